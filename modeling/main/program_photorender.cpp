@@ -3,6 +3,10 @@
 
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
+#include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
+#include "modeling/windows/winevents.h"
 
 namespace {
 
@@ -106,9 +110,30 @@ class ProgramRenderData : public EntEditRenderData {
 
 ProgramRenderData g_renderData;
 
+// What the kit's start and renders ask of the program: Esc through the event
+// getter, and the pending events dispatched around renders. The external
+// render application is not part of this program, so the kit always runs.
+class ProgramRenderSystemHooks : public RenderSystemHooks {
+  public:
+    bool EscapePressed() override { return win_CheckEscape() != 0; }
+    void FlushEvents() override { win_FlushEvents(); }
+};
+
+ProgramRenderSystemHooks g_renderSystemHooks;
+
 }  // namespace
 
+void program_StartPhotorender(bool on) {
+    if (on && !REN2_pRenderWorld) {
+        REN2_pRenderWorld = new RenderWorld(RenderWorld::Kind::main);
+    } else if (!on && REN2_pRenderWorld) {
+        delete REN2_pRenderWorld;
+        REN2_pRenderWorld = nullptr;
+    }
+}
+
 void program_InstallPhotorender() {
+    ren_SetHooks(&g_renderSystemHooks);
     rendprops_Register();
     entedit_SetRenderData(&g_renderData);
 }
@@ -116,4 +141,6 @@ void program_InstallPhotorender() {
 void program_RemovePhotorender() {
     entedit_SetRenderData(nullptr);
     rendprops_Unregister();
+    program_StartPhotorender(false);
+    ren_SetHooks(nullptr);
 }

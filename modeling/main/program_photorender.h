@@ -1,11 +1,16 @@
 // The photorender data's part of the program's wiring: documents read and
 // write the render-properties entities (types 34 and 35), library materials
 // reach entities through them, and the Edit Object window's material and
-// face-material pages read and write the materials of those records.
+// face-material pages read and write the materials of those records. The
+// main render world (REN2_pRenderWorld) is made when the application main
+// starts photorendering and destroyed when it stops it.
 //
 // Defaults that stay, and why: the decal values of the render data belong to
 // the decal entities, still to come (their row of the stand-in table).
 #pragma once
 
 void program_InstallPhotorender();
+// Makes (on) or destroys the main render world; the first world starts the
+// rendering kit and the last one stops it.
+void program_StartPhotorender(bool on);
 void program_RemovePhotorender();

@@ -69,6 +69,7 @@
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pagelayout.h"
+#include "modeling/main/program_photorender.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_sketch.h"
@@ -130,6 +131,8 @@ class ProgramShellServices : public ShellServices {
     void CadisShutdown() override { program_CatalogueShutdown(); }
     void CadisBuildPalette() override { program_CatalogueBuildPalette(); }
     void BatchConvertDialog() override { program_RunBatchConvert(); }
+    // The main render world lives from start-up to exit.
+    void PhotorenderStart(bool on) override { program_StartPhotorender(on); }
     // The File menu's new, open and quit leave sketch mode first.
     // They end definition editing too, before its document goes.
     void SketchLeave() override {

@@ -35,6 +35,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/printing/dib.h"
 #include "modeling/shell/app_state.h"
@@ -203,6 +204,11 @@ class ProgramRenderServices : public RenderServices {
     }
     void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
+    // The chosen preset becomes the main render world's.
+    void ApplyPreset(const std::string& name) override {
+        if (REN2_pRenderWorld != nullptr)
+            REN2_pRenderWorld->LoadPreset(name);
+    }
     void RedrawCurrentView(uint8_t mode) override {
         ActivateCurrentWindow();
         if (gWindowView != nullptr)

@@ -9,8 +9,14 @@
 #include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
+#include "modeling/shell/shell_services.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -45,6 +51,23 @@ TEST(ProgramServices, TheKernelSetsASurfacesState) {
     EXPECT_FALSE(surface.IsLocked());
     EXPECT_EQ(locked.GetState(), 1);
     EXPECT_TRUE(locked.IsLocked());
+}
+
+// Starting photorendering makes the main render world, which starts the
+// kit and takes the preset the render options choose; stopping it ends both.
+TEST(ProgramServices, PhotorenderingKeepsTheMainRenderWorld) {
+    TempDir dir;
+    FolderRoots roots{dir.file("roots")};
+    program_InstallServices();
+    shell_Services().PhotorenderStart(true);
+    ASSERT_NE(REN2_pRenderWorld, nullptr);
+    EXPECT_TRUE(ren_SystemRunning());
+    render_Services().ApplyPreset("Studio");
+    EXPECT_EQ(REN2_pRenderWorld->PresetName(), "Studio");
+    shell_Services().PhotorenderStart(false);
+    EXPECT_EQ(REN2_pRenderWorld, nullptr);
+    EXPECT_FALSE(ren_SystemRunning());
+    program_RemoveServices();
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// The environment-map record's INI and document forms.
+#include "modeling/photorender/world/envmap_record.h"
+
+#include <strings.h>
+
+#include "modeling/base/fio.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/base/msglog.h"
+#include "platform/render/ren_image.h"
+
+namespace {
+
+constexpr const char* kSection = "EnvironmentMap";
+constexpr const char* kKeywords[] = {"cube",   "fixedcube", "cross",  "fixedcross",
+                                     "sphere", "angular",   "latlong"};
+constexpr int16_t kCross = 2;
+constexpr int32_t kMaxEnvironmentPixels = 4096;
+
+bool IsCube(int16_t type) {
+    return type == 0 || type == 1;
+}
+bool IsFixed(int16_t type) {
+    return type == 1 || type == 3;
+}
+std::string ImageKey(int i) {
+    return "image" + std::to_string(i + 1);
+}
+// Only the file name is kept of a stored name: what follows its last folder mark.
+std::string BareName(const std::string& name) {
+    const std::size_t mark = name.find_last_of("\\/");
+    return mark == std::string::npos ? name : name.substr(mark + 1);
+}
+
+}  // namespace
+
+const char* EnvironmentMapRecord::TypeKeyword(int16_t type) {
+    return type >= 0 && type <= 6 ? kKeywords[type] : kKeywords[kCross];
+}
+
+int16_t EnvironmentMapRecord::TypeFromKeyword(const std::string& keyword) {
+    for (int16_t i = 0; i <= 6; ++i)
+        if (strcasecmp(keyword.c_str(), kKeywords[i]) == 0)
+            return i;
+    return -1;
+}
+
+bool EnvironmentMapRecord::ReadIni(IniFile& ini) {
+    if (!ini.HasSection(kSection))
+        return false;
+    char keyword[16] = "";
+    ini.GetString(kSection, "type", "cross", keyword, sizeof keyword);
+    if (int16_t type = TypeFromKeyword(keyword); type >= 0)
+        mapType = type;
+    const int count = IsCube(mapType) ? kImageCount : 1;
+    for (int i = 0; i < count; ++i)
+        images[i] = ini.GetText(kSection, ImageKey(i).c_str(), "").substr(0, 255);
+    if (IsFixed(mapType)) {
+        ini.GetDFLOAT3(kSection, "centre", &centre.x, &centre.y, &centre.z);
+        size = ini.GetDFLOAT(kSection, "size", 2.0);
+    }
+    return true;
+}
+
+bool EnvironmentMapRecord::WriteIni(IniFile& ini) const {
+    ini.DeleteSection(kSection);
+    ini.WriteString(kSection, "type", TypeKeyword(mapType));
+    const int count = IsCube(mapType) ? kImageCount : 1;
+    for (int i = 0; i < count; ++i)
+        ini.WriteString(kSection, ImageKey(i).c_str(), images[i].c_str());
+    if (IsFixed(mapType)) {
+        ini.WriteDFLOAT3(kSection, "centre", centre.x, centre.y, centre.z);
+        ini.WriteDFLOAT(kSection, "size", size);
+    }
+    return true;
+}
+
+void EnvironmentMapRecord::Write(FILE* stream, signed char mode) const {
+    FIO_WriteShort(stream, mode, 2);
+    FIO_WriteChar(stream, mode, use ? 1 : 0);
+    FIO_WriteShort(stream, mode, mapType);
+    for (const std::string& name : images)
+        FIO_WriteStdString(stream, mode, name);
+    FIO_WriteDouble(stream, mode, centre.x);
+    FIO_WriteDouble(stream, mode, centre.y);
+    FIO_WriteDouble(stream, mode, centre.z);
+    FIO_WriteDouble(stream, mode, size);
+    FIO_WriteChar(stream, mode, autoFit ? 1 : 0);
+}
+
+bool EnvironmentMapRecord::Read(FILE* stream, signed char mode) {
+    const int16_t version = FIO_ReadShort(stream, mode);
+    if (FIO_Failed(stream))
+        return false;
+    if (version < 1 || version > 2) {
+        FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "an environment map of an unknown version");
+        LOGGER_Error(
+            ("Environment map: version " + std::to_string(version) + " is not known; the map is not read")
+                .c_str(),
+            __FILE__, __LINE__);
+        return false;
+    }
+    EnvironmentMapRecord read = *this;
+    read.use = FIO_ReadChar(stream, mode) != 0 ? 1 : 0;
+    read.mapType = FIO_ReadShort(stream, mode);
+    for (std::string& name : read.images)
+        name = BareName(FIO_ReadStdString(stream, mode));
+    read.centre.x = FIO_ReadDouble(stream, mode);
+    read.centre.y = FIO_ReadDouble(stream, mode);
+    read.centre.z = FIO_ReadDouble(stream, mode);
+    read.size = FIO_ReadDouble(stream, mode);
+    if (version > 1)
+        read.autoFit = FIO_ReadChar(stream, mode) != 0 ? 1 : 0;
+    if (FIO_Failed(stream))
+        return false;
+    if (read.mapType < 0 || read.mapType > 6) {
+        LOGGER_Error(("Environment map: map type " + std::to_string(read.mapType) +
+                      " is not one of the seven kinds; the document's environment map is left as it was")
+                         .c_str(),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    *this = read;
+    return true;
+}
+
+bool ren_EnvImageSizeOk(LiHandle image) {
+    const RenImage* pixels = LiImagePixels(image);
+    return pixels && pixels->Width() <= kMaxEnvironmentPixels && pixels->Height() <= kMaxEnvironmentPixels;
+}

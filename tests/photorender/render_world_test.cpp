@@ -1,0 +1,530 @@
+// The render world: kit start and stop with the world count, the settings of
+// "Render.ini", the presets and the fixed modes, the validating setters and
+// the timer, the primitive builders and the lights.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filemgr_lists.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/photorender/kelshadercolor.h"
+#include "modeling/photorender/settings/render_presets.h"
+#include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
+#include "platform/render/kit_state.h"
+#include "tests/support/comma_locale.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+int64_t g_now = 0;
+int64_t FakeTicks() {
+    return g_now;
+}
+
+class RenderWorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FILE_ClearFolderListCache();
+        ASSERT_EQ(RenderWorld::WorldCount(), 0);
+    }
+    void TearDown() override {
+        IniFile_FlushAll();
+        FILE_ClearFolderListCache();
+        ren_SetTickSource(nullptr);
+    }
+    // Writes a settings file where the program looks for it (file id).
+    std::string Put(short fileId, const std::string& text) {
+        const std::string path = FILE_GetFilePath(FOLDERID_ENVIRON, fileId);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFileBytes(path, text);
+        return path;
+    }
+    static std::string Control(int32_t code) {
+        KitArgValue value;
+        value.Clear();
+        if (LiControlGet(code, &value) != LI_OK || value.type != KIT_STRING)
+            return "(none)";
+        return value.v.str;
+    }
+    static const kit::Primitive& Prim(LiHandle handle) { return *kit::FindPrimitive(handle); }
+
+    TempDir dir;
+    FolderRoots roots{dir.file("roots")};
+};
+
+constexpr short kRenderIni = 7, kRenderFix = 8, kPresets = 32;
+
+// ---- Start and stop ----
+
+TEST_F(RenderWorldTest, TheFirstWorldStartsTheKitAndTheLastStopsItOnlyTheMainWorldSaves) {
+    const std::string renderIni = FILE_GetFilePath(FOLDERID_ENVIRON, kRenderIni);
+    const int starts = ren_SystemStartCount();
+    {
+        RenderWorld preview;
+        EXPECT_TRUE(ren_SystemRunning());
+        EXPECT_EQ(RenderWorld::WorldCount(), 1);
+    }
+    EXPECT_FALSE(ren_SystemRunning());
+    IniFile_FlushAll();
+    EXPECT_FALSE(std::filesystem::exists(renderIni)) << "a preview world saves nothing";
+    {
+        RenderWorld main(RenderWorld::Kind::main);
+        {
+            RenderWorld second;
+            EXPECT_EQ(RenderWorld::WorldCount(), 2);
+        }
+        EXPECT_TRUE(ren_SystemRunning()) << "a second world going leaves the kit running";
+        EXPECT_EQ(ren_SystemStartCount(), starts + 2) << "the second world did not start the kit again";
+    }
+    EXPECT_FALSE(ren_SystemRunning());
+    IniFile_FlushAll();
+    EXPECT_TRUE(std::filesystem::exists(renderIni)) << "the main world saves as the last world";
+}
+
+TEST_F(RenderWorldTest, ImagePathsAreJoinedBelow2048Characters) {
+    struct Case {
+        const char* what;
+        std::vector<size_t> lengths;
+        std::vector<bool> kept;
+    };
+    const std::vector<Case> cases = {
+        {"all fit", {10, 20}, {true, true}},
+        {"an entry that reaches 2048 is left out, a later short one still fits",
+         {1500, 600, 40},
+         {true, false, true}},
+        {"exactly 2047 fits", {2046}, {true}},
+        {"2048 does not", {2047}, {false}},
+        {"empty entries add nothing", {0, 5}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        std::list<std::string> folders;
+        std::string expected;
+        for (size_t i = 0; i < c.lengths.size(); ++i) {
+            folders.push_back(std::string(c.lengths[i], static_cast<char>('a' + i)));
+            if (c.kept[i])
+                expected += folders.back() + ";";
+        }
+        EXPECT_EQ(ren_JoinImagePaths(folders), expected) << c.what;
+    }
+}
+
+TEST_F(RenderWorldTest, TheStartPassesImagePathsAndOpensTheJournalOnlyWhenNamed) {
+    const std::string journal = dir.file("journal.txt");
+    struct Case {
+        const char* what;
+        std::string ini;
+        bool journalOpen;
+        std::string paths;
+    };
+    const std::vector<Case> cases = {
+        {"no section", "", false, "(none)"},
+        {"journal on with an empty name", "[LightWorks]\nJournalFileIsOn=TRUE\nJournalFileName=\n", false,
+         "(none)"},
+        {"journal on and named, two folders",
+         "[LightWorks]\nJournalFileIsOn=TRUE\nJournalFileName=" + journal + "\n[ImagePaths]\na=/t1\nb=/t2\n",
+         true, "/t1;/t2;"},
+        {"a folder past 255 characters is refused, never cut",
+         "[ImagePaths]\na=/" + std::string(300, 'x') + "\nb=/ok\n", false, "/ok;"},
+    };
+    for (const Case& c : cases) {
+        Put(kRenderIni, c.ini);
+        KitArgValue none;
+        none.Clear();
+        none.type = KIT_STRING;
+        none.v.str = "(none)";
+        LiControlSet(LI_CONTROL_IMAGE_PATHS, &none);
+        {
+            RenderWorld world;
+            EXPECT_EQ(ren_JournalFile() != 0, c.journalOpen) << c.what;
+            EXPECT_EQ(Control(LI_CONTROL_IMAGE_PATHS), c.paths) << c.what;
+        }
+        EXPECT_EQ(ren_JournalFile(), 0u) << c.what;
+        IniFile_FlushAll();
+    }
+    EXPECT_TRUE(std::filesystem::exists(journal));
+}
+
+TEST_F(RenderWorldTest, CopyrightTextJoinsHolderAndOrganisationCutAt64) {
+    EXPECT_EQ(ren_CopyrightText("Ann Lee", "Acme"), "Ann Lee, Acme");
+    EXPECT_EQ(ren_CopyrightText("Ann Lee", ""), "Ann Lee");
+    EXPECT_EQ(ren_CopyrightText(std::string(70, 'h'), "Acme"), std::string(64, 'h'));
+}
+
+// ---- Settings ----
+
+TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbientTurnsItOff) {
+    RenderWorld world;
+    const RenderWorld::RenderOptions& o = world.Options();
+    EXPECT_EQ(o.useAmbientLight, 1);
+    EXPECT_EQ(o.globalMaxReflections, 16);
+    EXPECT_DOUBLE_EQ(o.sampleCutoff, 0.1);
+    EXPECT_EQ(o.autoClip, 1);
+    EXPECT_EQ(o.transparentShadows, 0);
+    EXPECT_EQ(o.maxRayBounces, 6u);
+    EXPECT_EQ(world.GetProjection(), 2) << "\"UsePerspective\" missing reads false";
+    EXPECT_EQ(world.GetImageType(), 19);
+
+    Put(kPresets,
+        "[Bright]\nsample_cutoff=0.5\nuse_materials_for_rendering=FALSE\n[Damaged]\nsample_cutoff=abc\n");
+    EXPECT_TRUE(world.LoadPreset("Bright"));
+    EXPECT_EQ(world.Options().useAmbientLight, 0);
+    EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.5);
+    EXPECT_EQ(world.UseMaterials(), 0);
+    EXPECT_EQ(world.PresetName(), "Bright");
+    LogCapture log;
+    EXPECT_TRUE(world.LoadPreset("Damaged"));
+    EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.1) << "a value that does not parse reads the default";
+}
+
+TEST_F(RenderWorldTest, SettersRefuseInvalidValuesAndChangeNothing) {
+    RenderWorld world;
+    struct Case {
+        const char* what;
+        bool answer;
+    };
+    const std::vector<Case> cases = {
+        {"clip 5, 5", world.SetClipDistances(5, 5)},
+        {"clip 6, 5", world.SetClipDistances(6, 5)},
+        {"image type 24", world.SetImageType(24)},
+        {"projection 3", world.SetProjection(3)},
+        {"perspective field 0", world.SetPerspFieldOfView(0)},
+        {"ortho field -1", world.SetOrthoFieldOfView(-1)},
+        {"null file name", world.SetImageFileName(nullptr)},
+        {"file name of 256", world.SetImageFileName(std::string(256, 'n').c_str())},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.answer) << c.what;
+    EXPECT_DOUBLE_EQ(world.Options().clipNear, 1.0);
+    EXPECT_DOUBLE_EQ(world.Options().clipFar, 100.0);
+    EXPECT_EQ(world.GetImageType(), 19);
+    EXPECT_EQ(world.GetProjection(), 2);
+    EXPECT_DOUBLE_EQ(world.GetPerspFieldOfView(), 65.0);
+    EXPECT_DOUBLE_EQ(world.GetOrthoFieldOfView(), 12.0);
+    EXPECT_EQ(world.GetImageFileName(), "");
+    EXPECT_TRUE(world.SetImageType(22));
+    EXPECT_TRUE(world.SetClipDistances(2, 3));
+}
+
+TEST_F(RenderWorldTest, TimerSplitsElapsedAndRemainingTime) {
+    ren_SetTickSource(FakeTicks);
+    RenderWorld world;
+    g_now = 1000;
+    world.StartTimer();
+    g_now = 1000 + 60 * 60;
+    struct Case {
+        double percent;
+        double remaining;
+        int h, m, s;
+    };
+    for (const Case& c : {Case{25, 180, 0, 3, 0}, Case{0, 0, 0, 0, 0}, Case{100, 0, 0, 0, 0},
+                          Case{150, 0, 0, 0, 0}, Case{1, 5940, 1, 39, 0}}) {
+        int h = -1, m = -1, s = -1;
+        EXPECT_DOUBLE_EQ(world.GetRemainingTime(c.percent, &h, &m, &s), c.remaining) << c.percent;
+        EXPECT_EQ(h * 10000 + m * 100 + s, c.h * 10000 + c.m * 100 + c.s) << c.percent;
+    }
+    int h, m, s;
+    EXPECT_DOUBLE_EQ(world.RestartTimer(&h, &m, &s), 60.0);
+    EXPECT_EQ(m * 60 + s, 60);
+    EXPECT_DOUBLE_EQ(world.GetElapsedTime(nullptr, nullptr, nullptr), 0.0);
+}
+
+TEST_F(RenderWorldTest, RenderIniRoundTripsUnderACommaLocaleAndKeepsTheDisplaySection) {
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no comma-decimal locale";
+    const std::string display = "[RenderOptions]\nStaticMode=Wireframe\nRenderPreset=\n";
+    const std::string path = Put(kRenderIni, display);
+    {
+        RenderWorld main(RenderWorld::Kind::main);
+        ASSERT_TRUE(main.SetOrthoFieldOfView(7.25));
+        ASSERT_TRUE(main.SetProjection(1));
+        ASSERT_TRUE(main.SetImageType(22));
+        main.SetImageSize(640, 480);
+    }
+    IniFile_FlushAll();
+    const std::string text = ReadFileBytes(path);
+    EXPECT_NE(text.find("StaticMode=Wireframe"), std::string::npos) << text;
+    EXPECT_NE(text.find("OrthoFieldOfView=7.25"), std::string::npos) << text;
+    RenderWorld again;
+    EXPECT_DOUBLE_EQ(again.GetOrthoFieldOfView(), 7.25);
+    EXPECT_EQ(again.GetProjection(), 1);
+    EXPECT_EQ(again.GetImageType(), 22);
+    EXPECT_EQ(again.GetImageWidth(), 640u);
+}
+
+TEST_F(RenderWorldTest, FixedModesReadTheirSectionAndKeepTheRest) {
+    Put(kRenderFix, "[RENMODE_RAYTRACE_SH_AA]\nallow_shadows=TRUE\nanti_aliasing=TRUE\nmax_ray_bounces=9\n");
+    RenderWorld::RenderOptions o;
+    o.sampleCutoff = 0.7;
+    o.allowShadows = 0;
+    EXPECT_TRUE(ren_LoadRenderModeOptions(&o, 6));
+    EXPECT_EQ(o.allowShadows, 1);
+    EXPECT_EQ(o.antiAliasing, 1);
+    EXPECT_EQ(o.maxRayBounces, 9u);
+    EXPECT_DOUBLE_EQ(o.sampleCutoff, 0.7) << "a field the modes do not name keeps its value";
+    EXPECT_TRUE(ren_LoadRenderModeOptions(&o, 1));
+    EXPECT_EQ(o.allowShadows, 0) << "a missing section gives the defaults";
+    EXPECT_FALSE(ren_LoadRenderModeOptions(&o, 11));
+    EXPECT_FALSE(ren_LoadRenderModeOptions(&o, 0));
+}
+
+TEST_F(RenderWorldTest, APresetWrittenByTheKeyTableReadsTheSameThroughBothReaders) {
+    RenderPresetValues written;
+    written.global_max_reflections = 7;
+    written.sample_cutoff = 0.25;
+    written.transparent_shadows = true;
+    written.clip_near = 2.5;
+    written.clip_far = 40.0;
+    written.allow_shadows = true;
+    written.anti_aliasing = true;
+    written.oversampling_level = 4;
+    written.max_ray_bounces = 11;
+    written.max_ray_contribution = 1.5;
+    written.override_global_bounces = true;
+    written.max_reflections = 5;
+    written.use_ambient_light = true;
+    written.ambient_light_intensity = 0.6;
+    written.ambient_light_color[0] = 10;
+    {
+        IniFile ini(renderpreset_FilePath(), true);
+        WritePreset(ini, "Studio", written);
+    }
+    IniFile_FlushAll();
+    IniFile ini(renderpreset_FilePath(), false);
+    RenderPresetValues read;
+    ASSERT_TRUE(ReadPreset(ini, "Studio", RenderPresetValues(), &read));
+    EXPECT_TRUE(read == written);
+
+    RenderWorld world;
+    ASSERT_TRUE(world.LoadPreset("Studio"));
+    const RenderWorld::RenderOptions& o = world.Options();
+    EXPECT_EQ(o.globalMaxReflections, read.global_max_reflections);
+    EXPECT_DOUBLE_EQ(o.sampleCutoff, read.sample_cutoff);
+    EXPECT_EQ(o.transparentShadows != 0, read.transparent_shadows);
+    EXPECT_DOUBLE_EQ(o.clipNear, read.clip_near);
+    EXPECT_DOUBLE_EQ(o.clipFar, read.clip_far);
+    EXPECT_EQ(o.allowShadows != 0, read.allow_shadows);
+    EXPECT_EQ(o.antiAliasing != 0, read.anti_aliasing);
+    EXPECT_EQ(o.oversamplingLevel, read.oversampling_level);
+    EXPECT_EQ(o.maxRayBounces, read.max_ray_bounces);
+    EXPECT_DOUBLE_EQ(o.rayContribution, read.max_ray_contribution);
+    EXPECT_EQ(o.maxReflections, read.max_reflections);
+    EXPECT_EQ(o.useAmbientLight != 0, read.use_ambient_light);
+    EXPECT_DOUBLE_EQ(RenderWorld::GetAmbientLightIntensity(), read.ambient_light_intensity);
+    uint8_t rgb[3];
+    RenderWorld::GetAmbientLightColour(rgb);
+    EXPECT_EQ(rgb[0], 10);
+}
+
+// ---- Builders ----
+
+std::vector<float> Grid(int count) {
+    std::vector<float> p;
+    for (int i = 0; i < count; ++i)
+        p.insert(p.end(), {static_cast<float>(i), static_cast<float>(i % 2), 0.0f});
+    return p;
+}
+
+TEST_F(RenderWorldTest, MeshesGiveOneTriangleATriangleAndTwoAQuadThroughBothPaths) {
+    RenderWorld world;
+    const std::vector<float> positions = Grid(6);
+    std::vector<RenderFacet> facets(5);  // 3 triangles and 2 quads
+    facets[0].corner[0] = 0, facets[0].corner[1] = 1, facets[0].corner[2] = 2;
+    facets[1].corner[0] = 1, facets[1].corner[1] = 2, facets[1].corner[2] = 3;
+    facets[2].corner[0] = 2, facets[2].corner[1] = 3, facets[2].corner[2] = 4;
+    facets[3] = {{0, 1, 2, 3}, {0, 1, 2}, {}};
+    facets[4] = {{2, 3, 4, 5}, {0, 1, 2}, {}};
+    // Indexed alike: one mesh of 3 + 2 x 2 faces, a quad as 1-2-3 and 3-4-1.
+    ASSERT_TRUE(
+        world.AddTriFacetMesh(facets.data(), 5, positions.data(), 6, positions.data(), 6, nullptr, {}));
+    ASSERT_EQ(world.Primitives().size(), 1u);
+    const kit::Primitive& mesh = Prim(world.Primitives()[0]);
+    EXPECT_EQ(mesh.faceSizes.size(), 7u);
+    EXPECT_EQ(std::vector<int32_t>(mesh.indices.begin() + 9, mesh.indices.begin() + 15),
+              (std::vector<int32_t>{0, 1, 2, 2, 3, 0}));
+    // Normals apart: the same faces over the distinct pairs of position and
+    // normal the corners use.
+    const std::vector<float> normals = {0, 0, 1, 0, 1, 0, 1, 0, 0};
+    ASSERT_TRUE(world.AddTriFacetMesh(facets.data(), 5, positions.data(), 6, normals.data(), 3, nullptr, {}));
+    ASSERT_EQ(world.Primitives().size(), 2u);
+    EXPECT_EQ(world.Primitives3D().size(), 2u);
+    const kit::Primitive& apart = Prim(world.Primitives()[1]);
+    ASSERT_EQ(apart.faceSizes.size(), 7u);
+    // The second half of the first quad (facet 3) is corners 3, 4, 1 with
+    // normals 3, 1, 1.
+    for (int k = 0; k < 3; ++k) {
+        const int32_t v = apart.indices[4 * 3 + k];
+        const int32_t position[3] = {2, 3, 0}, normal[3] = {2, 0, 0};
+        EXPECT_EQ(apart.positions[3 * v], positions[3 * position[k]]) << k;
+        EXPECT_EQ(apart.normals[3 * v + 2], normals[3 * normal[k] + 2]) << k;
+        EXPECT_EQ(apart.normals[3 * v + 1], normals[3 * normal[k] + 1]) << k;
+    }
+}
+
+TEST_F(RenderWorldTest, RefusedMeshesAndConesLeaveTheSceneAsItWasAndSayWhy) {
+    RenderWorld world;
+    const std::vector<float> positions = Grid(4);
+    RenderFacet bad;
+    bad.corner[0] = 0, bad.corner[1] = 1, bad.corner[2] = 2, bad.corner[3] = 4;
+    RenderFacet badNormal;
+    badNormal.corner[0] = 0, badNormal.corner[1] = 1, badNormal.corner[2] = 2;
+    badNormal.normal[2] = 3;
+    RenderFacet good;
+    good.corner[0] = 0, good.corner[1] = 1, good.corner[2] = 2;
+    const Pt3D origin(0, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<bool()> add;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"fourth corner past the positions",
+         [&] {
+             return world.AddTriFacetMesh(&bad, 1, positions.data(), 4, positions.data(), 4, nullptr, {});
+         },
+         "facet 0"},
+        {"normal index past the normals",
+         [&] {
+             return world.AddTriFacetMesh(&badNormal, 1, positions.data(), 4, positions.data(), 3, nullptr,
+                                          {});
+         },
+         "facet 0"},
+        {"two positions",
+         [&] {
+             return world.AddTriFacetMesh(&good, 1, positions.data(), 2, positions.data(), 2, nullptr, {});
+         },
+         nullptr},
+        {"no normals",
+         [&] { return world.AddTriFacetMesh(&good, 1, positions.data(), 4, nullptr, 0, nullptr, {}); },
+         nullptr},
+        {"cone with equal centres", [&] { return world.AddCone(origin, 1, origin, 2, nullptr, {}); },
+         "coincide"},
+        {"cylinder with equal centres", [&] { return world.AddCylinder(origin, origin, 1, nullptr, {}); },
+         "coincide"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(c.add()) << c.what;
+        EXPECT_TRUE(world.Primitives().empty()) << c.what;
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged)) << c.what << "\n" << log.Text();
+    }
+}
+
+TEST_F(RenderWorldTest, ConesCloseTheirEndsWithDisksAndBoxesSpanForwardFromTheirCorner) {
+    RenderWorld world;
+    const Pt3D a(0, 0, 0), b(0, 0, 2);
+    struct Case {
+        const char* what;
+        std::function<bool()> add;
+        size_t primitives;
+    };
+    const std::vector<Case> cases = {
+        {"cone of first radius 0", [&] { return world.AddCone(a, 0, b, 1, nullptr, {}); }, 2},
+        {"cone of two radii", [&] { return world.AddCone(a, 1, b, 2, nullptr, {}); }, 3},
+        {"cylinder", [&] { return world.AddCylinder(a, b, 1, nullptr, {}); }, 3},
+        {"sphere", [&] { return world.AddSphere(a, 1, nullptr, {}); }, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(world.ResetWorldPrimitives());
+        EXPECT_TRUE(c.add()) << c.what;
+        EXPECT_EQ(world.Primitives().size(), c.primitives) << c.what;
+    }
+    ASSERT_TRUE(world.ResetWorldPrimitives());
+    world.AddCone(a, 0, b, 1, nullptr, {});
+    EXPECT_EQ(Prim(world.Primitives()[1]).a[2], 2.0f) << "the one disk sits at the second centre";
+    EXPECT_EQ(Prim(world.Primitives()[1]).normal[2], 1.0f) << "facing away from the first centre";
+
+    ASSERT_TRUE(world.ResetWorldPrimitives());
+    RenderPrimitiveFlags flags;
+    flags.castShadows = 0;
+    ASSERT_TRUE(world.AddBox(Pt3D(0, 0, 0), -2, 1, 1, nullptr, flags));
+    const kit::Primitive& box = Prim(world.Primitives()[0]);
+    float lo = 1e9f, hi = -1e9f;
+    for (size_t i = 0; i < box.positions.size(); i += 3)
+        lo = std::min(lo, box.positions[i]), hi = std::max(hi, box.positions[i]);
+    EXPECT_EQ(lo, -2.0f);
+    EXPECT_EQ(hi, 0.0f);
+    EXPECT_EQ(box.faceSizes.size(), 6u);
+    EXPECT_FALSE(box.castShadow);
+}
+
+// ---- Lights ----
+
+TEST_F(RenderWorldTest, LoadLightsSkipsSectionsWithoutATypeAndCountsTheRest) {
+    const std::string path = dir.file("lights.ini");
+    WriteFileBytes(path,
+                   "[DefaultLights]\nkey=\nnone=\nfill=\nodd=\n[key]\nType=distant\nintensity=0.8\n"
+                   "[none]\nintensity=1\n[fill]\nType=ambient\n[odd]\nType=no such light\n");
+    RenderWorld world;
+    world.AddAmbientLight(0.1, Pt3D(1, 1, 1));
+    IniFile ini(path, false);
+    LogCapture log;
+    EXPECT_EQ(world.LoadLights(ini, "DefaultLights", true), 2);
+    EXPECT_EQ(world.Lights().size(), 2u) << "reset first removed the earlier light";
+    EXPECT_TRUE(log.Contains("no such light.LoadShaderArgsIni (odd) failed")) << log.Text();
+    EXPECT_EQ(world.LoadLights(ini, "DefaultLights", false), 2);
+    EXPECT_EQ(world.Lights().size(), 4u);
+}
+
+TEST_F(RenderWorldTest, LightBuildersAddWhatTheKitKnowsAndGiveNullOtherwise) {
+    RenderWorld world;
+    kelShaderLight* made = nullptr;
+    EXPECT_TRUE(world.AddDistantLight(0.5, Pt3D(1, 0, 0), Pt3D(0, 0, 5), Pt3D(0, 0, 0), &made));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Shadows(), 1);
+    Pt3D location;
+    EXPECT_TRUE(made->GetArgPoint("location", &location));
+    EXPECT_EQ(location.z, 5.0);
+    made = reinterpret_cast<kelShaderLight*>(1);
+    const bool spot = world.AddSpotLight(1, Pt3D(1, 1, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 0), 30, &made);
+    EXPECT_EQ(made != nullptr, spot);
+    EXPECT_EQ(world.Lights().size(), spot ? 2u : 1u);
+}
+
+TEST_F(RenderWorldTest, AFailedPrimitiveResetStillResetsTheLights) {
+    RenderWorld world;
+    world.AddAmbientLight(0.2, Pt3D(1, 1, 1));
+    world.AddSphere(Pt3D(0, 0, 0), 1, nullptr, {});
+    world.SetPrimitiveListReference(0x7FFFFFF0);  // a list the kit never made
+    LogCapture log;
+    EXPECT_FALSE(world.Reset());
+    EXPECT_TRUE(log.Contains("ResetWorldPrimitives.LiPrimitiveReferenceDestroy() failed")) << log.Text();
+    EXPECT_TRUE(world.Lights().empty());
+    EXPECT_TRUE(world.Primitives().empty());
+}
+
+TEST_F(RenderWorldTest, FixFileNameKeepsPathsAndFindsBareNamesInTheTextures) {
+    const std::string textures = FILE_GetFolderPathEx(12, "");
+    std::filesystem::create_directories(textures);
+    WriteFileBytes(textures + "wood.bmp", "BM");
+    FILE_ClearFolderListCache();
+    struct Case {
+        const char* name;
+        std::string result;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\textures\\wood.bmp", "C:\\textures\\wood.bmp", false},
+        {"/srv/textures/wood.bmp", "/srv/textures/wood.bmp", false},
+        {"wood.bmp", textures + "wood.bmp", false},
+        {"missing.bmp", "", true},
+        {"", "", false},
+        {nullptr, "", false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(_FixFileName(c.name), c.result) << (c.name ? c.name : "(null)");
+        EXPECT_EQ(log.Contains("_FixFileName"), c.logged) << (c.name ? c.name : "(null)");
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
