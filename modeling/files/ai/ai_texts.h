@@ -8,7 +8,7 @@ inline constexpr uint32_t AI_TEXT_TITLE = 9517;
 inline constexpr uint32_t AI_TEXT_CANNOT_WRITE = 9518;
 inline constexpr uint32_t AI_TEXT_NO_WINDOW = 9519;
 // The busy indicator while the entities are written.
-inline constexpr uint32_t AI_TEXT_PROGRESS = 9840;
+inline constexpr uint32_t AI_TEXT_PROGRESS = 3993;
 // The Illustrator import's.
 inline constexpr uint32_t AI_TEXT_CANNOT_READ = 9630;
 inline constexpr uint32_t AI_TEXT_IMPORT_TITLE = 9631;

@@ -15,9 +15,9 @@
 namespace {
 
 // Texts of the program's string table.
-constexpr uint32_t kCreditText = 9901;
+constexpr uint32_t kCreditText = 2901;
 constexpr uint32_t kDefaultHolderText = 9902;
-constexpr uint32_t kProductText = 9903;
+constexpr uint32_t kProductText = 3777;
 
 constexpr int32_t kControlMessages = 0x10001;
 constexpr int32_t kControlDebugLevel = 0x10004;

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kSettingsSection = "PhotoRealRenderSettings";
-constexpr uint32_t kDefaultPresetText = 9900;
+constexpr uint32_t kDefaultPresetText = 5739;
 constexpr std::size_t kMaxName = 255;
 
 double g_ambientIntensity = 0.2;
