@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +40,18 @@ namespace torvex::test {
 namespace {
 
 constexpr double kTol = 1e-9;
+
+// The document fields after the owner records up to the level's count, and
+// the sheet before and after its view's name (up to the end marker).
+const std::string kDocumentFields =
+    "052d428041e000000001084d6f64656c2031000100021106576f726c640400000100000000000100";
+const std::string kSheetBeforeView = "01085368656574203101052d428041e001";
+const std::string kSheetAfterView =
+    "999b78125aaaaaaaaad07819baaaaaaaaad0f8126555555555300001000000000000000000011c900100000000188000"
+    "000000010001000000000100000000019880000000010100000000010000000001188000000001010000000001000000"
+    "000100000000010100000000010000000001000000000199ab7812faaaaaaaaad0000000001d800000288404009d8000"
+    "287c7800001d8000000000017785555555555615000099ab00f785555555555615007812faaaaaaaaaab000077855555"
+    "555556150000000001991019601910996001010100ffff";
 
 bool Near(const Pt3D& a, const Pt3D& b, double tol = kTol) {
     return (a - b).Length() <= tol;
@@ -94,9 +108,9 @@ class LegacyExport : public ::testing::Test {
         return arc != nullptr ? Add(arc) : nullptr;
     }
 
-    int16_t Export(const std::string& path, int16_t mode = LEGACY_EXPORT_ALL) {
+    int16_t Export(const std::string& path, int16_t mode = LEGACY_EXPORT_ALL, int16_t drafting = 0) {
         log_.clear();
-        return Legacy_Export(SpecOf(path), mode, 0, &log_);
+        return Legacy_Export(SpecOf(path), mode, drafting, &log_);
     }
     LegacyImport Read(const std::vector<uint8_t>& bytes) {
         LegacyImport out;
@@ -127,6 +141,9 @@ class LegacyExport : public ::testing::Test {
 // The document body walked as the reader walks it, up to the sheets: the
 // count the level gives and the records that stand before the sheet count.
 struct BodyWalk {
+    std::vector<std::string> owners;  // each owner record's texts and time, joined
+    size_t afterOwners = 0;           // where the fields after the owner records start
+    size_t levelCount = 0;            // where the level's count starts
     int32_t count = -1;
     int32_t read = 0;
     int32_t sheets = -1;
@@ -139,12 +156,21 @@ BodyWalk Walk(const std::vector<uint8_t>& bytes) {
     std::unique_ptr<LegacyStream> s;
     if (LegacyStream_OpenBuffer(&s, bytes.data(), bytes.size(), LEGACY_MODE_READ) != 1)
         return w;
-    s->dispatch = [](LegacyStream&, int16_t) {};
+    s->dispatch = [&w](LegacyStream& r, int16_t classNumber) {
+        if (classNumber != LEGACY_CLASS_OWNER)
+            return;
+        std::string t[4];
+        int32_t time = 0;
+        LegacyStream_Fields(
+            r, "SSSiS", {LegacyField(t[0]), LegacyField(t[1]), LegacyField(t[2]), time, LegacyField(t[3])});
+        w.owners.push_back(t[0] + "|" + t[1] + "|" + t[2] + "|" + t[3] + "|" + std::to_string(time));
+    };
     std::string name;
     int32_t status = 0;
     Legacy_ReadName(&name, *s);
     LegacyStream_ReadRecord(*s, &status);
     LegacyStream_ReadRecord(*s, &status);
+    w.afterOwners = s->in.pos;
     int32_t v[4];
     LegacyStream_Fields(*s, "llll", {v[0], v[1], v[2], v[3]});
     int32_t blob = 0, entries = 0, flags = 0, levels = 0, endFlag = 0, planes = 0, value = 0;
@@ -153,6 +179,7 @@ BodyWalk Walk(const std::vector<uint8_t>& bytes) {
     LegacyStream_Fields(*s, "iii", {endFlag, planes, value});
     for (int32_t i = 0; i < planes; ++i)
         LegacyStream_ReadRecord(*s, &status);
+    w.levelCount = s->in.pos;
     LegacyStream_Fields(*s, "l", {w.count});
     for (int32_t i = 0; i < w.count && status == 0; ++i)
         if (LegacyStream_ReadRecord(*s, &status) != 0 || status == 0)
@@ -339,6 +366,80 @@ TEST_F(LegacyExport, SheetBlockAndViewCounter) {
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views[0], "View " + std::to_string(first));
     EXPECT_EQ(views[1], "View " + std::to_string(first + 1));
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    std::string out;
+    char two[3];
+    for (size_t i = from; i < to && i < bytes.size(); ++i) {
+        std::snprintf(two, sizeof two, "%02x", bytes[i]);
+        out += two;
+    }
+    return out;
+}
+
+// The fixed blocks byte for byte: the fields after the owner records up to
+// the level's count (the plane block included), and the sheet with its view
+// up to the view's name and after it; the owner records by their fields,
+// their time within a minute of now.
+TEST_F(LegacyExport, FixedBlocksAreByteExact) {
+    const std::string path = dir_.file("fixed.trk");
+    const int32_t view = LegacyExport_NextViewNumber();
+    const auto now = static_cast<int64_t>(std::time(nullptr));
+    ASSERT_EQ(Export(path), 1);
+    const std::vector<uint8_t> bytes = Bytes(path);
+    const BodyWalk w = Walk(bytes);
+    ASSERT_EQ(w.owners.size(), 2u);
+    EXPECT_EQ(w.owners[0], w.owners[1]);
+    const std::string owner = w.owners[0];
+    EXPECT_NE(owner.find("|Unknown Owner|Unknown Company|"), std::string::npos) << owner;
+    const int64_t written = std::stoll(owner.substr(owner.rfind('|') + 1));
+    EXPECT_LE(std::llabs(written - now), 60);
+    EXPECT_EQ(Hex(bytes, w.afterOwners, w.levelCount), kDocumentFields);
+    const std::string name = "View " + std::to_string(view);
+    const std::string sheet = Hex(bytes, w.sheetStart, bytes.size());
+    std::string nameHex = Hex({static_cast<uint8_t>(name.size() + 1)}, 0, 1) +
+                          Hex(std::vector<uint8_t>(name.begin(), name.end()), 0, name.size());
+    const size_t at = sheet.find(nameHex);
+    ASSERT_NE(at, std::string::npos) << sheet;
+    EXPECT_EQ(sheet.substr(0, at), kSheetBeforeView);
+    EXPECT_EQ(sheet.substr(at + nameHex.size(), kSheetAfterView.size()), kSheetAfterView);
+}
+
+// The drafting form over the plan view: a line seen end-on and a circle
+// seen edge-on are left out with a log line each; a text facing the view
+// within 1e-9 is written, one turned away is not.
+TEST_F(LegacyExport, DraftingFormSkipsEdgeOnCurvesAndTakesFacingTexts) {
+    AddLine(Pt3D(1, 1, 0), Pt3D(1, 1, 5));
+    AddLine(Pt3D(0, 0, 2), Pt3D(3, 4, 7));
+    AddArc(CIRCLE_CENTER_RADIUS, Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(0, 2, 0), Pt3D(1, 0, 0));
+    struct TextCase {
+        Pt3D normal;
+        bool written;
+    };
+    for (TextCase c : {TextCase{Pt3D(1e-5, 0, 1), true}, TextCase{Pt3D(0, 0.2, 1), false}}) {
+        auto* text = Add(new TextClass(Pt3D(2, 3, 4), c.written ? "Faces" : "Turned"));
+        Pt3D n = c.normal;
+        n.Normalize();
+        text->Block().normal = n;
+    }
+    const std::string path = dir_.file("drafted.trk");
+    ASSERT_EQ(Export(path, LEGACY_EXPORT_ALL, 1), 1);
+    const LegacyImport in = Read(Bytes(path));
+    std::vector<const LegacyEntity*> top;
+    for (const LegacyEntity& e : in.entities)
+        if (e.shape != LegacyShape::SheetView)
+            top.push_back(&e);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]->shape, LegacyShape::Line);
+    EXPECT_TRUE(Near(top[0]->points[0], Pt3D(0, 0, 0)));
+    EXPECT_TRUE(Near(top[0]->points[1], Pt3D(3, 4, 0)));
+    EXPECT_EQ(top[1]->shape, LegacyShape::Text);
+    EXPECT_EQ(top[1]->name, "Faces");
+    int edgeOn = 0;
+    for (const std::string& line : log_)
+        edgeOn += line.find("edge-on") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(edgeOn, 2);
 }
 
 // Bad targets and failed writes: one message, answer 0, the old file kept
