@@ -2,7 +2,8 @@
 // their dimensions opened from the command line, File > Export with "*.TR"
 // typed into the picker's list of types and the path typed; the file written
 // is read back by File > Import into a new drawing, which File > Save As
-// keeps with the lines and the horizontal, vertical and aligned dimensions;
+// keeps with the lines and the horizontal, vertical and aligned dimensions
+// (and the file's sheet view as a drawing view showing copies of them);
 // Edit's Undo row reads as it did before the export.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
-constexpr int kSavedLine = 9, kSavedDimension = 33;
+constexpr int kSavedDimension = 33, kSavedDrawingView = 31;
 
 bool IsRed(QRgb p) {
     return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
@@ -67,18 +68,28 @@ TEST_F(DesktopLegacyExport, TheDrawingGoesOutAndComesBackWithItsKinds) {
     std::vector<SavedEntity> entities;
     std::string error;
     ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
-    std::map<int, int> kinds;
-    std::map<int, int> dimensionKinds;
+    // The model's lines and dimensions, then the file's sheet view as a
+    // drawing view with copies of what it shows: the same kinds again.
+    std::map<int, int> kinds[2];
+    std::map<int, int> dimensionKinds[2];
+    int views = 0;
     for (const SavedEntity& e : entities) {
-        ++kinds[e.type];
+        if (e.type == kSavedDrawingView) {
+            ++views;
+            continue;
+        }
+        const int half = views > 0 ? 1 : 0;
+        ++kinds[half][e.type];
         if (e.type == kSavedDimension)
-            ++dimensionKinds[e.subType];
+            ++dimensionKinds[half][e.subType];
     }
-    EXPECT_EQ(kinds[kSavedLine], 4) << Describe(entities);
-    EXPECT_EQ(kinds[kSavedDimension], 3) << Describe(entities);
-    EXPECT_EQ(dimensionKinds['M'], 1) << Describe(entities);
-    EXPECT_EQ(dimensionKinds['N'], 1) << Describe(entities);
-    EXPECT_EQ(dimensionKinds['O'], 1) << Describe(entities);
+    EXPECT_EQ(views, 1) << Describe(entities);
+    for (int half = 0; half < 2; ++half) {
+        EXPECT_EQ(kinds[half][kSavedLine], 4) << Describe(entities);
+        EXPECT_EQ(kinds[half][kSavedDimension], 3) << Describe(entities);
+        for (int kind : {'M', 'N', 'O'})
+            EXPECT_EQ(dimensionKinds[half][kind], 1) << static_cast<char>(kind) << Describe(entities);
+    }
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
