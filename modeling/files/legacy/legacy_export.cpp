@@ -41,6 +41,23 @@ bool ExplodedKind(uint8_t kind) {
     return kind == 80 || (kind >= 82 && kind <= 91) || (kind >= 96 && kind <= 103) || kind == 106;
 }
 
+// The header's colour index of a pen colour: 6 for magenta, else the first
+// palette colour that matches, else 0.
+uint8_t PaletteIndex(const Color8& c) {
+    static const std::vector<Color8> palette = [] {
+        std::vector<Color8> p;
+        for (int i = 0; i < 64; ++i)
+            p.push_back(Legacy_PaletteColour(i));
+        return p;
+    }();
+    if (c.red == 255 && c.green == 0 && c.blue == 255)
+        return 6;
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (palette[i].red == c.red && palette[i].green == c.green && palette[i].blue == c.blue)
+            return static_cast<uint8_t>(i);
+    return 0;
+}
+
 void WriteName(LegacyStream& s, std::string name) {
     Legacy_ReadName(&name, s);
 }
@@ -275,38 +292,31 @@ LegacyHeaderRec LegacyExport_FillHeader(const LegacyExportContext& context, cons
     LegacyHeaderRec h;
     EntData& e = const_cast<EntData&>(entity);
     int32_t status = 0;
-    char pattern[ENTAPI_PATTERN_NAME_SIZE] = {};
-    h.pattern = 0;
-    if (entapi_GetPatternName(&status, &e, pattern, 1) >= 0 && pattern[0] != '\0') {
-        for (int i = 0; i < 13; ++i) {
-            if (std::string(pattern) == Legacy_PatternName(i)) {
-                h.pattern = static_cast<int16_t>(i);
-                break;
+    const int penPattern = entity.Pen().GetPattern();
+    auto known = context.patternIndex.find(penPattern);
+    if (known == context.patternIndex.end()) {
+        int16_t index = 0;
+        char pattern[ENTAPI_PATTERN_NAME_SIZE] = {};
+        if (entapi_GetPatternName(&status, &e, pattern, 1) >= 0 && pattern[0] != '\0') {
+            for (int i = 0; i < 13; ++i) {
+                if (std::string(pattern) == Legacy_PatternName(i)) {
+                    index = static_cast<int16_t>(i);
+                    break;
+                }
             }
         }
+        known = context.patternIndex.emplace(penPattern, index).first;
     }
-    const bool metric = UNIT_GetDocumentUnit() == UNIT_MM;
-    const double w = entity.Pen().GetWeight() * (metric ? 25.4 : 1.0);
+    h.pattern = known->second;
+    const double w = entity.Pen().GetWeight() * (context.metric ? 25.4 : 1.0);
     h.weight = 0;
     for (int i = 0; i < 8; ++i) {
-        if (std::fabs(w - (metric ? kMillimetreWeights[i] : kInchWeights[i])) < 1e-6) {
+        if (std::fabs(w - (context.metric ? kMillimetreWeights[i] : kInchWeights[i])) < 1e-6) {
             h.weight = static_cast<int16_t>(i);
             break;
         }
     }
-    const Color8& c = entity.Pen().GetColor();
-    h.colour = 0;
-    if (c.red == 255 && c.green == 0 && c.blue == 255) {
-        h.colour = 6;
-    } else {
-        for (int i = 0; i < 64; ++i) {
-            const Color8 p = Legacy_PaletteColour(i);
-            if (p.red == c.red && p.green == c.green && p.blue == c.blue) {
-                h.colour = static_cast<uint8_t>(i);
-                break;
-            }
-        }
-    }
+    h.colour = PaletteIndex(entity.Pen().GetColor());
     uint8_t legacyByte = 0;
     entapi_GetLegacyByte(&status, &e, &legacyByte);
     h.flags = (legacyByte & 1) != 0 ? 4 : 0;
@@ -362,6 +372,7 @@ int16_t Legacy_Export(const FileSpec& spec, int16_t mode, int16_t drafting, std:
     LegacyStream& s = *stream;
     s.metric = UNIT_GetDocumentUnit() == UNIT_MM;
     LegacyExportContext context;
+    context.metric = s.metric;
     context.mode = mode == LEGACY_EXPORT_SELECTED ? LEGACY_EXPORT_SELECTED : LEGACY_EXPORT_ALL;
     context.drafting = drafting != 0 ? 1 : 0;
     context.log = log;

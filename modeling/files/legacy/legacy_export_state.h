@@ -35,6 +35,10 @@ struct LegacyExportContext {
     Pt3D viewX{1, 0, 0};
     Pt3D viewY{0, 1, 0};
     std::vector<std::string>* log = nullptr;
+    // The drawing's units are millimetres (the pen weights compared in mm).
+    bool metric = false;
+    // The header's line-pattern index of each pen pattern met so far.
+    mutable std::unordered_map<int, int16_t> patternIndex;
 
     void Note(const std::string& text) const;
 };
