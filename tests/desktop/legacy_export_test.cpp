@@ -19,29 +19,13 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kEditMenu = 1, kUndoRow = 0;
 constexpr int kSavedDimension = 33, kSavedDrawingView = 31;
 
 bool IsRed(QRgb p) {
     return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
 }
 
-class DesktopLegacyExport : public DesktopTest {
-  protected:
-    // The picture of Edit's Undo row, the menu closed again.
-    QImage UndoRow() {
-        const WindowInfo edit = OpenMenu(kEditMenu);
-        const std::vector<MenuRow> rows = RowsOf(edit);
-        QImage row;
-        if (rows.size() > kUndoRow) {
-            const Rect& r = rows[kUndoRow].rect;
-            row = Still().copy(r.x, r.y, r.w, r.h);
-        }
-        CloseMenus();
-        desktop_->Settle(500);
-        return row;
-    }
-};
+class DesktopLegacyExport : public DesktopTest {};
 
 TEST_F(DesktopLegacyExport, TheDrawingGoesOutAndComesBackWithItsKinds) {
     const std::string drawing = Scratch() + "/dimensioned.tx";
@@ -49,14 +33,14 @@ TEST_F(DesktopLegacyExport, TheDrawingGoesOutAndComesBackWithItsKinds) {
     ASSERT_NO_FATAL_FAILURE(StartProgram({drawing}));
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
-    const QImage undoBefore = UndoRow();
+    const QImage undoBefore = UndoRowPicture();
     ASSERT_FALSE(undoBefore.isNull()) << "Edit has no Undo row";
 
     const std::string trk = Scratch() + "/drawing.trk";
     ASSERT_TRUE(ExportThroughPicker("*.TR", trk, "legacy-export-picker.png")) << "no legacy file written";
     desktop_->Settle(2000);
     EXPECT_GT(std::filesystem::file_size(trk), 64u);
-    EXPECT_EQ(UndoRow(), undoBefore) << "the export changed Edit's Undo row";
+    EXPECT_EQ(UndoRowPicture(), undoBefore) << "the export changed Edit's Undo row";
 
     QImage empty, imported;
     ASSERT_TRUE(ImportIntoNewDrawing(trk, "legacy-export", &empty, &imported))

@@ -142,6 +142,24 @@ Pt3D DefPoint(const EntData& e, int32_t i) {
     return i < e.NumDefPts() ? e.RefPts(i) : Pt3D();
 }
 
+// The display group and the fields after it, which linear and radial
+// records end with: "bbbbffb" (text placement, zeros bits, arrowheads,
+// tolerance precision), then "fSS".
+void WriteDisplayTail(LegacyStream& s, const DimenClass& d) {
+    uint8_t placement = PlacementCode(d.GetTextPlacement());
+    uint8_t unused = 0;
+    uint8_t zeros = ZerosBits(d);
+    uint8_t hundred = 100;
+    float arrowHeight = static_cast<float>(d.GetArrowHeight(1));
+    float arrowLength = static_cast<float>(d.GetArrowLength(1));
+    uint8_t tolPrecision = static_cast<uint8_t>(d.GetTolPrecision());
+    float last = 0.75f;
+    std::string none[2];
+    LegacyStream_Fields(s, "bbbbffbfSS",
+                        {placement, unused, zeros, hundred, arrowHeight, arrowLength, tolPrecision, last,
+                         LegacyField(none[0]), LegacyField(none[1])});
+}
+
 void WriteLinear(LegacyStream& s, DimenClass& d) {
     LegacyStream_ClassVersion(s, LEGACY_CLASS_LDIMEN, kVersionLinear);
     Pt3D p[3] = {DefPoint(d, 0), DefPoint(d, 1), DefPoint(d, 2)};
@@ -158,48 +176,12 @@ void WriteLinear(LegacyStream& s, DimenClass& d) {
     float over = 0.4f;
     int16_t inside = 0;
     float six[6] = {-1, -1, 1, -1, -1, -1};
-    uint8_t placement = PlacementCode(d.GetTextPlacement());
-    uint8_t unused = 0;
-    uint8_t zeros = ZerosBits(d);
-    uint8_t hundred = 100;
-    float arrowHeight = static_cast<float>(d.GetArrowHeight(1));
-    float arrowLength = static_cast<float>(d.GetArrowLength(1));
-    uint8_t tolPrecision = static_cast<uint8_t>(d.GetTolPrecision());
-    float last = 0.75f;
-    std::string none[2];
-    LegacyStream_Fields(s, "VVVffsc3dsVVVfbfsffffffbbbbffbfSS",
-                        {p[0],
-                         p[1],
-                         p[2],
-                         f45[0],
-                         f45[1],
-                         orientation,
-                         LegacyField(&c7, 1),
-                         normal,
-                         orientation,
-                         direction,
-                         planeX,
-                         planeY,
-                         gap,
-                         witness,
-                         over,
-                         inside,
-                         six[0],
-                         six[1],
-                         six[2],
-                         six[3],
-                         six[4],
-                         six[5],
-                         placement,
-                         unused,
-                         zeros,
-                         hundred,
-                         arrowHeight,
-                         arrowLength,
-                         tolPrecision,
-                         last,
-                         LegacyField(none[0]),
-                         LegacyField(none[1])});
+    LegacyStream_Fields(s, "VVVffsc3dsVVVfbfsffffff",
+                        {p[0],   p[1],        p[2],      f45[0], f45[1], orientation, LegacyField(&c7, 1),
+                         normal, orientation, direction, planeX, planeY, gap,         witness,
+                         over,   inside,      six[0],    six[1], six[2], six[3],      six[4],
+                         six[5]});
+    WriteDisplayTail(s, d);
 }
 
 void WriteRadial(LegacyStream& s, DimenClass& d) {
@@ -216,34 +198,9 @@ void WriteRadial(LegacyStream& s, DimenClass& d) {
     }
     uint8_t tolPrecision = static_cast<uint8_t>(d.GetTolPrecision());
     uint8_t zeros = ZerosBits(d);
-    uint8_t placement = PlacementCode(d.GetTextPlacement());
-    uint8_t unused = 0;
-    uint8_t hundred = 100;
-    float arrowHeight = static_cast<float>(d.GetArrowHeight(1));
-    float arrowLength = static_cast<float>(d.GetArrowLength(1));
-    float last = 0.75f;
-    std::string none[2];
-    LegacyStream_Fields(s, "VVVffbVVbbbbbbffbfSS",
-                        {p[0],
-                         p[1],
-                         p[2],
-                         f[0],
-                         f[1],
-                         kindBits,
-                         normal,
-                         planeX,
-                         tolPrecision,
-                         zeros,
-                         placement,
-                         unused,
-                         zeros,
-                         hundred,
-                         arrowHeight,
-                         arrowLength,
-                         tolPrecision,
-                         last,
-                         LegacyField(none[0]),
-                         LegacyField(none[1])});
+    LegacyStream_Fields(s, "VVVffbVVbb",
+                        {p[0], p[1], p[2], f[0], f[1], kindBits, normal, planeX, tolPrecision, zeros});
+    WriteDisplayTail(s, d);
 }
 
 }  // namespace
