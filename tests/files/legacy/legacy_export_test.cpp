@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
@@ -29,6 +32,7 @@
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_export.h"
@@ -440,6 +444,81 @@ TEST_F(LegacyExport, DraftingFormSkipsEdgeOnCurvesAndTakesFacingTexts) {
     for (const std::string& line : log_)
         edgeOn += line.find("edge-on") != std::string::npos ? 1 : 0;
     EXPECT_EQ(edgeOn, 2);
+}
+
+// The selection test: what each mode takes at the top level and as a member.
+TEST(LegacySelection, ModesDepthsAndOwners) {
+    struct Case {
+        const char* name;
+        uint8_t shown, deleteState, hidden, selected;
+        int32_t ownerView;
+        int16_t mode;
+        int32_t depth;
+        bool written;
+    };
+    const Case cases[] = {
+        {"live and shown", 1, ENT_LIVE, 0, 0, 0, LEGACY_EXPORT_ALL, 0, true},
+        {"hidden at the top", 1, ENT_LIVE, 1, 0, 0, LEGACY_EXPORT_ALL, 0, false},
+        {"hidden member", 1, ENT_LIVE, 2, 0, 0, LEGACY_EXPORT_ALL, 1, true},
+        {"not shown", 0, ENT_LIVE, 0, 0, 0, LEGACY_EXPORT_ALL, 0, false},
+        {"deleted", 1, ENT_DELETED, 0, 0, 0, LEGACY_EXPORT_ALL, 1, false},
+        {"in a drawing view", 1, ENT_LIVE, 0, 1, 7, LEGACY_EXPORT_ALL, 0, false},
+        {"selected", 1, ENT_LIVE, 0, 1, 0, LEGACY_EXPORT_SELECTED, 0, true},
+        {"not selected", 1, ENT_LIVE, 0, 0, 0, LEGACY_EXPORT_SELECTED, 0, false},
+        {"selected but hidden", 1, ENT_LIVE, 1, 1, 0, LEGACY_EXPORT_SELECTED, 0, false},
+        {"hidden member of a selection", 1, ENT_LIVE, 2, 0, 0, LEGACY_EXPORT_SELECTED, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D a(0, 0, 0), b(1, 0, 0);
+        LineClass line(&a, &b);
+        line.Flags().shown = c.shown;
+        line.Flags().deleteState = c.deleteState;
+        line.Flags().hiddenState = c.hidden;
+        line.Flags().selected = c.selected;
+        line.Flags().ownerViewId = c.ownerView;
+        EXPECT_EQ(LegacyExport_IsWritten(line, c.mode, c.depth), c.written);
+    }
+}
+
+// A point is a line of length zero (read back as a point); a polygon its
+// edges; a line of four points a group of its segments, two of them when
+// its segments are separate.
+TEST_F(LegacyExport, PointsPolygonsAndPolylines) {
+    const Pt3D p(3, 4, 5);
+    Add(new PointClass(&p));
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(0, 1, 0)};
+    auto* polygon = Add(new PolyClass());
+    polygon->AssignPts(corners, 4);
+    for (uint8_t subtype : {1, 2}) {
+        LineClass* polyline = AddLine(corners[0], corners[1]);
+        polyline->AssignPts(corners, 4);
+        polyline->SetSubType(subtype);
+    }
+    const std::string path = dir_.file("pieces.trk");
+    ASSERT_EQ(Export(path), 1);
+    const LegacyImport in = Read(Bytes(path));
+    std::map<int32_t, int> members;
+    std::vector<const LegacyEntity*> top;
+    for (const LegacyEntity& e : in.entities) {
+        if (e.shape == LegacyShape::SheetView)
+            continue;
+        if (e.owner >= 0)
+            ++members[e.owner];
+        else
+            top.push_back(&e);
+    }
+    ASSERT_EQ(top.size(), 1u + 3u + 2u);
+    EXPECT_EQ(top[0]->shape, LegacyShape::Point);
+    EXPECT_TRUE(Near(top[0]->points[0], p));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(top[1 + i]->shape, LegacyShape::Line);
+        EXPECT_TRUE(Near(top[1 + i]->points[0], corners[i]));
+        EXPECT_TRUE(Near(top[1 + i]->points[1], corners[i + 1]));
+    }
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members.begin()->second, 3);
+    EXPECT_EQ(std::next(members.begin())->second, 2);
 }
 
 // Bad targets and failed writes: one message, answer 0, the old file kept
