@@ -11,6 +11,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/log.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -18,6 +19,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_export_state.h"
@@ -189,23 +191,60 @@ std::vector<std::unique_ptr<EntData>> ExplodeDimensions(const std::vector<EntDat
     return pieces;
 }
 
-std::vector<EntData*> PointsAsLines(const EntData& source, int32_t step,
-                                    std::vector<std::unique_ptr<EntData>>* own) {
+// Temporary lines with the source's attributes, one per pair of points.
+std::vector<EntData*> LinesOf(const EntData& source, const std::vector<std::pair<Pt3D, Pt3D>>& pairs,
+                              std::vector<std::unique_ptr<EntData>>* own) {
     std::vector<EntData*> lines;
-    const int32_t n = source.NumDefPts();
-    for (int32_t i = 0; i + 1 < n; i += step) {
-        EntData* line = nullptr;
-        int32_t status = 0;
-        const Pt3D a = source.RefPts(i);
-        const Pt3D b = source.RefPts(i + 1);
-        entapi_CreateLine(&status, &a, &b, &line);
-        if (line == nullptr)
-            continue;
+    for (const auto& [a, b] : pairs) {
+        auto* line = new LineClass(&a, &b);
         EntData::CopyAttributes(&source, line);
         own->emplace_back(line);
         lines.push_back(line);
     }
     return lines;
+}
+
+// The segments of a run of def points, from point i to i + 1 with i stepping
+// by step.
+std::vector<std::pair<Pt3D, Pt3D>> Segments(const EntData& source, int32_t step) {
+    std::vector<std::pair<Pt3D, Pt3D>> pairs;
+    const int32_t n = source.NumDefPts();
+    for (int32_t i = 0; i + 1 < n; i += step)
+        pairs.emplace_back(source.RefPts(i), source.RefPts(i + 1));
+    return pairs;
+}
+
+// Every edge of every facet of a mesh, shared edges twice: A-B, B-C, then C-D
+// and D-A for a quadrilateral or C-A for a triangle.
+std::vector<std::pair<Pt3D, Pt3D>> MeshEdges(const MeshClass& mesh) {
+    std::vector<std::pair<Pt3D, Pt3D>> pairs;
+    const std::vector<DPt3D>& v = mesh.Vertices();
+    auto at = [&](int32_t i) {
+        return Pt3D(v[static_cast<size_t>(i)].x, v[static_cast<size_t>(i)].y, v[static_cast<size_t>(i)].z);
+    };
+    const auto valid = [&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < v.size(); };
+    for (const MeshFacet& f : mesh.Facets()) {
+        if (!valid(f.point0) || !valid(f.point1) || !valid(f.point2))
+            continue;
+        const bool quad = valid(f.point3);
+        const int32_t corners[4] = {f.point0, f.point1, f.point2, quad ? f.point3 : f.point0};
+        for (int k = 0; k < (quad ? 4 : 3); ++k)
+            pairs.emplace_back(at(corners[k]), at(k + 1 < 4 ? corners[k + 1] : corners[0]));
+    }
+    return pairs;
+}
+
+// Segments as line records, or in the drafting form projected.
+int32_t WriteSegments(LegacyExportContext& context, LegacyStream& s, const EntData& source,
+                      const std::vector<std::pair<Pt3D, Pt3D>>& pairs) {
+    if (context.drafting != 0) {
+        std::vector<std::unique_ptr<EntData>> own;
+        return LegacyExport_WriteProjected(context, s, source, LinesOf(source, pairs, &own));
+    }
+    int32_t written = 0;
+    for (const auto& [a, b] : pairs)
+        written += LegacyExport_WriteLine(context, s, source, a, b);
+    return written;
 }
 
 int32_t WriteDispatch(LegacyExportContext& context, LegacyStream& s, EntData& entity) {
@@ -216,7 +255,7 @@ int32_t WriteDispatch(LegacyExportContext& context, LegacyStream& s, EntData& en
             if (entity.Type() == ENT_LINE && entity.NumDefPts() > 2) {
                 std::vector<std::unique_ptr<EntData>> own;
                 const std::vector<EntData*> lines =
-                    PointsAsLines(entity, entity.IsSubType() == 2 ? 2 : 1, &own);
+                    LinesOf(entity, Segments(entity, entity.IsSubType() == 2 ? 2 : 1), &own);
                 return LegacyExport_WriteGroup(context, s, entity, lines, true);
             }
             if (context.drafting != 0)
@@ -232,15 +271,11 @@ int32_t WriteDispatch(LegacyExportContext& context, LegacyStream& s, EntData& en
             }
             return LegacyExport_WriteLine(context, s, entity, p, p);
         }
-        case ENT_POLY: {
-            std::vector<std::unique_ptr<EntData>> own;
-            const std::vector<EntData*> lines = PointsAsLines(entity, 1, &own);
-            if (context.drafting != 0)
-                return LegacyExport_WriteProjected(context, s, entity, lines);
-            int32_t written = 0;
-            for (EntData* line : lines)
-                written += LegacyExport_WriteCurve(context, s, *line);
-            return written;
+        case ENT_POLY:
+            return WriteSegments(context, s, entity, Segments(entity, 1));
+        case ENT_MESH: {
+            auto* mesh = dynamic_cast<MeshClass*>(&entity);
+            return mesh != nullptr ? WriteSegments(context, s, entity, MeshEdges(*mesh)) : 0;
         }
         case ENT_TEXT:
             return LegacyExport_WriteText(context, s, entity);

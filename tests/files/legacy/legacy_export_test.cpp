@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
@@ -481,8 +482,8 @@ TEST(LegacySelection, ModesDepthsAndOwners) {
     }
 }
 
-// A point is a line of length zero (read back as a point); a polygon its
-// edges; a line of four points a group of its segments, two of them when
+// A point is a line of length zero (read back as a point); a polygon and a
+// mesh their edges; a line of four points a group of its segments, two of them when
 // its segments are separate.
 TEST_F(LegacyExport, PointsPolygonsAndPolylines) {
     const Pt3D p(3, 4, 5);
@@ -490,6 +491,13 @@ TEST_F(LegacyExport, PointsPolygonsAndPolylines) {
     const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(0, 1, 0)};
     auto* polygon = Add(new PolyClass());
     polygon->AssignPts(corners, 4);
+    // A mesh of two triangles sharing an edge: six edges, the shared one twice.
+    const DPt3D vertices[4] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+    const DPt3D normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    MeshFacet facets[2];
+    facets[0].point0 = 0, facets[0].point1 = 1, facets[0].point2 = 2;
+    facets[1].point0 = 2, facets[1].point1 = 3, facets[1].point2 = 0;
+    Add(new MeshClass(facets, 2, vertices, 4, normals, 4));
     for (uint8_t subtype : {1, 2}) {
         LineClass* polyline = AddLine(corners[0], corners[1]);
         polyline->AssignPts(corners, 4);
@@ -508,13 +516,21 @@ TEST_F(LegacyExport, PointsPolygonsAndPolylines) {
         else
             top.push_back(&e);
     }
-    ASSERT_EQ(top.size(), 1u + 3u + 2u);
+    ASSERT_EQ(top.size(), 1u + 3u + 6u + 2u);
     EXPECT_EQ(top[0]->shape, LegacyShape::Point);
     EXPECT_TRUE(Near(top[0]->points[0], p));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(top[1 + i]->shape, LegacyShape::Line);
         EXPECT_TRUE(Near(top[1 + i]->points[0], corners[i]));
         EXPECT_TRUE(Near(top[1 + i]->points[1], corners[i + 1]));
+    }
+    const Pt3D meshEdges[6][2] = {{corners[0], corners[1]}, {corners[1], corners[2]},
+                                  {corners[2], corners[0]}, {corners[2], corners[3]},
+                                  {corners[3], corners[0]}, {corners[0], corners[2]}};
+    for (int i = 0; i < 6; ++i) {
+        const LegacyEntity& e = *top[4 + i];
+        EXPECT_EQ(e.shape, LegacyShape::Line) << i;
+        EXPECT_TRUE(Near(e.points[0], meshEdges[i][0]) && Near(e.points[1], meshEdges[i][1])) << i;
     }
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members.begin()->second, 3);
