@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_export_state.h"
@@ -279,6 +280,19 @@ int32_t WriteDispatch(LegacyExportContext& context, LegacyStream& s, EntData& en
         }
         case ENT_TEXT:
             return LegacyExport_WriteText(context, s, entity);
+        case ENT_SOLID: {
+            if (context.drafting == 0)
+                return LegacyExport_WriteVolume(context, s, entity);
+            auto* solid = dynamic_cast<SolidClass*>(&entity);
+            if (solid == nullptr)
+                return 0;
+            // The edge, isoline and silhouette curves, list by list.
+            std::vector<EntData*> curves;
+            for (const auto* list : {&solid->EdgeCurves(), &solid->IsoCurves(), &solid->SilhouetteCurves()})
+                for (const std::unique_ptr<CurveClass>& c : *list)
+                    curves.push_back(c.get());
+            return LegacyExport_WriteProjected(context, s, entity, curves);
+        }
         case ENT_GROUP: {
             auto* group = dynamic_cast<GroupClass*>(&entity);
             return group != nullptr ? LegacyExport_WriteGroup(context, s, entity, group->Members(), false)

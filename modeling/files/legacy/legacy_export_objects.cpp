@@ -1,6 +1,7 @@
 // The legacy export of texts with their style records, groups (clumps) with
 // their members, hatches as groups of their lines, and linear and radial
 // dimensions with their text bodies.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -8,8 +9,11 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/legacy/legacy_export_state.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/geometry/geom_surface.h"
 
 namespace {
 
@@ -19,6 +23,11 @@ inline constexpr int16_t kVersionClump = 3;
 inline constexpr int16_t kVersionDimen = 4;
 inline constexpr int16_t kVersionLinear = 5;
 inline constexpr int16_t kVersionRadial = 6;
+// The record classes of a solid's faces and of the solid.
+inline constexpr int16_t kClassSurface = 72;
+inline constexpr int16_t kClassVolume = 74;
+inline constexpr int16_t kVersionVolume = 1;
+inline constexpr int16_t kVersionSurface = 4;
 inline constexpr int16_t kTextFlags = 0x100;
 
 // The text, cut at the format's field with a log line.
@@ -314,6 +323,88 @@ int32_t LegacyExport_WriteDimension(LegacyExportContext& context, LegacyStream& 
         WriteLinear(s, *d);
     else
         WriteRadial(s, *d);
+    LegacyStream_EndRecord(s, true);
+    return 1;
+}
+
+int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& s, const EntData& source,
+                               const tvk::Body& body, int face, int16_t isoU, int16_t isoV) {
+    tvk::geom::SurfaceSplineRecord r;
+    if (!tvk::geom::faceSplineData(body, face, r).ok() || r.countU < 1 || r.countV < 1 ||
+        r.poles.size() != static_cast<size_t>(r.countU) * static_cast<size_t>(r.countV)) {
+        context.Note("a face without spline data was left out");
+        return 0;
+    }
+    const bool rational = r.rationalU || r.rationalV;
+    LegacyStream_BeginRecord(s, kClassSurface);
+    LegacyStream_ClassVersion(s, kClassSurface, kVersionSurface);
+    LegacyHeaderRec header = LegacyExport_FillHeader(context, source);
+    LegacyRec_HeaderFields(s, header);
+    int32_t orderU = r.degreeU + 1;
+    int32_t orderV = r.degreeV + 1;
+    int32_t countU = r.countU;
+    int32_t countV = r.countV;
+    int32_t linesU = isoU == 0 ? 3 : isoU + 2;
+    int32_t linesV = isoV == 0 ? 3 : isoV + 2;
+    uint8_t flags = rational ? 1 : 0;
+    LegacyStream_Fields(s, "iiiiiib", {orderU, orderV, countU, countV, linesU, linesV, flags});
+    for (size_t i = 0; i < r.poles.size(); ++i) {
+        uint8_t mark = 0;
+        const double w = rational && i < r.weights.size() ? r.weights[i] : 1.0;
+        double p[3] = {r.poles[i].x * w, r.poles[i].y * w, r.poles[i].z * w};
+        LegacyStream_Fields(s, "b3d", {mark, p});
+        if (rational) {
+            double weight = w;
+            LegacyStream_Fields(s, "d", {weight});
+        }
+    }
+    for (std::vector<double>* knots : {&r.knotsU, &r.knotsV}) {
+        const int32_t n = static_cast<int32_t>(knots->size());
+        LegacyStream_Fields(s, "*d", {LegacyField::Count(n), LegacyField(knots->data(), n)});
+    }
+    LegacyStream_EndRecord(s, true);
+    return 1;
+}
+
+int32_t LegacyExport_WriteVolume(LegacyExportContext& context, LegacyStream& s, EntData& entity) {
+    auto* solid = dynamic_cast<SolidClass*>(&entity);
+    if (solid == nullptr || solid->Body() == nullptr)
+        return 0;
+    const tvk::Body& body = *solid->Body();
+    const int16_t isoU = solid->data.IsoU;
+    const int16_t isoV = solid->data.IsoV;
+    LegacyStream_BeginRecord(s, kClassVolume);
+    LegacyStream_ClassVersion(s, kClassVolume, kVersionVolume);
+    LegacyHeaderRec header = LegacyExport_FillHeader(context, entity);
+    LegacyRec_HeaderFields(s, header);
+    int32_t u = std::max<int32_t>(isoU, 4);
+    int32_t v = std::max<int32_t>(isoV, 4);
+    LegacyStream_Fields(s, "ii", {u, v});
+    // The edge curves as they stand, each flagged 1, then the faces flagged 0.
+    ++context.depth;
+    LegacyExport_WriteCounted(s, "i", [&](LegacyStream& side) {
+        int32_t written = 0;
+        for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves()) {
+            uint8_t one = 1;
+            const size_t before = side.out.size();
+            LegacyStream_Fields(side, "b", {one});
+            if (LegacyExport_WriteEntity(context, side, *curve, true) == 1)
+                ++written;
+            else
+                side.out.resize(before);
+        }
+        for (int f = 0; f < body.faceCount(); ++f) {
+            uint8_t zero = 0;
+            const size_t before = side.out.size();
+            LegacyStream_Fields(side, "b", {zero});
+            if (LegacyExport_WriteFace(context, side, entity, body, f, isoU, isoV) == 1)
+                ++written;
+            else
+                side.out.resize(before);
+        }
+        return written;
+    });
+    --context.depth;
     LegacyStream_EndRecord(s, true);
     return 1;
 }

@@ -103,6 +103,9 @@ int32_t LegacyExport_WriteText(LegacyExportContext& context, LegacyStream& strea
 int32_t LegacyExport_WriteGroup(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
                                 const std::vector<EntData*>& members, bool bypass);
 int32_t LegacyExport_WriteHatch(LegacyExportContext& context, LegacyStream& stream, EntData& hatch);
+// A solid as a volume record: its edge curves, then its faces as NURBS
+// surface records over their parameter boxes.
+int32_t LegacyExport_WriteVolume(LegacyExportContext& context, LegacyStream& stream, EntData& solid);
 int32_t LegacyExport_WriteDimension(LegacyExportContext& context, LegacyStream& stream, EntData& dimension);
 // A style reference 0 followed by the style record of the kind: 0 a text
 // style (height, font name and id, style byte), 1 four widths, 2 a paragraph

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -34,6 +35,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_export.h"
@@ -445,6 +447,75 @@ TEST_F(LegacyExport, DraftingFormSkipsEdgeOnCurvesAndTakesFacingTexts) {
     for (const std::string& line : log_)
         edgeOn += line.find("edge-on") != std::string::npos ? 1 : 0;
     EXPECT_EQ(edgeOn, 2);
+}
+
+// A block solid as a volume record: its isoline counts, then each face as a
+// NURBS surface record whose control points span the block's box.
+TEST_F(LegacyExport, ABlockIsAVolumeOfItsFaces) {
+    auto* block = new BlockClass(Pt3D(0, 0, -2), 10, 10, 4);
+    ASSERT_EQ(block->Update(), 1);
+    ASSERT_TRUE(block->Body());
+    Add(block);
+    const std::string path = dir_.file("block.trk");
+    ASSERT_EQ(Export(path), 1);
+    const std::vector<uint8_t> bytes = Bytes(path);
+    std::unique_ptr<LegacyStream> s;
+    ASSERT_EQ(LegacyStream_OpenBuffer(&s, bytes.data(), bytes.size(), LEGACY_MODE_READ), 1);
+    int volumes = 0;
+    int faces = 0;
+    Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+    std::function<void(LegacyStream&, int16_t)> dispatch = [&](LegacyStream& r, int16_t classNumber) {
+        LegacyHeaderRec header;
+        if (classNumber == 74) {
+            ++volumes;
+            LegacyRec_HeaderFields(r, header);
+            int32_t u = 0, v = 0, count = 0;
+            LegacyStream_Fields(r, "iii", {u, v, count});
+            EXPECT_GE(u, 4);
+            for (int32_t i = 0; i < count; ++i) {
+                uint8_t flag = 0;
+                int32_t status = 0;
+                LegacyStream_Fields(r, "b", {flag});
+                EXPECT_EQ(LegacyStream_ReadRecord(r, &status), flag == 0 ? 72 : LEGACY_CLASS_LINE);
+            }
+        } else if (classNumber == 72) {
+            ++faces;
+            LegacyRec_HeaderFields(r, header);
+            int32_t n[6];
+            uint8_t flags = 0;
+            LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
+            for (int32_t i = 0; i < n[2] * n[3]; ++i) {
+                uint8_t mark = 0;
+                Pt3D p;
+                LegacyStream_Fields(r, "b3d", {mark, p});
+                lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+            }
+        }
+    };
+    s->dispatch = dispatch;
+    std::string name;
+    int32_t status = 0;
+    Legacy_ReadName(&name, *s);
+    for (int i = 0; i < 2; ++i)
+        LegacyStream_ReadRecord(*s, &status);
+    int32_t skip[10];
+    LegacyStream_Fields(*s, "lllliili",
+                        {skip[0], skip[1], skip[2], skip[3], skip[4], skip[5], skip[6], skip[7]});
+    Legacy_ReadName(&name, *s);
+    LegacyStream_Fields(*s, "iii", {skip[0], skip[1], skip[2]});
+    LegacyStream_ReadRecord(*s, &status);
+    int32_t count = 0;
+    LegacyStream_Fields(*s, "l", {count});
+    ASSERT_EQ(count, 1);
+    LegacyStream_ReadRecord(*s, &status);
+    EXPECT_EQ(volumes, 1);
+    EXPECT_EQ(faces, 6);
+    // The control points of the faces span the block's own box.
+    Pt3D min, max;
+    block->GetExtents(EXT_WORLD, &min, &max);
+    EXPECT_TRUE(Near(lo, min, 1e-6)) << lo.x << " " << lo.y << " " << lo.z;
+    EXPECT_TRUE(Near(hi, max, 1e-6)) << hi.x << " " << hi.y << " " << hi.z;
 }
 
 // The selection test: what each mode takes at the top level and as a member.
