@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -86,6 +88,9 @@ class LegacyExport : public ::testing::Test {
         CurrentLayerTable = &layers_;
         outline_ = layers_.AddItem(LAYER_KIND_LAYER, "Outline", 0, 0, 0, nullptr, 0);
         notes_ = layers_.AddItem(LAYER_KIND_LAYER, "Notes", 0, 0, 0, nullptr, 0);
+        // The curves' kernel edges, as the program has them.
+        acis_RegisterAnalyticCurves();
+        acis_RegisterFreeformCurves();
         keptServices_ = DOC_Services();
         DocServices s = keptServices_;
         s.messageBox = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
@@ -93,6 +98,9 @@ class LegacyExport : public ::testing::Test {
     }
     ~LegacyExport() override {
         DOC_SetServices(keptServices_);
+        model_.Clear(1);
+        acis_UnregisterFreeformCurves();
+        acis_UnregisterAnalyticCurves();
         ModelList = keptModel_;
         CurrentLayerTable = keptLayers_;
     }
@@ -447,6 +455,39 @@ TEST_F(LegacyExport, DraftingFormSkipsEdgeOnCurvesAndTakesFacingTexts) {
     for (const std::string& line : log_)
         edgeOn += line.find("edge-on") != std::string::npos ? 1 : 0;
     EXPECT_EQ(edgeOn, 2);
+}
+
+// Ellipses: a full one and a partial one in the XY plane stay ellipse
+// records; a partial one in another plane becomes a spline record, which the
+// reader takes back as a spline through the same ends.
+TEST_F(LegacyExport, TiltedPartialEllipsesBecomeSplines) {
+    const Pt3D z(0, 0, 1), y(0, -1, 0);
+    Add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0), z, 0.0, 360.0, 0.5, 2));
+    Add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0), z, 30.0, 120.0, 0.5, 2));
+    auto* tilted = Add(new EllipseClass(Pt3D(1, 2, 3), Pt3D(3, 0, 0), y, 0.0, 90.0, 0.5, 2));
+    const std::string path = dir_.file("ellipses.trk");
+    ASSERT_EQ(Export(path), 1);
+    const LegacyImport in = Read(Bytes(path));
+    std::vector<const LegacyEntity*> top;
+    for (const LegacyEntity& e : in.entities)
+        if (e.shape != LegacyShape::SheetView)
+            top.push_back(&e);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0]->shape, LegacyShape::Ellipse);
+    EXPECT_NEAR(top[0]->angles[1] - top[0]->angles[0], 360.0, 1e-9);
+    EXPECT_EQ(top[1]->shape, LegacyShape::Ellipse);
+    EXPECT_NEAR(top[1]->angles[0], 30.0, 1e-9);
+    EXPECT_NEAR(top[1]->angles[1], 120.0, 1e-9);
+    ASSERT_EQ(top[2]->shape, LegacyShape::Spline);
+    ASSERT_FALSE(top[2]->controlPoints.empty());
+    // From 0 to 90 degrees: the ends of the X and then the Y semi-axis.
+    Pt3D x, yAxis;
+    Pt3D_WithLength(&x, tilted->GetXAxis(), tilted->GetXRadius());
+    Pt3D_WithLength(&yAxis, tilted->GetYAxis(), tilted->GetYRadius());
+    const Pt3D start = tilted->GetCenter() + x;
+    const Pt3D end = tilted->GetCenter() + yAxis;
+    EXPECT_TRUE(Near(top[2]->controlPoints.front(), start, 1e-7));
+    EXPECT_TRUE(Near(top[2]->controlPoints.back(), end, 1e-7));
 }
 
 // A block solid as a volume record: its isoline counts, then each face as a
