@@ -17,6 +17,7 @@
 #include "modeling/files/filters/pageoutput_port.h"
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/trkfilter.h"
+#include "modeling/files/legacy/legacy_export.h"
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/pdf/pdf_export.h"
 #include "modeling/files/threeds/threeds_reader.h"
@@ -63,8 +64,8 @@ class ExchangePort : public ForeignFormatPort, public PageOutputPort {
         }
         return ::Legacy_Import(spec, options);
     }
-    int16_t Legacy_Export(const FileSpec& spec, int16_t scope, kelTRKFilterC* filter) override {
-        return Next().Legacy_Export(spec, scope, filter);
+    int16_t Legacy_Export(const FileSpec& spec, int16_t scope, kelTRKFilterC*) override {
+        return ::Legacy_Export(spec, scope, 0);
     }
     int16_t ai_ReadFile(const FileSpec& spec, const kelAIFilterC* filter) override {
         if (filter == nullptr)

@@ -215,6 +215,19 @@ void DesktopTest::CloseMenus() {
     }
 }
 
+QImage DesktopTest::UndoRowPicture() {
+    constexpr size_t kEditMenu = 1;
+    const std::vector<MenuRow> rows = RowsOf(OpenMenu(kEditMenu));
+    QImage row;
+    if (!rows.empty()) {
+        const Rect& r = rows[0].rect;
+        row = Still().copy(r.x, r.y, r.w, r.h);
+    }
+    CloseMenus();
+    desktop_->Settle(500);
+    return row;
+}
+
 WindowInfo DesktopTest::RightClickMenu(int x, int y) {
     auto none = [&] {
         const std::vector<WindowInfo> windows = desktop_->Windows();

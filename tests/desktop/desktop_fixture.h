@@ -48,6 +48,9 @@ class DesktopTest : public ::testing::Test {
     std::vector<MenuRow> RowsOf(const WindowInfo& menu);
     // Closes every open menu.
     void CloseMenus();
+    // The picture of the Edit menu's first row (Undo), the menu closed again;
+    // null when the menu has no rows.
+    QImage UndoRowPicture();
     // A right click at the screen point, once a menu left from an earlier
     // step is gone; the menu it opens, or an empty window when none came.
     WindowInfo RightClickMenu(int x, int y);

@@ -16,7 +16,7 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0, kEditMenu = 1, kExportRow = 7, kUndoRow = 0;
+constexpr size_t kFileMenu = 0, kExportRow = 7;
 
 std::string Capture(const std::string& command) {
     std::string out;
@@ -30,22 +30,7 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
-class PdfExportDesktop : public DesktopTest {
-  protected:
-    // The picture of Edit's Undo row, the menu closed again.
-    QImage UndoRow() {
-        const WindowInfo edit = OpenMenu(kEditMenu);
-        const std::vector<MenuRow> rows = RowsOf(edit);
-        QImage row;
-        if (rows.size() > kUndoRow) {
-            const Rect& r = rows[kUndoRow].rect;
-            row = Still().copy(r.x, r.y, r.w, r.h);
-        }
-        CloseMenus();
-        desktop_->Settle(500);
-        return row;
-    }
-};
+class PdfExportDesktop : public DesktopTest {};
 
 TEST_F(PdfExportDesktop, TheDrawingGoesOutAsAPdfWithItsText) {
     const std::string kinds = Scratch() + "/kinds.tx";
@@ -53,7 +38,7 @@ TEST_F(PdfExportDesktop, TheDrawingGoesOutAsAPdfWithItsText) {
     ASSERT_NO_FATAL_FAILURE(StartProgram({kinds}));
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
-    const QImage undoBefore = UndoRow();
+    const QImage undoBefore = UndoRowPicture();
     ASSERT_FALSE(undoBefore.isNull()) << "Edit has no Undo row";
 
     const std::set<xcb_window_t> before = WindowIds();
@@ -80,7 +65,7 @@ TEST_F(PdfExportDesktop, TheDrawingGoesOutAsAPdfWithItsText) {
         << "pdfinfo cannot read it";
     EXPECT_NE(Capture("pdftotext " + pdf + " - 2>&1").find("Plate"), std::string::npos)
         << "the drawing's text is not in the file";
-    EXPECT_EQ(UndoRow(), undoBefore) << "the export changed Edit's Undo row";
+    EXPECT_EQ(UndoRowPicture(), undoBefore) << "the export changed Edit's Undo row";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -37,6 +37,7 @@
 #include "modeling/files/filters/satfilter.h"
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/tsfilter.h"
+#include "modeling/files/legacy/legacy_import.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
@@ -578,32 +579,30 @@ TEST_F(ProgramFilters, ASolidRevolvedFromASplineIsRefusedByItsFaceAndTheTargetIs
     EXPECT_EQ(Listing(), before) << "no half-written file is left beside the target";
 }
 
-// The translators still to come refuse through their port's defaults.
-TEST_F(ProgramFilters, HalvardFilesAreRefusedUntilTheirTranslatorIsThereAndNothingIsWritten) {
+// The legacy writer and reader are there: File > Export writes a legacy file
+// without a message or an undo step; a file that is not one is refused by name.
+TEST_F(ProgramFilters, HalvardFilesAreWrittenAndAFileThatIsNotOneIsRefused) {
     auto* line = AddLine(1);
     ASSERT_NE(line, nullptr);
     UndoList history;
     undo_SetCurrent(&history);
-    // The legacy reader is there: it refuses a file that is not one by name.
     struct Case {
         const char* file;
-        const char* refusal;
         const char* importRefusal;
-    } cases[] = {{"part.tk6", "Halvard files are not available yet", "The file is not a Trisk 3D file: "},
-                 {"part.trk", "Halvard files are not available yet", "The file is not a Trisk 3D file: "}};
+    } cases[] = {{"part.tk6", "The file is not a Trisk 3D file: "},
+                 {"part.trk", "The file is not a Trisk 3D file: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = dir.file(c.file);
         messages.clear();
         FileMenu(kExport, path);
-        EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_EQ(messages, (std::vector<std::string>{c.refusal}));
+        EXPECT_TRUE(Legacy_ProbeFile(path));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(history.CountUndo(), 0);
         WriteFileBytes(path, "data");
         messages.clear();
         FileMenu(kImport, path);
-        const std::string named =
-            std::string(c.importRefusal) + (std::string(c.importRefusal) == c.refusal ? "" : path);
-        EXPECT_EQ(messages, (std::vector<std::string>{named}));
+        EXPECT_EQ(messages, (std::vector<std::string>{std::string(c.importRefusal) + path}));
         EXPECT_EQ(Entities(ModelList).size(), 1u);
         EXPECT_EQ(history.CountUndo(), 0);
     }
