@@ -5,7 +5,10 @@
 // Information > the three-point angle row opens its window, which takes
 // three clicks in the drawing and shows the angle they make. Work Plane >
 // Name Work Plane... opens "Define Work Plane"; an origin typed and OK add
-// the plane to the Work Planes list.
+// the plane to the Work Planes list. The Stitch tool, reached from the
+// Solids palette's Utils group, opens "Stitching Options" at a tap of
+// Control. Information > Area with a rectangle selected shows its area in
+// the Area window, a figure and a unit name on each of three lines.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,6 +26,11 @@ constexpr size_t kZoomByFactorRow = 23;
 // Information > the three-point angle, separators left out.
 constexpr size_t kInformationMenu = 8;
 constexpr size_t kAngleRow = 1;
+constexpr size_t kAreaRow = 5;
+// The Solids palette's Utils group and its Stitch button.
+constexpr size_t kUtilsGroup = 3;
+constexpr size_t kUtilsButtons = 10;
+constexpr size_t kStitchButton = 5;
 // Work Plane > Name Work Plane... and the Work Planes list below it.
 constexpr size_t kWorkPlaneMenu = 4;
 constexpr size_t kNamePlaneRow = 9;
@@ -111,6 +119,104 @@ TEST_F(SmallDialogs, TheThreePointAngleWindowShowsTheAngleOfThreeClicks) {
     EXPECT_GT(DifferingPixels(opened, measured), 0) << "three clicks showed no angle";
     for (const std::string& stuck : AnswerNewWindows(before))
         ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The runs of rows inside the rectangle that hold dark text pixels: the
+// lines of text a column of a window shows.
+int TextLines(const QImage& picture, const Rect& within) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = within.y; y < within.y + within.h; ++y) {
+        bool ink = false;
+        for (int x = within.x; x < within.x + within.w && !ink; ++x)
+            ink = qGray(picture.pixel(x, y)) < 100;
+        lines += ink && !inLine ? 1 : 0;
+        inLine = ink;
+    }
+    return lines;
+}
+
+TEST_F(SmallDialogs, InformationAreaOfASelectedRectangleShowsItInThreeUnits) {
+    const std::string path = Scratch() + "/rectangle.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "polygon", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+    // The rectangle's red outline: its left edge along the frame's middle row.
+    const WindowInfo frame = Frame();
+    const QImage shown = Still();
+    const int y = frame.rect.CentreY();
+    int x = -1;
+    for (int column = frame.rect.x + 60; column < frame.rect.x + frame.rect.w && x < 0; ++column) {
+        const QRgb p = shown.pixel(column, y);
+        if (qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80)
+            x = column;
+    }
+    ASSERT_GE(x, 0) << "the rectangle's outline is not in the window";
+    desktop_->Click(x, y);
+    desktop_->Settle(1000);
+
+    const WindowInfo menu = OpenMenu(kInformationMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kAreaRow);
+    ASSERT_TRUE(rows[kAreaRow].enabled) << "the Area row is greyed with the rectangle selected";
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kAreaRow].rect.x + 40, rows[kAreaRow].rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForDialog(before, &window)) << "the row opened no window";
+    EXPECT_EQ(window.name, "Area");
+    desktop_->Settle(1000);
+    const QImage area = desktop_->Capture(window.rect);
+    KeepPicture(area, "small-dialogs-area.png");
+    // Inside the group box: the figures right-aligned in the left half, the
+    // unit names beside them, one line for each of the three units.
+    const Rect& r = window.rect;
+    const Rect figures{r.w * 15 / 100, r.h * 20 / 100, r.w * 40 / 100, r.h * 45 / 100};
+    const Rect units{r.w * 62 / 100, r.h * 20 / 100, r.w * 28 / 100, r.h * 45 / 100};
+    EXPECT_EQ(TextLines(area, figures), 3) << "the window does not show three figures";
+    EXPECT_EQ(TextLines(area, units), 3) << "the window does not show three unit names";
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(window.name, false, nullptr); }, 5000))
+        << "OK did not end the Area window";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(SmallDialogs, TheStitchToolsControlTapOpensStitchingOptions) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string utilsName =
+        TearOffGroup(&solids, kUtilsGroup, 2, Frame().rect.CentreX() + 250, Frame().rect.CentreY() - 150);
+    ASSERT_FALSE(utilsName.empty()) << "the Utils group did not come off as a palette";
+    WindowInfo utils;
+    const std::vector<Rect> tools = ButtonsOfPalette(utilsName, &utils, kUtilsButtons);
+    ASSERT_EQ(tools.size(), kUtilsButtons);
+    desktop_->Click(utils.rect.x + tools[kStitchButton].CentreX(),
+                    utils.rect.y + tools[kStitchButton].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    // Two taps: the options window opens again once the first has been cancelled.
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap);
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->KeyDown("ctrl");
+        desktop_->KeyUp("ctrl");
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(before, &dialog)) << "the Control tap opened no window";
+        EXPECT_EQ(dialog.name, "Stitching Options");
+        desktop_->Settle(1000);
+        KeepPicture(desktop_->Capture(dialog.rect), "small-dialogs-stitch-options.png");
+        desktop_->Key("Escape");
+        EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+            << "Escape did not cancel Stitching Options";
+        for (const std::string& stuck : AnswerNewWindows(before))
+            ADD_FAILURE() << stuck;
+        desktop_->Settle(800);
+    }
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
