@@ -8,14 +8,20 @@
 // the plane to the Work Planes list. The Stitch tool, reached from the
 // Solids palette's Utils group, opens "Stitching Options" at a tap of
 // Control. Information > Area with a rectangle selected shows its area in
-// the Area window, a figure and a unit name on each of three lines.
+// the Area window, a figure and a unit name on each of three lines. In the
+// eye dropper, from the Select palette torn off the Tools palette, a Control
+// press shows the filter window; with Colour unchecked a drop keeps the
+// target's colour, with it checked again the next target takes the source's,
+// as the document saved and read back shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
@@ -216,6 +222,107 @@ TEST_F(SmallDialogs, TheStitchToolsControlTapOpensStitchingOptions) {
         for (const std::string& stuck : AnswerNewWindows(before))
             ADD_FAILURE() << stuck;
         desktop_->Settle(800);
+    }
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(SmallDialogs, TheEyeDroppersColourFilterDecidesWhetherADropTakesTheColour) {
+    const std::string path = Scratch() + "/lines.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "eyedrop", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    WindowInfo tools;
+    const std::vector<Rect> toolCells = ToolsButtons(&tools);
+    ASSERT_FALSE(toolCells.empty()) << "the Tools palette does not show";
+    WindowInfo select;
+    bool torn = false;
+    for (int attempt = 0; attempt < 2 && !torn; ++attempt) {
+        desktop_->HeldDrag(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY(),
+                           frame.rect.x + 140, frame.rect.y + frame.rect.h - 90);
+        torn = WaitUntil([&] { return desktop_->FindWindow("Select", false, &select); }, 8000);
+    }
+    ASSERT_TRUE(torn) << "the Select palette did not come off the Tools palette";
+    Park();
+    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+
+    // The three lines' rows down the drawing's middle column: red, blue, blue.
+    const QImage shown = Still();
+    const int x = frame.rect.CentreX();
+    std::vector<std::pair<int, bool>> lines;  // row, red
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 20; ++y) {
+        const QRgb p = shown.pixel(x, y);
+        const bool red = qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
+        const bool blue = qBlue(p) > 180 && qRed(p) < 80 && qGreen(p) < 80;
+        if ((red || blue) && (lines.empty() || y - lines.back().first > 4))
+            lines.emplace_back(y, red);
+    }
+    ASSERT_EQ(lines.size(), 3u) << "the three lines do not cross the drawing's middle column";
+    ASSERT_TRUE(lines[0].second && !lines[1].second && !lines[2].second) << "not a red line above two blue";
+
+    desktop_->Raise(select.id);
+    desktop_->Settle(1000);
+    desktop_->FindWindow("Select", false, &select);
+    const std::vector<Rect> selectCells = PaletteCells(desktop_->Capture(select.rect));
+    ASSERT_GE(selectCells.size(), 2u) << "the Select palette shows no eye dropper";
+    desktop_->Click(select.rect.x + selectCells[1].CentreX(), select.rect.y + selectCells[1].CentreY());
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->KeyDown("ctrl");
+    desktop_->KeyUp("ctrl");
+    // The filter window floats beside the drawing as a tool window does.
+    WindowInfo filters;
+    const bool opened =
+        WaitUntil([&] { return desktop_->FindWindow("Eye Dropper Filter", false, &filters); }, 8000);
+    if (!opened)
+        KeepPicture(desktop_->Capture(), "small-dialogs-eyedrop-no-filters.png");
+    ASSERT_TRUE(opened) << "the Control press showed no filter window";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(filters.rect), "small-dialogs-eyedrop-filters.png");
+    // The Colour box: the second of the four rows down the window.
+    const auto colourBox = [&] {
+        desktop_->Click(filters.rect.x + filters.rect.w / 4, filters.rect.y + filters.rect.h * 37 / 100);
+        desktop_->Settle(600);
+    };
+    colourBox();
+    KeepPicture(desktop_->Capture(filters.rect), "small-dialogs-eyedrop-no-colour.png");
+    // The source, then the first blue line as the target.
+    desktop_->Click(x, lines[0].first);
+    desktop_->Settle(1200);
+    desktop_->Click(x, lines[1].first);
+    desktop_->Settle(1200);
+    // Colour checked again, and the second blue line as the next target.
+    colourBox();
+    desktop_->Click(x, lines[2].first);
+    desktop_->Settle(1200);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Still(), "small-dialogs-eyedrop-dropped.png");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(filters.name, false, nullptr); }, 5000))
+        << "the filter window stayed after the tool ended";
+
+    const std::string saved = Scratch() + "/dropped.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &why)) << why;
+    struct Expected {
+        double y;
+        int red, blue;
+        const char* what;
+    };
+    for (const Expected& line :
+         {Expected{10, 255, 0, "the source"}, Expected{0, 0, 255, "the Colour-less drop"},
+          Expected{-10, 255, 0, "the drop with Colour"}}) {
+        SCOPED_TRACE(line.what);
+        const SavedEntity* found = nullptr;
+        for (const SavedEntity& e : entities)
+            if (e.type == kSavedLine && !e.points.empty() && std::abs(e.points[0].y - line.y) < 1e-6)
+                found = &e;
+        ASSERT_NE(found, nullptr) << "no line at y = " << line.y;
+        EXPECT_EQ(found->colour[0], line.red);
+        EXPECT_EQ(found->colour[2], line.blue);
     }
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
