@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/dialogs/analysis/addmaterial.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -255,6 +256,38 @@ TEST_F(MassPropDialog, CancelOrAPlainCloseLeavesTheSolidsAsTheyWere) {
         }
         EXPECT_EQ(history.CountUndo(), 0);
     }
+}
+
+TEST_F(MassPropDialog, AddMaterialAllowsOkOnlyWithANameAndADensityAboveZero) {
+    kelMaterialDB db;
+    kelAddMaterialDlgC add(nullptr, 0, 0, db.FindByName("Steel"), "Density (lb/in3)");
+    const auto okEnabled = [&add] { return qwin_Widget(add.FindControl(KEL_ID_OK)->GetHwnd())->isEnabled(); };
+    const auto type = [&add](int32_t id, const char* text) {
+        add.SetItemText(id, text);
+        kelEventEdit changed(KEL_EDIT_TEXTCHANGE);
+        kelDialog::SendEvent(&add, id, &changed);
+    };
+    EXPECT_EQ(add.GetCategory(), "Metals");
+    EXPECT_FALSE(okEnabled());
+    const struct {
+        const char* name;
+        const char* density;
+        bool ok;
+    } cases[] = {{"Brass", "0.3", true}, {"Brass", "abc", false}, {"Brass", "-1", false},
+                 {"Brass", "0", false},  {"", "0.3", false},      {"Brass", "0.1*3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.density);
+        type(ADDMATERIAL_NAME, c.name);
+        type(ADDMATERIAL_DENSITY, c.density);
+        EXPECT_EQ(okEnabled(), c.ok);
+    }
+    EXPECT_NEAR(add.GetDensity(), 0.3, 1e-12);
+    // A category the list does not have is kept as typed.
+    type(ADDMATERIAL_CATEGORY, "Woods");
+    EXPECT_EQ(add.GetCategory(), "Woods");
+    int32_t index = 0;
+    EXPECT_FALSE(dynamic_cast<kelDropDownControl*>(add.FindControl(ADDMATERIAL_CATEGORIES))
+                     ->GetCurSel(&index, nullptr, 0));
 }
 
 }  // namespace
