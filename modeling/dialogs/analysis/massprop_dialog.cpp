@@ -325,11 +325,12 @@ void kelMassProp3DDlgC::ShowValues(bool refreshLabels) {
                              r.GetPrincipalMoment1(u) * f,
                              r.GetPrincipalMoment2(u) * f,
                              r.GetPrincipalMoment3(u) * f};
+    // Four rows of three values, each row's fields after its caption.
     for (int32_t i = 0; i < 12; ++i)
-        ShowNumber(MASSPROP_CENTROID_X + i, values[i]);
+        ShowNumber(MASSPROP_CENTROID_X + 4 * (i / 3) + i % 3, values[i]);
     for (int axis = 0; axis < 3; ++axis) {
         const Pt3D v = r.GetPrincipalAxis(axis);
-        const int32_t first = 125 + 4 * axis;
+        const int32_t first = MASSPROP_CENTROID_X + 4 * (axis + 4);
         ShowNumber(first, v.x);
         ShowNumber(first + 1, v.y);
         ShowNumber(first + 2, v.z);

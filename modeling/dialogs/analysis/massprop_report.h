@@ -36,7 +36,8 @@ inline constexpr int32_t MASSPROP_MATERIALS = 102;
 inline constexpr int32_t MASSPROP_MASS = 103;
 inline constexpr int32_t MASSPROP_VOLUME = 105;
 inline constexpr int32_t MASSPROP_DENSITY = 108;
-inline constexpr int32_t MASSPROP_CENTROID_X = 109;       // 109..135 the values in rows of three
+inline constexpr int32_t MASSPROP_CENTROID_X =
+    109;  // 109..135: seven rows of three values, each after its caption's id
 inline constexpr int32_t MASSPROP_PRINCIPAL_FIRST = 120;  // 120..135 shown for a solid row only
 inline constexpr int32_t MASSPROP_PRINCIPAL_LAST = 135;
 inline constexpr int32_t MASSPROP_UNITS = 136;

@@ -123,6 +123,18 @@ TEST_F(MassPropDialog, OneSolidShowsItsPrincipalBlockTheTotalHidesIt) {
         d.SetUnit(UNIT_INCH);
         d.ShowValues(true);
         EXPECT_NEAR(std::stod(Field(d, MASSPROP_VOLUME)), 8.0 * c.solids, 1e-6);
+        // Every value lands in its own field, the captions keep their texts.
+        EXPECT_EQ(Field(d, 112).rfind("Moments (", 0), 0u) << Field(d, 112);
+        EXPECT_EQ(Field(d, 120).rfind("Principal moments (", 0), 0u) << Field(d, 120);
+        if (c.solids == 1) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const Pt3D v = d.Row(0)->GetPrincipalAxis(axis);
+                const double shown[3] = {v.x, v.y, v.z};
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(std::stod(Field(d, 125 + 4 * axis + k)), shown[k], 1e-3) << axis << k;
+            }
+            EXPECT_NE(Field(d, 121), "99.9999");
+        }
         if (c.solids > 1) {
             Pick(d, MASSPROP_SOLIDS, 2);
             EXPECT_EQ(d.CurrentRow(), d.Row(2));
