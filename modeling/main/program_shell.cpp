@@ -27,6 +27,7 @@
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/dialogs/ViewProps.h"
+#include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
@@ -246,7 +247,7 @@ class ProgramShellServices : public ShellServices {
         solinfo_UpdateMenu();
     }
     void DrawingSheetCommand() override { DrawingSheet_Command(); }
-    void BomAttributesToggle() override { program_drafting::ShowSelectionAttributes(); }
+    void BomAttributesToggle() override { AttBom_Show(-2); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;

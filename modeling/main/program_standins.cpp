@@ -22,7 +22,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::RunSymbolManager"}},
         {"Modeling, drafting and property dialogs",
          {"modeling/dialogs/modeling"},
-         {"SelectionRefresh::DesignExplorer", "SelectionRefresh::BillOfMaterials",
+         {"SelectionRefresh::DesignExplorer",
           "PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage", "EntMenuServices::UpdateLayerPage",
           "EntMenuServices::HasChangeType", "EntMenuServices::RunChangeType",
           "SelCmdServices::ObjectResolutionDialog", "SelCmdServices::RefreshExplorerLayers",
