@@ -755,6 +755,14 @@ bool AppendDamagedHatch(EntListClass& model) {
     return ColouredLine(model, Pt3D(-20, 0, 0), Pt3D(20, 0, 0), Color8(255, 0, 0)) != nullptr;
 }
 
+// The eye-dropper scene: a red line above two blue ones, each 40 long,
+// at y = 10, 0 and -10.
+bool AppendEyeDropLines(EntListClass& model) {
+    return ColouredLine(model, Pt3D(-20, 10, 0), Pt3D(20, 10, 0), Color8(255, 0, 0)) != nullptr &&
+           ColouredLine(model, Pt3D(-20, 0, 0), Pt3D(20, 0, 0), Color8(0, 0, 255)) != nullptr &&
+           ColouredLine(model, Pt3D(-20, -10, 0), Pt3D(20, -10, 0), Color8(0, 0, 255)) != nullptr;
+}
+
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
@@ -763,14 +771,14 @@ int main(int argc, char** argv) {
         kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
-        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock") {
+        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock" && kind != "eyedrop") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern|materialblock PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop PATH\n",
             argv[0]);
         return 2;
     }
@@ -816,6 +824,7 @@ int main(int argc, char** argv) {
             : kind == "intersect"       ? AppendSections(*document.model, false)
             : kind == "crossing"        ? AppendCrossing(*document.model)
             : kind == "marks"           ? AppendMarks(*document.model)
+            : kind == "eyedrop"         ? AppendEyeDropLines(*document.model)
             : kind == "damagedhatch"    ? AppendDamagedHatch(*document.model)
             : kind == "polarpattern"    ? AppendPolarPattern(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"

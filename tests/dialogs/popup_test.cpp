@@ -2,14 +2,20 @@
 // layout by rows or columns, the items it refuses, the colours of disabled
 // text items and the pictures of the four states, and a choice made by a
 // release of the left button in a cell, in a gap or outside the grid.
+#include <QImage>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/dialogs/PopBox.h"
+#include "modeling/dialogs/PopupItem.h"
 #include "modeling/dialogs/PopupMgr.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "tests/ui/controls/controls_fixture.h"
 
 namespace torvex::test {
@@ -119,6 +125,34 @@ TEST_F(PopupPalette, DisabledTextIsDimmedAndPicturesFallBackToTheirPartners) {
     EXPECT_FALSE(normalOnly.SetPicture(4, 1));
     EXPECT_TRUE(normalOnly.SetPicture(3, 701));
     EXPECT_EQ(normalOnly.GetPicture(1, true, 0), 701);
+}
+
+// The shipped frames of text cells of frame kind 1, read as the cell reads
+// them: 23 x 23 button faces light enough for the text drawn over them, the
+// unmarked one raised (lit from the upper left), the marked one pressed in.
+TEST_F(PopupPalette, TheTextCellFramesAreRaisedAndPressedButtonFaces) {
+    const std::string folder = FILE_GetProgramDataFolder() + "Bitmaps/";
+    std::filesystem::create_directories(folder);
+    struct Frame {
+        int32_t id;
+        bool raised;
+    };
+    for (const Frame f : {Frame{POPUPITEM_FRAME_BITMAP, true}, Frame{POPUPITEM_MARKED_FRAME_BITMAP, false}}) {
+        SCOPED_TRACE(f.id);
+        const std::string name = std::to_string(f.id) + ".bmp";
+        std::filesystem::copy_file(std::string(TORVEX_SOURCE_DATA_DIR) + "/Bitmaps/" + name, folder + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const Win2dImage loaded = win_LoadBitmapResource(f.id);
+        ASSERT_FALSE(loaded.IsNull());
+        const QImage picture = win2d_QImage(loaded);
+        EXPECT_EQ(picture.size(), QSize(23, 23));
+        EXPECT_GT(qGray(picture.pixel(11, 11)), 150) << "black text would not read on the face";
+        const int upperLeft = qGray(picture.pixel(0, 11)), lowerRight = qGray(picture.pixel(22, 11));
+        EXPECT_EQ(upperLeft > lowerRight, f.raised);
+    }
+    EXPECT_NE(win2d_QImage(win_LoadBitmapResource(POPUPITEM_FRAME_BITMAP)).pixel(11, 11),
+              win2d_QImage(win_LoadBitmapResource(POPUPITEM_MARKED_FRAME_BITMAP)).pixel(11, 11))
+        << "a marked cell looks like an unmarked one";
 }
 
 // A dialog of the test holding a pop-box button over a popup of three items:
