@@ -95,7 +95,7 @@ AiParsed AI_ParseBuffer(const char* data, std::size_t size);
 std::vector<EntData*> AI_BuildEntities(AiParsed parsed, const AiImportOptions& options);
 
 // Reads the file into the model (options null: all on). 1 when read; 0 for no
-// file specification, and 0 after one message (naming the file and the
+// file named, and 0 after one message (naming the file and the
 // reason) when the file cannot be read or is damaged, nothing changed.
 int16_t AI_ImportFile(const FileSpec* spec, const AiImportOptions* options);
 
