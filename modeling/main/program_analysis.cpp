@@ -4,6 +4,7 @@
 #include "modeling/dialogs/Verify3PtAngle.h"
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
+#include "modeling/dialogs/analysis/massprop_report.h"
 #include "modeling/tools/info/solinfo_services.h"
 
 namespace {
@@ -27,6 +28,12 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
                        labels[0].empty() ? nullptr : labels[0].c_str(),
                        labels[1].empty() ? nullptr : labels[1].c_str(),
                        labels[2].empty() ? nullptr : labels[2].c_str(), areas.data());
+    }
+    void MassProperties3D(const std::vector<EntData*>& solids, const std::vector<MassProperties>&) override {
+        if (solids.empty())
+            return;
+        kelMassProp3DDlgC dialog(solids, 0, DLG_MODAL);
+        dialog.DoModal();
     }
 };
 

@@ -408,6 +408,76 @@ TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedB
     }
 }
 
+// Information > Mass Properties... with the block selected opens the dialog;
+// its volume field shows a value; OK with the centroid box checked puts one
+// point in the drawing, and Edit > Undo takes it away.
+constexpr size_t kMassPropertiesRow = 7;
+constexpr size_t kEditMenu = 1;
+
+TEST_F(SolidTools, TheMassPropertiesDialogMarksTheCentroidOfASelectedBlock) {
+    WindowInfo solids, primitives;
+    std::vector<Rect> kinds;
+    ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
+    WindowInfo tools;
+    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
+    ASSERT_FALSE(toolButtons.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + toolButtons[0].CentreX(), tools.rect.y + toolButtons[0].CentreY());
+    desktop_->Settle(1000);
+    desktop_->Drag(cx - 40, cy - 120, cx + 170, cy + 40);
+    const QImage selected = Still();
+    const Rect around{cx - 120, cy - 160, 360, 260};
+
+    const WindowInfo menu = OpenMenu(kInformationMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kMassPropertiesRow);
+    EXPECT_TRUE(rows[kMassPropertiesRow].enabled) << "the row is greyed with a block selected";
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kMassPropertiesRow].rect.x + 40, rows[kMassPropertiesRow].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "the row opened no window";
+    EXPECT_EQ(dialog.name, "Mass Properties");
+    desktop_->Settle(1000);
+    const QImage shown = desktop_->Capture(dialog.rect);
+    KeepPicture(shown, "mass-properties.png");
+    // Dark digits in the volume field (the first value, left of the middle).
+    int ink = 0;
+    for (int y = shown.height() * 21 / 100; y < shown.height() * 29 / 100; ++y)
+        for (int x = shown.width() * 14 / 100; x < shown.width() * 28 / 100; ++x)
+            ink += qGray(shown.pixel(x, y)) < 90 ? 1 : 0;
+    EXPECT_GT(ink, 10) << "the volume field shows no value";
+    const auto at = [&](double fx, double fy) {
+        desktop_->Click(dialog.rect.x + static_cast<int>(fx * dialog.rect.w),
+                        dialog.rect.y + static_cast<int>(fy * dialog.rect.h));
+        desktop_->Settle(500);
+    };
+    at(0.81, 0.745);  // the centroid points box
+    at(0.89, 0.09);   // OK
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "OK did not end the dialog";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    desktop_->Settle(1000);
+    const QImage marked = Still();
+    KeepPicture(marked, "mass-properties-point.png");
+    const int pointInk = DifferingPixels(selected, marked, around);
+    EXPECT_GT(pointInk, 0) << "no centroid point shows";
+
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> editRows = RowsOf(edit);
+    ASSERT_FALSE(editRows.empty());
+    desktop_->Click(editRows[0].rect.x + 40, editRows[0].rect.CentreY());
+    desktop_->Settle(1500);
+    const QImage undone = Still();
+    KeepPicture(undone, "mass-properties-undone.png");
+    EXPECT_LT(DifferingPixels(selected, undone, around), pointInk) << "the point is still shown";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
 }  // namespace
 
 // A feature tool on the desktop: a block drawn from the Primitives flyout,

@@ -84,29 +84,6 @@ const char* OunceGramText(int16_t unit, bool density) {
 
 }  // namespace
 
-kelMassProp3DDlgC::kelMassProp3DDlgC(const std::vector<EntData*>& solids)
-    : materials_(std::make_unique<kelMaterialDB>()), unit_(UNIT_GetDocumentUnit()) {
-    if (materials_->Damaged())
-        msgbox_Show(1, IString_Text(kMaterialTextDamaged).c_str(), IString_Text(kMaterialTextTitle).c_str());
-    MassPropNode* total = nullptr;
-    if (solids.size() > 1) {
-        total = new MassPropNode(nullptr);
-        rows_.Add(total);
-    }
-    for (EntData* solid : solids) {
-        auto* row = new MassPropNode(solid);
-        rows_.Add(row);
-        if (total != nullptr)
-            total->AddChild(row);
-    }
-}
-
-kelMassProp3DDlgC::~kelMassProp3DDlgC() {
-    // The total row refers to the solid rows: it goes first.
-    for (int32_t i = 0; i < rows_.GetCount(); ++i)
-        delete rows_.GetAt(i);
-}
-
 void kelMassProp3DDlgC::SetUnit(int16_t unit) {
     unit_ = unit == UNIT_DOCUMENT ? UNIT_GetDocumentUnit() : unit;
 }

@@ -1,7 +1,7 @@
 // A document under the program's wiring with the program's English texts,
 // its own folders (installation and per-user settings in a temporary tree), an
-// undo history, solids made from kernel bodies, and the message boxes answered
-// by script and recorded.
+// undo history, solids made from kernel bodies, the message boxes answered by
+// script and recorded, and Qt's offscreen windows for the dialog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -25,6 +26,7 @@ namespace torvex::test {
 class MassPropFixture : public ProgramDocFixture {
   protected:
     void SetUp() override {
+        QtApp();
         ProgramDocFixture::SetUp();
         WriteProgramTexts(root_.file("share"), TORVEX_SOURCE_DIR "/data");
         ASSERT_EQ(IString_Init(), 1);
