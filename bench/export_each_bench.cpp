@@ -2,7 +2,7 @@
 // selected lines of a 10,000-entity model written as 1,000 DXF files through
 // the DXF row (the selection walked once, names made one path component and
 // kept distinct), within 3 times of writing the same 1,000 files by calling
-// the DXF writer for each line directly, in the same run. The ratio is
+// the DXF row's writer for each line directly, in the same run. The ratio is
 // reported as "ratio".
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,9 +18,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/dialogs/iofiles/importexport.h"
-#include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_model.h"
-#include "modeling/files/doc_save.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/main/program_services.h"
 
@@ -30,7 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int kEntities = 10000;
 constexpr int kSelected = 1000;
-constexpr int16_t kDxfType = 3;
 
 struct Model {
     Model() {
@@ -61,8 +58,8 @@ struct Model {
     fs::path folder;
 };
 
-// Each selected line written by the DXF writer with only it selected.
-void Direct(Model& model) {
+// Each selected line written by the DXF row's writer with only it selected.
+void Direct(Model& model, kelFileFilterC& row) {
     for (EntData* line : model.selected)
         line->Flags().SetSelected(0);
     int n = 0;
@@ -70,7 +67,8 @@ void Direct(Model& model) {
         line->Flags().SetSelected(1);
         FileSpec spec;
         spec.SetPath((model.folder / ("direct_" + std::to_string(n++) + ".dxf")).string());
-        DOC_Save(spec, kDxfType, DOC_SAVE_SELECTION);
+        spec.untitled = 0;
+        row.Export(spec);
         line->Flags().SetSelected(0);
     }
     for (EntData* line : model.selected)
@@ -97,7 +95,7 @@ void EachOverDirect(benchmark::State& state) {
         const auto t0 = Clock::now();
         written = EachSelected(model, row);
         const auto t1 = Clock::now();
-        Direct(model);
+        Direct(model, row);
         const auto t2 = Clock::now();
         each += std::chrono::duration<double>(t1 - t0).count();
         direct += std::chrono::duration<double>(t2 - t1).count();
