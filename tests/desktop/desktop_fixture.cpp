@@ -3,11 +3,13 @@
 #include "tests/desktop/desktop_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include <sys/wait.h>
@@ -558,9 +560,36 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
-bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
-    constexpr size_t kFileTitle = 0;
-    const std::set<xcb_window_t> before = WindowIds();
+namespace {
+
+// The first letters of the Import and Export dialog's formats row that
+// takes files of the path's extension; empty for none known.
+std::string FormatRowPrefix(const std::string& path) {
+    static const std::map<std::string, std::string> rows = {
+        {"tx", "*.TX"},    {"dxf", "*.DXF"},   {"dwg", "*.DWG"},  {"fac", "*.FAC"}, {"igs", "*.IGS"},
+        {"iges", "*.IGS"}, {"stp", "*.STP"},   {"step", "*.STP"}, {"sat", "*.SAT"}, {"stl", "*.STL"},
+        {"3ds", "*.3DS"},  {"ccad", "*.CCAD"}, {"trk", "*.TRK"},  {"tk6", "*.TRK"}, {"model", "*.EXP"},
+        {"pdf", "*.PDF"},  {"eps", "*.EPS"},   {"cgm", "*.CGM"},  {"wrl", "*.WRL"}, {"ai", "*.AI"},
+        {"qm", "*.QM"},
+    };
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = rows.find(extension);
+    return found != rows.end() ? found->second : std::string();
+}
+
+}  // namespace
+
+bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile) {
+    constexpr size_t kFileTitle = 0, kImportRow = 6, kExportRow = 7;
+    // The Import and Export dialog in dialog units: its size, a place in its
+    // formats list and the centre of its OK button.
+    constexpr double kUnitsWide = 449, kUnitsHigh = 265;
+    constexpr double kListX = 60, kListY = 60, kOkX = 381.5, kOkY = 52.5;
+    std::set<xcb_window_t> before = WindowIds();
     const WindowInfo menu = OpenMenu(kFileTitle);
     const std::vector<MenuRow> rows = RowsOf(menu);
     if (rows.size() <= row || !rows[row].enabled) {
@@ -571,6 +600,31 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
     if (!WaitForDialog(before, picker))
         return false;
     desktop_->Settle(2000);
+    if (row != kImportRow && row != kExportRow)
+        return true;
+    const WindowInfo dialog = *picker;
+    const Rect& r = dialog.rect;
+    auto at = [&](double x, double y) {
+        desktop_->Click(r.x + static_cast<int>(x * r.w / kUnitsWide),
+                        r.y + static_cast<int>(y * r.h / kUnitsHigh));
+    };
+    const std::string prefix = FormatRowPrefix(forFile);
+    if (!prefix.empty()) {
+        at(kListX, kListY);
+        desktop_->Settle(800);
+        desktop_->Type(prefix);
+        desktop_->Settle(800);
+    }
+    KeepPicture(desktop_->Capture(r), row == kImportRow ? "impexp-import-row.png" : "impexp-export-row.png");
+    before = WindowIds();
+    at(kOkX, kOkY);
+    if (!WaitForDialog(before, picker))
+        return false;
+    desktop_->Settle(2000);
+    // The picker's name field takes what is typed next, as when the picker
+    // opens straight from the menu.
+    desktop_->Click(picker->rect.x + picker->rect.w / 2, picker->rect.y + picker->rect.h - 54);
+    desktop_->Settle(500);
     return true;
 }
 
@@ -594,7 +648,7 @@ void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, int typeDowns, con
 bool DesktopTest::ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture) {
     constexpr size_t kExportRow = 7;
     WindowInfo picker;
-    if (!ChooseFileRow(kExportRow, &picker))
+    if (!ChooseFileRow(kExportRow, &picker, path))
         return false;
     ChooseTypeAndName(picker, typeDowns, path, picture);
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
@@ -613,7 +667,7 @@ bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::strin
     *empty = Still();
     KeepPicture(*empty, name + "-new.png");
     WindowInfo picker;
-    if (!ChooseFileRow(kImportRow, &picker))
+    if (!ChooseFileRow(kImportRow, &picker, path))
         return false;
     desktop_->Type(path);
     desktop_->Key("Return");

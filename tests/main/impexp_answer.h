@@ -58,12 +58,14 @@ inline void PrepareDialogWindows() {
 inline std::string ExtensionOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
-    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : path.substr(dot + 1);
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? ""
+                                                                                   : path.substr(dot + 1);
 }
 
 inline kelImportExportDlgC* OpenImportExportDialog() {
     for (int32_t i = 0; i < gDialogList.GetCount(); ++i)
-        if (auto* dialog = dynamic_cast<kelImportExportDlgC*>(gDialogList.GetAt(i)); dialog && dialog->IsOpen())
+        if (auto* dialog = dynamic_cast<kelImportExportDlgC*>(gDialogList.GetAt(i));
+            dialog && dialog->IsOpen())
             return dialog;
     return nullptr;
 }

@@ -10,12 +10,12 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <tuple>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "modeling/base/filemgr.h"
@@ -31,9 +31,9 @@
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/ui/controls/baselist.h"
-#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/windows/winclasses.h"
@@ -41,9 +41,9 @@
 #include "platform/win/winwindow.h"
 #include "tests/files/filter_test_support.h"
 #include "tests/main/impexp_answer.h"
-#include "tests/support/qt_app.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/ezdxf_check.h"
+#include "tests/support/qt_app.h"
 
 namespace torvex::test {
 namespace {
@@ -138,11 +138,13 @@ class ImportExportDialog : public ProgramDocFixture {
     }
     // A modeless dialog, initialised; `rows` adds recording rows first.
     void Open(int32_t direction, int16_t attach = 0, bool withRows = false) {
-        dialog = std::make_unique<kelImportExportDlgC>(nullptr, direction, DLG_NO_OWNER | DLG_VISIBLE, attach);
+        dialog =
+            std::make_unique<kelImportExportDlgC>(nullptr, direction, DLG_NO_OWNER | DLG_VISIBLE, attach);
         if (withRows) {
             dialog->FormatRows().push_back(std::make_unique<RecordingRow>(dialog.get(), &log, "*.FKT", 1));
             dialog->FormatRows().push_back(std::make_unique<RecordingRow>(dialog.get(), &log, "*.FKB", 0));
-            dialog->ApplicationRows().push_back(std::make_unique<RecordingRow>(dialog.get(), &log, "Faker", 1));
+            dialog->ApplicationRows().push_back(
+                std::make_unique<RecordingRow>(dialog.get(), &log, "Faker", 1));
         }
         ASSERT_TRUE(dialog->GetHwnd()) << "the dialog has no window";
         dialog->DoModal();
@@ -217,39 +219,69 @@ TEST_F(ImportExportDialog, TheListsHoldEveryRowInOrderAndEachDirectionShowsItsOw
         int16_t canImport, canExport, textFormat;
     };
     const Row formats[] = {
-        {"*.TX", 1, "tx", 1, 1, 0},          {"*.TS", 59, "ts", 1, 1, 0},
-        {"*.TRK, *.TK6", 57, "tk6", 1, 1, 0}, {"*.DWG", 18, "dwg", 1, 1, 0},
-        {"*.DXF", 3, "dxf", 1, 1, 1},        {"*.IGS, *.IGES", 6, "igs", 1, 1, 1},
-        {"*.STP, *.STEP", 34, "stp", 1, 1, 1}, {"*.SAT", 4, "sat", 1, 1, 1},
-        {"*.X_T, *.X_B", 42, "x_t", 1, 1, 0}, {"*.EPS", 12, "eps", 0, 1, 1},
-        {"*.CGM", 36, "cgm", 0, 1, 0},       {"*.PDF", 63, "pdf", 0, 1, 0},
-        {"*.FAC", 7, "fac", 1, 1, 1},        {"*.WRL", 14, "wrl", 0, 1, 1},
-        {"*.RAW", 31, "raw", 0, 1, 1},       {"*.COB", 45, "cob", 1, 0, 0},
-        {nullptr, 19, "bmp", 1, 0, 0},       {nullptr, 62, "bmp", 0, 1, 0},
-        {"*.3DM", 46, "3dm", 1, 0, 0},       {"*.STL", 5, "stl", 1, 1, 1},
-        {"*.AI", 32, "ai", 1, 1, 1},         {"*.3DS", 33, "3ds", 1, 0, 0},
-        {"*.EXP, *.DLV...", 38, "model", 1, 1, 0}, {"*.CCAD, *.*", 98, "ccad", 1, 0, 0},
-        {"*.QM", 17, "qm", 0, 1, 1},         {"*.SPL", 15, "spl", 1, 0, 1},
-        {"*.TXT", 43, "txt", 1, 1, 1},       {"*.DAT", 44, "dat", 1, 0, 1},
+        {"*.TX", 1, "tx", 1, 1, 0},
+        {"*.TS", 59, "ts", 1, 1, 0},
+        {"*.TRK, *.TK6", 57, "tk6", 1, 1, 0},
+        {"*.DWG", 18, "dwg", 1, 1, 0},
+        {"*.DXF", 3, "dxf", 1, 1, 1},
+        {"*.IGS, *.IGES", 6, "igs", 1, 1, 1},
+        {"*.STP, *.STEP", 34, "stp", 1, 1, 1},
+        {"*.SAT", 4, "sat", 1, 1, 1},
+        {"*.X_T, *.X_B", 42, "x_t", 1, 1, 0},
+        {"*.EPS", 12, "eps", 0, 1, 1},
+        {"*.CGM", 36, "cgm", 0, 1, 0},
+        {"*.PDF", 63, "pdf", 0, 1, 0},
+        {"*.FAC", 7, "fac", 1, 1, 1},
+        {"*.WRL", 14, "wrl", 0, 1, 1},
+        {"*.RAW", 31, "raw", 0, 1, 1},
+        {"*.COB", 45, "cob", 1, 0, 0},
+        {nullptr, 19, "bmp", 1, 0, 0},
+        {nullptr, 62, "bmp", 0, 1, 0},
+        {"*.3DM", 46, "3dm", 1, 0, 0},
+        {"*.STL", 5, "stl", 1, 1, 1},
+        {"*.AI", 32, "ai", 1, 1, 1},
+        {"*.3DS", 33, "3ds", 1, 0, 0},
+        {"*.EXP, *.DLV...", 38, "model", 1, 1, 0},
+        {"*.CCAD, *.*", 98, "ccad", 1, 0, 0},
+        {"*.QM", 17, "qm", 0, 1, 1},
+        {"*.SPL", 15, "spl", 1, 0, 1},
+        {"*.TXT", 43, "txt", 1, 1, 1},
+        {"*.DAT", 44, "dat", 1, 0, 1},
         {"*.W3D", 47, "w3d", 0, 1, 0},
     };
     const Row applications[] = {
-        {"2D", 3, "dxf", 1, 1, 1},           {"3D", 4, "sat", 1, 1, 1},
-        {"3dMAX", 5, "stl", 1, 1, 1},        {"3D Studio", 33, "3ds", 1, 0, 0},
-        {"Adobe Acrobat", 63, "pdf", 0, 1, 0}, {"Adobe Illustrator 8", 32, "ai", 1, 1, 1},
-        {"ArchiCAD", 3, "dxf", 1, 1, 1},     {"Autodesk AliasStudio", 34, "stp", 1, 1, 1},
-        {"Autodesk AutoCAD", 64, "dwg", 1, 1, 0}, {"Autodesk Inventor", 34, "stp", 1, 1, 1},
-        {"Autodesk ADT", 4, "sat", 1, 1, 1}, {"Autodesk MDT", 4, "sat", 1, 1, 1},
-        {"CADKEY", 4, "sat", 1, 1, 1},       {"CATIA v4", 38, "model", 1, 1, 0},
-        {"Claris CAD", 98, "ccad", 1, 0, 0}, {"CATIA v5", 5, "stl", 1, 1, 1},
-        {"Torvex", 1, "tx", 1, 1, 0},        {"CoCreate Designer", 4, "sat", 1, 1, 1},
-        {"Cosmos", 4, "sat", 1, 1, 1},       {"Form/Z", 4, "sat", 1, 1, 1},
-        {"Halvard", 57, "tk6", 1, 1, 0},     {"I-DEAS", 14, "wrl", 0, 1, 1},
-        {nullptr, 62, "bmp", 0, 1, 0},       {"Microstation", 4, "sat", 1, 1, 1},
-        {"PTC Pro/DESKTOP", 4, "sat", 1, 1, 1}, {"PTC Pro/Engineer", 4, "sat", 1, 1, 1},
-        {"Rhinoceros 3d", 46, "3dm", 1, 0, 0}, {"Solid Edge", 42, "x_t", 1, 1, 0},
-        {"SolidWorks", 42, "x_t", 1, 1, 0},  {"Think3", 14, "wrl", 0, 1, 1},
-        {"Truespace", 45, "cob", 1, 0, 0},   {"Unigraphics", 42, "x_t", 1, 1, 0},
+        {"2D", 3, "dxf", 1, 1, 1},
+        {"3D", 4, "sat", 1, 1, 1},
+        {"3dMAX", 5, "stl", 1, 1, 1},
+        {"3D Studio", 33, "3ds", 1, 0, 0},
+        {"Adobe Acrobat", 63, "pdf", 0, 1, 0},
+        {"Adobe Illustrator 8", 32, "ai", 1, 1, 1},
+        {"ArchiCAD", 3, "dxf", 1, 1, 1},
+        {"Autodesk AliasStudio", 34, "stp", 1, 1, 1},
+        {"Autodesk AutoCAD", 64, "dwg", 1, 1, 0},
+        {"Autodesk Inventor", 34, "stp", 1, 1, 1},
+        {"Autodesk ADT", 4, "sat", 1, 1, 1},
+        {"Autodesk MDT", 4, "sat", 1, 1, 1},
+        {"CADKEY", 4, "sat", 1, 1, 1},
+        {"CATIA v4", 38, "model", 1, 1, 0},
+        {"Claris CAD", 98, "ccad", 1, 0, 0},
+        {"CATIA v5", 5, "stl", 1, 1, 1},
+        {"Torvex", 1, "tx", 1, 1, 0},
+        {"CoCreate Designer", 4, "sat", 1, 1, 1},
+        {"Cosmos", 4, "sat", 1, 1, 1},
+        {"Form/Z", 4, "sat", 1, 1, 1},
+        {"Halvard", 57, "tk6", 1, 1, 0},
+        {"I-DEAS", 14, "wrl", 0, 1, 1},
+        {nullptr, 62, "bmp", 0, 1, 0},
+        {"Microstation", 4, "sat", 1, 1, 1},
+        {"PTC Pro/DESKTOP", 4, "sat", 1, 1, 1},
+        {"PTC Pro/Engineer", 4, "sat", 1, 1, 1},
+        {"Rhinoceros 3d", 46, "3dm", 1, 0, 0},
+        {"Solid Edge", 42, "x_t", 1, 1, 0},
+        {"SolidWorks", 42, "x_t", 1, 1, 0},
+        {"Think3", 14, "wrl", 0, 1, 1},
+        {"Truespace", 45, "cob", 1, 0, 0},
+        {"Unigraphics", 42, "x_t", 1, 1, 0},
         {"Trisk Solids", 59, "ts", 1, 1, 0},
     };
     for (int16_t attach : {0, 1}) {
@@ -349,6 +381,9 @@ TEST_F(ImportExportDialog, PagesHideEveryRowsOptionsAndOkHandsTheRowItsChoice) {
     Click(IMPEXP_SELECTION_ONLY, 1);
     saveAnswer = dir.file("out.fke");
     PressDialogButton(dialog.get(), IMPEXP_OK);
+    EXPECT_EQ(dialog->GetResult(), 1);
+    EXPECT_TRUE(log.exported.empty()) << "the transfer runs after the dialog";
+    dialog->RunFilter();
     EXPECT_EQ(dialog->CurrentFilter()->scopeFlag, 1);
     EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "event 98"), log.calls.end());
     ASSERT_EQ(log.exported.size(), 1u);
@@ -367,10 +402,8 @@ TEST_F(ImportExportDialog, TheRememberedRowComesBackOnItsTab) {
         const char* current;
         int16_t page;
     } cases[] = {
-        {"Export", 0, "*.dxf", "1", "*.DXF", 1},
-        {"Export", 0, "SolidWorks", "0", "SolidWorks", 0},
-        {"Import", 1, "Claris CAD", "0", "Claris CAD", 0},
-        {"Export", 0, "No such row", "1", "*.TX", 1},
+        {"Export", 0, "*.dxf", "1", "*.DXF", 1},           {"Export", 0, "SolidWorks", "0", "SolidWorks", 0},
+        {"Import", 1, "Claris CAD", "0", "Claris CAD", 0}, {"Export", 0, "No such row", "1", "*.TX", 1},
         {"Export", 0, "SolidWorks", "1", "*.TX", 1},
     };
     for (const Case& c : cases) {
@@ -405,10 +438,8 @@ TEST_F(ImportExportDialog, RunFilterProposesWritesAndRewritesOnlyText) {
         int32_t item;
         const char* written;  // null: no file
     } cases[] = {
-        {"*.FKT", "", 1, nullptr},
-        {"*.FKT", "t1.fke", 1, "a\r\nb\r\n"},
-        {"*.FKT", "t2.fke", 0, "a\rb\r"},
-        {"*.FKT", "t3.fke", 2, "a\nb\n"},
+        {"*.FKT", "", 1, nullptr},        {"*.FKT", "t1.fke", 1, "a\r\nb\r\n"},
+        {"*.FKT", "t2.fke", 0, "a\rb\r"}, {"*.FKT", "t3.fke", 2, "a\nb\n"},
         {"*.FKB", "b1.fke", 1, "a\nb\n"},
     };
     for (const Case& c : cases) {
@@ -457,8 +488,9 @@ TEST_F(ImportExportDialog, EachSelectedObjectGetsAFileOfItsOwnInTheFolder) {
     const std::string unnamedName = unnamed->GetName(name, 64);
     const std::string unnamedFile = "Out_" + unnamedName + ".fke";
     const std::string secondFile = "Out_A_" + std::to_string(second->GetId()) + ".fke";
-    const std::vector<std::string> expected = {"Out_A.fke:A,", "Out_B.fke:B,", unnamedFile + ":" + unnamedName + ",",
-                                               "Out_a_b.fke:a/b,", "Out__.fke:..,", secondFile + ":A,"};
+    const std::vector<std::string> expected = {
+        "Out_A.fke:A,",     "Out_B.fke:B,",  unnamedFile + ":" + unnamedName + ",",
+        "Out_a_b.fke:a/b,", "Out__.fke:..,", secondFile + ":A,"};
     EXPECT_EQ(log.exported, expected);
     for (const std::string& file : {std::string("Out_A.fke"), unnamedFile, secondFile}) {
         EXPECT_TRUE(fs::exists(dir.file(file))) << file;

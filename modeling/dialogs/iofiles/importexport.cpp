@@ -1,13 +1,13 @@
 // The Import and Export dialog (see importexport.h).
 #include "modeling/dialogs/iofiles/importexport.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <list>
 #include <set>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "modeling/base/filespecs.h"
@@ -84,7 +84,9 @@ std::string Text(uint32_t id, const char* fallback) {
 
 ImportExportServices DefaultServices() {
     ImportExportServices services;
-    services.chooseSaveFile = [](int16_t type, FileSpec* spec) { return win_SaveFileRequest(type, spec) == 1; };
+    services.chooseSaveFile = [](int16_t type, FileSpec* spec) {
+        return win_SaveFileRequest(type, spec) == 1;
+    };
     services.askReplace = [](const std::string& text) { return msgbox_Show(2, text.c_str(), ""); };
     return services;
 }
@@ -170,7 +172,8 @@ std::string ModeTitle(int32_t direction, int16_t attach) {
 
 }  // namespace
 
-kelImportExportDlgC::kelImportExportDlgC(kelUserObj* parent, int32_t direction, uint32_t flags, int16_t attach)
+kelImportExportDlgC::kelImportExportDlgC(kelUserObj* parent, int32_t direction, uint32_t flags,
+                                         int16_t attach)
     : kelIOFilesDlgC(parent, IMPEXP_DIALOG_ID, ModeTitle(direction, attach).c_str(),
                      dlg_UnitRect(151, 115, 600, 380), flags, direction, ModeName(direction, attach)),
       attach_(attach) {
@@ -184,18 +187,21 @@ kelImportExportDlgC::kelImportExportDlgC(kelUserObj* parent, int32_t direction, 
     tabs_ = new kelTabPgMgrControl(this, IMPEXP_TABS, 0, dlg_UnitRect(3, 4, 300, 250));
     AddControl(tabs_);
     const bool import = direction == 1;
-    const std::string listCaption = import ? Text(kTextImportFrom, "Import from") : Text(kTextExportTo, "Export to");
+    const std::string listCaption =
+        import ? Text(kTextImportFrom, "Import from") : Text(kTextExportTo, "Export to");
     const std::string optionsCaption =
         import ? Text(kTextImportOptions, "Options") : Text(kTextExportOptions, "Options");
     struct PageParts {
         kelImportExportCtlPg* page;
         int32_t listGroup, optionsGroup, listId;
     };
-    for (const PageParts& part : {PageParts{formatsPage_, kFormatsListGroup, kFormatsOptionsGroup, IMPEXP_FORMATS_LIST},
-                                  PageParts{applicationsPage_, kApplicationsListGroup, kApplicationsOptionsGroup,
-                                            IMPEXP_APPLICATIONS_LIST}}) {
-        filter_Place(this, part.page,
-                     new kelGroupControl(this, part.listGroup, 0, listCaption.c_str(), dlg_UnitRect(4, 3, 145, 214)));
+    for (const PageParts& part :
+         {PageParts{formatsPage_, kFormatsListGroup, kFormatsOptionsGroup, IMPEXP_FORMATS_LIST},
+          PageParts{applicationsPage_, kApplicationsListGroup, kApplicationsOptionsGroup,
+                    IMPEXP_APPLICATIONS_LIST}}) {
+        filter_Place(
+            this, part.page,
+            new kelGroupControl(this, part.listGroup, 0, listCaption.c_str(), dlg_UnitRect(4, 3, 145, 214)));
         filter_Place(this, part.page,
                      new kelGroupControl(this, part.optionsGroup, 0, optionsCaption.c_str(),
                                          dlg_UnitRect(150, 3, 287, 214)));
@@ -204,17 +210,19 @@ kelImportExportDlgC::kelImportExportDlgC(kelUserObj* parent, int32_t direction, 
                      new kelListControl(this, part.listId, kTabStop, dlg_UnitRect(10, 18, 139, 207), 0));
     }
     const std::string note = Text(kTextNoOptions, "No options");
-    formatsNote_ = filter_Place(this, formatsPage_,
-                                new kelTextControl(this, -1, 0, note.c_str(), dlg_UnitRect(181, 38, 254, 55)));
-    applicationsNote_ = filter_Place(
-        this, applicationsPage_, new kelTextControl(this, -1, 0, note.c_str(), dlg_UnitRect(165, 38, 274, 75)));
+    formatsNote_ = filter_Place(
+        this, formatsPage_, new kelTextControl(this, -1, 0, note.c_str(), dlg_UnitRect(181, 38, 254, 55)));
+    applicationsNote_ =
+        filter_Place(this, applicationsPage_,
+                     new kelTextControl(this, -1, 0, note.c_str(), dlg_UnitRect(165, 38, 274, 75)));
     iofiles_BuildFileTypes(this, &formats_, formatsPage_, &applications_, applicationsPage_, attach_ == 0);
 
     AddControl(new kelGroupControl(this, IMPEXP_LINE_END_GROUP, 0, Text(kTextLineEnds, "Line ends").c_str(),
                                    dlg_UnitRect(319, 165, 411, 207)));
     selectionOnly_ = new kelCheckBtnControl(
         this, IMPEXP_SELECTION_ONLY, kTabStop,
-        (import ? Text(kTextIntoDrawing, "Into this drawing") : Text(kTextSelectionOnly, "Selection only")).c_str(),
+        (import ? Text(kTextIntoDrawing, "Into this drawing") : Text(kTextSelectionOnly, "Selection only"))
+            .c_str(),
         dlg_UnitRect(323, 124, 453, 140));
     AddControl(selectionOnly_);
     eachObject_ = new kelCheckBtnControl(this, IMPEXP_EACH_OBJECT, kTabStop,
@@ -227,7 +235,8 @@ kelImportExportDlgC::kelImportExportDlgC(kelUserObj* parent, int32_t direction, 
     for (int i = 0; i < 3; ++i)
         lineEnd_->AddString(Text(kTextLineEndItems[i], itemFallbacks[i]).c_str());
     const std::string okText = attach_ != 0 ? Text(kTextAttachOk, "Attach") : Text(kTextOk, "OK");
-    AddControl(new kelPushBtnControl(this, IMPEXP_OK, kDefaultButton, okText.c_str(), dlg_UnitRect(344, 41, 419, 64)));
+    AddControl(new kelPushBtnControl(this, IMPEXP_OK, kDefaultButton, okText.c_str(),
+                                     dlg_UnitRect(344, 41, 419, 64)));
     AddControl(new kelPushBtnControl(this, IMPEXP_CANCEL, 0, Text(kTextCancel, "Cancel").c_str(),
                                      dlg_UnitRect(344, 71, 419, 94)));
 
@@ -296,7 +305,8 @@ void kelImportExportDlgC::FillList(int32_t listId) {
 
 void kelImportExportDlgC::Initialise() {
     const bool import = IsImport();
-    const std::string listCaption = import ? Text(kTextImportFrom, "Import from") : Text(kTextExportTo, "Export to");
+    const std::string listCaption =
+        import ? Text(kTextImportFrom, "Import from") : Text(kTextExportTo, "Export to");
     const std::string optionsCaption =
         import ? Text(kTextImportOptions, "Options") : Text(kTextExportOptions, "Options");
     SetItemText(kFormatsListGroup, listCaption.c_str());
@@ -331,7 +341,8 @@ void kelImportExportDlgC::Initialise() {
         stored.resize(kListTextSize - 1);
     auto* formatsList = dynamic_cast<kelBaseListControl*>(FindControl(IMPEXP_FORMATS_LIST));
     auto* applicationsList = dynamic_cast<kelBaseListControl*>(FindControl(IMPEXP_APPLICATIONS_LIST));
-    if (storedPage == 0 && !stored.empty() && applicationsList != nullptr && applicationsList->SelectString(stored.c_str())) {
+    if (storedPage == 0 && !stored.empty() && applicationsList != nullptr &&
+        applicationsList->SelectString(stored.c_str())) {
         // A remembered application reopens on its own tab.
         tabs_->SelectPage(kApplicationsPageId);
         currentPage_ = 0;
@@ -368,7 +379,8 @@ void kelImportExportDlgC::SelectRow(int32_t listId) {
     if (found != nullptr) {
         hasOptions = found->ShowOptions(forImport) != 0;
         if (applications)
-            note->SetText(FormatFilter(Text(kTextNoOptions, "No options"), found->DefaultExtension()).c_str());
+            note->SetText(
+                FormatFilter(Text(kTextNoOptions, "No options"), found->DefaultExtension()).c_str());
         lineEnds = found->IsTextFormat() != 0 && !IsImport();
     }
     note->SetVisible(!hasOptions);
@@ -440,8 +452,9 @@ void kelImportExportDlgC::OnOk() {
         EndDialog(1);
         return;
     }
+    // The transfer runs once the modal run is over (impexp_RunDialog), so
+    // that the drawing windows draw what it reads while it runs.
     Show(0);
-    RunFilter();
     EndDialog(1);
 }
 
@@ -629,5 +642,8 @@ bool impexp_AttachFile(const ExportRecipe& recipe, const std::string& path) {
 
 int16_t impexp_RunDialog(bool forImport) {
     kelImportExportDlgC dialog(nullptr, forImport ? 1 : 0, 1, 0);
-    return dialog.DoModal();
+    const int16_t result = dialog.DoModal();
+    if (result == 1)
+        dialog.RunFilter();
+    return result;
 }

@@ -77,7 +77,8 @@ class kelImportExportDlgC : public kelIOFilesDlgC {
     // Item 0 "\r", 1 "\r\n", 2 "\n"; "\n" without a selection.
     const char* GetLineEnd(char* buffer, std::size_t size) override;
 
-    // Runs the import or export with the current filter (after OK).
+    // Runs the import or export with the current filter; File > Import and
+    // File > Export run it after OK ended the dialog.
     void RunFilter();
     // Writes every selected object but decals to a file of its own next to
     // the chosen one; the selection is as before afterwards. The number of
