@@ -570,7 +570,8 @@ std::string FormatRowPrefix(const std::string& path) {
         {"iges", "*.IGS"}, {"stp", "*.STP"},   {"step", "*.STP"}, {"sat", "*.SAT"}, {"stl", "*.STL"},
         {"3ds", "*.3DS"},  {"ccad", "*.CCAD"}, {"trk", "*.TRK"},  {"tk6", "*.TRK"}, {"model", "*.EXP"},
         {"pdf", "*.PDF"},  {"eps", "*.EPS"},   {"cgm", "*.CGM"},  {"wrl", "*.WRL"}, {"ai", "*.AI"},
-        {"qm", "*.QM"},
+        {"qm", "*.QM"},    {"txt", "*.TXT"},   {"raw", "*.RAW"},  {"w3d", "*.W3D"}, {"png", "Raster"},
+        {"bmp", "Raster"}, {"jpg", "Raster"},
     };
     std::string extension = std::filesystem::path(path).extension().string();
     if (!extension.empty())
@@ -585,10 +586,10 @@ std::string FormatRowPrefix(const std::string& path) {
 
 bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile) {
     constexpr size_t kFileTitle = 0, kImportRow = 6, kExportRow = 7;
-    // The Import and Export dialog in dialog units: its size, a place in its
-    // formats list and the centre of its OK button.
+    // The Import and Export dialog in dialog units: its size and a place in
+    // its formats list.
     constexpr double kUnitsWide = 449, kUnitsHigh = 265;
-    constexpr double kListX = 60, kListY = 60, kOkX = 381.5, kOkY = 52.5;
+    constexpr double kListX = 60, kListY = 60;
     std::set<xcb_window_t> before = WindowIds();
     const WindowInfo menu = OpenMenu(kFileTitle);
     const std::vector<MenuRow> rows = RowsOf(menu);
@@ -616,8 +617,10 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::strin
         desktop_->Settle(800);
     }
     KeepPicture(desktop_->Capture(r), row == kImportRow ? "impexp-import-row.png" : "impexp-export-row.png");
+    // OK by Return, the dialog's default button: a click would leave the
+    // pointer above the drawing once the dialog is hidden.
     before = WindowIds();
-    at(kOkX, kOkY);
+    desktop_->Key("Return");
     if (!WaitForDialog(before, picker))
         return false;
     desktop_->Settle(2000);
