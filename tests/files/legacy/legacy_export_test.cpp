@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -42,6 +43,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_export.h"
 #include "modeling/files/legacy/legacy_export_state.h"
+#include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/legacy/legacy_reader.h"
 #include "tests/support/temp_dir.h"
 
@@ -557,6 +559,29 @@ TEST_F(LegacyExport, ABlockIsAVolumeOfItsFaces) {
     block->GetExtents(EXT_WORLD, &min, &max);
     EXPECT_TRUE(Near(lo, min, 1e-6)) << lo.x << " " << lo.y << " " << lo.z;
     EXPECT_TRUE(Near(hi, max, 1e-6)) << hi.x << " " << hi.y << " " << hi.z;
+}
+
+// The block read back through the import with solids on: its faces stitch
+// into one closed solid of the block's volume.
+TEST_F(LegacyExport, ABlockReadsBackAsASolidOfItsVolume) {
+    auto* block = new BlockClass(Pt3D(0, 0, -2), 10, 10, 4);
+    ASSERT_EQ(block->Update(), 1);
+    Add(block);
+    const std::string path = dir_.file("block.trk");
+    ASSERT_EQ(Export(path), 1);
+    const LegacyImport in = Read(Bytes(path));
+    model_.Clear(1);
+    LegacyImportOptions options;
+    options.makeSolids = 1;
+    Legacy_Finish(in, options);
+    std::vector<SolidClass*> solids;
+    for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+        if (auto* solid = dynamic_cast<SolidClass*>(e->GetEntity()))
+            solids.push_back(solid);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0.0;
+    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+    EXPECT_NEAR(std::fabs(volume), 400.0, 1e-6);
 }
 
 // The selection test: what each mode takes at the top level and as a member.
