@@ -3,8 +3,8 @@
 // opened by a real click, a part name typed into its row and Assign clicked:
 // the rows show the assigned values. Place Table, its point clicked in the
 // drawing and BOM Settings closed with OK: the table's lines show in the
-// drawing. The window hidden and shown again from the Window menu shows one
-// set of rows, as it first showed them.
+// drawing. The window hidden, the block picked again and the window shown
+// again from the Window menu: one set of rows, showing the block's attribute.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +44,8 @@ class BomWindow : public DesktopTest {
     }
     bool Shown(WindowInfo* window) { return desktop_->FindWindow("Bill of Materials", false, window); }
     void ClickIn(const WindowInfo& w, double fx, double fy) {
-        desktop_->Click(w.rect.x + static_cast<int>(fx * w.rect.w), w.rect.y + static_cast<int>(fy * w.rect.h));
+        desktop_->Click(w.rect.x + static_cast<int>(fx * w.rect.w),
+                        w.rect.y + static_cast<int>(fy * w.rect.h));
         desktop_->Settle(700);
     }
     static Rect RowsArea(const WindowInfo& w) {
@@ -89,7 +90,8 @@ TEST_F(BomWindow, AssignedThenPlacedTheTableShowsInTheDrawing) {
     // The wider of the drawing's strips beside the window, at its middle.
     const int leftGap = window.rect.x - frame.rect.x;
     const int rightGap = frame.rect.x + frame.rect.w - (window.rect.x + window.rect.w);
-    const int px = leftGap >= rightGap ? frame.rect.x + leftGap / 2 : frame.rect.x + frame.rect.w - rightGap / 2;
+    const int px =
+        leftGap >= rightGap ? frame.rect.x + leftGap / 2 : frame.rect.x + frame.rect.w - rightGap / 2;
     const int py = frame.rect.y + frame.rect.h / 3;
     ASSERT_GT(std::max(leftGap, rightGap), 100) << "the window leaves no drawing free beside it";
     const std::set<xcb_window_t> beforeSettings = WindowIds();
@@ -107,16 +109,19 @@ TEST_F(BomWindow, AssignedThenPlacedTheTableShowsInTheDrawing) {
     KeepPicture(placed, "bom-placed.png");
     const Rect drawing{frame.rect.x + 60, frame.rect.y + 100, frame.rect.w - 120, frame.rect.h - 180};
     EXPECT_GT(DifferingPixels(unplaced, placed, drawing), 200) << "no table showed in the drawing";
-    // Hidden and shown again: one set of rows, as the window first showed them.
+    // Hidden, the block picked again, and shown again: one set of rows, and
+    // they show the block's attribute as they did after Assign.
     ASSERT_TRUE(ClickBomRow());
     EXPECT_TRUE(WaitUntil([&] { return !Shown(nullptr); }, 5000)) << "the row did not hide the window";
+    desktop_->Click(frame.rect.CentreX(), frame.rect.CentreY());
+    desktop_->Settle(1500);
     ASSERT_TRUE(ClickBomRow());
     ASSERT_TRUE(WaitUntil([&] { return Shown(&window); }, 10000)) << "the row did not show the window again";
     desktop_->Settle(1500);
     const QImage again = desktop_->Capture();
     KeepPicture(desktop_->Capture(window.rect), "bom-shown-again.png");
-    EXPECT_LT(DifferingPixels(opened, again, RowsArea(window)), 30)
-        << "the rows shown again differ from the first showing";
+    EXPECT_LT(DifferingPixels(assigned, again, RowsArea(window)), 30)
+        << "the rows shown again do not show the picked block's attribute";
 
     for (const std::string& stuck : AnswerNewWindows(before))
         ADD_FAILURE() << stuck;

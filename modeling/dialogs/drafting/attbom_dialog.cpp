@@ -450,8 +450,12 @@ void AttBom_Show(int16_t mode) {
             return;
         }
     }
-    if (!g_window->IsOpen())
+    if (!g_window->IsOpen()) {
         g_window->DoModal();
+        // The window follows the selection from the moment it shows: a picked
+        // part that carries an attribute shows it at once.
+        AttBom_Refresh();
+    }
 }
 
 void AttBom_Hide(bool keepOnScreen) {
