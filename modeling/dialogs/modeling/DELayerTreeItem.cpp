@@ -215,7 +215,7 @@ int16_t kelDELayerTreeItem::HitTest(uint32_t* flags, const kelPoint& point, cons
     else if (part == KEL_TREE_ZONE_TRAILER && hit == 4)
         LockMenu(flags, screen.x, screen.y);
     else if (part == KEL_TREE_ZONE_TRAILER && hit == 5)
-        ColorMenu(flags, screen.x, screen.y);
+        LayerColorPopup(flags, screen.x, screen.y);
     return 0;
 }
 
@@ -336,7 +336,7 @@ void kelDELayerTreeItem::RunLockItem(int32_t item, uint32_t* flags) {
     }
 }
 
-void kelDELayerTreeItem::ColorMenu(uint32_t* flags, int16_t x, int16_t y) {
+void kelDELayerTreeItem::LayerColorPopup(uint32_t* flags, int16_t x, int16_t y) {
     PopupMenu menu(DELAYER_MENU_COLOR);
     for (int entry = 0; entry < 10; ++entry) {
         const char* name = gColorTable != nullptr ? gColorTable->EntryName(entry) : nullptr;

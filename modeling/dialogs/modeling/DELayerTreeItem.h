@@ -94,7 +94,7 @@ class kelDELayerTreeItem : public kelDETreeItem {
     int32_t Track(class PopupMenu& menu, int16_t x, int16_t y);
     void VisibilityMenu(uint32_t* flags, int16_t x, int16_t y);
     void LockMenu(uint32_t* flags, int16_t x, int16_t y);
-    void ColorMenu(uint32_t* flags, int16_t x, int16_t y);
+    void LayerColorPopup(uint32_t* flags, int16_t x, int16_t y);
     void ContextMenu(uint32_t* flags, int16_t x, int16_t y);
     void ToggleLock(uint32_t* flags);
 
