@@ -17,6 +17,8 @@
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
 
+uint8_t ImportInProgress = 0;
+
 namespace {
 
 // The layouts folder.

@@ -13,6 +13,9 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/files/doc_layout.h"
 
+// 1 while the Import and Export dialog runs an import, 0 otherwise.
+extern uint8_t ImportInProgress;
+
 // Reads a native file (type 2 text, else binary) into the current document
 // with the read kind (101/103 open, 102 merge). Unless a merge went into a
 // non-empty model, the document adopts the file. The opening sections are

@@ -58,7 +58,6 @@ class ProgramClipServices : public ClipServices {
     void DimensionMenu() override { dimtool_UpdateDimMenu(); }
     void DefPointsCheck(int16_t mode) override { defpts_UpdateCheck(mode == 1 ? 1 : 0); }
     // Window > Bill of Materials Attributes follows the selection's attributes.
-    void DraftingMenus(int16_t mode) override { program_drafting::RefreshBomMenu(mode); }
     bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {
         if (gCurView == nullptr)
             return false;

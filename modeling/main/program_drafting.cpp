@@ -17,6 +17,8 @@
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/analysis/materialdb.h"
+#include "modeling/dialogs/drafting/attbom_dialog.h"
+#include "modeling/dialogs/drafting/bomsettings_dialog.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -27,7 +29,6 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/drafting/bom/bom.h"
-#include "modeling/drafting/bom/bom_attributes_dialog.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_document.h"
 #include "modeling/drafting/patterns/pattern_table.h"
@@ -72,9 +73,13 @@ class ProgramDrawServices : public DrawServices {
 
 ProgramDrawServices g_drawServices;
 
-// The bill of materials' questions: a solid's material comes from the material database.
+// The bill of materials' questions: the table's settings from the BOM Settings
+// dialog (the second flag stays off), a solid's material from the material database.
 class ProgramBomServices : public BomServices {
   public:
+    bool AskTableSettings(BomTableSettings* settings) override {
+        return BomSettings_Run(&settings->textHeight, &settings->topDown, &settings->corner) == 1;
+    }
     bool SolidMaterial(EntData& solid, std::string* material, std::string* category) override {
         char name[MATERIAL_NAME_SIZE];
         char group[MATERIAL_CATEGORY_SIZE];
@@ -226,6 +231,7 @@ void program_InstallDrafting() {
 }
 
 void program_RemoveDrafting() {
+    AttBom_Destroy();
     UNIT_SetChangeHook(UnitChangeStep::ReloadPens, penui_ReloadWeights);
     pattern_SetPrompt(nullptr);
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, {});
@@ -325,33 +331,3 @@ void LeaveEditing() {
 }
 
 }  // namespace program_symbols
-
-namespace {
-
-constexpr int16_t kWindowMenu = 138;
-constexpr int16_t kBomAttributesItem = 22;
-
-std::vector<EntData*> SelectedEntities() {
-    kelList picked;
-    selection_Port().CollectSelected(true, &picked);
-    std::vector<EntData*> out;
-    for (int32_t i = 0; i < picked.GetCount(); ++i)
-        if (auto* e = static_cast<EntData*>(picked.GetAt(i)); e != nullptr && e->Flags().deleteState == 0)
-            out.push_back(e);
-    return out;
-}
-
-}  // namespace
-
-void program_drafting::ShowSelectionAttributes() {
-    const std::vector<EntData*> selected = SelectedEntities();
-    for (EntData* e : selected)
-        bom_ComputeValues(e);
-    bom_ShowAttributes(bom_AttributesOf(selected));
-}
-
-void program_drafting::RefreshBomMenu(int16_t mode) {
-    const bool on = mode == 1 && !bom_AttributesOf(SelectedEntities()).empty();
-    if (gMainMenuBar != nullptr)
-        gMainMenuBar->EnableItem(kWindowMenu, kBomAttributesItem, on);
-}

@@ -56,11 +56,6 @@ void CopyBomAttributes(EntData& source, EntData& copy);
 // picks (the settings through the BOM services); null on cancel or when
 // nothing is attributed.
 AttributeClass* PlaceBomTable(const AttributeClass& templ);
-// Window > Bill of Materials Attributes: the attribute sets of the selection, their
-// values computed afresh; the row is enabled (mode 1: from the selection) only while
-// the selection has attributes.
-void ShowSelectionAttributes();
-void RefreshBomMenu(int16_t mode);
 }  // namespace program_drafting
 namespace program_symbols {
 

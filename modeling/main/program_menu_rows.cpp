@@ -27,7 +27,6 @@ constexpr PendingRow kPending[] = {
     {MENU_EDIT, 16, "the Change Type dialog"},
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 1, "the layer chooser"},
-    {MENU_LAYER, 4, "the Design Explorer"},
     {MENU_LAYER, 10, "the construction-line dialog"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
@@ -36,7 +35,6 @@ constexpr PendingRow kPending[] = {
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 14, "the snap filters window"},
-    {MENU_WINDOW, 16, "the Design Explorer"},
     {MENU_WINDOW, 17, "the selection mask window"},
     {MENU_WINDOW, 19, "the layer palette"},
     {MENU_WINDOW, 21, "the equations window"},

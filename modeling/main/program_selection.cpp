@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
@@ -59,6 +60,8 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }
+    // The bill-of-materials window shows the selected part's attribute.
+    void BillOfMaterials() override { AttBom_Refresh(); }
     // A line or circle the user selects alone with the select tool shows its values in
     // the edit bar, where typed values change it. Other tools select entities
     // for their own work (picks, their bars' entities) and keep their bars;

@@ -42,6 +42,7 @@
 #include "modeling/main/program_lights.h"
 #include "modeling/main/program_meshtools.h"
 #include "modeling/main/program_messages.h"
+#include "modeling/main/program_modelingdialogs.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_photorender.h"
@@ -176,6 +177,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
     {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
     {program_InstallEditObject, program_RemoveEditObject},  // the Edit Object window behind its port
+    {program_InstallModelingDialogs, program_RemoveModelingDialogs},  // the Design Explorer behind its port
     // The render-properties entities and their materials.
     {program_InstallPhotorender, program_RemovePhotorender},
 };

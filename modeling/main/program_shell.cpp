@@ -27,6 +27,8 @@
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/dialogs/ViewProps.h"
+#include "modeling/dialogs/drafting/attbom_dialog.h"
+#include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
@@ -209,7 +211,7 @@ class ProgramShellServices : public ShellServices {
             DOC_OpenCommand(spec);
     }
     void ReopenDocument() override { DOC_Reopen(); }
-    void ImportExportDialog(int, int forImport, int, int) override { filter_RunImportExport(forImport != 0); }
+    void ImportExportDialog(int, int forImport, int, int) override { impexp_RunDialog(forImport != 0); }
     bool IgesExport(const FileSpec& target) override { return filter_IgesExportWithPrefs(target); }
     // The IGES translator is closed at shut-down, before the kernel stops.
     void IgesCloseTranslator() override { IGES_Close(); }
@@ -246,7 +248,7 @@ class ProgramShellServices : public ShellServices {
         solinfo_UpdateMenu();
     }
     void DrawingSheetCommand() override { DrawingSheet_Command(); }
-    void BomAttributesToggle() override { program_drafting::ShowSelectionAttributes(); }
+    void BomAttributesToggle() override { AttBom_Show(-2); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;

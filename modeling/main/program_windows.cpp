@@ -37,6 +37,7 @@
 #include "modeling/penui/penui_services.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "modeling/printing/dib.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -310,7 +311,9 @@ void ApplyOpeningSections(const DocHeaderRecord& header) {
 }
 
 // The document took a file: the window's title and changed mark follow.
-void DocumentAdopted(const FileSpec&) {
+void DocumentAdopted(const FileSpec& spec) {
+    if (gPrefsMgr != nullptr)
+        gPrefsMgr->DocFile = spec;
     win_SetDocumentChanged(0);
     win_WindowServices().EnableMenuItem(WIN_FILE_MENU, kFileItemRevert, false);
 }

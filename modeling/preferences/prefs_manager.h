@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/filespecs.h"
 #include "modeling/preferences/prefs_general.h"
 #include "modeling/preferences/prefs_units.h"
 
@@ -121,6 +122,9 @@ class kelPrefsMgr {
     // 256 characters), written into the headers of exported files.
     std::string userName;
     std::string companyName;
+    // The current document's file, set when a native document is opened or
+    // saved; its name is empty before either.
+    FileSpec DocFile;
 
   private:
     std::vector<std::unique_ptr<kelPrefsGroup>> groups_;

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/selcmd_services.h"
@@ -39,7 +40,7 @@ void AfterMove() {
         layer_RedrawStatus(*CurrentLayerTable);
     s.DeactivateDrawingViews();
     s.RedrawActive();
-    s.RefreshExplorerLayers();
+    designexplorer_Port().RefreshLayers(0);
 }
 
 bool AskLayer(int16_t* layer) {

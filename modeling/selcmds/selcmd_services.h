@@ -76,7 +76,6 @@ class SelCmdServices {
     virtual void ActivateDrawWindow() {}
     // auxview_DeactivateAll and DesignExplorer_RefreshLayers (0).
     virtual void DeactivateDrawingViews() {}
-    virtual void RefreshExplorerLayers() {}
     // The general preference "AutoRegen", and link_RegenerateDirty (0).
     virtual bool AutoRegen() { return false; }
     virtual void RegenerateDirty();

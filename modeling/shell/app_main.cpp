@@ -29,6 +29,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -511,7 +512,7 @@ void ShutDown() {
     Tick();
     s.PenStylesDelete();
     Tick();
-    s.DesignExplorerClose();
+    designexplorer_Port().Show(0, 0);
     Tick();
     s.EquationsClose();
     Tick();

@@ -9,6 +9,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"
@@ -331,7 +332,7 @@ void menu_Layer(int16_t item) {
             s.LayerStep(false, 2);
             break;
         case 4:
-            s.DesignExplorerShow();
+            designexplorer_Port().Show(1, 2);
             break;
         case 10:
             s.ConstructionLineDialog();
@@ -421,7 +422,7 @@ void menu_Window(int16_t item) {
             s.SnapFiltersToggle();
             break;
         case 16:
-            s.DesignExplorerToggle();
+            designexplorer_Port().Show(-2, 0);
             break;
         case 17:
             selection_Port().SelectMask_Run();

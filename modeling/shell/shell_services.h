@@ -161,7 +161,6 @@ class ShellServices {
     virtual void DimensionFontClose() {}
     virtual void CrosshatchClose() {}
     virtual void SnapFiltersClose() {}
-    virtual void DesignExplorerClose() {}
     virtual void EquationsClose() {}
     virtual void RenderLibraryClose() {}
     // The kernel's IGES translator.
@@ -253,7 +252,6 @@ class ShellServices {
     // Layer (131).
     virtual void LayerChooseCurrent() {}
     virtual void LayerStep(bool /*next*/, int16_t /*mode*/) {}
-    virtual void DesignExplorerShow() {}
     virtual void ConstructionLineDialog() {}
     virtual void LineSelectionCommand() {}
     virtual void TitleBlockCreate() {}
@@ -274,7 +272,6 @@ class ShellServices {
     // Window (138).
     virtual void PaletteShow(int16_t /*paletteId*/, bool /*show*/) {}  // popup_ManageWindows 8 / 4
     virtual void SnapFiltersToggle() {}
-    virtual void DesignExplorerToggle() {}
     virtual void EquationsToggle() {}
     virtual void BomAttributesToggle() {}
     virtual void PopupsHideAll() {}                // popup_ManageWindows 7

@@ -29,7 +29,7 @@ class DesktopClaris3ds : public DesktopTest {
     void Import(const std::string& path, const std::string& picture) {
         const std::set<xcb_window_t> ids = WindowIds();
         WindowInfo picker;
-        ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+        ASSERT_TRUE(ChooseFileRow(kImportRow, &picker, path)) << "File > Import showed no picker";
         desktop_->Type(path);
         desktop_->Key("Return");
         desktop_->Settle(4000);

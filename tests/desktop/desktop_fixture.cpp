@@ -3,12 +3,14 @@
 #include "tests/desktop/desktop_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include <sys/wait.h>
@@ -572,9 +574,37 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
-bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
-    constexpr size_t kFileTitle = 0;
-    const std::set<xcb_window_t> before = WindowIds();
+namespace {
+
+// The first letters of the Import and Export dialog's formats row that
+// takes files of the path's extension; empty for none known.
+std::string FormatRowPrefix(const std::string& path) {
+    static const std::map<std::string, std::string> rows = {
+        {"tx", "*.TX"},    {"dxf", "*.DXF"},   {"dwg", "*.DWG"},  {"fac", "*.FAC"}, {"igs", "*.IGS"},
+        {"iges", "*.IGS"}, {"stp", "*.STP"},   {"step", "*.STP"}, {"sat", "*.SAT"}, {"stl", "*.STL"},
+        {"3ds", "*.3DS"},  {"ccad", "*.CCAD"}, {"trk", "*.TRK"},  {"tk6", "*.TRK"}, {"model", "*.EXP"},
+        {"pdf", "*.PDF"},  {"eps", "*.EPS"},   {"cgm", "*.CGM"},  {"wrl", "*.WRL"}, {"ai", "*.AI"},
+        {"qm", "*.QM"},    {"txt", "*.TXT"},   {"raw", "*.RAW"},  {"w3d", "*.W3D"}, {"png", "Raster"},
+        {"bmp", "Raster"}, {"jpg", "Raster"},
+    };
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = rows.find(extension);
+    return found != rows.end() ? found->second : std::string();
+}
+
+}  // namespace
+
+bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile) {
+    constexpr size_t kFileTitle = 0, kImportRow = 6, kExportRow = 7;
+    // The Import and Export dialog in dialog units: its size and a place in
+    // its formats list.
+    constexpr double kUnitsWide = 449, kUnitsHigh = 265;
+    constexpr double kListX = 60, kListY = 60;
+    std::set<xcb_window_t> before = WindowIds();
     const WindowInfo menu = OpenMenu(kFileTitle);
     const std::vector<MenuRow> rows = RowsOf(menu);
     if (rows.size() <= row || !rows[row].enabled) {
@@ -585,6 +615,33 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
     if (!WaitForDialog(before, picker))
         return false;
     desktop_->Settle(2000);
+    if (row != kImportRow && row != kExportRow)
+        return true;
+    const WindowInfo dialog = *picker;
+    const Rect& r = dialog.rect;
+    auto at = [&](double x, double y) {
+        desktop_->Click(r.x + static_cast<int>(x * r.w / kUnitsWide),
+                        r.y + static_cast<int>(y * r.h / kUnitsHigh));
+    };
+    const std::string prefix = FormatRowPrefix(forFile);
+    if (!prefix.empty()) {
+        at(kListX, kListY);
+        desktop_->Settle(800);
+        desktop_->Type(prefix);
+        desktop_->Settle(800);
+    }
+    KeepPicture(desktop_->Capture(r), row == kImportRow ? "impexp-import-row.png" : "impexp-export-row.png");
+    // OK by Return, the dialog's default button: a click would leave the
+    // pointer above the drawing once the dialog is hidden.
+    before = WindowIds();
+    desktop_->Key("Return");
+    if (!WaitForDialog(before, picker))
+        return false;
+    desktop_->Settle(2000);
+    // The picker's name field takes what is typed next, as when the picker
+    // opens straight from the menu.
+    desktop_->Click(picker->rect.x + picker->rect.w / 2, picker->rect.y + picker->rect.h - 54);
+    desktop_->Settle(500);
     return true;
 }
 
@@ -634,7 +691,7 @@ bool DesktopTest::ExportThroughPicker(const std::function<void(const WindowInfo&
                                       const std::string& path) {
     constexpr size_t kExportRow = 7;
     WindowInfo picker;
-    if (!ChooseFileRow(kExportRow, &picker))
+    if (!ChooseFileRow(kExportRow, &picker, path))
         return false;
     choose(picker);
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
@@ -653,7 +710,7 @@ bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::strin
     *empty = Still();
     KeepPicture(*empty, name + "-new.png");
     WindowInfo picker;
-    if (!ChooseFileRow(kImportRow, &picker))
+    if (!ChooseFileRow(kImportRow, &picker, path))
         return false;
     desktop_->Type(path);
     desktop_->Key("Return");

@@ -119,8 +119,11 @@ class DesktopTest : public ::testing::Test {
     bool OpenTakingBoxes(const std::string& path, const std::string& picture,
                          std::vector<std::string>* titles);
     // A row of the File menu clicked, and the picker it opens waited for;
-    // false when the row is missing or greyed or no picker came.
-    bool ChooseFileRow(size_t row, WindowInfo* picker);
+    // false when the row is missing or greyed or no picker came. File >
+    // Import and File > Export open the Import and Export dialog first: its
+    // formats row for the extension of `forFile` is chosen by typing its
+    // first letters into the list, and OK clicked.
+    bool ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile = "");
     // In the picker a file row opened: the type `typeDowns` rows down its list
     // of types chosen, the picker kept as the picture of that name, and the
     // path typed into its name field and taken with Return.

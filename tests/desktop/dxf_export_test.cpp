@@ -59,7 +59,7 @@ class DesktopDxfExport : public DesktopTest {
     void ExportDxf(const std::string& path) {
         std::set<xcb_window_t> ids = WindowIds();
         WindowInfo picker;
-        ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+        ASSERT_TRUE(ChooseFileRow(kExportRow, &picker, path)) << "File > Export showed no picker";
         ids.insert(picker.id);
         const Rect& p = picker.rect;
         desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);

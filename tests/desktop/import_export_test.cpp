@@ -62,7 +62,7 @@ class ImportExport : public DesktopTest {
     void ImportDxf(const std::string& path, const char* typeShown = "*.DX") {
         std::set<xcb_window_t> ids = WindowIds();
         WindowInfo picker;
-        ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+        ASSERT_TRUE(ChooseFileRow(kImportRow, &picker, path)) << "File > Import showed no picker";
         ids.insert(picker.id);
         const Rect& p = picker.rect;
         desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
@@ -130,7 +130,7 @@ TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTake
     // File > Export, the facet file named in the picker.
     const std::string facets = Scratch() + "/block.fac";
     WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker, facets)) << "File > Export showed no picker";
     // "*.FAC" chosen in the picker's list of types (the fourth the export
     // offers), then the path typed into its name field.
     const Rect& p = picker.rect;
@@ -184,6 +184,80 @@ int DarkPixels(const QImage& box) {
     return n;
 }
 
+// File > Export opens the Import and Export dialog; a click on its
+// applications tab shows the applications list, a click on its first row
+// ("2D", the DXF writer) shows that row's options; OK asks for the file and
+// Escape writes nothing; File > Export again opens on the applications tab,
+// and Cancel closes the dialog.
+TEST_F(ImportExport, TheDialogShowsAnApplicationsOptionsAndReopensOnItsTab) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // In dialog units: the dialog's size, the applications tab, the first
+    // row of a list, the option area beside it, and OK and Cancel.
+    constexpr double kWide = 449, kHigh = 265;
+    constexpr double kTabX = 68, kTabY = 11, kRowX = 60, kRowY = 40;
+    constexpr double kOkX = 381.5, kOkY = 52.5, kCancelX = 381.5, kCancelY = 82.5;
+    auto openExport = [&](WindowInfo* dialog) {
+        const std::set<xcb_window_t> before = WindowIds();
+        const WindowInfo file = OpenMenu(0);
+        const std::vector<MenuRow> rows = RowsOf(file);
+        ASSERT_GT(rows.size(), kExportRow);
+        desktop_->Click(rows[kExportRow].rect.x + 40, rows[kExportRow].rect.CentreY());
+        ASSERT_TRUE(WaitForDialog(before, dialog)) << "File > Export opened no dialog";
+        desktop_->Settle(1500);
+    };
+    auto click = [&](const WindowInfo& d, double x, double y) {
+        desktop_->Click(d.rect.x + static_cast<int>(x * d.rect.w / kWide),
+                        d.rect.y + static_cast<int>(y * d.rect.h / kHigh));
+        desktop_->Settle(1200);
+    };
+    // The list and the option area of the shown page, in window pixels.
+    auto part = [](const QImage& image, const WindowInfo& d, double x0, double y0, double x1, double y1) {
+        return image.copy(static_cast<int>(x0 * d.rect.w / kWide), static_cast<int>(y0 * d.rect.h / kHigh),
+                          static_cast<int>((x1 - x0) * d.rect.w / kWide),
+                          static_cast<int>((y1 - y0) * d.rect.h / kHigh));
+    };
+    auto list = [&](const QImage& image, const WindowInfo& d) { return part(image, d, 14, 30, 140, 200); };
+    auto options = [&](const QImage& image, const WindowInfo& d) {
+        return part(image, d, 156, 30, 290, 200);
+    };
+
+    WindowInfo dialog;
+    ASSERT_NO_FATAL_FAILURE(openExport(&dialog));
+    EXPECT_EQ(dialog.name, "Export");
+    const QImage formats = desktop_->Capture(dialog.rect);
+    KeepPicture(formats, "impexp-formats.png");
+    click(dialog, kTabX, kTabY);
+    const QImage applications = desktop_->Capture(dialog.rect);
+    KeepPicture(applications, "impexp-applications.png");
+    EXPECT_NE(list(applications, dialog), list(formats, dialog))
+        << "the applications tab shows the same list";
+    click(dialog, kRowX, kRowY);
+    const QImage chosen = desktop_->Capture(dialog.rect);
+    KeepPicture(chosen, "impexp-application-options.png");
+    EXPECT_NE(options(chosen, dialog), options(applications, dialog)) << "the row's options do not show";
+    EXPECT_GT(DarkPixels(options(chosen, dialog)), 50) << "the option area is empty";
+
+    std::set<xcb_window_t> before = WindowIds();
+    click(dialog, kOkX, kOkY);
+    WindowInfo picker;
+    ASSERT_TRUE(WaitForDialog(before, &picker)) << "OK asked for no file";
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return WindowIds().count(picker.id) == 0; }, 10000)) << "the picker stayed";
+    desktop_->Settle(1500);
+
+    ASSERT_NO_FATAL_FAILURE(openExport(&dialog));
+    const QImage reopened = desktop_->Capture(dialog.rect);
+    KeepPicture(reopened, "impexp-reopened.png");
+    EXPECT_NE(list(reopened, dialog), list(formats, dialog)) << "not reopened on the applications tab";
+    EXPECT_NE(options(reopened, dialog), options(formats, dialog)) << "not reopened on the application's row";
+    click(dialog, kCancelX, kCancelY);
+    EXPECT_TRUE(WaitUntil([&] { return WindowIds().count(dialog.id) == 0; }, 10000)) << "Cancel left it open";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 // File > Export with "*.DWG" chosen and a name typed: no DWG writer exists, so
 // the export offers DXF instead, and No writes nothing. File > Import of a DXF
 // file, whose reader is not there yet, says so and leaves the drawing alone.
@@ -212,7 +286,7 @@ TEST_F(ImportExport, ADwgExportOffersDxfAndADamagedDxfImportChangesNothing) {
 
     const std::string part = Scratch() + "/part.dwg";
     WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker, part)) << "File > Export showed no picker";
     // "*.DWG" found in the picker's list of types by its first letters.
     const Rect& p = picker.rect;
     desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
@@ -245,7 +319,7 @@ TEST_F(ImportExport, ADwgExportOffersDxfAndADamagedDxfImportChangesNothing) {
     const std::string plan = Scratch() + "/plan.dxf";
     std::ofstream(plan) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.x\n";
     ids = WindowIds();
-    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker, plan)) << "File > Import showed no picker";
     ids.insert(picker.id);
     desktop_->Type(plan);
     desktop_->Key("Return");

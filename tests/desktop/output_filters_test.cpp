@@ -18,24 +18,15 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0, kExportRow = 7;
+constexpr size_t kExportRow = 7;
 
 class OutputFilters : public DesktopTest {
   protected:
     // File > Export, the path typed into the picker's name field.
     bool ExportTo(const std::string& path) {
-        const std::set<xcb_window_t> before = WindowIds();
-        const WindowInfo menu = OpenMenu(kFileMenu);
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= kExportRow || !rows[kExportRow].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[kExportRow].rect.x + 40, rows[kExportRow].rect.CentreY());
         WindowInfo picker;
-        if (!WaitForDialog(before, &picker))
+        if (!ChooseFileRow(kExportRow, &picker, path))
             return false;
-        desktop_->Settle(2000);
         const Rect& p = picker.rect;
         desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
         desktop_->Key("ctrl+a");

@@ -16,7 +16,7 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0, kExportRow = 7;
+constexpr size_t kExportRow = 7;
 
 std::string Capture(const std::string& command) {
     std::string out;
@@ -42,15 +42,9 @@ TEST_F(PdfExportDesktop, TheDrawingGoesOutAsAPdfWithItsText) {
     ASSERT_FALSE(undoBefore.isNull()) << "Edit has no Undo row";
 
     const std::set<xcb_window_t> before = WindowIds();
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kExportRow);
-    ASSERT_TRUE(rows[kExportRow].enabled) << "File > Export is greyed";
-    desktop_->Click(rows[kExportRow].rect.x + 40, rows[kExportRow].rect.CentreY());
-    WindowInfo picker;
-    ASSERT_TRUE(WaitForDialog(before, &picker)) << "File > Export showed no picker";
-    desktop_->Settle(2000);
     const std::string pdf = Scratch() + "/drawing.pdf";
+    WindowInfo picker;
+    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker, pdf)) << "File > Export showed no picker";
     desktop_->Click(picker.rect.x + picker.rect.w / 2, picker.rect.y + picker.rect.h - 54);
     desktop_->Key("ctrl+a");
     desktop_->Type(pdf);

@@ -16,7 +16,7 @@ namespace torvex::desktop {
 namespace {
 
 // The File menu's Import... row and the Edit menu's Undo row (separators are not rows).
-constexpr size_t kFileMenu = 0, kImportRow = 6;
+constexpr size_t kImportRow = 6;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 
 class PictureImport : public DesktopTest {
@@ -47,14 +47,8 @@ TEST_F(PictureImport, AGreenPngImportedThroughTheFileMenuShowsAndUndoTakesItAway
 
     // File > Import..., the picker.
     const std::set<xcb_window_t> ids = WindowIds();
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kImportRow);
-    ASSERT_TRUE(rows[kImportRow].enabled);
-    desktop_->Click(rows[kImportRow].rect.x + 40, rows[kImportRow].rect.CentreY());
     WindowInfo picker;
-    ASSERT_TRUE(WaitForDialog(ids, &picker)) << "File > Import showed no picker";
-    desktop_->Settle(2000);
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker, path)) << "File > Import showed no picker";
     // The list of types: "PNG" typed into it picks the PNG entry.
     const Rect& p = picker.rect;
     desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);

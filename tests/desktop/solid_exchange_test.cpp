@@ -25,7 +25,7 @@ class DesktopSolidExchange : public DesktopTest {
     // File > Export with the picker's type chosen by Down presses and the path typed.
     void ExportAs(int typeDowns, const std::string& path, const std::string& picture) {
         WindowInfo picker;
-        ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+        ASSERT_TRUE(ChooseFileRow(kExportRow, &picker, path)) << "File > Export showed no picker";
         ChooseTypeAndName(picker, typeDowns, path, picture);
     }
 };

@@ -84,7 +84,7 @@ TEST_F(DesktopStepExchange, ABlockLeavesAsStepAndAColouredModelComesInAsOneUndoS
     std::ofstream(catia) << "CATIA";
     const std::set<xcb_window_t> ids = WindowIds();
     WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker, catia)) << "File > Import showed no picker";
     desktop_->Type(catia);
     desktop_->Key("Return");
     WindowInfo box;

@@ -13,7 +13,7 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0, kImportRow = 6;
+constexpr size_t kImportRow = 6;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 
 class DesktopTextFile : public DesktopTest {};
@@ -30,14 +30,8 @@ TEST_F(DesktopTextFile, ATextFileImportsAsAGridOfTextsAndOneUndoTakesThemAway) {
     KeepPicture(empty, "text-empty.png");
 
     const std::set<xcb_window_t> ids = WindowIds();
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kImportRow);
-    ASSERT_TRUE(rows[kImportRow].enabled);
     WindowInfo picker;
-    desktop_->Click(rows[kImportRow].rect.x + 40, rows[kImportRow].rect.CentreY());
-    ASSERT_TRUE(WaitForDialog(ids, &picker)) << "File > Import showed no picker";
-    desktop_->Settle(2000);
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker, file)) << "File > Import showed no picker";
     desktop_->Type(file);
     desktop_->Key("Return");
     desktop_->Settle(4000);

@@ -55,9 +55,11 @@
 #include "platform/win/winmessages.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/files/filter_test_support.h"
+#include "tests/main/impexp_answer.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 #include "tests/platform/kernel/io/outside_readers.h"
+#include "tests/support/qt_app.h"
 
 namespace torvex::test {
 namespace {
@@ -79,12 +81,9 @@ std::array<float, 6> Box(const DPt3D* points, int32_t count) {
 
 class ProgramFilters : public ProgramDocFixture {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_program_filters";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
+    // The application lives to the end of the run: the dialogs' windows
+    // leave thread data that a destroyed application would free too late.
+    static void SetUpTestSuite() { QtApp(); }
     void SetUp() override {
         ProgramDocFixture::SetUp();
         const std::string runtime = dir.file("run");
@@ -100,6 +99,7 @@ class ProgramFilters : public ProgramDocFixture {
     // The File menu's row, with the helper answering the path.
     void FileMenu(int16_t item, const std::string& path) {
         setenv(kPickerAnswerVariable, path.c_str(), 1);
+        AnswerImportExport(ExtensionOf(path));
         app_DoMenuCommand(MENUID_FILE, item);
     }
     // A shown solid of the kernel body made, on the current layer.
@@ -246,7 +246,13 @@ TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
     const std::string path = dir.file("drawing.xyz");
     WriteFileBytes(path, "FACET FILE\n1\n");
     messages.clear();
+    // The Import and Export dialog has no row for it and is cancelled.
     FileMenu(kImport, path);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    // The one request over every filter names the file no filter takes.
+    setenv(kPickerAnswerVariable, path.c_str(), 1);
+    EXPECT_EQ(filter_RunImportExport(true), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
     EXPECT_EQ(Entities(ModelList).size(), 1u);

@@ -46,7 +46,9 @@
 #include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
 #include "tests/files/legacy/legacy_writer.h"
+#include "tests/main/impexp_answer.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/support/qt_app.h"
 
 namespace torvex::test {
 namespace {
@@ -135,12 +137,9 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 class ProgramLegacy : public ProgramDocFixture {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_program_legacy";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
+    // The application lives to the end of the run: the dialogs' windows
+    // leave thread data that a destroyed application would free too late.
+    static void SetUpTestSuite() { QtApp(); }
     void SetUp() override {
         ProgramDocFixture::SetUp();
         const std::string runtime = dir.file("run");
@@ -157,6 +156,7 @@ class ProgramLegacy : public ProgramDocFixture {
     }
     void Import(const std::string& path) {
         setenv(kPickerAnswerVariable, path.c_str(), 1);
+        AnswerImportExport(ExtensionOf(path));
         app_DoMenuCommand(MENUID_FILE, kImport);
     }
     // The live entities of the model, by kind.

@@ -478,7 +478,13 @@ class DocumentRoundTrip : public ProgramDocFixture {
         attribute->Field(2).text = "Anodised";
         Add(attribute);
         link_Add(part, attribute, LINK_ATT_BOM, 0, 1);
-        ASSERT_NE(bom_TableCommand(templ, Pt3D(40, 40, 0)), nullptr);
+        // The table's settings as offered, in place of the program's BOM Settings dialog.
+        BomServices offered;
+        BomServices* wired = &bom_Services();
+        bom_SetServices(&offered);
+        AttributeClass* table = bom_TableCommand(templ, Pt3D(40, 40, 0));
+        bom_SetServices(wired);
+        ASSERT_NE(table, nullptr);
 
         GdtFrameRecord r;
         r.Leader = 1;

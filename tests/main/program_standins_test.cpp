@@ -64,6 +64,7 @@
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/crosshatch_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
@@ -133,6 +134,7 @@ std::vector<Seam> Seams() {
         {"DimConstraintPort", [] { return typeid(dim_ConstraintPort()) != typeid(DimConstraintPort); }},
         {"DuplicateDialogs", [] { return typeid(xform_DuplicateDialogs()) != typeid(DuplicateDialogs); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
+        {"DesignExplorerPort", [] { return designexplorer_PortInstalled(); }},
         {"EditObjectPort", [] { return editobject_PortInstalled(); }},
         {"EntEditRenderData", [] { return entedit_RenderDataInstalled(); }},
         {"EntEditDisplayDialogs", [] { return entedit_DisplayDialogsInstalled(); }},

@@ -22,8 +22,10 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
+#include "tests/main/impexp_answer.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/kernel/io/outside_readers.h"
+#include "tests/support/qt_app.h"
 
 namespace torvex::test {
 namespace {
@@ -59,12 +61,9 @@ class CountingSink : public StlMeshSink {
 
 class ProgramStl : public ProgramDocFixture {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_program_stl";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
+    // The application lives to the end of the run: the dialogs' windows
+    // leave thread data that a destroyed application would free too late.
+    static void SetUpTestSuite() { QtApp(); }
     void SetUp() override {
         ProgramDocFixture::SetUp();
         const std::string runtime = dir.file("run");
@@ -80,6 +79,7 @@ class ProgramStl : public ProgramDocFixture {
     }
     void FileMenu(int16_t item, const std::string& path) {
         setenv(kPickerAnswerVariable, path.c_str(), 1);
+        AnswerImportExport(ExtensionOf(path));
         app_DoMenuCommand(MENUID_FILE, item);
     }
     template <typename T>

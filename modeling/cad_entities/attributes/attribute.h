@@ -152,15 +152,20 @@ bool attr_TableSlotsInRange(const AttributeClass& record);
 // The kind a template keyword names, compared whole and ignoring case; 0 for any other word.
 int16_t bom_KindFromName(const std::string& word);
 
-// Why a template could not be read.
-enum class BomTemplateError { None, CannotOpen, NoFields };
+// Why a template could not be read (CannotOpen, NoFields: no template), or
+// what is damaged in one that was read (UnknownKind: a field's kind word
+// names no kind; LongLine: a line was cut at 254 characters).
+enum class BomTemplateError { None, CannotOpen, NoFields, UnknownKind, LongLine };
 
 // A template from a ".bom" file: line 1 the title, then "name,kind" lines.
-// Null when the file cannot be opened or no line is a field line.
+// Null when the file cannot be opened or no line is a field line; a damaged
+// template is still read, its damage in *error.
 std::unique_ptr<AttributeClass> bom_ReadTemplate(const std::string& path, BomTemplateError* error = nullptr);
 // Every readable template of the "BOM/" data folder: the installation's, then
 // the user's, whose files take the place of shipped ones of the same name; in
 // file-name order.
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplates();
+// The paths of those templates' files, in the same order.
+std::vector<std::string> bom_TemplatePaths();
 // The templates of one folder, in file-name order (names ending in ".bom", not starting with it).
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplatesIn(const std::string& folder);

@@ -17,15 +17,19 @@ constexpr std::size_t kLineSize = 255;  // 254 characters a line
 constexpr std::size_t kPartSize = 80;   // 79 characters a part
 constexpr short kBomFolder = 26;
 
-// One line without its end (CR, LF or CR LF), cut to 254 characters; false at the end of the file.
-bool ReadLine(FILE* f, std::string* line) {
+// One line without its end (CR, LF or CR LF), cut to 254 characters (*cut
+// tells); false at the end of the file.
+bool ReadLine(FILE* f, std::string* line, bool* cut) {
     line->clear();
+    *cut = false;
     int c = std::fgetc(f);
     if (c == EOF)
         return false;
     while (c != EOF && c != '\n' && c != '\r') {
         if (line->size() < kLineSize - 1)
             line->push_back(static_cast<char>(c));
+        else
+            *cut = true;
         c = std::fgetc(f);
     }
     if (c == '\r') {
@@ -83,7 +87,11 @@ std::unique_ptr<AttributeClass> bom_ReadTemplate(const std::string& path, BomTem
     std::string line;
     bool first = true;
     bool fieldLine = false;
-    while (ReadLine(f, &line)) {
+    BomTemplateError damage = BomTemplateError::None;
+    bool cut = false;
+    while (ReadLine(f, &line, &cut)) {
+        if (cut && damage == BomTemplateError::None)
+            damage = BomTemplateError::LongLine;
         if (first) {
             attribute->SetTitle(line);
             first = false;
@@ -91,7 +99,10 @@ std::unique_ptr<AttributeClass> bom_ReadTemplate(const std::string& path, BomTem
         }
         const std::vector<std::string> parts = SplitAtCommas(line);
         if (parts.size() == 2) {
-            attribute->AddField(parts[0], bom_KindFromName(parts[1]));
+            const int16_t kind = bom_KindFromName(parts[1]);
+            if (kind == ATTR_NONE && damage == BomTemplateError::None)
+                damage = BomTemplateError::UnknownKind;
+            attribute->AddField(parts[0], kind);
             fieldLine = true;
         }
     }
@@ -101,6 +112,8 @@ std::unique_ptr<AttributeClass> bom_ReadTemplate(const std::string& path, BomTem
             *error = BomTemplateError::NoFields;
         return nullptr;
     }
+    if (error != nullptr)
+        *error = damage;
     return attribute;
 }
 
@@ -127,7 +140,22 @@ std::vector<std::unique_ptr<AttributeClass>> ReadAll(
     return out;
 }
 
+std::map<std::string, std::filesystem::path> TemplateFiles() {
+    // The shipped templates, then the user's own: a user's file of the same name takes their place.
+    std::map<std::string, std::filesystem::path> files;
+    AddTemplateFiles(_QueryAppFolderPath(kBomFolder), &files);
+    AddTemplateFiles(_QueryDataFolderPath(_QueryUserRoot(), kBomFolder), &files);
+    return files;
+}
+
 }  // namespace
+
+std::vector<std::string> bom_TemplatePaths() {
+    std::vector<std::string> out;
+    for (const auto& [name, path] : TemplateFiles())
+        out.push_back(path.string());
+    return out;
+}
 
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplatesIn(const std::string& folder) {
     std::map<std::string, std::filesystem::path> files;
@@ -136,9 +164,5 @@ std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplatesIn(const std::stri
 }
 
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplates() {
-    // The shipped templates, then the user's own: a user's file of the same name takes their place.
-    std::map<std::string, std::filesystem::path> files;
-    AddTemplateFiles(_QueryAppFolderPath(kBomFolder), &files);
-    AddTemplateFiles(_QueryDataFolderPath(_QueryUserRoot(), kBomFolder), &files);
-    return ReadAll(files);
+    return ReadAll(TemplateFiles());
 }

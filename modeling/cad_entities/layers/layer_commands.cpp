@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_io_text.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 
 namespace {
@@ -48,7 +49,7 @@ void AfterStep(LayerClass& table) {
     ui.RefreshScreenExtents(true);
     table.Refresh(LAYER_REFRESH_VISIBILITY, 0);
     layer_Services().auxview_DeactivateAll();
-    ui.RefreshDesignExplorer();
+    designexplorer_Port().RefreshLayers(0);
 }
 
 // A layer the user may make current: an item of the table other than the root.
@@ -172,7 +173,7 @@ int16_t LayerClass::ChangeCurrent(int16_t id, int16_t mode) {
         layer_RedrawStatus(*this);
         ui.RefreshScreenExtents(true);
     }
-    ui.RefreshDesignExplorer();
+    designexplorer_Port().RefreshLayers(0);
     return 1;
 }
 

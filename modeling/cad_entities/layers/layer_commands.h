@@ -45,7 +45,6 @@ class LayerCommandServices {
     virtual void ShowLayerStatus(const std::string& /*text*/) {}
     // The cached screen extents of the shown entities are computed again.
     virtual void RefreshScreenExtents(bool /*forced*/) {}
-    virtual void RefreshDesignExplorer() {}
     // The current document is marked changed.
     virtual void MarkDocumentChanged() {}
 };

@@ -10,8 +10,12 @@
 #include "modeling/files/filters/ffltrpicture.h"
 #include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/filters/parafilter.h"
 #include "modeling/files/filters/satfilter.h"
+#include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/tdsfilter.h"
+#include "modeling/files/filters/trkfilter.h"
+#include "modeling/files/filters/tsfilter.h"
 #include "modeling/files/filters/unreadablefilter.h"
 #include "modeling/files/stl/stl_filter.h"
 #include "modeling/files/vrml/vrml_filter.h"
@@ -35,7 +39,11 @@ enum class Kind {
     Mesh,
     Pdf,
     W3d,
-    Sat
+    Sat,
+    Ts,
+    Trk,
+    Step,
+    Para
 };
 
 struct Row {
@@ -49,19 +57,17 @@ struct Row {
 // The native extension is the native filter's own.
 constexpr const char* kNative = "";
 
-// By file pattern. The TS, TRK, STEP and Parasolid rows have no class of
-// their own here and are the base filter; the VRML rows (type 14) are the
-// VRML filter.
+// By file pattern. The plain rows of type 14 are the VRML filter.
 constexpr Row kByPattern[] = {
     {Kind::Native, "*.TX", 1, kNative, 1, 1, 0},
-    {Kind::Plain, "*.TS", 59, "ts", 1, 1, 0},
-    {Kind::Plain, "*.TRK, *.TK6", 57, "tk6", 1, 1, 0},
+    {Kind::Ts, "*.TS", 59, "ts", 1, 1, 0},
+    {Kind::Trk, "*.TRK, *.TK6", 57, "tk6", 1, 1, 0},
     {Kind::Dwg, "*.DWG", 18, "dwg", 1, 1, 0},
     {Kind::Dxf, "*.DXF", 3, "dxf", 1, 1, 1},
     {Kind::Iges, nullptr, 6, "igs", 1, 1, 1},
-    {Kind::Plain, "*.STP, *.STEP", 34, "stp", 1, 1, 1},
+    {Kind::Step, "*.STP, *.STEP", 34, "stp", 1, 1, 1},
     {Kind::Sat, "*.SAT", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0},
+    {Kind::Para, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0},
     {Kind::Plain, "*.EPS", 12, "eps", 0, 1, 1},
     {Kind::Plain, "*.CGM", 36, "cgm", 0, 1, 0},
     {Kind::Pdf, "*.PDF", 63, "pdf", 0, 1, 0},
@@ -93,9 +99,9 @@ constexpr Row kByProgram[] = {
     {Kind::Pdf, "Adobe Acrobat", 63, "pdf", 0, 1, 0},
     {Kind::Ai, "Adobe Illustrator 8", 32, "ai", 1, 1, 1},
     {Kind::Dxf, "ArchiCAD", 3, "dxf", 1, 1, 1},
-    {Kind::Plain, "Autodesk AliasStudio", 34, "stp", 1, 1, 1},
+    {Kind::Step, "Autodesk AliasStudio", 34, "stp", 1, 1, 1},
     {Kind::Autocad, nullptr, 64, "dwg", 1, 1, 0},
-    {Kind::Plain, "Autodesk Inventor", 34, "stp", 1, 1, 1},
+    {Kind::Step, "Autodesk Inventor", 34, "stp", 1, 1, 1},
     {Kind::Sat, "Autodesk ADT", 4, "sat", 1, 1, 1},
     {Kind::Sat, "Autodesk MDT", 4, "sat", 1, 1, 1},
     {Kind::Sat, "CADKEY", 4, "sat", 1, 1, 1},
@@ -106,19 +112,19 @@ constexpr Row kByProgram[] = {
     {Kind::Sat, "CoCreate Designer", 4, "sat", 1, 1, 1},
     {Kind::Sat, "Cosmos", 4, "sat", 1, 1, 1},
     {Kind::Sat, "Form/Z", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "Halvard", 57, "tk6", 1, 1, 0},
+    {Kind::Trk, "Halvard", 57, "tk6", 1, 1, 0},
     {Kind::Plain, "I-DEAS", 14, "wrl", 0, 1, 1},
     {Kind::Picture, nullptr, 62, "bmp", 0, 1, 0},
     {Kind::Sat, "Microstation", 4, "sat", 1, 1, 1},
     {Kind::Sat, "PTC Pro/DESKTOP", 4, "sat", 1, 1, 1},
     {Kind::Sat, "PTC Pro/Engineer", 4, "sat", 1, 1, 1},
     {Kind::Rhino, nullptr, 46, "3dm", 1, 0, 0},
-    {Kind::Plain, "Solid Edge", 42, "x_t", 1, 1, 0},
-    {Kind::Plain, "SolidWorks", 42, "x_t", 1, 1, 0},
+    {Kind::Para, "Solid Edge", 42, "x_t", 1, 1, 0},
+    {Kind::Para, "SolidWorks", 42, "x_t", 1, 1, 0},
     {Kind::Plain, "Think3", 14, "wrl", 0, 1, 1},
     {Kind::Plain, "Truespace", 45, "cob", 1, 0, 0},
-    {Kind::Plain, "Unigraphics", 42, "x_t", 1, 1, 0},
-    {Kind::Plain, "Trisk Solids", 59, "ts", 1, 1, 0},
+    {Kind::Para, "Unigraphics", 42, "x_t", 1, 1, 0},
+    {Kind::Ts, "Trisk Solids", 59, "ts", 1, 1, 0},
 };
 
 // The picture export shows the raster import's name, so that both sides
@@ -161,6 +167,14 @@ kelFileFilterC* Make(const Row& row, kelIOFilesDlgC* dialog, kelCtlPage* page, F
             return new kelPDFFilterC(dialog, 0, row.text, page);
         case Kind::W3d:
             return new kelW3DFilterC(dialog, 0, page);
+        case Kind::Ts:
+            return new kelTSFilterC(dialog, 0, page, row.text);
+        case Kind::Trk:
+            return new kelTRKFilterC(dialog, 0, page, row.text);
+        case Kind::Step:
+            return new kelSTEPFilterC(dialog, 0, page, row.text);
+        case Kind::Para:
+            return new kelPARAFilterC(dialog, 0, page, row.text);
         case Kind::Plain:
             break;
     }

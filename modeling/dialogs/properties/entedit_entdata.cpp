@@ -25,6 +25,7 @@
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/selection/selection.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -1042,6 +1043,6 @@ void kelEntDataEditPage::Apply() {
     if (gSelect != nullptr)
         gSelect->BeginEndUpdate(2);
     if (layerChanged)
-        selcmd_Services().RefreshExplorerLayers();
+        designexplorer_Port().RefreshLayers(0);
     view_RedrawCurrentView();
 }

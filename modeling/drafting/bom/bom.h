@@ -96,5 +96,6 @@ int bom_PlaceBalloons(const AttributeClass& templ);
 std::string bom_ItemNumberText(EntData* entity, const std::string& title);
 Pt3D bom_BalloonAnchor(EntData* entity);
 
-// Reads a template and shows a message when the file is no template; null then.
+// Reads a template and shows a message when the file is no template or a
+// damaged one (unknown kind words, over-long lines); null then.
 std::unique_ptr<AttributeClass> bom_OpenTemplate(const std::string& path);

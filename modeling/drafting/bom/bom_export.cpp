@@ -111,7 +111,9 @@ bool bom_ExportFile(const AttributeClass& templ) {
 std::unique_ptr<AttributeClass> bom_OpenTemplate(const std::string& path) {
     BomTemplateError error = BomTemplateError::None;
     std::unique_ptr<AttributeClass> t = bom_ReadTemplate(path, &error);
-    if (t == nullptr)
+    if (t == nullptr || error != BomTemplateError::None) {
         message_Port().MessageBox(1, IString_Text(BOM_STR_NO_TEMPLATE), "");
+        return nullptr;
+    }
     return t;
 }

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/section_holders.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -224,7 +225,7 @@ bool CutPass(bool onLayers) {
     if (onLayers) {
         if (remembered >= 0)
             CurrentLayerTable->SetCurrent(remembered);
-        selcmd_Services().RefreshExplorerLayers();
+        designexplorer_Port().RefreshLayers(0);
         CurrentLayerTable->Refresh(1, 1);
     }
     if (made == 0) {

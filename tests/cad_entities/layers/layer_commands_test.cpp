@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "tests/cad_entities/entity/entity_fakes.h"
 
@@ -21,7 +22,10 @@ namespace {
 using Plain = torvex::test::ShownEntity;
 
 // The layer commands' calls, and what they ask of the selection through its port.
-class RecordingCommands : public LayerCommandServices, public SelectionPort, public EditObjectPort {
+class RecordingCommands : public LayerCommandServices,
+                          public SelectionPort,
+                          public EditObjectPort,
+                          public DesignExplorerPort {
   public:
     int16_t dialogAnswer = -1;  // -1: Cancel
     int clears = 0, explorer = 0, changed = 0;
@@ -35,7 +39,7 @@ class RecordingCommands : public LayerCommandServices, public SelectionPort, pub
     void DeselectAll(bool) override { ++clears; }
     void ViewCommand(int c) override { viewCommands.push_back(c); }
     void ShowLayerStatus(const std::string& text) override { status = text; }
-    void RefreshDesignExplorer() override { ++explorer; }
+    void RefreshLayers(int) override { ++explorer; }
     void SelectMask_Show(int code) override { maskCodes.push_back(code); }
     void Refresh(int flag) override { editObject.push_back(flag); }
     void MarkDocumentChanged() override { ++changed; }
@@ -61,6 +65,7 @@ class LayerCommandsTest : public ::testing::Test {
         layer_SetCommandServices(&ui);
         selection_SetPort(&ui);
         editobject_SetPort(&ui);
+        designexplorer_SetPort(&ui);
         layer_SetServices(&beeps);
         beep_SetPort(&beeps);
         table = std::make_unique<LayerClass>(1, 0);  // Construction 1, Dimension 2, a layer 3 (current)
@@ -75,6 +80,7 @@ class LayerCommandsTest : public ::testing::Test {
         layer_SetCommandServices(nullptr);
         selection_SetPort(nullptr);
         editobject_SetPort(nullptr);
+        designexplorer_SetPort(nullptr);
         layer_SetServices(nullptr);
         beep_SetPort(nullptr);
     }

@@ -38,7 +38,6 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/drafting/bom/bom.h"
-#include "modeling/drafting/bom/bom_attributes_dialog.h"
 #include "modeling/undo/undolist.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
@@ -59,10 +58,11 @@ std::unique_ptr<AttributeClass> Make(const std::string& title,
     return a;
 }
 
-std::unique_ptr<AttributeClass> Template(const TempDir& dir, const std::string& text) {
+std::unique_ptr<AttributeClass> Template(const TempDir& dir, const std::string& text,
+                                         BomTemplateError* error = nullptr) {
     const std::string path = dir.file("t.bom");
     WriteFileBytes(path, text);
-    return bom_ReadTemplate(path);
+    return bom_ReadTemplate(path, error);
 }
 
 TEST(BomTemplate, RulesOfTheFile) {
@@ -71,20 +71,33 @@ TEST(BomTemplate, RulesOfTheFile) {
         const char* text;
         int fields;  // -1: no template
         int16_t firstKind;
+        BomTemplateError error = BomTemplateError::None;
     };
+    const std::string longName(300, 'n');
+    const std::string longLine = "Parts\n" + longName + ",qty\n";
     const Row rows[] = {
         {"Parts\nMass,weight\n", 1, ATTR_WEIGHT},
         {"Parts\nMass,WEIGHT\n", 1, ATTR_WEIGHT},
-        {"Parts\nMass, weight\n", 1, ATTR_NONE},               // a blank before the keyword names no kind
+        // a blank before the keyword names no kind: read, and told as damage
+        {"Parts\nMass, weight\n", 1, ATTR_NONE, BomTemplateError::UnknownKind},
         {"Parts\r\nQty,qty\r\nName,string\r\n", 2, ATTR_QTY},  // CR LF line ends
         {"Parts\na,b,c\nonly\nQty,qty\n", 1, ATTR_QTY},        // three parts and one part add nothing
-        {"Parts\n", -1, 0},                                    // a title only is no template
-        {"Parts\na,b,c\n", -1, 0},
+        {"Parts\n", -1, 0, BomTemplateError::NoFields},        // a title only is no template
+        {"Parts\na,b,c\n", -1, 0, BomTemplateError::NoFields},
         {"P\n1,qty\n2,qty\n3,qty\n4,qty\n5,qty\n6,qty\n7,qty\n8,qty\n9,qty\n10,qty\n", 9, ATTR_QTY},
+        // a line past 254 characters is cut: its kind word is lost with it
+        {longLine.c_str(), -1, 0, BomTemplateError::NoFields},
+        {"Parts\nQty,qty\nNote,string                                                                    "
+         "                                                                                                 "
+         "                                                                                                 "
+         "\n",
+         2, ATTR_QTY, BomTemplateError::LongLine},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        const auto t = Template(dir, r.text);
+        BomTemplateError error = BomTemplateError::None;
+        const auto t = Template(dir, r.text, &error);
+        EXPECT_EQ(error, r.error);
         if (r.fields < 0) {
             EXPECT_EQ(t, nullptr);
             continue;
@@ -481,10 +494,9 @@ class Bom : public SolidFixture {
     ScriptedBom dialogs_;
 };
 
-// The Bill of Materials Attributes window's sets: those hanging off the selected
-// entities and the selected attached sets, each once; tables and deleted sets are none;
-// each field is one line.
-TEST_F(Bom, TheSelectionsAttributesAreItsSetsEachOnceOneLineAField) {
+// The sets of entities: those hanging off them and the attached sets among
+// them, each once; tables and deleted sets are none.
+TEST_F(Bom, TheAttributesOfEntitiesAreTheirSetsEachOnce) {
     SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
     LineClass* bare = Line({0, 0, 0}, {1, 0, 0});
     auto templ = Make("Parts", {{"Part", ATTR_STRING}, {"V", ATTR_VOLUME}});
@@ -493,11 +505,6 @@ TEST_F(Bom, TheSelectionsAttributesAreItsSetsEachOnceOneLineAField) {
     EXPECT_TRUE(bom_AttributesOf({bare}).empty());
     EXPECT_EQ(bom_AttributesOf({box}), std::vector<AttributeClass*>{a});
     EXPECT_EQ(bom_AttributesOf({box, a, bare}), std::vector<AttributeClass*>{a}) << "a set is listed once";
-    bom_ComputeValues(box);
-    const std::vector<std::string> lines = bom_AttributeLines({a});
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Parts: Part = Bracket");
-    EXPECT_EQ(lines[1].rfind("Parts: V = 6", 0), 0u) << lines[1];
     a->SetSubType(ATTR_SUBTYPE_TABLE);
     EXPECT_TRUE(bom_AttributesOf({box}).empty()) << "a table record is no attribute of the box";
     a->SetSubType(ATTR_SUBTYPE_ATTACHED);

@@ -1,0 +1,55 @@
+// Wires the Design Explorer port (see program_modelingdialogs.h).
+#include "modeling/main/program_modelingdialogs.h"
+
+#include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
+#include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/ports/designexplorer_port.h"
+#include "modeling/preferences/layout/toolwin.h"
+
+namespace {
+
+class ProgramDesignExplorerPort : public DesignExplorerPort {
+  public:
+    int16_t Show(int16_t mode, int32_t page) override { return DesignExplorer_Show(mode, page); }
+    void Hide(int keepOpen) override { DesignExplorer_Hide(keepOpen); }
+    bool ShowLayerManager(bool show) override {
+        return DesignExplorer_ShowLayerManager(show ? 1 : 0) != nullptr;
+    }
+    void RefreshAll() override { DesignExplorer_RefreshAll(); }
+    void RefreshLayers(int force) override { DesignExplorer_RefreshLayers(force); }
+    int UpdateLayer(int mask, bool rebuild) override { return DesignExplorer_UpdateLayer(mask, rebuild); }
+    bool LayerPage(int16_t* root, int* mask) override {
+        const kelDELayerMgrCtlPgC* page = DesignExplorer_ShowLayerManager(0);
+        if (page == nullptr)
+            return false;
+        if (root != nullptr)
+            *root = page->GetRoot();
+        if (mask != nullptr)
+            *mask = page->GetMask();
+        return true;
+    }
+    int16_t NewLayer(int16_t parent) override {
+        kelDELayerMgrCtlPgC* page = DesignExplorer_ShowLayerManager(0);
+        int16_t id = -1;
+        if (page == nullptr || !LayerTree_NewLayer(page->GetTreeControl(), parent, nullptr, true, &id))
+            return -1;
+        return id;
+    }
+    bool Exists() const override { return true; }
+};
+
+ProgramDesignExplorerPort g_port;
+
+}  // namespace
+
+void program_InstallModelingDialogs() {
+    designexplorer_SetPort(&g_port);
+    toolwin_Register(
+        TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
+        [] { DesignExplorer_Hide(0); });
+}
+
+void program_RemoveModelingDialogs() {
+    toolwin_Unregister(TOOLWIN_DESIGN_EXPLORER);
+    designexplorer_SetPort(nullptr);
+}

@@ -1,0 +1,210 @@
+// The Design Explorer window and its Layer Manager page in the program's
+// wiring (Qt offscreen), reached through the port the program installs:
+//   - the modes: toggling keeps the same window object, a query answers
+//     whether it is shown, mode 1 with page 2 on a hidden and a shown
+//     window, mode 100 without a window writes "DisplayAtStartup" FALSE,
+//     "CurTab" written at deletion and read at the next show (a damaged
+//     value opens the Layer Manager);
+//   - refreshes while the window is hidden or the other tab is in front only
+//     count; one rebuild follows, keeping the selected layer;
+//   - the page's buttons and rows: a new layer, a rename refused for a
+//     sibling's name or an empty one with a message and the old name kept,
+//     the current and dimension layers kept from deletion with a beep, a
+//     cancelled colour chooser changing nothing, a collapsed row kept in its
+//     layer's flag.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
+#include "modeling/dialogs/modeling/DELayerRows.h"
+#include "modeling/dialogs/modeling/DELayerTreeItem.h"
+#include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/ports/designexplorer_port.h"
+#include "modeling/ui/native/kelevent.h"
+#include "modeling/ui/tabs/tabs.h"
+#include "modeling/ui/treectl/treectl.h"
+#include "tests/dialogs/properties/entedit_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+class DesignExplorerTest : public EntEditFixture {
+  protected:
+    void TearDown() override {
+        kelDELayerTreeItem::SetColorChooser(nullptr);
+        DesignExplorer_Show(0, 0);
+        EntEditFixture::TearDown();
+    }
+    static std::string Settings(const char* key) {
+        IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+        return ini.GetText(DE_SECTION, key, "<missing>");
+    }
+    static void WriteCurTab(const char* value) {
+        IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true);
+        ini.WriteString(DE_SECTION, DE_KEY_CURTAB, value);
+    }
+    static int32_t Front() { return DesignExplorer_Dialog()->CurrentPageId(); }
+    static kelDELayerMgrCtlPgC* Page() { return DesignExplorer_LayerPageObject(); }
+    static kelTreeControl* Tree() { return Page()->GetTreeControl(); }
+    static void Press(int32_t id) {
+        kelEventPushBtn push(KEL_BTN_PRESSED);
+        DesignExplorer_Dialog()->HandleEvent(id, &push);
+    }
+    static kelDELayerTreeItem* Row(int16_t id) {
+        return dynamic_cast<kelDELayerTreeItem*>(
+            Tree()->GetTreeData()->FindItemByData(static_cast<uintptr_t>(id), true, true, true));
+    }
+};
+
+TEST_F(DesignExplorerTest, TheModesShowHideQueryAndKeepOneWindow) {
+    DesignExplorerPort& port = designexplorer_Port();
+    ASSERT_TRUE(port.Exists()) << "the program installs the window behind the port";
+    EXPECT_EQ(port.Show(-3, 0), -1) << "no window yet";
+    port.Show(100, 0);
+    EXPECT_EQ(Settings(DE_KEY_STARTUP), "FALSE") << "mode 100 without a window";
+    EXPECT_EQ(DesignExplorer_Dialog(), nullptr);
+
+    ASSERT_EQ(port.Show(-2, 0), 1);
+    kelDesignExplorerDlgC* first = DesignExplorer_Dialog();
+    EXPECT_EQ(port.Show(-2, 0), -1);
+    EXPECT_EQ(port.Show(-3, 0), -1) << "hidden, not deleted";
+    EXPECT_EQ(DesignExplorer_Dialog(), first);
+    EXPECT_EQ(port.Show(-2, 0), 1);
+    EXPECT_EQ(DesignExplorer_Dialog(), first) << "the third toggle shows the same window";
+    EXPECT_EQ(port.Show(-3, 0), 1);
+
+    // Mode 1 with page 2: on a shown window it only switches the tab, on a
+    // hidden one it shows it first.
+    DesignExplorer_Dialog()->SelectPage(DE_FEATURE_PAGE_ID);
+    EXPECT_EQ(port.Show(1, DELAYER_PAGE_ID), 1);
+    EXPECT_EQ(Front(), DELAYER_PAGE_ID);
+    port.Show(-1, 0);
+    DesignExplorer_Dialog()->SelectPage(DE_FEATURE_PAGE_ID);
+    EXPECT_EQ(port.Show(1, DELAYER_PAGE_ID), 1);
+    EXPECT_EQ(Front(), DELAYER_PAGE_ID);
+    port.Show(100, 0);
+    EXPECT_EQ(Settings(DE_KEY_STARTUP), "TRUE");
+
+    // The tab in front is written when the window goes and read at the next show.
+    port.Show(0, 0);
+    EXPECT_EQ(DesignExplorer_Dialog(), nullptr);
+    EXPECT_EQ(Settings(DE_KEY_CURTAB), "Layer Manager");
+    struct Case {
+        const char* saved;
+        int32_t front;
+    };
+    const Case cases[] = {{"Feature Tree", DE_FEATURE_PAGE_ID},
+                          {"Layer Manager", DELAYER_PAGE_ID},
+                          {"\x01garbage", DELAYER_PAGE_ID},
+                          {"", DE_FEATURE_PAGE_ID}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.saved);
+        WriteCurTab(k.saved);
+        port.Show(-1, 0);
+        ASSERT_EQ(port.Show(1, 0), 1);
+        EXPECT_EQ(Front(), k.front);
+    }
+}
+
+TEST_F(DesignExplorerTest, RefreshesThatCannotBeSeenOnlyCountAndOneRebuildFollows) {
+    DesignExplorer_Show(-6, 0);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(DesignExplorer_Show(-3, 0), -1) << "made hidden";
+    const int32_t pending = Page()->PendingRebuilds();
+    designexplorer_Port().RefreshLayers(0);
+    designexplorer_Port().RefreshLayers(1);
+    EXPECT_EQ(Page()->PendingRebuilds(), pending + 2);
+    EXPECT_EQ(Page()->RebuildCount(), 0);
+
+    WriteCurTab("Layer Manager");
+    ASSERT_EQ(DesignExplorer_Show(1, 0), 1);
+    EXPECT_EQ(Page()->RebuildCount(), 1) << "one rebuild on show";
+    EXPECT_EQ(Page()->PendingRebuilds(), 0);
+    ASSERT_TRUE(Tree()->SelectItemByData(2, true));
+
+    DesignExplorer_Dialog()->SelectPage(DE_FEATURE_PAGE_ID);
+    const int32_t built = Page()->RebuildCount();
+    designexplorer_Port().RefreshLayers(0);
+    EXPECT_EQ(Page()->RebuildCount(), built) << "the other tab is in front";
+    EXPECT_EQ(Page()->PendingRebuilds(), 1);
+    designexplorer_Port().RefreshLayers(1);
+    EXPECT_EQ(Page()->RebuildCount(), built + 1) << "forced";
+    DesignExplorer_Dialog()->SelectPage(DELAYER_PAGE_ID);
+    ASSERT_NE(Tree()->GetSelection(), nullptr);
+    EXPECT_EQ(Tree()->GetSelection()->GetData(), 2u) << "the selected layer kept";
+
+    // A mask of 0 empties the tree; the returned mask refills it.
+    const int mask = designexplorer_Port().UpdateLayer(0, true);
+    EXPECT_EQ(mask, DELAYER_DEFAULT_MASK);
+    EXPECT_EQ(Tree()->GetTreeData()->GetCount(), 0);
+    designexplorer_Port().UpdateLayer(mask, true);
+    EXPECT_GT(Tree()->GetTreeData()->GetCount(), 0);
+}
+
+TEST_F(DesignExplorerTest, TheLayerTreeMakesRenamesAndKeepsLayers) {
+    LayerClass& table = *CurrentLayerTable;
+    WriteCurTab("Layer Manager");
+    ASSERT_EQ(designexplorer_Port().Show(1, DELAYER_PAGE_ID), 1);
+    const int32_t before = table.Count(LAYER_ALL_KINDS, 1, 0);
+    Press(DELAYER_NEW);
+    EXPECT_EQ(table.Count(LAYER_ALL_KINDS, 1, 0), before + 1) << "the new-layer button";
+    kelTreeItem* selected = Tree()->GetSelection();
+    ASSERT_NE(selected, nullptr);
+    auto* row = dynamic_cast<kelDELayerTreeItem*>(selected);
+    ASSERT_NE(row, nullptr);
+    const int16_t made = row->LayerId();
+
+    // Renames: a sibling's name and an empty one are refused with a message.
+    Boxes().clear();
+    EXPECT_EQ(row->RenameLabel("Dimension"), 0);
+    EXPECT_EQ(row->RenameLabel(""), 0);
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_NE(table.GetName(made), "Dimension");
+    EXPECT_EQ(row->RenameLabel("Walls"), 1);
+    EXPECT_EQ(table.GetName(made), "Walls");
+
+    // The current and the dimension layers are kept, with a beep each.
+    for (int16_t kept : {table.GetCurrentIndex(), table.GetDimensionLayer()}) {
+        SCOPED_TRACE(kept);
+        ASSERT_TRUE(Tree()->SelectItemByData(static_cast<uintptr_t>(kept), true));
+        const int beeps = beeps_.beeps;
+        Press(DELAYER_DELETE);
+        EXPECT_TRUE(table.HasLayer(kept));
+        EXPECT_EQ(beeps_.beeps, beeps + 1);
+    }
+
+    // A cancelled colour chooser changes nothing; a confirmed one colours the layer.
+    kelDELayerTreeItem::SetColorChooser([](Color8*, kelDialog*) { return false; });
+    Row(made)->RunColorItem(12, nullptr);
+    EXPECT_EQ(table.HasColorOverride(made), 0);
+    kelDELayerTreeItem::SetColorChooser([](Color8* c, kelDialog*) {
+        *c = Color8(10, 20, 30);
+        return true;
+    });
+    Row(made)->RunColorItem(12, nullptr);
+    Color8 colour;
+    table.GetColor(made, &colour);
+    EXPECT_EQ(table.HasColorOverride(made), 1);
+    EXPECT_EQ(colour.green, 20);
+
+    // A sub-layer, then its row collapsed: the rebuild keeps the state in the layer.
+    ASSERT_TRUE(Tree()->SelectItemByData(static_cast<uintptr_t>(made), true));
+    Press(DELAYER_NEW_SUB);
+    ASSERT_EQ(table.Count(LAYER_ALL_KINDS, 0, made), 1);
+    EXPECT_EQ(Row(made)->IsExpanded(), 1);
+    Row(made)->SetExpanded(0, false, nullptr);
+    designexplorer_Port().RefreshLayers(1);
+    EXPECT_EQ(table.TestFlags(made, LAYERTREE_EXPANDED_FLAG), 0);
+    EXPECT_EQ(Row(made)->IsExpanded(), 0) << "the rebuilt row stays collapsed";
+    Row(made)->SetExpanded(1, false, nullptr);
+    designexplorer_Port().RefreshLayers(1);
+    EXPECT_NE(table.TestFlags(made, LAYERTREE_EXPANDED_FLAG), 0);
+    EXPECT_EQ(Row(made)->IsExpanded(), 1);
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,124 @@
+// Answers the Import and Export dialog that File > Import or File > Export
+// opens next, from inside its modal run: the first formats row of the
+// dialog's direction that takes the extension is chosen and OK pressed (the
+// row then asks for its file, which the picker helper answers); Cancel when
+// no row takes it. `more` may set the dialog's other controls before OK.
+#pragma once
+
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "modeling/dialogs/iofiles/importexport.h"
+#include "modeling/ui/controls/baselist.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/ui/native/dlgproc.h"
+#include "modeling/ui/native/kelevent.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winprocs.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winapp.h"
+
+namespace torvex::test {
+
+// The texts of the program's boxes shown since the last clear.
+inline std::vector<std::string>& ShownBoxes() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// Each box recorded and answered with its second button, as a box that
+// cannot be shown answers.
+inline int16_t RecordBoxAnswerNo(const char* text, const char*, uint16_t) {
+    ShownBoxes().emplace_back(text != nullptr ? text : "");
+    return 0;
+}
+
+// The window classes a dialog's window and controls are made of and the frame
+// window that owns the program's dialogs, made once for the run; the boxes
+// the program shows meanwhile are recorded and answered No.
+inline void PrepareDialogWindows() {
+    msgbox_SetAnswerHook(RecordBoxAnswerNo);
+    static const bool done = [] {
+        qwin_Init();
+        win_RegisterWindowClasses();
+        win_RegisterDialogClasses();
+        win_InstallDialogProcedures();
+        // The program's dialogs are owned by its frame window.
+        if (win_FrameWindow() == nullptr)
+            win_CreateFrame();
+        return true;
+    }();
+    (void)done;
+}
+
+// The extension of a path without its point; empty without one.
+inline std::string ExtensionOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? ""
+                                                                                   : path.substr(dot + 1);
+}
+
+inline kelImportExportDlgC* OpenImportExportDialog() {
+    for (int32_t i = 0; i < gDialogList.GetCount(); ++i)
+        if (auto* dialog = dynamic_cast<kelImportExportDlgC*>(gDialogList.GetAt(i));
+            dialog && dialog->IsOpen())
+            return dialog;
+    return nullptr;
+}
+
+// Selects the formats row of the list text in the open dialog; false when
+// the list does not show it.
+inline bool ChooseFormatRow(kelImportExportDlgC* dialog, const char* text) {
+    auto* list = dynamic_cast<kelBaseListControl*>(dialog->FindControl(IMPEXP_FORMATS_LIST));
+    if (list == nullptr || !list->SelectString(text))
+        return false;
+    kelEvent changed(KEL_LIST_SELCHANGE, 0);
+    dialog->HandleEvent(IMPEXP_FORMATS_LIST, &changed);
+    return dialog->CurrentFilter() != nullptr;
+}
+
+inline void PressDialogButton(kelDialog* dialog, int32_t id) {
+    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
+    dialog->HandleEvent(id, &pushed);
+}
+
+inline void AnswerImportExport(const std::string& extension,
+                               std::function<void(kelImportExportDlgC*)> more = {}) {
+    PrepareDialogWindows();
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    // Given up after ten seconds: a dialog that never opened leaves no timer.
+    QObject::connect(timer, &QTimer::timeout, [timer, extension, more, ticks = 0]() mutable {
+        kelImportExportDlgC* dialog = OpenImportExportDialog();
+        if (dialog == nullptr) {
+            if (++ticks > 1000) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        const char* chosen = nullptr;
+        for (const auto& row : dialog->FormatRows())
+            if (const char* name = row->GetName(dialog->IsImport() ? 1 : 0);
+                name != nullptr && row->TakesExtension(extension)) {
+                chosen = name;
+                break;
+            }
+        if (chosen == nullptr || !ChooseFormatRow(dialog, chosen)) {
+            PressDialogButton(dialog, IMPEXP_CANCEL);
+            return;
+        }
+        if (more)
+            more(dialog);
+        PressDialogButton(dialog, IMPEXP_OK);
+    });
+    timer->start();
+}
+
+}  // namespace torvex::test
