@@ -71,8 +71,13 @@ bool IsPushButton(HWND h) {
 }
 
 void PressButton(HWND dialog, int id) {
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    // A label or frame that happens to carry the id is no button: the
+    // command then names no window, so that it reaches the dialog's own OK
+    // or Cancel button.
+    HWND item = GetDlgItem(dialog, id);
+    if (item != nullptr && !IsPushButton(item))
+        item = nullptr;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
 }
 
 // The dialog manager's part: true when it took the key.

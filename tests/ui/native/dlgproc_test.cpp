@@ -78,6 +78,31 @@ TEST_F(DialogProcTest, CommandIdsWithoutAControlWindowReachTheStandardButtons) {
     EXPECT_TRUE(D().Log().empty()) << "no control with the id: nothing is sent";
 }
 
+TEST_F(DialogProcTest, EscapeAndReturnPressCancelAndOkPastAFrameCarryingTheirIds) {
+    // Frames numbered 1 and 2 share the standard OK and Cancel ids: the keys
+    // still reach the buttons.
+    OpenDialog();
+    D().Add(KEL_KIND_GROUP, 1, 0, win_CreateGroupBox(hwnd_, 1, kelRect(5, 5, 200, 120), "A", 0));
+    D().Add(KEL_KIND_GROUP, 2, 0, win_CreateGroupBox(hwnd_, 2, kelRect(5, 125, 200, 240), "B", 0));
+    HWND edit = win_CreateEdit(hwnd_, 10, kelRect(10, 20, 150, 42), "", 0);
+    D().Add(KEL_KIND_EDIT, 10, 0, edit);
+    D().Add(KEL_KIND_PUSHBUTTON, 98, 0, win_CreatePushButton(hwnd_, 98, kelRect(210, 10, 260, 30), "OK", 0));
+    D().Add(KEL_KIND_PUSHBUTTON, 99, 0,
+            win_CreatePushButton(hwnd_, 99, kelRect(210, 40, 260, 60), "Cancel", 0));
+    SetFocus(edit);
+    Drain();
+    const struct {
+        Qt::Key key;
+        const char* pressed;
+    } cases[] = {{Qt::Key_Escape, "99:5/1280"}, {Qt::Key_Return, "98:5/1280"}};
+    for (const auto& c : cases) {
+        D().seen.clear();
+        QTest::keyClick(qwin_Widget(edit), c.key);
+        Drain();
+        EXPECT_EQ(Only(D().Log(), "/1280"), std::vector<std::string>{c.pressed}) << c.pressed;
+    }
+}
+
 TEST_F(DialogProcTest, CloseRequestsKeepTheDialogWhenIgnored) {
     OpenDialog();
     D().seen.clear();
