@@ -264,6 +264,7 @@ class ProgramDialogServices : public DialogServices {
     void ShowDumpMenu(kelDialog* dialog, int16_t x, int16_t y) override { dlgmacro_ShowMenu(dialog, x, y); }
     void ApplyMacro(kelDialog* dialog) override { dlgmacro_Apply(dialog); }
     void DumpDialog(kelDialog* dialog) override { dlgmacro_Dump(dialog); }
+    void PlaceToolWindow(kelDialog* dialog) override { popup_PlaceToolWindow(dialog); }
 };
 
 ProgramDialogServices g_dialogServices;

@@ -17,7 +17,11 @@
 #include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_tip.h"
 #include "modeling/ports/message_port.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "platform/win/wingeometry.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -208,24 +212,39 @@ bool Overlap(const WinScreenRect& a, const WinScreenRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// What a palette shown for the first time must keep clear of: the other
-// palettes and tool windows on the screen, and the current drawing window's
-// title bar (where the user reads the document's name and grabs the window).
-std::vector<WinScreenRect> Obstacles(const PopUpClass& palette) {
+WinScreenRect OuterRect(HWND window) {
+    RECT r{0, 0, 0, 0};
+    GetWindowRect(window, &r);
+    return {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+            static_cast<int16_t>(r.bottom)};
+}
+
+// What a palette or tool window shown for the first time must keep clear
+// of: the other palettes and modeless tool windows on the screen, and the
+// current drawing window's title bar (where the user reads the document's
+// name and grabs the window).
+std::vector<WinScreenRect> Obstacles(HWND self) {
     std::vector<WinScreenRect> out;
     for (PopUpClass* p : gTable) {
-        if (p == nullptr || p == &palette || !p->IsShown() || p->GetWindowId() == palette.GetWindowId() ||
-            !win_WindowExists(p->GetWindowId()))
+        if (p == nullptr || !p->IsShown() || !win_WindowExists(p->GetWindowId()) ||
+            win_TableWindow(p->GetWindowId()) == self)
             continue;
         WinScreenRect r;
         win_GetScreenRect(p->GetWindowId(), &r);
         out.push_back(r);
     }
+    for (int32_t i = 0; i < gDialogList.GetCount(); ++i) {
+        kelDialog* d = gDialogList.GetAt(i);
+        if (d == nullptr || d->IsModal() || d->GetHwnd() == self || d->GetHwnd() == nullptr ||
+            d->GetParent() != nullptr || !IsWindowVisible(d->GetHwnd()))
+            continue;
+        out.push_back(OuterRect(d->GetHwnd()));
+    }
     if (globals == nullptr)
         return out;
     for (int slot : kSnapSlots) {
         const int16_t id = globals->GetPaletteId(slot);
-        if (!globals->IsPaletteShown(slot) || !win_WindowExists(id))
+        if (!globals->IsPaletteShown(slot) || !win_WindowExists(id) || win_TableWindow(id) == self)
             continue;
         WinScreenRect r;
         win_GetScreenRect(id, &r);
@@ -245,14 +264,18 @@ std::vector<WinScreenRect> Obstacles(const PopUpClass& palette) {
 
 // A palette shown for the first time stays where it was built when that
 // place is clear; otherwise it takes the first clear place of a row along
-// the top of the drawing window, left to right, the rows going down.
-void TidyFirstPlace(PopUpClass& palette) {
-    if (globals == nullptr || !win_WindowExists(palette.GetWindowId()))
-        return;
-    const int16_t window = palette.GetWindowId();
-    WinScreenRect outer;
-    win_GetScreenRect(window, &outer);
-    const std::vector<WinScreenRect> obstacles = Obstacles(palette);
+// the top of the drawing window, left to right, the rows going down. A tool
+// window takes the first clear place of a column down the drawing window's
+// right side, the columns going left: the property windows gather at the
+// right, out of the middle of the drawing, as the palettes do at the left.
+// True with the new outer corner when the window moves.
+enum class Gather { Left, Right };
+
+bool ClearPlace(HWND window, Gather gather, int* x, int* y) {
+    if (globals == nullptr || window == nullptr)
+        return false;
+    const WinScreenRect outer = OuterRect(window);
+    const std::vector<WinScreenRect> obstacles = Obstacles(window);
     auto clearAt = [&](int left, int top) {
         const WinScreenRect r{static_cast<int16_t>(left), static_cast<int16_t>(top),
                               static_cast<int16_t>(left + outer.right - outer.left),
@@ -262,28 +285,58 @@ void TidyFirstPlace(PopUpClass& palette) {
                 return false;
         return true;
     };
-    if (clearAt(outer.left, outer.top))
-        return;
+    if (gather == Gather::Left && clearAt(outer.left, outer.top))
+        return false;
     const int16_t drawing = globals->CurDrawWindow;
     if (drawing < 0 || !win_WindowExists(drawing))
-        return;
+        return false;
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     win_GetWindowRect(drawing, &left, &top, &right, &bottom);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    for (int y = top + kTidyGap; y + height <= bottom; y += kTidyStep)
-        for (int x = left + kTidyGap; x + width <= right; x += kTidyStep)
-            if (clearAt(x, y)) {
-                // The client corner goes where the outer corner's offset puts it.
-                int16_t clientLeft = outer.left, clientTop = outer.top;
-                win_GetWindowRect(window, &clientLeft, &clientTop, nullptr, nullptr);
-                const int16_t cx = static_cast<int16_t>(x + clientLeft - outer.left);
-                const int16_t cy = static_cast<int16_t>(y + clientTop - outer.top);
-                palette.Draw(2, cx, cy);
-                return;
-            }
+    auto found = [&](int cx, int cy) {
+        if (!clearAt(cx, cy))
+            return false;
+        *x = cx;
+        *y = cy;
+        return true;
+    };
+    if (gather == Gather::Left) {
+        for (int cy = top + kTidyGap; cy + height <= bottom; cy += kTidyStep)
+            for (int cx = left + kTidyGap; cx + width <= right; cx += kTidyStep)
+                if (found(cx, cy))
+                    return true;
+        return false;
+    }
+    for (int cx = right - kTidyGap - width; cx >= left; cx -= kTidyStep)
+        for (int cy = top + kTidyGap; cy + height <= bottom; cy += kTidyStep)
+            if (found(cx, cy))
+                return true;
+    return false;
+}
+
+void TidyFirstPlace(PopUpClass& palette) {
+    const int16_t window = palette.GetWindowId();
+    if (!win_WindowExists(window))
+        return;
+    int x = 0, y = 0;
+    if (!ClearPlace(win_TableWindow(window), Gather::Left, &x, &y))
+        return;
+    // The client corner goes where the outer corner's offset puts it.
+    WinScreenRect outer;
+    win_GetScreenRect(window, &outer);
+    int16_t clientLeft = outer.left, clientTop = outer.top;
+    win_GetWindowRect(window, &clientLeft, &clientTop, nullptr, nullptr);
+    palette.Draw(2, static_cast<int16_t>(x + clientLeft - outer.left),
+                 static_cast<int16_t>(y + clientTop - outer.top));
 }
 
 }  // namespace
+
+void popup_PlaceToolWindow(kelDialog* dialog) {
+    int x = 0, y = 0;
+    if (dialog != nullptr && ClearPlace(dialog->GetHwnd(), Gather::Right, &x, &y))
+        dialog->Move(kelPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}, 0);
+}
 
 int16_t popup_ManageWindows(int16_t id, int16_t x, int16_t y, int16_t operation) {
     switch (operation) {

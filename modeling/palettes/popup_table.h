@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class kelDialog;
 class PopUpClass;
 
 inline constexpr int POPUP_TABLE_SIZE = 45;
@@ -46,6 +47,11 @@ void popup_Unregister(PopUpClass* palette);
 // The operations of the table above; the close callback's answer for
 // operation 0, else 0.
 int16_t popup_ManageWindows(int16_t id, int16_t x, int16_t y, int16_t operation);
+
+// A modeless tool window without a place of its own: moved, like a palette
+// shown for the first time, clear of the palettes, the other tool windows
+// and the drawing window's title bar when where it was built is not.
+void popup_PlaceToolWindow(kelDialog* dialog);
 // Redraws the selected item of the palette of the current tool highlighted.
 void popup_HighlightCurrentTool();
 

@@ -201,9 +201,12 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
     desktop_->Settle(2000);
     const QImage after = desktop_->Capture();
     KeepPicture(after, "entdata-applied.png");
-    // The part of the line beside the window.
-    const int left = std::max(band.x, dialog.rect.x + dialog.rect.w + 4);
-    const Rect beside{left, band.y, band.x + band.w - left, band.h};
+    // The part of the line beside the window, on whichever side shows more.
+    const int right = std::max(band.x, dialog.rect.x + dialog.rect.w + 4);
+    const int leftEnd = std::min(band.x + band.w, dialog.rect.x - 4);
+    const Rect beside = band.x + band.w - right >= leftEnd - band.x
+                            ? Rect{right, band.y, band.x + band.w - right, band.h}
+                            : Rect{band.x, band.y, leftEnd - band.x, band.h};
     ASSERT_GT(beside.w, 40) << "the window covers the line";
     EXPECT_GT(CountWhere(after, beside, Red), beside.w / 2) << "the line was not redrawn red";
     for (const std::string& fault : WindowFaults())

@@ -105,6 +105,8 @@ bool kelDialog::LoadPosition(uint32_t flags, HWND window) {
     if (TestFlags(DLG_SIZABLE) && ScreenRect(&now))
         SetSize(kelSize{static_cast<int16_t>(now.Width()), static_cast<int16_t>(now.Height())});
     PlaceRelative(flags, window);
+    if (!IsModal() && GetParent() == nullptr)
+        dlg_Services().PlaceToolWindow(this);
     return false;
 }
 

@@ -36,6 +36,9 @@ class DialogServices {
     // The pointer moved over a dialog: the drawing-window table collapses the
     // drawing windows that are set to collapse.
     virtual void CollapseDrawingWindows() {}
+    // A modeless window shown without a stored place: the shell may move it
+    // clear of the palettes and tool windows already on the screen.
+    virtual void PlaceToolWindow(kelDialog* /*dialog*/) {}
 
     // The dialog dump and the dialog macro files: whether the dump is switched
     // on, the dump menu at a screen point, applying the dialog's macro file
