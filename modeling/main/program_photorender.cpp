@@ -6,6 +6,8 @@
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/status/status_progress.h"
+#include "modeling/ui/native/keluserobj.h"
 #include "modeling/windows/winevents.h"
 
 namespace {
@@ -117,6 +119,8 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
   public:
     bool EscapePressed() override { return win_CheckEscape() != 0; }
     void FlushEvents() override { win_FlushEvents(); }
+    void TurnBusyCursor() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
+    void* ControlWindow(kelUserObj* control) override { return control->GetHwnd(); }
 };
 
 ProgramRenderSystemHooks g_renderSystemHooks;

@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/world/render_system.h"
@@ -16,6 +19,8 @@ RenderWorld* REN2_pRenderWorld = nullptr;
 namespace {
 
 int g_worldCount = 0;
+// The text a layer's name holds when the layer filter lets its entities render.
+constexpr uint32_t kRenderLayerText = 3740;
 
 int64_t SteadyTicks() {
     using namespace std::chrono;
@@ -83,7 +88,7 @@ int64_t ren_Ticks() {
 RenderWorld::RenderWorld(Kind kind) : kind_(kind), options_(std::make_unique<RenderOptions>()) {
     LoadSettings();
     if (g_worldCount++ == 0 && !ren_Hooks().ExternalRenderActive())
-        ren_SystemStart();
+        ren_SystemStart(&defaultMaterial_);
 }
 
 RenderWorld::~RenderWorld() {
@@ -432,4 +437,21 @@ int16_t ren_EntityRenderClass(const EntData* entity) {
 bool ren_EntityClassAllowed(const EntData* entity, bool curves, bool surfaces) {
     const int16_t renderClass = ren_EntityRenderClass(entity);
     return (renderClass == 1 && curves) || (renderClass == 2 && surfaces);
+}
+
+bool ren_IsEntityRenderable(const EntData* entity, bool curves, bool surfaces, bool layerFilter) {
+    if (!entity)
+        return false;
+    if (layerFilter) {
+        const LayerItem* layer = CurrentLayerTable ? CurrentLayerTable->GetItem(entity->GetLayer()) : nullptr;
+        const char* name = layer ? layer->Name() : nullptr;
+        const std::string mark = IString_GetString(kRenderLayerText);
+        IString_ReleaseString(kRenderLayerText);
+        if (!name || std::strstr(name, mark.c_str()) == nullptr)
+            return false;
+    }
+    // The drawing views render their own members.
+    if (entity->Flags().ownerViewId != 0)
+        return false;
+    return ren_EntityClassAllowed(entity, curves, surfaces) && entity->IsVisible();
 }

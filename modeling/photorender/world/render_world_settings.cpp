@@ -8,6 +8,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/photorender/settings/render_presets.h"
+#include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 
 namespace {
@@ -138,6 +139,11 @@ bool RenderWorld::LoadPreset(const std::string& name) {
     IniFile presets(renderpreset_FilePath(), false);
     NoteDamaged(presets, "RenderPresets.ini");
     ReadWorldPreset(presets, name, true, options_.get(), &featureFollow_, &useMaterials_);
+    RenderModelSwitches switches;
+    switches.useSunlight = presets.GetBool(name.c_str(), "use_sunlight", false);
+    switches.renderWireframe = presets.GetBool(name.c_str(), "render_wireframe", false);
+    switches.useEnvmap = presets.GetBool(name.c_str(), "use_envmap", false);
+    ren_Hooks().SetModelRenderSwitches(switches);
     return presets.HasSection(name.c_str());
 }
 
