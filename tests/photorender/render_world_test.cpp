@@ -544,6 +544,25 @@ TEST_F(RenderWorldTest, MeshesGiveOneTriangleATriangleAndTwoAQuadThroughBothPath
         EXPECT_EQ(apart.normals[3 * v + 2], normals[3 * normal[k] + 2]) << k;
         EXPECT_EQ(apart.normals[3 * v + 1], normals[3 * normal[k] + 1]) << k;
     }
+    // Normals apart but one a position (a quad's fourth corner taking the
+    // normal of its first): the positions are the mesh's vertices, each with
+    // its normal, and the quads split as in the mesh indexed alike.
+    const int32_t normalOf[6] = {6, 4, 3, 6, 1, 3};
+    std::vector<RenderFacet> shared = facets;
+    for (RenderFacet& f : shared)
+        for (int k = 0; k < 3; ++k)
+            f.normal[k] = normalOf[f.corner[k]];
+    std::vector<float> seven;
+    for (int k = 0; k < 7; ++k)
+        seven.insert(seven.end(), {0.0f, static_cast<float>(k), 1.0f});
+    ASSERT_TRUE(world.AddTriFacetMesh(shared.data(), 5, positions.data(), 6, seven.data(), 7, nullptr, {}));
+    const kit::Primitive& byPosition = Prim(world.Primitives()[2]);
+    EXPECT_EQ(byPosition.positions, positions);
+    EXPECT_EQ(byPosition.faceSizes.size(), 7u);
+    EXPECT_EQ(std::vector<int32_t>(byPosition.indices.begin() + 9, byPosition.indices.begin() + 15),
+              (std::vector<int32_t>{0, 1, 2, 2, 3, 0}));
+    for (int v = 0; v < 6; ++v)
+        EXPECT_EQ(byPosition.normals[3 * v + 1], static_cast<float>(normalOf[v])) << v;
 }
 
 TEST_F(RenderWorldTest, RefusedMeshesAndConesLeaveTheSceneAsItWasAndSayWhy) {
@@ -591,8 +610,9 @@ TEST_F(RenderWorldTest, RefusedMeshesAndConesLeaveTheSceneAsItWasAndSayWhy) {
         LogCapture log;
         EXPECT_FALSE(c.add()) << c.what;
         EXPECT_TRUE(world.Primitives().empty()) << c.what;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.what << "\n" << log.Text();
+        }
     }
 }
 
