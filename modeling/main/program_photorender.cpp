@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/status/status_progress.h"
@@ -124,6 +125,7 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
 };
 
 ProgramRenderSystemHooks g_renderSystemHooks;
+EnvironmentMapRecordPort g_renderRecords;
 
 }  // namespace
 
@@ -138,6 +140,7 @@ void program_StartPhotorender(bool on) {
 
 void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
+    rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
     entedit_SetRenderData(&g_renderData);
 }
@@ -145,6 +148,7 @@ void program_InstallPhotorender() {
 void program_RemovePhotorender() {
     entedit_SetRenderData(nullptr);
     rendprops_Unregister();
+    rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);
     ren_SetHooks(nullptr);
 }

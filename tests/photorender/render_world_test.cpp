@@ -12,11 +12,14 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/photorender/default_material.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/settings/render_presets.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/status_port.h"
@@ -161,7 +164,7 @@ TEST_F(RenderWorldTest, TheStartPassesImagePathsAndOpensTheJournalOnlyWhenNamed)
 }
 
 // The program's side of the kit as a test sees it: the status line, the busy
-// cursor, Esc, the windows of controls and the model's switches.
+// cursor and Esc.
 class RecordingHooks : public RenderSystemHooks, public StatusPort {
   public:
     RecordingHooks() {
@@ -174,18 +177,12 @@ class RecordingHooks : public RenderSystemHooks, public StatusPort {
     }
     bool EscapePressed() override { return escape; }
     void TurnBusyCursor() override { ++turns; }
-    void* ControlWindow(kelUserObj* control) override { return control ? &window : nullptr; }
-    void SetModelRenderSwitches(const RenderModelSwitches& s) override {
-        switches = s;
-        ++stored;
-    }
     void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
         status.push_back(std::to_string(kind) + " " + text);
     }
 
     bool escape = false;
-    int turns = 0, stored = 0, window = 0;
-    RenderModelSwitches switches;
+    int turns = 0;
     std::vector<std::string> status;
 };
 
@@ -339,26 +336,30 @@ TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbi
     EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.1) << "a value that does not parse reads the default";
 }
 
-TEST_F(RenderWorldTest, AChosenPresetHandsItsModelSwitchesToTheModel) {
-    Put(kPresets, "[Sunny]\nuse_sunlight=TRUE\nuse_envmap=TRUE\n[Lines]\nrender_wireframe=TRUE\n[Bare]\n");
-    RecordingHooks hooks;
+TEST_F(RenderWorldTest, AChosenPresetSwitchesTheModelsEnvironmentMap) {
+    Put(kPresets, "[Mirror]\nuse_envmap=TRUE\n[Bare]\n");
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
     RenderWorld world;
-    EXPECT_EQ(hooks.stored, 0) << "the world's own settings touch no model";
+    EXPECT_EQ(rend_GetModelRenderProps(false), nullptr) << "the world's own settings touch no model";
     struct Case {
         const char* preset;
-        bool sun, wireframe, envmap;
+        int16_t use;
     };
-    for (const Case& c : std::vector<Case>{{"Sunny", true, false, true},
-                                           {"Lines", false, true, false},
-                                           {"Bare", false, false, false},
-                                           {"Missing", false, false, false}}) {
-        hooks.stored = 0;
+    for (const Case& c : std::vector<Case>{{"Mirror", 1}, {"Bare", 0}, {"Mirror", 1}, {"Missing", 0}}) {
         world.LoadPreset(c.preset);
-        EXPECT_EQ(hooks.stored, 1) << c.preset;
-        EXPECT_EQ(hooks.switches.useSunlight, c.sun) << c.preset;
-        EXPECT_EQ(hooks.switches.renderWireframe, c.wireframe) << c.preset;
-        EXPECT_EQ(hooks.switches.useEnvmap, c.envmap) << c.preset;
+        kelModelRenderProps* settings = rend_GetModelRenderProps(false);
+        ASSERT_NE(settings, nullptr) << c.preset << ": the model's render settings are made when missing";
+        EnvironmentMapRecord map;
+        map.FromBlock(*settings->GetEnvironmentMap());
+        EXPECT_EQ(map.use, c.use) << c.preset;
     }
+    int settings = 0;
+    for (EntListElement* e = model.GetHead(); e; e = e->Next())
+        settings += e->GetEntity()->Type() == ENT_MODEL_RENDER_PROPS ? 1 : 0;
+    EXPECT_EQ(settings, 1) << "one render settings entity for the model";
+    ModelList = saved;
 }
 
 TEST_F(RenderWorldTest, SettersRefuseInvalidValuesAndChangeNothing) {

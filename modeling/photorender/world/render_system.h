@@ -60,19 +60,10 @@ std::string ren_JoinImagePaths(const std::list<std::string>& folders);
 // organisation; the program's own holder when none is set), cut at 64.
 std::string ren_CopyrightText(const std::string& holder, const std::string& organisation);
 
-// The model-wide switches a chosen preset sets in the model's render data: the
-// use flag of the sun record, the wireframe render record's flag and the use
-// flag of the environment-map record.
-struct RenderModelSwitches {
-    bool useSunlight = false;
-    bool renderWireframe = false;
-    bool useEnvmap = false;
-};
-
 // What the kit start asks of the program above it: whether the external
 // render application is in charge, Esc pressed while rendering, the event
-// flush, the busy cursor, the windows of dialog controls and the model's
-// render switches. The defaults: no, no, nothing, nothing, no window, nothing.
+// flush, the busy cursor and the windows of dialog controls. The defaults:
+// no, no, nothing, nothing, no window.
 class RenderSystemHooks {
   public:
     virtual ~RenderSystemHooks() = default;
@@ -84,9 +75,6 @@ class RenderSystemHooks {
     virtual void TurnBusyCursor() {}
     // The window of a dialog control, null without one.
     virtual void* ControlWindow(kelUserObj* /*control*/) { return nullptr; }
-    // Stores a chosen preset's model switches in the current model's render
-    // settings (made when missing).
-    virtual void SetModelRenderSwitches(const RenderModelSwitches& /*switches*/) {}
 };
 RenderSystemHooks& ren_Hooks();
 // Null restores the defaults; the caller keeps ownership.

@@ -162,8 +162,8 @@ class RenderWorld {
 
     void LoadSettings();
     void SaveSettings() const;
-    // Makes name the current preset and reads its section; its model-wide
-    // switches go to the model's render settings (ren_Hooks).
+    // Makes name the current preset and reads its section; its "use_envmap"
+    // switches the environment map of the current model's render settings.
     bool LoadPreset(const std::string& name);
     const std::string& PresetName() const { return presetName_; }
 
