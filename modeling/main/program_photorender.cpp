@@ -4,10 +4,12 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/menus/menu_bars.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/status/status_progress.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/native/keluserobj.h"
 #include "modeling/windows/winevents.h"
 
@@ -122,6 +124,10 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
     void FlushEvents() override { win_FlushEvents(); }
     void TurnBusyCursor() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     void* ControlWindow(kelUserObj* control) override { return control->GetHwnd(); }
+    void CheckRenderMenuItem(int16_t item, bool on) override {
+        if (gMainMenuBar)
+            gMainMenuBar->CheckItem(MENUID_RENDERING, item, on);
+    }
 };
 
 ProgramRenderSystemHooks g_renderSystemHooks;

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/photorender/world/envmap_record.h"
+#include "modeling/photorender/world/render_system.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -191,7 +193,16 @@ class RawMapWriter : public EnvironmentMapRecordPort {
     EnvironmentMapRecord map;
 };
 
+// The Render menu's check marks as the program would set them.
+class MenuChecks : public RenderSystemHooks {
+  public:
+    void CheckRenderMenuItem(int16_t item, bool on) override { checks.push_back({item, on}); }
+    std::vector<std::pair<int16_t, bool>> checks;
+};
+
 TEST(EnvironmentMapRecordTest, TheModelsRenderSettingsCarryTheMapInTheDocument) {
+    MenuChecks menu;
+    ren_SetHooks(&menu);
     EnvironmentMapRecordPort port;
     RawMapWriter raw;
     raw.map = Sample(0);
@@ -216,7 +227,10 @@ TEST(EnvironmentMapRecordTest, TheModelsRenderSettingsCarryTheMapInTheDocument) 
             rendprops_SetRecordPort(&port);
             kelModelRenderProps back;
             LogCapture log;
+            menu.checks.clear();
             ASSERT_EQ(back.ReadData(s.file, mode), ENT_READ_OK);
+            EXPECT_EQ(menu.checks, (std::vector<std::pair<int16_t, bool>>{{15, c.kept}}))
+                << "the environment-map item shows the map read";
             EXPECT_EQ(FIO_ReadLong(s.file, mode), 4711);
             ASSERT_NE(back.GetBackground(false), nullptr);
             EXPECT_EQ(back.GetBackground(false)->GetTypeName(), "plain");
@@ -237,6 +251,7 @@ TEST(EnvironmentMapRecordTest, TheModelsRenderSettingsCarryTheMapInTheDocument) 
         }
     }
     rendprops_SetRecordPort(nullptr);
+    ren_SetHooks(nullptr);
 }
 
 TEST(EnvironmentMapRecordTest, PicturesPast4096PixelsAreTooLarge) {

@@ -9,6 +9,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
+#include "modeling/photorender/world/render_system.h"
 #include "platform/render/ren_image.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr const char* kKeywords[] = {"cube",   "fixedcube", "cross",  "fixedcros
                                      "sphere", "angular",   "latlong"};
 constexpr int16_t kCross = 2;
 constexpr int32_t kMaxEnvironmentPixels = 4096;
+// The Render menu's environment-map item.
+constexpr int16_t kEnvironmentMapItem = 15;
 
 bool IsCube(int16_t type) {
     return type == 0 || type == 1;
@@ -181,6 +184,7 @@ bool EnvironmentMapRecordPort::ReadRecord(int kind, FILE* stream, signed char mo
     EnvironmentMapRecord map;
     if (!map.Read(stream, mode) && FIO_Failed(stream))
         return false;
+    ren_Hooks().CheckRenderMenuItem(kEnvironmentMapItem, map.use != 0);
     map.ToBlock(record);
     return true;
 }

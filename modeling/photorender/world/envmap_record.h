@@ -65,7 +65,9 @@ bool ren_EnvImageSizeOk(LiHandle image);
 // The model's render settings' engine blocks with the environment map read
 // and written in its document form; the other blocks as the default keeps
 // them. A map refused for its type is logged and read as a new record, so
-// the rest of the model's settings and of the document still open.
+// the rest of the model's settings and of the document still open. A map
+// read from a document checks the Render menu's environment-map item when
+// it is used.
 class EnvironmentMapRecordPort : public RenderRecordPort {
   public:
     bool WriteRecord(int kind, FILE* stream, signed char mode, const RenderEngineRecord& record) override;

@@ -62,8 +62,9 @@ std::string ren_CopyrightText(const std::string& holder, const std::string& orga
 
 // What the kit start asks of the program above it: whether the external
 // render application is in charge, Esc pressed while rendering, the event
-// flush, the busy cursor and the windows of dialog controls. The defaults:
-// no, no, nothing, nothing, no window.
+// flush, the busy cursor, the windows of dialog controls and the Render
+// menu's check marks. The defaults: no, no, nothing, nothing, no window,
+// nothing.
 class RenderSystemHooks {
   public:
     virtual ~RenderSystemHooks() = default;
@@ -75,6 +76,8 @@ class RenderSystemHooks {
     virtual void TurnBusyCursor() {}
     // The window of a dialog control, null without one.
     virtual void* ControlWindow(kelUserObj* /*control*/) { return nullptr; }
+    // Sets the check mark of an item of the Render menu.
+    virtual void CheckRenderMenuItem(int16_t /*item*/, bool /*on*/) {}
 };
 RenderSystemHooks& ren_Hooks();
 // Null restores the defaults; the caller keeps ownership.
