@@ -1,9 +1,9 @@
 // The render world's facet meshes: a surface of 100,352 facets added through
-// AddTriFacetMesh with normals indexed apart (one vertex a corner) and with
-// normals indexed like positions, each followed by one simple-shaded render at
-// 640 x 480, against the same facets given to the kit as one mesh and rendered
-// the same way, in the same run. Target: each path at most 1.2x the reference
-// (the counters "ratio_apart" and "ratio_indexed"), scene building included.
+// AddTriFacetMesh with normals indexed apart (one a position, as a smooth
+// surface gives them) and with normals indexed like positions, each followed
+// by one simple-shaded render at 640 x 480, against the same facets given to
+// the kit as one mesh and rendered the same way, in the same run. Target: each path at most 1.2x the
+// reference (the counters "ratio_apart" and "ratio_indexed"), scene building included.
 #include <algorithm>
 #include <cmath>
 #include <functional>

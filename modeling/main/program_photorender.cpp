@@ -4,8 +4,13 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/status/status_progress.h"
+#include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/native/keluserobj.h"
 #include "modeling/windows/winevents.h"
 
 namespace {
@@ -117,9 +122,16 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
   public:
     bool EscapePressed() override { return win_CheckEscape() != 0; }
     void FlushEvents() override { win_FlushEvents(); }
+    void TurnBusyCursor() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
+    void* ControlWindow(kelUserObj* control) override { return control->GetHwnd(); }
+    void CheckRenderMenuItem(int16_t item, bool on) override {
+        if (gMainMenuBar)
+            gMainMenuBar->CheckItem(MENUID_RENDERING, item, on);
+    }
 };
 
 ProgramRenderSystemHooks g_renderSystemHooks;
+EnvironmentMapRecordPort g_renderRecords;
 
 }  // namespace
 
@@ -134,6 +146,7 @@ void program_StartPhotorender(bool on) {
 
 void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
+    rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
     entedit_SetRenderData(&g_renderData);
 }
@@ -141,6 +154,7 @@ void program_InstallPhotorender() {
 void program_RemovePhotorender() {
     entedit_SetRenderData(nullptr);
     rendprops_Unregister();
+    rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);
     ren_SetHooks(nullptr);
 }

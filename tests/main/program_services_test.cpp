@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/shell/shell_services.h"
@@ -54,14 +55,18 @@ TEST(ProgramServices, TheKernelSetsASurfacesState) {
 }
 
 // Starting photorendering makes the main render world, which starts the
-// kit and takes the preset the render options choose; stopping it ends both.
+// kit, holds the default material and takes the preset the render options
+// choose; stopping it ends both. Documents keep the model's environment map
+// in its own form.
 TEST(ProgramServices, PhotorenderingKeepsTheMainRenderWorld) {
     TempDir dir;
     FolderRoots roots{dir.file("roots")};
     program_InstallServices();
+    EXPECT_NE(dynamic_cast<EnvironmentMapRecordPort*>(&rendprops_RecordPort()), nullptr);
     shell_Services().PhotorenderStart(true);
     ASSERT_NE(REN2_pRenderWorld, nullptr);
     EXPECT_TRUE(ren_SystemRunning());
+    EXPECT_NE(REN2_pRenderWorld->DefaultMaterial(), nullptr);
     render_Services().ApplyPreset("Studio");
     EXPECT_EQ(REN2_pRenderWorld->PresetName(), "Studio");
     shell_Services().PhotorenderStart(false);

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/photorender/world/envmap_record.h"
+#include "modeling/photorender/world/render_system.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -174,6 +176,82 @@ TEST(EnvironmentMapRecordTest, DocumentRecordsReadByVersionAndRefuseWhatIsDamage
         EXPECT_EQ(back.centre.y, -2.0);
         EXPECT_EQ(back.autoFit, 0);
     }
+}
+
+// The model's render settings in a document with the environment map in its
+// own document form: kept whole, and a damaged map refused while the rest of
+// the settings and what follows still read.
+// Writes the map it is given as it is, even one no reader takes.
+class RawMapWriter : public EnvironmentMapRecordPort {
+  public:
+    bool WriteRecord(int kind, FILE* stream, signed char mode, const RenderEngineRecord& record) override {
+        if (kind != REND_RECORD_ENVIRONMENT_MAP)
+            return EnvironmentMapRecordPort::WriteRecord(kind, stream, mode, record);
+        map.Write(stream, mode);
+        return true;
+    }
+    EnvironmentMapRecord map;
+};
+
+// The Render menu's check marks as the program would set them.
+class MenuChecks : public RenderSystemHooks {
+  public:
+    void CheckRenderMenuItem(int16_t item, bool on) override { checks.push_back({item, on}); }
+    std::vector<std::pair<int16_t, bool>> checks;
+};
+
+TEST(EnvironmentMapRecordTest, TheModelsRenderSettingsCarryTheMapInTheDocument) {
+    MenuChecks menu;
+    ren_SetHooks(&menu);
+    EnvironmentMapRecordPort port;
+    RawMapWriter raw;
+    raw.map = Sample(0);
+    raw.map.mapType = 9;
+    struct Case {
+        const char* what;
+        RenderRecordPort* writer;
+        bool kept;
+    };
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        for (const Case& c : std::vector<Case>{{"a fixed cube", &port, true}, {"map type 9", &raw, false}}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + c.what);
+            kelModelRenderProps model;
+            model.GetBackground(true);
+            Sample(1).ToBlock(model.GetEnvironmentMap());
+            model.GetEnvironment();
+            Stream s;
+            rendprops_SetRecordPort(c.writer);
+            ASSERT_EQ(model.WriteData(s.file, mode, 10), ENT_READ_OK);
+            FIO_WriteLong(s.file, mode, 4711);
+            std::rewind(s.file);
+            rendprops_SetRecordPort(&port);
+            kelModelRenderProps back;
+            LogCapture log;
+            menu.checks.clear();
+            ASSERT_EQ(back.ReadData(s.file, mode), ENT_READ_OK);
+            EXPECT_EQ(menu.checks, (std::vector<std::pair<int16_t, bool>>{{15, c.kept}}))
+                << "the environment-map item shows the map read";
+            EXPECT_EQ(FIO_ReadLong(s.file, mode), 4711);
+            ASSERT_NE(back.GetBackground(false), nullptr);
+            EXPECT_EQ(back.GetBackground(false)->GetTypeName(), "plain");
+            EXPECT_TRUE(back.HasEnvironment());
+            EnvironmentMapRecord read;
+            EXPECT_TRUE(read.FromBlock(*back.GetEnvironmentMap()));
+            if (c.kept) {
+                EXPECT_EQ(read.mapType, 1);
+                EXPECT_EQ(read.use, 1);
+                EXPECT_EQ(read.images[5], "side6.jpg");
+                EXPECT_EQ(read.centre.z, 3.0);
+                EXPECT_EQ(read.size, 7.5);
+            } else {
+                EXPECT_TRUE(log.Contains("map type 9")) << log.Text();
+                EXPECT_EQ(read.mapType, 0) << "a new map stands for the refused one";
+                EXPECT_EQ(read.use, 0);
+            }
+        }
+    }
+    rendprops_SetRecordPort(nullptr);
+    ren_SetHooks(nullptr);
 }
 
 TEST(EnvironmentMapRecordTest, PicturesPast4096PixelsAreTooLarge) {

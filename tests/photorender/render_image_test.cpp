@@ -7,6 +7,7 @@
 
 #include "modeling/appstate/pen.h"
 #include "modeling/photorender/world/render_image.h"
+#include "modeling/photorender/world/render_system.h"
 #include "platform/render/ren_image.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,6 +128,31 @@ TEST(RenderImageTest, DrawingWithFitKeepsTheImagesProportionsAtTheTopLeft) {
     g_presented = {};
     RenderImage(10, 10).Draw(nullptr, {0, 0, 9, 9}, true);
     EXPECT_EQ(g_presented.w, 0) << "no window: nothing drawn";
+    li_SetWindowPresent(nullptr);
+}
+
+// A control's window as the program gives it.
+class ControlWindows : public RenderSystemHooks {
+  public:
+    void* ControlWindow(kelUserObj* control) override { return control ? &window : nullptr; }
+    int window = 0;
+};
+
+TEST(RenderImageTest, DrawingInAControlDrawsFittedIntoItsWindow) {
+    li_SetWindowPresent(RecordPresent);
+    ControlWindows windows;
+    ren_SetHooks(&windows);
+    RenderImage image(200, 100);
+    g_presented = {};
+    // The hooks never look inside the control.
+    image.DrawInControl(reinterpret_cast<kelUserObj*>(&windows), {0, 0, 99, 99}, true);
+    EXPECT_EQ(g_presented.x, 0);
+    EXPECT_EQ(g_presented.w, 100);
+    EXPECT_EQ(g_presented.h, 50);
+    g_presented = {};
+    image.DrawInControl(nullptr, {0, 0, 99, 99}, true);
+    EXPECT_EQ(g_presented.w, 0) << "no control: nothing drawn";
+    ren_SetHooks(nullptr);
     li_SetWindowPresent(nullptr);
 }
 

@@ -10,14 +10,26 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/photorender/default_material.h"
+#include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/settings/render_presets.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "platform/render/kit_state.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -151,6 +163,147 @@ TEST_F(RenderWorldTest, TheStartPassesImagePathsAndOpensTheJournalOnlyWhenNamed)
     EXPECT_TRUE(std::filesystem::exists(journal));
 }
 
+// The program's side of the kit as a test sees it: the status line, the busy
+// cursor and Esc.
+class RecordingHooks : public RenderSystemHooks, public StatusPort {
+  public:
+    RecordingHooks() {
+        ren_SetHooks(this);
+        status_SetPort(this);
+    }
+    ~RecordingHooks() override {
+        ren_SetHooks(nullptr);
+        status_SetPort(nullptr);
+    }
+    bool EscapePressed() override { return escape; }
+    void TurnBusyCursor() override { ++turns; }
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        status.push_back(std::to_string(kind) + " " + text);
+    }
+
+    bool escape = false;
+    int turns = 0;
+    std::vector<std::string> status;
+};
+
+TEST_F(RenderWorldTest, TheInterruptShowsThePassWhileOneRunsAndAnswers64ToEsc) {
+    WriteProgramTexts(dir.file("roots/share"), TORVEX_SOURCE_DIR "/data");
+    ASSERT_EQ(IString_Init(), 1);
+    ren_SetTickSource(FakeTicks);
+    g_now = 0;
+    RenderWorld main(RenderWorld::Kind::main);
+    REN2_pRenderWorld = &main;
+    main.StartTimer();
+    g_now = 60 * 3725;  // 1:02:05
+    RecordingHooks hooks;
+    struct Case {
+        int32_t pass, total;
+        bool escape;
+        int32_t answer;
+        std::vector<std::string> status;
+    };
+    const std::vector<Case> cases = {
+        {2, 3, false, 0, {"4 Pass: 2/3  Elapsed: 01:02:05"}},
+        {1, 1, true, LI_INTERRUPTED, {"4 Pass: 1/1  Elapsed: 01:02:05"}},
+        {0, 1, true, LI_INTERRUPTED, {}},
+        {4, 3, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        hooks.status.clear();
+        hooks.turns = 0;
+        hooks.escape = c.escape;
+        ren_Passes() = {c.total, c.pass};
+        EXPECT_EQ(ren_InterruptCallback(0, nullptr), c.answer) << c.pass << "/" << c.total;
+        EXPECT_EQ(hooks.status, c.status) << c.pass << "/" << c.total;
+        EXPECT_EQ(hooks.turns, c.status.empty() ? 0 : 1) << c.pass << "/" << c.total;
+    }
+    ren_Passes() = {};
+    REN2_pRenderWorld = nullptr;
+    IString_Term();
+}
+
+TEST_F(RenderWorldTest, TheDefaultMaterialFileIsAPathOrABareNameOfTheMaterialsFolder) {
+    const std::string materials = FILE_GetFolderPathEx(RENDMAT_FOLDER, "");
+    std::filesystem::create_directories(materials);
+    WriteFileBytes(materials + "Chrome.tsm", "[Material]\n");
+    FILE_ClearFolderListCache();
+    struct Case {
+        const char* what;
+        std::string ini;
+        std::string full;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"no key: None.tsm of the materials folder", "", FILE_GetFolderPathEx(RENDMAT_FOLDER, "None.tsm"),
+         false},
+        {"a path is taken as it is, found or not",
+         "[PhotoRealRenderSettings]\nDefaultTSMFile=C:\\lib\\Gold.tsm\n", "C:\\lib\\Gold.tsm", false},
+        {"a bare name found in the folder", "[PhotoRealRenderSettings]\nDefaultTSMFile=Chrome.tsm\n",
+         materials + "Chrome.tsm", false},
+        {"a bare name not there", "[PhotoRealRenderSettings]\nDefaultTSMFile=Gone.tsm\n", "", true},
+        {"a name past 255 characters is refused",
+         "[PhotoRealRenderSettings]\nDefaultTSMFile=/" + std::string(300, 'm') + "\n", "", true},
+    };
+    for (const Case& c : cases) {
+        Put(kRenderIni, c.ini);
+        LogCapture log;
+        char buffer[256] = "x";
+        EXPECT_EQ(RENU_DefaultMaterialFile(buffer, sizeof buffer), c.full) << c.what;
+        EXPECT_EQ(std::string(buffer), c.full) << c.what;
+        EXPECT_EQ(!log.ErrorLines().empty(), c.logged) << c.what << log.Text();
+        IniFile_FlushAll();
+    }
+    Put(kRenderIni, "[PhotoRealRenderSettings]\nDefaultTSMFile=Chrome.tsm\n");
+    char small[5] = "";
+    EXPECT_EQ(RENU_DefaultMaterialFile(small, sizeof small), materials + "Chrome.tsm");
+    EXPECT_STREQ(small, materials.substr(0, 4).c_str()) << "cut to the buffer";
+    LogCapture log;
+    EXPECT_EQ(RENU_DefaultMaterialFile(nullptr, 10), materials + "Chrome.tsm");
+    EXPECT_TRUE(log.Contains("TSMFile")) << log.Text();
+}
+
+TEST_F(RenderWorldTest, TheWorldThatStartsTheKitGetsTheDefaultMaterialAndTheBackgroundPicture) {
+    const std::string picture = FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "sky.png");
+    std::filesystem::create_directories(std::filesystem::path(picture).parent_path());
+    WriteFileBytes(picture, "PIC");
+    FILE_ClearFolderListCache();
+    int decodes = 0;
+    struct Picture : PrefsPicture {
+        void DrawInRect(int16_t, int16_t, int16_t, int16_t) const override {}
+    };
+    ColorPrefsHooks colorHooks;
+    colorHooks.decodePicture = [&](const std::string&) -> std::unique_ptr<PrefsPicture> {
+        ++decodes;
+        return std::make_unique<Picture>();
+    };
+    PREFS_SetColorHooks(colorHooks);
+    struct Case {
+        int16_t enabled;
+        const char* name;
+        int decodes;
+    };
+    for (const Case& c : std::vector<Case>{{1, "sky.png", 1}, {0, "sky.png", 0}, {1, "", 0}}) {
+        kelPrefsMgr manager;
+        auto group = std::make_unique<kelColorPrefsGroup>();
+        group->SetBackgroundImageEnabled(c.enabled);
+        group->SetBackgroundImage(c.name);
+        manager.colors = group.get();
+        ASSERT_TRUE(manager.AddGroup(std::move(group)));
+        gPrefsMgr = &manager;
+        decodes = 0;
+        {
+            RenderWorld first;
+            RenderWorld second;
+            EXPECT_NE(first.DefaultMaterial(), nullptr) << "the world that started the kit";
+            EXPECT_EQ(second.DefaultMaterial(), nullptr);
+            EXPECT_EQ(decodes, c.decodes) << c.enabled << " " << c.name;
+            EXPECT_EQ(manager.colors->GetBackgroundPicture() != nullptr, c.decodes == 1);
+        }
+        gPrefsMgr = nullptr;
+    }
+    PREFS_SetColorHooks(ColorPrefsHooks{});
+}
+
 TEST_F(RenderWorldTest, CopyrightTextJoinsHolderAndOrganisationCutAt64) {
     EXPECT_EQ(ren_CopyrightText("Ann Lee", "Acme"), "Ann Lee, Acme");
     EXPECT_EQ(ren_CopyrightText("Ann Lee", ""), "Ann Lee");
@@ -181,6 +334,32 @@ TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbi
     LogCapture log;
     EXPECT_TRUE(world.LoadPreset("Damaged"));
     EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.1) << "a value that does not parse reads the default";
+}
+
+TEST_F(RenderWorldTest, AChosenPresetSwitchesTheModelsEnvironmentMap) {
+    Put(kPresets, "[Mirror]\nuse_envmap=TRUE\n[Bare]\n");
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    RenderWorld world;
+    EXPECT_EQ(rend_GetModelRenderProps(false), nullptr) << "the world's own settings touch no model";
+    struct Case {
+        const char* preset;
+        int16_t use;
+    };
+    for (const Case& c : std::vector<Case>{{"Mirror", 1}, {"Bare", 0}, {"Mirror", 1}, {"Missing", 0}}) {
+        world.LoadPreset(c.preset);
+        kelModelRenderProps* settings = rend_GetModelRenderProps(false);
+        ASSERT_NE(settings, nullptr) << c.preset << ": the model's render settings are made when missing";
+        EnvironmentMapRecord map;
+        map.FromBlock(*settings->GetEnvironmentMap());
+        EXPECT_EQ(map.use, c.use) << c.preset;
+    }
+    int settings = 0;
+    for (EntListElement* e = model.GetHead(); e; e = e->Next())
+        settings += e->GetEntity()->Type() == ENT_MODEL_RENDER_PROPS ? 1 : 0;
+    EXPECT_EQ(settings, 1) << "one render settings entity for the model";
+    ModelList = saved;
 }
 
 TEST_F(RenderWorldTest, SettersRefuseInvalidValuesAndChangeNothing) {
@@ -366,6 +545,25 @@ TEST_F(RenderWorldTest, MeshesGiveOneTriangleATriangleAndTwoAQuadThroughBothPath
         EXPECT_EQ(apart.normals[3 * v + 2], normals[3 * normal[k] + 2]) << k;
         EXPECT_EQ(apart.normals[3 * v + 1], normals[3 * normal[k] + 1]) << k;
     }
+    // Normals apart but one a position (a quad's fourth corner taking the
+    // normal of its first): the positions are the mesh's vertices, each with
+    // its normal, and the quads split as in the mesh indexed alike.
+    const int32_t normalOf[6] = {6, 4, 3, 6, 1, 3};
+    std::vector<RenderFacet> shared = facets;
+    for (RenderFacet& f : shared)
+        for (int k = 0; k < 3; ++k)
+            f.normal[k] = normalOf[f.corner[k]];
+    std::vector<float> seven;
+    for (int k = 0; k < 7; ++k)
+        seven.insert(seven.end(), {0.0f, static_cast<float>(k), 1.0f});
+    ASSERT_TRUE(world.AddTriFacetMesh(shared.data(), 5, positions.data(), 6, seven.data(), 7, nullptr, {}));
+    const kit::Primitive& byPosition = Prim(world.Primitives()[2]);
+    EXPECT_EQ(byPosition.positions, positions);
+    EXPECT_EQ(byPosition.faceSizes.size(), 7u);
+    EXPECT_EQ(std::vector<int32_t>(byPosition.indices.begin() + 9, byPosition.indices.begin() + 15),
+              (std::vector<int32_t>{0, 1, 2, 2, 3, 0}));
+    for (int v = 0; v < 6; ++v)
+        EXPECT_EQ(byPosition.normals[3 * v + 1], static_cast<float>(normalOf[v])) << v;
 }
 
 TEST_F(RenderWorldTest, RefusedMeshesAndConesLeaveTheSceneAsItWasAndSayWhy) {
@@ -413,8 +611,9 @@ TEST_F(RenderWorldTest, RefusedMeshesAndConesLeaveTheSceneAsItWasAndSayWhy) {
         LogCapture log;
         EXPECT_FALSE(c.add()) << c.what;
         EXPECT_TRUE(world.Primitives().empty()) << c.what;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.what << "\n" << log.Text();
+        }
     }
 }
 
@@ -524,6 +723,46 @@ TEST_F(RenderWorldTest, FixFileNameKeepsPathsAndFindsBareNamesInTheTextures) {
         EXPECT_EQ(_FixFileName(c.name), c.result) << (c.name ? c.name : "(null)");
         EXPECT_EQ(log.Contains("_FixFileName"), c.logged) << (c.name ? c.name : "(null)");
     }
+}
+
+TEST_F(RenderWorldTest, RenderableEntitiesByClassVisibilityLayerAndDrawingView) {
+    WriteProgramTexts(dir.file("roots/share"), TORVEX_SOURCE_DIR "/data");
+    ASSERT_EQ(IString_Init(), 1);
+    LayerClass table(1, 0);
+    LayerClass* saved = CurrentLayerTable;
+    CurrentLayerTable = &table;
+    const int16_t viewLayer = table.AddLayer("Render View 2", 0, 0);
+    const int16_t otherLayer = table.AddLayer("Parts", 0, 0);
+    ASSERT_GT(viewLayer, 0);
+    ASSERT_GT(otherLayer, 0);
+    struct Case {
+        const char* what;
+        int32_t type;
+        int16_t layer;
+        bool shown, inView, layerFilter, curves, surfaces, renderable;
+    };
+    const std::vector<Case> cases = {
+        {"a solid", 4, otherLayer, true, false, false, false, true, true},
+        {"a solid, surfaces not allowed", 4, otherLayer, true, false, false, true, false, false},
+        {"a line with curves allowed", 7, otherLayer, true, false, false, true, false, true},
+        {"a hidden solid", 4, otherLayer, false, false, false, false, true, false},
+        {"a drawing view's member", 4, otherLayer, true, true, false, false, true, false},
+        {"filter: a layer without the mark", 4, otherLayer, true, false, true, false, true, false},
+        {"filter: a layer with the mark", 4, viewLayer, true, false, true, false, true, true},
+        {"a type never rendered", 34, otherLayer, true, false, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        EntData entity;
+        entity.SetType(c.type);
+        entity.Flags().layer = c.layer;
+        entity.Flags().shown = c.shown ? 1 : 0;
+        entity.Flags().ownerViewId = c.inView ? 12 : 0;
+        EXPECT_EQ(ren_IsEntityRenderable(&entity, c.curves, c.surfaces, c.layerFilter), c.renderable)
+            << c.what;
+    }
+    EXPECT_FALSE(ren_IsEntityRenderable(nullptr, true, true, false));
+    CurrentLayerTable = saved;
+    IString_Term();
 }
 
 }  // namespace

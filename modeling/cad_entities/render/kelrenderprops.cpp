@@ -667,3 +667,21 @@ void rendprops_Unregister() {
     DOC_RegisterEntityKind(ENT_MODEL_RENDER_PROPS, {});
     DOC_RegisterEntityKind(ENT_RENDER_PROPS, {});
 }
+
+kelModelRenderProps* rend_GetModelRenderProps(bool create) {
+    if (!ModelList)
+        return nullptr;
+    for (EntListElement* e = ModelList->GetHead(); e; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity && entity->Type() == ENT_MODEL_RENDER_PROPS && entity->IsSubType() == 1 &&
+            entity->Flags().DeleteState() == 0)
+            if (auto* model = dynamic_cast<kelModelRenderProps*>(entity))
+                return model;
+    }
+    if (!create)
+        return nullptr;
+    auto model = std::make_unique<kelModelRenderProps>();
+    if (!ModelList->Append(model.get()))
+        return nullptr;
+    return model.release();
+}

@@ -168,6 +168,10 @@ bool rend_FindWholeRenderProps(EntData* entity, kelRenderProps** props, kelRende
 bool rend_AssignMaterialSpec(EntData* entity, kelRenderSpec* spec, kelRenderProps** made);
 // Makes sure the entity has live render properties, creating them when missing.
 bool rend_EnsureRenderProps(EntData* entity);
+// The model's render settings: the first live type 35, subtype 1 entity of
+// the current model list; with create and none there, a new one appended to
+// the list. Null without a model list.
+kelModelRenderProps* rend_GetModelRenderProps(bool create);
 
 // Registers types 34 and 35 with the document reader and the material
 // items' entity operation; the second call takes them away again.

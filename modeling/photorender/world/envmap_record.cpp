@@ -3,9 +3,13 @@
 
 #include <strings.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "modeling/base/fio.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
+#include "modeling/photorender/world/render_system.h"
 #include "platform/render/ren_image.h"
 
 namespace {
@@ -15,6 +19,8 @@ constexpr const char* kKeywords[] = {"cube",   "fixedcube", "cross",  "fixedcros
                                      "sphere", "angular",   "latlong"};
 constexpr int16_t kCross = 2;
 constexpr int32_t kMaxEnvironmentPixels = 4096;
+// The Render menu's environment-map item.
+constexpr int16_t kEnvironmentMapItem = 15;
 
 bool IsCube(int16_t type) {
     return type == 0 || type == 1;
@@ -126,4 +132,59 @@ bool EnvironmentMapRecord::Read(FILE* stream, signed char mode) {
 bool ren_EnvImageSizeOk(LiHandle image) {
     const RenImage* pixels = LiImagePixels(image);
     return pixels && pixels->Width() <= kMaxEnvironmentPixels && pixels->Height() <= kMaxEnvironmentPixels;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+bool EnvironmentMapRecord::FromBlock(const RenderEngineRecord& block) {
+    if (block.bytes.empty())
+        return false;
+    std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    if (!file || std::fwrite(block.bytes.data(), 1, block.bytes.size(), file.get()) != block.bytes.size())
+        return false;
+    std::rewind(file.get());
+    return Read(file.get(), FIO_MODE_BINARY);
+}
+
+void EnvironmentMapRecord::ToBlock(RenderEngineRecord* block) const {
+    std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    if (!block || !file)
+        return;
+    Write(file.get(), FIO_MODE_BINARY);
+    std::fflush(file.get());
+    const long length = std::ftell(file.get());
+    if (FIO_Failed(file.get()) || length <= 0)
+        return;
+    block->bytes.assign(static_cast<std::size_t>(length), 0);
+    std::rewind(file.get());
+    if (std::fread(block->bytes.data(), 1, block->bytes.size(), file.get()) != block->bytes.size())
+        block->bytes.clear();
+}
+
+bool EnvironmentMapRecordPort::WriteRecord(int kind, FILE* stream, signed char mode,
+                                           const RenderEngineRecord& record) {
+    if (kind != REND_RECORD_ENVIRONMENT_MAP)
+        return RenderRecordPort::WriteRecord(kind, stream, mode, record);
+    EnvironmentMapRecord map;
+    map.FromBlock(record);
+    map.Write(stream, mode);
+    return !FIO_Failed(stream);
+}
+
+bool EnvironmentMapRecordPort::ReadRecord(int kind, FILE* stream, signed char mode, long end,
+                                          RenderEngineRecord* record) {
+    if (kind != REND_RECORD_ENVIRONMENT_MAP)
+        return RenderRecordPort::ReadRecord(kind, stream, mode, end, record);
+    EnvironmentMapRecord map;
+    if (!map.Read(stream, mode) && FIO_Failed(stream))
+        return false;
+    ren_Hooks().CheckRenderMenuItem(kEnvironmentMapItem, map.use != 0);
+    map.ToBlock(record);
+    return true;
 }

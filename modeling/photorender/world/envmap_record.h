@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/math/pt3d.h"
 #include "platform/render/kit_ops.h"
 
@@ -39,6 +40,11 @@ class EnvironmentMapRecord {
     void Write(FILE* stream, signed char mode) const;
     // False when the record was refused (see the file comment).
     bool Read(FILE* stream, signed char mode);
+    // The model's render settings keep the record as an engine block: the
+    // bytes of its binary document form. An empty block is a new record
+    // (false, the record unchanged), as is one that does not read (logged).
+    bool FromBlock(const RenderEngineRecord& block);
+    void ToBlock(RenderEngineRecord* block) const;
 
     // The map type's INI keyword; "cross" for a value outside 0 to 6.
     static const char* TypeKeyword(int16_t type);
@@ -55,3 +61,15 @@ class EnvironmentMapRecord {
 
 // True when the kit image is at most 4096 pixels wide and high.
 bool ren_EnvImageSizeOk(LiHandle image);
+
+// The model's render settings' engine blocks with the environment map read
+// and written in its document form; the other blocks as the default keeps
+// them. A map refused for its type is logged and read as a new record, so
+// the rest of the model's settings and of the document still open. A map
+// read from a document checks the Render menu's environment-map item when
+// it is used.
+class EnvironmentMapRecordPort : public RenderRecordPort {
+  public:
+    bool WriteRecord(int kind, FILE* stream, signed char mode, const RenderEngineRecord& record) override;
+    bool ReadRecord(int kind, FILE* stream, signed char mode, long end, RenderEngineRecord* record) override;
+};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "modeling/appstate/pen.h"
+#include "modeling/photorender/world/render_system.h"
 #include "platform/render/ren_image.h"
 
 RenderImage::RenderImage(int32_t width, int32_t height) {
@@ -192,4 +193,8 @@ void RenderImage::Draw(void* window, const RenderRect& rect, bool fit) const {
     value.v.i32 = drawn.top;
     LiDriverSetControl(driver, LI_CONTROL_ORIGIN_Y, &value);
     LiDriverCopyImage(stretched.image_);
+}
+
+void RenderImage::DrawInControl(kelUserObj* control, const RenderRect& rect, bool fit) const {
+    Draw(control ? ren_Hooks().ControlWindow(control) : nullptr, rect, fit);
 }

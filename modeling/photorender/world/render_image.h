@@ -14,6 +14,7 @@
 #include "platform/render/kit_ops.h"
 
 struct Color8;
+class kelUserObj;
 
 // An inclusive pixel rectangle.
 struct RenderRect {
@@ -65,6 +66,9 @@ class RenderImage {
     // Shows the image in the window through the kit's window driver; nothing
     // without a window or an image.
     void Draw(void* window, const RenderRect& rect, bool fit) const;
+    // Draw into a dialog control's window (the previews of the render
+    // library and the material dialog).
+    void DrawInControl(kelUserObj* control, const RenderRect& rect, bool fit) const;
 
   private:
     LiHandle image_ = 0;

@@ -2,6 +2,7 @@
 #include "modeling/photorender/world/render_system.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <list>
 
@@ -9,7 +10,12 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
+#include "modeling/photorender/default_material.h"
+#include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "platform/render/kit_ops.h"
 
 namespace {
@@ -18,6 +24,10 @@ namespace {
 constexpr uint32_t kCreditText = 2901;
 constexpr uint32_t kDefaultHolderText = 9902;
 constexpr uint32_t kProductText = 3777;
+constexpr uint32_t kPassText = 3774;
+constexpr uint32_t kTimeText = 3775;
+// The status line's field of the render's pass status.
+constexpr int16_t kPassStatusField = 4;
 
 constexpr int32_t kControlMessages = 0x10001;
 constexpr int32_t kControlDebugLevel = 0x10004;
@@ -34,6 +44,7 @@ struct SystemState {
     LiHandle journal = 0;
     LiHandle messages = 0;
     int32_t (*previousInterrupt)(int32_t, void*) = nullptr;
+    RenderPasses passes;
 };
 SystemState& State() {
     static SystemState state;
@@ -134,6 +145,15 @@ void PassVariable(const char* name, int32_t code) {
         SetControl(code, KIT_UINT32, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)));
 }
 
+// The background picture of the drawing windows, when one is asked for and
+// not loaded yet: picture files may need the kit, so this waits for its start.
+void LoadBackgroundPicture() {
+    kelColorPrefsGroup* colors = gPrefsMgr ? gPrefsMgr->colors : nullptr;
+    if (colors && colors->IsBackgroundImageEnabled() && !colors->GetBackgroundImage().empty() &&
+        !colors->GetBackgroundPicture())
+        colors->LoadBackgroundPicture();
+}
+
 }  // namespace
 
 std::string ren_JoinImagePaths(const std::list<std::string>& folders) {
@@ -151,7 +171,7 @@ std::string ren_CopyrightText(const std::string& holder, const std::string& orga
     return text.substr(0, kMaxCopyright);
 }
 
-bool ren_SystemStart() {
+bool ren_SystemStart(std::unique_ptr<kelRenderMaterial>* defaultMaterial) {
     SystemState& state = State();
     if (state.running)
         return true;
@@ -190,6 +210,13 @@ bool ren_SystemStart() {
         quality.type = KIT_UINT32;
         quality.v.u32 = 95;
         LiDriverSetControl(jpeg, LI_CONTROL_JPEG_QUALITY, &quality);
+    }
+    LoadBackgroundPicture();
+    if (defaultMaterial) {
+        char name[256] = "";
+        RENU_DefaultMaterialFile(name, sizeof name);
+        const kelMaterialSpec spec(name);
+        defaultMaterial->reset(new kelRenderMaterial(spec));
     }
     return true;
 }
@@ -231,7 +258,29 @@ int32_t ren_StartupDiagHandler(int32_t code, void* text) {
     return 0;
 }
 
+RenderPasses& ren_Passes() {
+    return State().passes;
+}
+
+std::string ren_PassStatusText(int32_t pass, int32_t total, int hours, int minutes, int seconds) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: %ld/%ld  %s: %02d:%02d:%02d", Text(kPassText).c_str(),
+                  static_cast<long>(pass), static_cast<long>(total), Text(kTimeText).c_str(), hours, minutes,
+                  seconds);
+    return text;
+}
+
 int32_t ren_InterruptCallback(int32_t code, void* value) {
+    const RenderPasses& passes = State().passes;
+    if (passes.number > 0 && passes.number <= passes.total) {
+        int hours = 0, minutes = 0, seconds = 0;
+        if (REN2_pRenderWorld)
+            REN2_pRenderWorld->GetElapsedTime(&hours, &minutes, &seconds);
+        status_Port().ui_ShowStatus(
+            kPassStatusField, 0,
+            ren_PassStatusText(passes.number, passes.total, hours, minutes, seconds).c_str());
+        g_hooks->TurnBusyCursor();
+    }
     if (g_hooks->EscapePressed())
         return LI_INTERRUPTED;
     return State().previousInterrupt ? State().previousInterrupt(code, value) : 0;

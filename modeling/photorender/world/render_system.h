@@ -11,10 +11,17 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
-// Runs the start-up sequence; true when the kit started.
-bool ren_SystemStart();
+class kelRenderMaterial;
+class kelUserObj;
+
+// Runs the start-up sequence; true when the kit started. The started kit
+// also loads the colour preferences' background picture when one is asked
+// for and none is loaded yet (pictures may need the kit), and gives
+// defaultMaterial (when given) the material of the default material file.
+bool ren_SystemStart(std::unique_ptr<kelRenderMaterial>* defaultMaterial = nullptr);
 void ren_SystemTerminate();
 bool ren_SystemRunning();
 // How many times the kit was started in this process.
@@ -28,9 +35,21 @@ uint32_t ren_JournalFile();
 // "Mod(<module>) Code(<code>)" with the kit's text.
 int32_t ren_DiagHandler(int32_t code, void* text);
 int32_t ren_StartupDiagHandler(int32_t code, void* text);
-// The interrupt callback of a render: 64 when Esc was pressed, else the
-// previous callback's answer (0 without one).
+// The interrupt callback of a render: while a pass between 1 and the pass
+// total runs, the status line shows "<pass>: n/total  <time>: hh:mm:ss" (the
+// main world's elapsed time) and the busy cursor turns; then 64 when Esc was
+// pressed, else the previous callback's answer (0 without one).
 int32_t ren_InterruptCallback(int32_t code, void* value);
+
+// The passes of the render that runs: the core render sets the total and
+// starts the number at 0, the progress callback advances it.
+struct RenderPasses {
+    int32_t total = 1;
+    int32_t number = 0;
+};
+RenderPasses& ren_Passes();
+// The interrupt's status text for a pass and an elapsed time.
+std::string ren_PassStatusText(int32_t pass, int32_t total, int hours, int minutes, int seconds);
 
 // The joined "ImagePaths" folders passed to the kit: each non-empty entry
 // followed by ';' while the whole stays below 2048 characters; longer entries
@@ -42,8 +61,10 @@ std::string ren_JoinImagePaths(const std::list<std::string>& folders);
 std::string ren_CopyrightText(const std::string& holder, const std::string& organisation);
 
 // What the kit start asks of the program above it: whether the external
-// render application is in charge, Esc pressed while rendering, and the event
-// flush. The defaults: no, no, nothing.
+// render application is in charge, Esc pressed while rendering, the event
+// flush, the busy cursor, the windows of dialog controls and the Render
+// menu's check marks. The defaults: no, no, nothing, nothing, no window,
+// nothing.
 class RenderSystemHooks {
   public:
     virtual ~RenderSystemHooks() = default;
@@ -51,6 +72,12 @@ class RenderSystemHooks {
     virtual bool EscapePressed() { return false; }
     // Dispatches the pending window events and returns.
     virtual void FlushEvents() {}
+    // Turns the busy cursor one step.
+    virtual void TurnBusyCursor() {}
+    // The window of a dialog control, null without one.
+    virtual void* ControlWindow(kelUserObj* /*control*/) { return nullptr; }
+    // Sets the check mark of an item of the Render menu.
+    virtual void CheckRenderMenuItem(int16_t /*item*/, bool /*on*/) {}
 };
 RenderSystemHooks& ren_Hooks();
 // Null restores the defaults; the caller keeps ownership.

@@ -1,12 +1,16 @@
 // The render world's life, scene reset, camera and primitive builders.
 #include "modeling/photorender/world/render_world.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/world/render_system.h"
@@ -16,6 +20,8 @@ RenderWorld* REN2_pRenderWorld = nullptr;
 namespace {
 
 int g_worldCount = 0;
+// The text a layer's name holds when the layer filter lets its entities render.
+constexpr uint32_t kRenderLayerText = 3740;
 
 int64_t SteadyTicks() {
     using namespace std::chrono;
@@ -42,14 +48,14 @@ void ToFloats(const Pt3D& p, float out[3]) {
     out[2] = static_cast<float>(p.z);
 }
 
-// The mesh of positions and normals indexed alike; 0 when the kit refuses.
+// The mesh of vertexCount positions and normals (none: positions only)
+// indexed alike; the kit keeps copies of the arrays. 0 when the kit refuses.
 LiHandle CreateMesh(const std::vector<int32_t>& sizes, const std::vector<int32_t>& indices,
-                    const std::vector<float>& positions, const std::vector<float>& normals) {
+                    const float* positions, int32_t vertexCount, const float* normals) {
     const int32_t kinds[2] = {LI_DATA_POSITION, LI_DATA_NORMAL};
-    const KitArgValue values[2] = {FloatArray(positions.data()), FloatArray(normals.data())};
-    return LiPrimitiveCreateMesh(static_cast<int32_t>(sizes.size()),
-                                 static_cast<int32_t>(positions.size() / 3), sizes.data(), indices.data(),
-                                 normals.empty() ? 1 : 2, kinds, values);
+    const KitArgValue values[2] = {FloatArray(positions), FloatArray(normals)};
+    return LiPrimitiveCreateMesh(static_cast<int32_t>(sizes.size()), vertexCount, sizes.data(),
+                                 indices.data(), normals ? 2 : 1, kinds, values);
 }
 
 // The unit vector from second to first, for the end disks; false (said)
@@ -70,6 +76,68 @@ bool InRange(int32_t index, int32_t count) {
     return index >= 0 && index < count;
 }
 
+// The normal of each position, when no position is given two normals by the
+// corners of the facets (a quad's fourth corner takes the normal of its
+// first); empty otherwise. Positions no corner uses get a zero normal.
+std::vector<float> NormalsByPosition(const RenderFacet* facets, int32_t facetCount, int32_t positionCount,
+                                     const float* normals) {
+    std::vector<int32_t> normalOf(static_cast<size_t>(positionCount), -1);
+    auto claim = [&](int32_t position, int32_t normal) {
+        int32_t& held = normalOf[position];
+        if (held == -1)
+            held = normal;
+        return held == normal;
+    };
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const RenderFacet& f = facets[i];
+        if (!claim(f.corner[0], f.normal[0]) || !claim(f.corner[1], f.normal[1]) ||
+            !claim(f.corner[2], f.normal[2]) || (f.corner[3] != -1 && !claim(f.corner[3], f.normal[0])))
+            return {};
+    }
+    std::vector<float> n(3 * static_cast<size_t>(positionCount), 0.0f);
+    for (int32_t v = 0; v < positionCount; ++v)
+        if (normalOf[v] != -1)
+            std::copy(normals + 3 * normalOf[v], normals + 3 * normalOf[v] + 3, n.begin() + 3 * v);
+    return n;
+}
+
+// The mesh of the distinct pairs of position and normal the corners use, for
+// positions given several normals; quads split as corners 1-2-3 and 3-4-1.
+void SplitByNormal(const RenderFacet* facets, int32_t facetCount, int32_t positionCount,
+                   const float* positions, const float* normals, std::vector<int32_t>* indices,
+                   std::vector<float>* p, std::vector<float>* n) {
+    // The vertices of each position form a chain, one vertex a normal.
+    std::vector<int32_t> first(static_cast<size_t>(positionCount), -1), next, normalOf;
+    p->reserve(3 * static_cast<size_t>(positionCount));
+    n->reserve(3 * static_cast<size_t>(positionCount));
+    indices->reserve(6 * static_cast<size_t>(facetCount));
+    auto corner = [&](int32_t position, int32_t normal) {
+        int32_t v = first[position];
+        while (v != -1 && normalOf[v] != normal)
+            v = next[v];
+        if (v == -1) {
+            v = static_cast<int32_t>(normalOf.size());
+            normalOf.push_back(normal);
+            next.push_back(first[position]);
+            first[position] = v;
+            p->insert(p->end(), positions + 3 * position, positions + 3 * position + 3);
+            n->insert(n->end(), normals + 3 * normal, normals + 3 * normal + 3);
+        }
+        indices->push_back(v);
+    };
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const RenderFacet& f = facets[i];
+        corner(f.corner[0], f.normal[0]);
+        corner(f.corner[1], f.normal[1]);
+        corner(f.corner[2], f.normal[2]);
+        if (f.corner[3] != -1) {
+            corner(f.corner[2], f.normal[2]);
+            corner(f.corner[3], f.normal[0]);
+            corner(f.corner[0], f.normal[0]);
+        }
+    }
+}
+
 }  // namespace
 
 void ren_SetTickSource(int64_t (*ticks)()) {
@@ -83,7 +151,7 @@ int64_t ren_Ticks() {
 RenderWorld::RenderWorld(Kind kind) : kind_(kind), options_(std::make_unique<RenderOptions>()) {
     LoadSettings();
     if (g_worldCount++ == 0 && !ren_Hooks().ExternalRenderActive())
-        ren_SystemStart();
+        ren_SystemStart(&defaultMaterial_);
 }
 
 RenderWorld::~RenderWorld() {
@@ -225,62 +293,41 @@ bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount,
             return false;
         }
     }
+    // Every path makes one mesh (a scene of one primitive a triangle renders
+    // far slower). Its vertices are the positions themselves when each
+    // position has one normal: always so when normals are indexed alike, and
+    // for most meshes whose normals are indexed apart; else they are the
+    // distinct pairs of position and normal the corners use.
+    std::vector<float> byPosition;
+    if (!indexedAlike)
+        byPosition = NormalsByPosition(facets, facetCount, positionCount, normals);
     std::vector<int32_t> indices;
-    if (indexedAlike) {
-        indices.reserve(6 * static_cast<size_t>(facetCount));
+    std::vector<float> p, n;
+    const float* meshPositions = positions;
+    const float* meshNormals = indexedAlike ? normals : byPosition.data();
+    int32_t vertexCount = positionCount;
+    if (indexedAlike || !byPosition.empty()) {
+        int32_t triangles = facetCount;
+        for (int32_t i = 0; i < facetCount; ++i)
+            triangles += facets[i].corner[3] != -1 ? 1 : 0;
+        indices.resize(3 * static_cast<size_t>(triangles));
+        int32_t* out = indices.data();
         for (int32_t i = 0; i < facetCount; ++i) {
             const int32_t* c = facets[i].corner;
-            indices.insert(indices.end(), {c[0], c[1], c[2]});
-            if (c[3] != -1)
-                indices.insert(indices.end(), {c[2], c[3], c[0]});
+            out = std::copy(c, c + 3, out);
+            if (c[3] != -1) {
+                const int32_t second[3] = {c[2], c[3], c[0]};
+                out = std::copy(second, second + 3, out);
+            }
         }
-        std::vector<int32_t> sizes(indices.size() / 3, 3);
-        std::vector<float> p(positions, positions + 3 * positionCount);
-        std::vector<float> n(normals, normals + 3 * normalCount);
-        LiHandle mesh = CreateMesh(sizes, indices, p, n);
-        if (!mesh)
-            return false;
-        ApplyFlags(mesh, flags);
-        return AddPrimitive(mesh, material, true);
-    }
-    // Normals indexed apart: one mesh whose vertices are the distinct pairs of
-    // position and normal the corners use (a scene of one primitive a
-    // triangle renders far slower). A quad's fourth corner takes the normal
-    // of its first and is split as in the mesh above.
-    std::vector<float> p, n;
-    // The vertices of each position form a chain, one vertex a normal: most
-    // positions have one.
-    std::vector<int32_t> first(static_cast<size_t>(positionCount), -1), next, normalOf;
-    p.reserve(3 * static_cast<size_t>(positionCount));
-    n.reserve(3 * static_cast<size_t>(positionCount));
-    indices.reserve(6 * static_cast<size_t>(facetCount));
-    auto corner = [&](int32_t position, int32_t normal) {
-        int32_t v = first[position];
-        while (v != -1 && normalOf[v] != normal)
-            v = next[v];
-        if (v == -1) {
-            v = static_cast<int32_t>(normalOf.size());
-            normalOf.push_back(normal);
-            next.push_back(first[position]);
-            first[position] = v;
-            p.insert(p.end(), positions + 3 * position, positions + 3 * position + 3);
-            n.insert(n.end(), normals + 3 * normal, normals + 3 * normal + 3);
-        }
-        indices.push_back(v);
-    };
-    for (int32_t i = 0; i < facetCount; ++i) {
-        const RenderFacet& f = facets[i];
-        corner(f.corner[0], f.normal[0]);
-        corner(f.corner[1], f.normal[1]);
-        corner(f.corner[2], f.normal[2]);
-        if (f.corner[3] != -1) {
-            corner(f.corner[2], f.normal[2]);
-            corner(f.corner[3], f.normal[0]);
-            corner(f.corner[0], f.normal[0]);
-        }
+    } else {
+        SplitByNormal(facets, facetCount, positionCount, positions, normals, &indices, &p, &n);
+        meshPositions = p.data();
+        meshNormals = n.data();
+        vertexCount = static_cast<int32_t>(p.size() / 3);
     }
     std::vector<int32_t> sizes(indices.size() / 3, 3);
-    LiHandle mesh = CreateMesh(sizes, indices, p, n);
+    LiHandle mesh = CreateMesh(sizes, indices, meshPositions, vertexCount, meshNormals);
     if (!mesh)
         return false;
     ApplyFlags(mesh, flags);
@@ -382,7 +429,7 @@ bool RenderWorld::AddBox(const Pt3D& corner, double sizeX, double sizeY, double 
     const std::vector<int32_t> indices = {1, 5, 6, 2, 0, 3, 7, 4, 2, 6, 7, 3,
                                           0, 4, 5, 1, 4, 7, 6, 5, 0, 1, 2, 3};
     const std::vector<int32_t> sizes(6, 4);
-    LiHandle box = CreateMesh(sizes, indices, p, {});
+    LiHandle box = CreateMesh(sizes, indices, p.data(), static_cast<int32_t>(p.size() / 3), nullptr);
     if (!box)
         return false;
     if (!AddPrimitive(box, material, true)) {
@@ -432,4 +479,21 @@ int16_t ren_EntityRenderClass(const EntData* entity) {
 bool ren_EntityClassAllowed(const EntData* entity, bool curves, bool surfaces) {
     const int16_t renderClass = ren_EntityRenderClass(entity);
     return (renderClass == 1 && curves) || (renderClass == 2 && surfaces);
+}
+
+bool ren_IsEntityRenderable(const EntData* entity, bool curves, bool surfaces, bool layerFilter) {
+    if (!entity)
+        return false;
+    if (layerFilter) {
+        const LayerItem* layer = CurrentLayerTable ? CurrentLayerTable->GetItem(entity->GetLayer()) : nullptr;
+        const char* name = layer ? layer->Name() : nullptr;
+        const std::string mark = IString_GetString(kRenderLayerText);
+        IString_ReleaseString(kRenderLayerText);
+        if (!name || std::strstr(name, mark.c_str()) == nullptr)
+            return false;
+    }
+    // The drawing views render their own members.
+    if (entity->Flags().ownerViewId != 0)
+        return false;
+    return ren_EntityClassAllowed(entity, curves, surfaces) && entity->IsVisible();
 }

@@ -162,7 +162,8 @@ class RenderWorld {
 
     void LoadSettings();
     void SaveSettings() const;
-    // Makes name the current preset and reads its section.
+    // Makes name the current preset and reads its section; its "use_envmap"
+    // switches the environment map of the current model's render settings.
     bool LoadPreset(const std::string& name);
     const std::string& PresetName() const { return presetName_; }
 
@@ -261,6 +262,10 @@ void ren_SetSmoothing(LiShader shader, int32_t mode);
 // meshes, solids and groups, 0 what is never rendered.
 int16_t ren_EntityRenderClass(const EntData* entity);
 bool ren_EntityClassAllowed(const EntData* entity, bool curves, bool surfaces);
+// Whether the scene takes an entity: with the layer filter only one on a
+// layer whose name holds the render layers' mark (text 3740); never a member
+// of a drawing view; else one of an allowed class that is visible.
+bool ren_IsEntityRenderable(const EntData* entity, bool curves, bool surfaces, bool layerFilter);
 // The file a light's or texture's name stands for: a name with a folder part
 // ('\\' or '/') as it is, a bare name in the textures folder, "" when it is
 // not there (logged).

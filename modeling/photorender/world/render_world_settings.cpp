@@ -7,7 +7,9 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/photorender/settings/render_presets.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_world.h"
 
 namespace {
@@ -138,6 +140,14 @@ bool RenderWorld::LoadPreset(const std::string& name) {
     IniFile presets(renderpreset_FilePath(), false);
     NoteDamaged(presets, "RenderPresets.ini");
     ReadWorldPreset(presets, name, true, options_.get(), &featureFollow_, &useMaterials_);
+    // The preset's model-wide switch goes to the current model's render
+    // settings, made when missing.
+    if (kelModelRenderProps* model = rend_GetModelRenderProps(true)) {
+        EnvironmentMapRecord map;
+        map.FromBlock(*model->GetEnvironmentMap());
+        map.use = presets.GetBool(name.c_str(), "use_envmap", false) ? 1 : 0;
+        map.ToBlock(model->GetEnvironmentMap());
+    }
     return presets.HasSection(name.c_str());
 }
 
