@@ -51,9 +51,9 @@ constexpr std::array<int8_t, PICK_TYPE_ENTRIES> kKindRowOfType = {
 
 // The kind rows' texts, in row order; the last also names the colour row of
 // colours outside the table.
-constexpr std::array<uint32_t, SELMASK_KIND_ROWS> kMaskKindTexts = {
-    3510, 3511, 3512, 3513, 3514, 3515, 3516, 3517, 3518, 3519,
-    3520, 3521, 3522, 3523, 3524, 3525, 3526, 3527, 3528, 3529};
+constexpr std::array<uint32_t, SELMASK_KIND_ROWS> kMaskKindTexts = {3510, 3511, 3512, 3513, 3514, 3515, 3516,
+                                                                    3517, 3518, 3519, 3520, 3521, 3522, 3523,
+                                                                    3524, 3525, 3526, 3527, 3528, 3529};
 
 struct Settings {
     bool showUsedOnly = false;
@@ -140,15 +140,16 @@ kelSelectMaskDlgC::kelSelectMaskDlgC(Selection* manager)
     AddControl(new kelGroupControl(this, kKindBox, 0, IString_Text(kKindsCaption).c_str(), none));
     AddControl(new kelListControl(this, SELMASK_KINDS, kTabStop | KEL_LIST_MULTIPLE, none, 0));
     AddControl(new kelGroupControl(this, kLayerBox, 0, IString_Text(kLayersCaption).c_str(), none));
-    AddControl(new kelListControl(this, SELMASK_LAYERS, kTabStop | KEL_LIST_MULTIPLE | KEL_OBJ_ITEM_DATA, none, 0));
+    AddControl(
+        new kelListControl(this, SELMASK_LAYERS, kTabStop | KEL_LIST_MULTIPLE | KEL_OBJ_ITEM_DATA, none, 0));
     AddControl(new kelGroupControl(this, kColorBox, 0, IString_Text(kColorsCaption).c_str(), none));
     AddControl(new kelListControl(this, SELMASK_COLORS, kTabStop | KEL_LIST_MULTIPLE, none, 0));
-    AddControl(
-        new kelCheckBtnControl(this, SELMASK_USED_ONLY, kTabStop, IString_Text(kUsedOnlyCaption).c_str(), none));
+    AddControl(new kelCheckBtnControl(this, SELMASK_USED_ONLY, kTabStop,
+                                      IString_Text(kUsedOnlyCaption).c_str(), none));
     AddControl(new kelPushBtnControl(this, SELMASK_ALL, 0, IString_Text(kAllCaption).c_str(), none));
     AddControl(new kelPushBtnControl(this, SELMASK_NONE, 0, IString_Text(kNoneCaption).c_str(), none));
-    if (List(SELMASK_KINDS) == nullptr || List(SELMASK_LAYERS) == nullptr || List(SELMASK_COLORS) == nullptr ||
-        FindControl(SELMASK_USED_ONLY) == nullptr) {
+    if (List(SELMASK_KINDS) == nullptr || List(SELMASK_LAYERS) == nullptr ||
+        List(SELMASK_COLORS) == nullptr || FindControl(SELMASK_USED_ONLY) == nullptr) {
         EndDialog(0);
         failed_ = true;
         return;
@@ -180,17 +181,19 @@ void kelSelectMaskDlgC::Layout(int16_t width, int16_t height) {
     const int32_t lists[3] = {SELMASK_KINDS, SELMASK_LAYERS, SELMASK_COLORS};
     for (int i = 0; i < 3; ++i) {
         SetItemRect(boxes[i], dlg_UnitRect(lefts[i], 1, rights[i], bottom));
-        SetItemRect(lists[i], dlg_UnitRect(static_cast<int16_t>(lefts[i] + 3), 1 + 12 + 3,
-                                           static_cast<int16_t>(rights[i] - 3), static_cast<int16_t>(bottom - 3)));
+        SetItemRect(lists[i],
+                    dlg_UnitRect(static_cast<int16_t>(lefts[i] + 3), 1 + 12 + 3,
+                                 static_cast<int16_t>(rights[i] - 3), static_cast<int16_t>(bottom - 3)));
     }
     const int16_t buttonTop = static_cast<int16_t>(height - 21);
     const int16_t buttonBottom = static_cast<int16_t>(height - 1);
-    SetItemRect(SELMASK_NONE,
-                dlg_UnitRect(static_cast<int16_t>(width - 98), buttonTop, static_cast<int16_t>(width - 8), buttonBottom));
+    SetItemRect(SELMASK_NONE, dlg_UnitRect(static_cast<int16_t>(width - 98), buttonTop,
+                                           static_cast<int16_t>(width - 8), buttonBottom));
     SetItemRect(SELMASK_ALL, dlg_UnitRect(static_cast<int16_t>(width - 196), buttonTop,
                                           static_cast<int16_t>(width - 106), buttonBottom));
-    SetItemRect(SELMASK_USED_ONLY, dlg_UnitRect(8, static_cast<int16_t>(height - 16),
-                                                static_cast<int16_t>(width - 196 - 8), static_cast<int16_t>(height - 3)));
+    SetItemRect(SELMASK_USED_ONLY,
+                dlg_UnitRect(8, static_cast<int16_t>(height - 16), static_cast<int16_t>(width - 196 - 8),
+                             static_cast<int16_t>(height - 3)));
 }
 
 void kelSelectMaskDlgC::SetAllBytes(uint8_t value) {
@@ -231,8 +234,8 @@ void kelSelectMaskDlgC::CollectShown(int flags) {
         for (int i = 0; i < SELMASK_COLOR_ROWS; ++i) {
             ColorRow& row = colors_[static_cast<size_t>(i)];
             row.shownBefore = row.shown;
-            const bool named =
-                i == SELMASK_OTHER_COLOR_ROW || (gColorTable != nullptr && gColorTable->EntryName(i)[0] != '\0');
+            const bool named = i == SELMASK_OTHER_COLOR_ROW ||
+                               (gColorTable != nullptr && gColorTable->EntryName(i)[0] != '\0');
             row.shown = !usedOnly && named ? 1 : 0;
         }
     if (!usedOnly || ModelList == nullptr)
@@ -304,7 +307,8 @@ void kelSelectMaskDlgC::FillKindList() {
         row.selected = 0;
     if (mask != nullptr)
         for (int type = 0; type < PICK_TYPE_ENTRIES; ++type)
-            kinds_[static_cast<size_t>(selmask_KindRow(type))].selected |= mask->typeFilter[static_cast<size_t>(type)] != 0 ? 1 : 0;
+            kinds_[static_cast<size_t>(selmask_KindRow(type))].selected |=
+                mask->typeFilter[static_cast<size_t>(type)] != 0 ? 1 : 0;
     Refill(List(SELMASK_KINDS), [this](kelListControl& list) {
         int32_t index = 0;
         for (int row = 0; row < SELMASK_KIND_ROWS; ++row) {
@@ -443,7 +447,8 @@ void kelSelectMaskDlgC::SelectNone() {
 void kelSelectMaskDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     if (event == nullptr)
         return;
-    const bool isList = controlId == SELMASK_KINDS || controlId == SELMASK_LAYERS || controlId == SELMASK_COLORS;
+    const bool isList =
+        controlId == SELMASK_KINDS || controlId == SELMASK_LAYERS || controlId == SELMASK_COLORS;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG) {
         if (event->code == KEL_DLG_INIT) {
             {
@@ -490,7 +495,8 @@ void kelSelectMaskDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         event->result = 1;
         return;
     }
-    if (controlId == SELMASK_USED_ONLY && event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED) {
+    if (controlId == SELMASK_USED_ONLY && event->group == KEL_GROUP_CHECKBTN &&
+        event->code == KEL_CHECK_CLICKED) {
         auto* box = static_cast<kelCheckBtnControl*>(FindControl(SELMASK_USED_ONLY));
         MaskSettings().showUsedOnly = box != nullptr && box->IsChecked();
         {
@@ -547,7 +553,8 @@ void SelectMask_Toggle(Selection* manager) {
 void SelectMask_Show(int flags) {
     if (flags & SELMASK_SHOW_STARTUP) {
         IniFile settings(SettingsPath(), true);
-        if (settings.GetBool(SELMASK_SECTION, kStartupKey, false) && gSelect != nullptr && !SelectMask_Shown()) {
+        if (settings.GetBool(SELMASK_SECTION, kStartupKey, false) && gSelect != nullptr &&
+            !SelectMask_Shown()) {
             SelectMask_Toggle(gSelect);
             selection_Host().SetLeaveTool(1);
         }
