@@ -25,11 +25,11 @@ TEST(PickObjectPlacement, BesideThePointerAndMirroredAtTheEdges) {
         int box;
         int16_t left, top;
     } cases[] = {
-        {100, 200, 120, 60, 5, 115, 200},    // 2p + 5 right of the pointer, level with it
-        {100, 200, 120, 60, 8, 121, 200},    // the gap follows the pick box
-        {950, 200, 120, 60, 5, 815, 200},    // past the right edge: the same gap on the left
-        {100, 740, 120, 60, 5, 115, 708},    // past the bottom: moved up to fit
-        {1000, 750, 120, 60, 5, 865, 708},   // both
+        {100, 200, 120, 60, 5, 115, 200},   // 2p + 5 right of the pointer, level with it
+        {100, 200, 120, 60, 8, 121, 200},   // the gap follows the pick box
+        {950, 200, 120, 60, 5, 815, 200},   // past the right edge: the same gap on the left
+        {100, 740, 120, 60, 5, 115, 708},   // past the bottom: moved up to fit
+        {1000, 750, 120, 60, 5, 865, 708},  // both
     };
     for (const auto& c : cases) {
         const kelRect r = pickobj_Placement(c.x, c.y, c.width, c.height, c.box, work);

@@ -87,10 +87,10 @@ TEST(SelectMaskTable, EveryTypeHasOneRowAndTheUnlistedTypesAreOther) {
     const struct {
         int type;
         int row;
-    } cases[] = {{8, 0},  {9, 1},  {10, 2}, {13, 3}, {11, 4}, {12, 5}, {16, 5}, {17, 5}, {7, 6},
-                 {3, 7},  {2, 8},  {15, 8}, {4, 9},  {5, 10}, {6, 11}, {33, 11}, {26, 12}, {21, 13},
-                 {22, 14}, {25, 15}, {36, 16}, {31, 17}, {37, 18}, {0, 19}, {1, 19}, {14, 19}, {38, 19},
-                 {39, 19}, {40, 19}};
+    } cases[] = {{8, 0},   {9, 1},   {10, 2},  {13, 3},  {11, 4},  {12, 5},  {16, 5},  {17, 5},
+                 {7, 6},   {3, 7},   {2, 8},   {15, 8},  {4, 9},   {5, 10},  {6, 11},  {33, 11},
+                 {26, 12}, {21, 13}, {22, 14}, {25, 15}, {36, 16}, {31, 17}, {37, 18}, {0, 19},
+                 {1, 19},  {14, 19}, {38, 19}, {39, 19}, {40, 19}};
     for (const auto& c : cases)
         EXPECT_EQ(selmask_KindRow(c.type), c.row) << "type " << c.type;
     std::array<int, SELMASK_KIND_ROWS> perRow{};
@@ -107,8 +107,8 @@ TEST(SelectMaskTable, EveryTypeHasOneRowAndTheUnlistedTypesAreOther) {
 TEST(SelectMaskTable, DividersOutOfOrderFallBackToTheDefaults) {
     const struct {
         int16_t div1, div2, want1, want2;
-    } cases[] = {{110, 308, 110, 308}, {20, 41, 20, 41},   {19, 200, 110, 308},
-                 {200, 150, 110, 308}, {100, 120, 110, 308}, {100, 420, 110, 308}, {100, 419, 100, 419}};
+    } cases[] = {{110, 308, 110, 308}, {20, 41, 20, 41},     {19, 200, 110, 308}, {200, 150, 110, 308},
+                 {100, 120, 110, 308}, {100, 420, 110, 308}, {100, 419, 100, 419}};
     for (const auto& c : cases) {
         int16_t d1 = c.div1;
         int16_t d2 = c.div2;
