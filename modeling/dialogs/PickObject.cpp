@@ -84,14 +84,14 @@ kelRect pickobj_Placement(int16_t pointerX, int16_t pointerY, int16_t width, int
         left = pointerX - gap - width;
     if (top + height - 1 > workArea.bottom)
         top -= top + height - 1 - workArea.bottom;
-    return kelRect(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(left + width - 1),
-                   static_cast<int16_t>(top + height - 1));
+    return kelRect(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                   static_cast<int16_t>(left + width - 1), static_cast<int16_t>(top + height - 1));
 }
 
-kelPickObjDlgC::kelPickObjDlgC(PickResult* table, int16_t* count, const PickRequest* request, int32_t helpValue,
-                               uint32_t flags)
-    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(170, 197), flags | kCloseOutside,
-                helpValue, "Pick Object"),
+kelPickObjDlgC::kelPickObjDlgC(PickResult* table, int16_t* count, const PickRequest* request,
+                               int32_t helpValue, uint32_t flags)
+    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(170, 197),
+                flags | kCloseOutside, helpValue, "Pick Object"),
       candidateTable_(table),
       count_(count),
       pickRequest_(request) {
@@ -118,9 +118,10 @@ void kelPickObjDlgC::Create() {
         return;
     }
     AddControl(new kelListControl(this, PICKOBJ_LIST, 0, dlg_UnitRect(0, 0, 170, 200), 0));
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 0, IString_Text(kOkText).c_str(), dlg_UnitRect(5, 0, 80, 19)));
     AddControl(
-        new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancelText).c_str(), dlg_UnitRect(90, 0, 165, 19)));
+        new kelPushBtnControl(this, KEL_ID_OK, 0, IString_Text(kOkText).c_str(), dlg_UnitRect(5, 0, 80, 19)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancelText).c_str(),
+                                     dlg_UnitRect(90, 0, 165, 19)));
 }
 
 bool kelPickObjDlgC::IsCandidateEntity(const EntData* entity) const {
@@ -151,7 +152,8 @@ int32_t kelPickObjDlgC::Fill() {
         return 0;
     // Everything the dialog may touch, as it was, for a cancel.
     auto keep = [this](EntData* e) {
-        if (e != nullptr && std::none_of(saved_.begin(), saved_.end(), [e](const Saved& s) { return s.entity == e; }))
+        if (e != nullptr &&
+            std::none_of(saved_.begin(), saved_.end(), [e](const Saved& s) { return s.entity == e; }))
             saved_.push_back({e, e->Flags().selected, e->PointMarks()});
     };
     const int n = std::min<int>(*count_, PICKOBJ_MAX_ROWS);
@@ -175,7 +177,8 @@ int32_t kelPickObjDlgC::Fill() {
         const int32_t category = entity->Category();
         if (category == kSolidCategory) {
             std::string text = SolidListName(*entity);
-            if ((bits & PICK_SUB_BODY_PARTS) && marks && (hit.kind == PICK_KIND_EDGE || hit.kind == PICK_KIND_FACE)) {
+            if ((bits & PICK_SUB_BODY_PARTS) && marks &&
+                (hit.kind == PICK_KIND_EDGE || hit.kind == PICK_KIND_FACE)) {
                 EntData* feature = nullptr;
                 if (hit.kind == PICK_KIND_FACE)
                     Solid_FindFeatureLink(entity, id, &feature, kFeatureFaces);
@@ -199,7 +202,8 @@ int32_t kelPickObjDlgC::Fill() {
                 rowAdded = false;  // marks with no row of their own: the flag stays as it is
             else
                 AddRow(text, i);
-        } else if (category == kSurfaceCategory && (bits & PICK_SUB_EDGES) && marks && hit.kind == PICK_KIND_EDGE) {
+        } else if (category == kSurfaceCategory && (bits & PICK_SUB_EDGES) && marks &&
+                   hit.kind == PICK_KIND_EDGE) {
             AddRow(SubRow(NameOf(*entity), kEdgeWord, id), i);
         } else {
             AddRow(NameOf(*entity), i);
@@ -278,7 +282,8 @@ void kelPickObjDlgC::Finish(bool chosen) {
     if (!chosen) {
         // Everything as it was before the list opened: flags, marks and the table.
         for (const Saved& s : saved_) {
-            const bool changed = s.entity->Flags().selected != s.selected || s.entity->PointMarks().size() != s.marks.size();
+            const bool changed =
+                s.entity->Flags().selected != s.selected || s.entity->PointMarks().size() != s.marks.size();
             std::vector<PointMark> now = s.entity->PointMarks();
             for (const PointMark& m : now)
                 s.entity->RemovePointMark(m.index, m.kind);
@@ -345,9 +350,9 @@ void kelPickObjDlgC::SizeAndPlace(int16_t pointerX, int16_t pointerY) {
     }
     int16_t l = 0, t = 0, r = 0, b = 0, ok = 0;
     win_GetDesktopRect(&l, &t, &r, &b, &ok, true);
-    const kelRect place =
-        pickobj_Placement(pointerX, pointerY, static_cast<int16_t>(listRect.Width()),
-                          static_cast<int16_t>(listRect.Height()), prefs_Port().PickBoxSize(), kelRect(l, t, r, b));
+    const kelRect place = pickobj_Placement(pointerX, pointerY, static_cast<int16_t>(listRect.Width()),
+                                            static_cast<int16_t>(listRect.Height()),
+                                            prefs_Port().PickBoxSize(), kelRect(l, t, r, b));
     SetRect(place, 0, 1);
 }
 
