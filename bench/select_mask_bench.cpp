@@ -147,9 +147,8 @@ void BM_UsedOnlyVsBareWalk(benchmark::State& state) {
     const bench::Totals t = bench::Interleaved(
         state,
         [&] {
-            return bench::TimeOf([&] {
-                window->Refresh(SELMASK_KINDS_BIT | SELMASK_LAYERS_BIT | SELMASK_COLORS_BIT);
-            });
+            return bench::TimeOf(
+                [&] { window->Refresh(SELMASK_KINDS_BIT | SELMASK_LAYERS_BIT | SELMASK_COLORS_BIT); });
         },
         [&] {
             return bench::TimeOf([&] {
