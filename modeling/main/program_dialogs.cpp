@@ -3,11 +3,13 @@
 
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/convertfiles/convertfiles.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/preferences/layout/toolwin.h"
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/ui/controls/control_services.h"
 #include "platform/win/winmessages.h"
@@ -86,9 +88,15 @@ void program_RunBatchConvert() {
 void program_InstallDialogs() {
     ctl_SetServices(&g_controlServices);
     soltool_SetStitchOptionsDialog(&g_stitchDialog);
+    // The saved layout keeps whether the selection mask is open; the
+    // palettes' reset hides it.
+    toolwin_Register(
+        TOOLWIN_SELECTION_MASK, [](int16_t code) { SelectMask_Show(code); },
+        [] { SelectMask_ResetWindow(0); }, TOOLWIN_MASK_STORE, TOOLWIN_MASK_STARTUP);
 }
 
 void program_RemoveDialogs() {
+    toolwin_Unregister(TOOLWIN_SELECTION_MASK);
     soltool_SetStitchOptionsDialog(nullptr);
     ctl_SetServices(nullptr);
 }

@@ -35,7 +35,6 @@ constexpr PendingRow kPending[] = {
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 14, "the snap filters window"},
-    {MENU_WINDOW, 17, "the selection mask window"},
     {MENU_WINDOW, 19, "the layer palette"},
     {MENU_WINDOW, 21, "the equations window"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/editbar/editbar.h"
@@ -15,6 +16,7 @@
 #include "modeling/main/program_mainbar.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/selection/hittest/handles.h"
+#include "modeling/selection/selection.h"
 #include "modeling/selection/selection_answer.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/app_state.h"
@@ -34,17 +36,14 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     void SetLeaveTool(uint8_t value) override { gLeaveTool = value; }
     // The entity's selection handles in the current view.
     void HighlightEntity(EntData& entity, int mode) override { hittest_HighlightEntity(entity, mode); }
-    // The named colours are the entries before the first free one.
+    // A colour of the named-colour table answers its entry; every other
+    // colour answers the mask's last colour byte, the one the selection mask
+    // window lists for colours outside the table.
     int NamedColorIndex(const Color8& color) const override {
         if (gColorTable == nullptr)
             return 0;
         const int found = gColorTable->FindRGB(color, -1, 0);
-        if (found >= 0)
-            return found;
-        int named = 0;
-        while (named < COLORTABLE_ENTRIES && gColorTable->EntryName(named)[0] != '\0')
-            ++named;
-        return named;
+        return found >= 0 && found < SELMASK_OTHER_COLOR_ROW ? found : SELMASK_OTHER_COLOR_ROW;
     }
     void ResetSnap(int mode) override {
         if (gSCData != nullptr)
@@ -85,10 +84,15 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     bool attaching_ = false;
 };
 
-// The selection set's answers, with the Edit menu's Delete and the Delete key.
+// The selection set's answers, with the Edit menu's Delete and the Delete
+// key, and the selection mask window.
 class ProgramSelectionAnswer : public SelectToolAnswer {
   public:
     void DeleteSelection() override { del_DeleteSelection(0); }
+    void SelectMask_Show(int flags) override { ::SelectMask_Show(flags); }
+    void SelectMask_Run() override { SelectMask_Toggle(gSelect); }
+    void SelectMask_Refresh() override { SelectMask_Idle(0); }
+    void SelectMask_Close() override { SelectMask_Toggle(nullptr); }
 };
 
 ProgramSelectionHost g_host;
