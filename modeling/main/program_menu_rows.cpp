@@ -39,7 +39,6 @@ constexpr PendingRow kPending[] = {
     {MENU_WINDOW, 16, "the Design Explorer"},
     {MENU_WINDOW, 17, "the selection mask window"},
     {MENU_WINDOW, 19, "the layer palette"},
-    {MENU_WINDOW, 21, "the equations window"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},
     // The Pen menu's dialog rows (Pen > Arrowhead Size..., Pen > Pen Styles >
     // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
