@@ -344,12 +344,13 @@ void kelGridControl::DeleteHighlighted() {
     if (list == nullptr || record == nullptr)
         return;
     // The record is destroyed with what Take hands back.
+    const int16_t highlighted = highlight_;
     list->Take(record);
     CountRows();
     if (RowCount() == 0)
         highlight_ = -1;
-    else if (highlight_ >= RowCount())
-        highlight_ = static_cast<int16_t>(RowCount() - 1);
+    else
+        highlight_ = std::min<int16_t>(highlighted, static_cast<int16_t>(RowCount() - 1));
     Changed();
     UpdateScrollBars(true);
     Redraw(true);
@@ -557,12 +558,9 @@ void kelEquationDlgC::FillKindFilter() {
     if (list == nullptr)
         return;
     list->ResetContent();
-    int32_t value = 0;
-    for (uint32_t id : kEquationKindTexts) {
-        list->AddString(IString_Text(id).c_str());
-        list->SetItemData(value, value);
-        ++value;
-    }
+    intptr_t value = 0;
+    for (uint32_t id : kEquationKindTexts)
+        list->AddItem(IString_Text(id).c_str(), value++);
     list->SelectByData(0, nullptr);
 }
 
