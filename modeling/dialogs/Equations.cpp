@@ -488,6 +488,10 @@ const char* kelGridControl::GetEditText(char* buffer, int32_t size) {
     return buffer;
 }
 
+void kelGridControl::OnEndEdit() {
+    SetFocus(1);
+}
+
 bool kelGridControl::GetContentSize(kelContentSize* size) {
     size->width = 280;
     size->height = (RowCount() + 1) * EQUATIONS_ROW_HEIGHT;

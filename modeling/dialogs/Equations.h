@@ -92,6 +92,9 @@ class kelGridControl : public kelOwnerDrawControl {
     int32_t GetEditTextSize() override;
     const char* GetEditText(char* buffer, int32_t size) override;
     bool GetContentSize(kelContentSize* size) override;
+    // The grid takes the focus back from the closed edit field, so that the
+    // next click reaches it as a click and not as the window's activation.
+    void OnEndEdit() override;
 
   private:
     // Marks the document changed and tells the other windows of a rename.
