@@ -24,13 +24,13 @@ std::map<const void*, EquationDeps>& Tables() {
     return *tables;
 }
 
-// The records that stand for a name in propagation: the equations of exactly
-// that name.
-std::vector<DCMEquation*> EquationsNamed(EquationList& list, const std::string& name) {
-    std::vector<DCMEquation*> out;
+// The records that stand for each name in propagation: the equations of
+// exactly that name, found in one pass over the list.
+std::unordered_map<std::string, std::vector<DCMEquation*>> EquationsByName(EquationList& list) {
+    std::unordered_map<std::string, std::vector<DCMEquation*>> out;
     for (size_t i = 0; i < list.Size(); ++i)
-        if (DCMEquation* r = list.At(i); equations_IsEquation(*r) && r->Name() == name)
-            out.push_back(r);
+        if (DCMEquation* r = list.At(i); equations_IsEquation(*r))
+            out[r->Name()].push_back(r);
     return out;
 }
 
@@ -122,8 +122,14 @@ bool equations_NamedValue(const char* name, double* inches) {
 
 // ---------------------------------------------------------------- cycles
 
-bool equations_FindCycle(const EquationDeps& deps, const std::string& name, std::vector<std::string> path,
-                         std::string* out) {
+namespace {
+
+// The search on one path, extended and shortened in place: copying the path
+// at every step would make a chain's search quadratic.
+bool FindCycleOn(const EquationDeps& deps, const std::string& name, std::vector<std::string>& path,
+                 std::string* out, std::set<std::string>* clear) {
+    if (clear != nullptr && clear->count(name) != 0)
+        return false;
     path.push_back(name);
     auto [first, last] = deps.All().equal_range(name);
     for (auto it = first; it != last; ++it) {
@@ -136,10 +142,21 @@ bool equations_FindCycle(const EquationDeps& deps, const std::string& name, std:
             }
             return true;
         }
-        if (equations_FindCycle(deps, referenced, path, out))
+        if (FindCycleOn(deps, referenced, path, out, clear))
             return true;
     }
+    path.pop_back();
+    // Nothing below the name closes a cycle, whatever path leads to it.
+    if (clear != nullptr)
+        clear->insert(name);
     return false;
+}
+
+}  // namespace
+
+bool equations_FindCycle(const EquationDeps& deps, const std::string& name, std::vector<std::string> path,
+                         std::string* out, std::set<std::string>* clear) {
+    return FindCycleOn(deps, name, path, out, clear);
 }
 
 bool equations_IsEquation(const DCMEquation& record) {
@@ -148,16 +165,18 @@ bool equations_IsEquation(const DCMEquation& record) {
 
 std::string equations_CycleMessage(const EquationDeps& deps, const EquationList& list) {
     // A name with no pairs cannot start a cycle; the rest are searched once
-    // per distinct name, so a long chain is not walked from every link.
+    // per distinct name, and what one search found clear is not searched
+    // again, so a long chain or a lattice is not walked from every link.
     std::string message;
     std::set<std::string> searched;
+    std::set<std::string> clear;
     const std::string word = IString_Text(EQDEPS_TEXT_CYCLE);
     for (size_t i = 0; i < list.Size(); ++i) {
         const DCMEquation& r = *list.At(i);
         if (!equations_IsEquation(r) || deps.All().count(r.Name()) == 0)
             continue;
         std::string cycle;
-        if (!searched.insert(r.Name()).second || !equations_FindCycle(deps, r.Name(), {}, &cycle))
+        if (!searched.insert(r.Name()).second || !equations_FindCycle(deps, r.Name(), {}, &cycle, &clear))
             continue;
         message += "\n" + r.Name() + " = " + r.Expression() + "\n" + word + " = ( " + cycle + " )\n";
     }
@@ -209,10 +228,11 @@ int equations_PropagateChange(const EquationDeps& deps, EquationList& list, cons
     // Ties are taken in name order so that every run gives the same order.
     std::sort(ready.begin(), ready.end());
     int evaluated = 0;
+    auto named = EquationsByName(list);
     while (!ready.empty()) {
         const std::string user = ready.front();
         ready.pop_front();
-        for (DCMEquation* r : EquationsNamed(list, user)) {
+        for (DCMEquation* r : named[user]) {
             double value = 0;
             if (equations_EvaluateFor(*r, r->Expression(), &value))
                 r->value = value;

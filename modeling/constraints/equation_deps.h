@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,11 @@ bool equations_NamedValue(const char* name, double* inches);
 
 // Whether a circular reference is reachable from name; path holds the names
 // walked so far. On true, out receives the cycle: the path's names from its
-// second on, each followed by " , ", then the name that closed it.
+// second on, each followed by " , ", then the name that closed it. With
+// clear, the names from which no cycle is reachable are kept there and not
+// searched again (a lattice is then searched once per name, not per path).
 bool equations_FindCycle(const EquationDeps& deps, const std::string& name, std::vector<std::string> path,
-                         std::string* out);
+                         std::string* out, std::set<std::string>* clear = nullptr);
 
 // Whether the record is an equation made in the equations window (type 5).
 bool equations_IsEquation(const DCMEquation& record);

@@ -171,12 +171,18 @@ TEST_F(EquationDepsFixture, ALatticeIsEvaluatedOncePerEquationAndALeftoverCycleE
             if (level > 1)
                 deps.AddPair(name, below + "b");
         }
+    EXPECT_TRUE(equations_CycleMessage(deps, list_).empty());
     EXPECT_EQ(equations_PropagateChange(deps, list_, "L0a"), 40);
     EXPECT_DOUBLE_EQ(equation_FindByName("L20a", 0)->value, 2.0 * (1 << 19));
     // A cycle left in the table (a document's pairs) does not recurse.
     deps.AddPair("X", "Y");
     deps.AddPair("Y", "X");
     deps.AddPair("X", "L0a");
+    Add("X", 0);
+    Add("Y", 0);
+    const std::string message = equations_CycleMessage(deps, list_);
+    EXPECT_NE(message.find("( Y , X )"), std::string::npos) << message;
+    EXPECT_NE(message.find("( X , Y )"), std::string::npos) << message;
     EXPECT_GE(equations_PropagateChange(deps, list_, "L0a"), 40);
 }
 
