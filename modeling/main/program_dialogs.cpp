@@ -1,15 +1,33 @@
 // Wires the general dialogs (see program_dialogs.h).
 #include "modeling/main/program_dialogs.h"
 
+#include <string>
+
+#include "modeling/base/calc.h"
+#include "modeling/base/calc_internal.h"
+#include "modeling/base/filemgr.h"
+#include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/constraints/equation_deps.h"
+#include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/convertfiles/convertfiles.h"
+#include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_sections.h"
+#include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_preferences.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/preferences/layout/toolwin.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/ui/controls/control_services.h"
 #include "platform/win/winmessages.h"
@@ -46,6 +64,99 @@ class ProgramStitchDialog : public StitchOptionsDialog {
 };
 
 ProgramStitchDialog g_stitchDialog;
+
+// ---- the equations window and the drawings' dependency tables ----
+
+CalcServices g_calcBefore;
+DocSectionHandler g_equationsSectionBefore;
+// What the last read of the dependency record found, until the read's
+// entities have joined the document.
+EquationDeps g_pendingDeps;
+
+const void* CurrentDocumentKey() {
+    return DOC_CurrentDocument();
+}
+
+bool WriteDependencies(DocWriteContext& ctx) {
+    if (equations_Write(ctx.stream, ctx.mode, equations_CurrentDeps()))
+        return true;
+    LOGGER_Error("The equation dependencies hold more pairs than a document can keep.", __FILE__, __LINE__);
+    return false;
+}
+
+// A damaged record costs only the pairs: the document opens without them.
+bool ReadDependencies(DocReadContext& ctx) {
+    std::string why;
+    if (!equations_Read(ctx.stream, ctx.mode, &g_pendingDeps, &why)) {
+        const std::string message = "The document opens without its equation dependencies: " + why + ".";
+        LOGGER_Warning(message.c_str(), __FILE__, __LINE__);
+        FIO_ClearError(ctx.stream);
+    }
+    return true;
+}
+
+// An open replaces the drawing's table; a merge adds the pairs it lacks.
+void ApplyDependencies(const DocReadContext& ctx) {
+    EquationDeps* deps = equations_CurrentDeps();
+    if (deps != nullptr) {
+        if (ctx.readKind != 102)
+            deps->Clear();
+        for (const auto& [name, referenced] : g_pendingDeps.All())
+            deps->AddPair(name, referenced);
+    }
+    g_pendingDeps.Clear();
+}
+
+void SelectDimension(EntData* dimension) {
+    program_wiring::ActivateCurrentDrawWindow();
+    selection_Port().Select(dimension, true, 1, true);
+}
+
+void RegenerateAndRedraw() {
+    link_RegenerateDirty(0);
+    view_RedrawCurrentView();
+}
+
+void InstallEquations() {
+    EquationsServices services;
+    services.settingsPath = [] { return FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS); };
+    services.leaveTool = &app_LeaveTool;
+    services.documentChanged = [] { win_SetDocumentChanged(1); };
+    services.autoRegen = &program_AutoRegen;
+    services.regenerateAndRedraw = &RegenerateAndRedraw;
+    services.selectEntity = &SelectDimension;
+    services.namesChanged = [] { editobject_Port().Refresh(0); };
+    equations_SetServices(services);
+    equations_SetDocumentKey(&CurrentDocumentKey);
+    // The evaluator resolves the drawing's variables and reports each name it
+    // resolves to the dependency table; its other services stay as they are.
+    g_calcBefore = calc_GetServices();
+    CalcServices calc = g_calcBefore;
+    calc.namedValue = &equations_NamedValue;
+    calc.noteDependency = &equations_RecordReference;
+    calc_SetServices(calc);
+    DocSectionHandler section;
+    section.write = WriteDependencies;
+    section.read = ReadDependencies;
+    section.apply = ApplyDependencies;
+    section.clear = [] {
+        equations_DropDeps(DOC_CurrentDocument());
+        g_pendingDeps.Clear();
+    };
+    g_equationsSectionBefore = DOC_SetSectionHandler(DOC_SECTION_EQUATIONS, section);
+    toolwin_Register(
+        TOOLWIN_EQUATIONS, [](int16_t code) { equations_Show(code); }, [] { equations_Close(0); });
+}
+
+void RemoveEquations() {
+    toolwin_Unregister(TOOLWIN_EQUATIONS);
+    equations_Show(0);
+    DOC_SetSectionHandler(DOC_SECTION_EQUATIONS, g_equationsSectionBefore);
+    calc_SetServices(g_calcBefore);
+    equations_SetDocumentKey(nullptr);
+    equations_SetServices({});
+    g_pendingDeps.Clear();
+}
 
 }  // namespace
 
@@ -93,9 +204,11 @@ void program_InstallDialogs() {
     toolwin_Register(
         TOOLWIN_SELECTION_MASK, [](int16_t code) { SelectMask_Show(code); },
         [] { SelectMask_ResetWindow(0); }, TOOLWIN_MASK_STORE, TOOLWIN_MASK_STARTUP);
+    InstallEquations();
 }
 
 void program_RemoveDialogs() {
+    RemoveEquations();
     toolwin_Unregister(TOOLWIN_SELECTION_MASK);
     soltool_SetStitchOptionsDialog(nullptr);
     ctl_SetServices(nullptr);

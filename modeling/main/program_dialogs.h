@@ -1,7 +1,9 @@
 // The general dialogs' part of the program's wiring: the dialog toolkit's
 // value prompt runs the "Input String" dialog, and the work plane's dialog
 // requests run the "Define Work Plane" dialog; the Stitch tool's options run
-// the "Stitching Options" dialog. The toolkit's other services
+// the "Stitching Options" dialog. The equations window gets its services, the
+// evaluator reports resolved names to the drawing's dependency table, and the
+// table is saved in the document's equations section. The toolkit's other services
 // (the button poll, the file copy of the files drop-down) keep their own
 // answers: the poll is the window layer's, and the file copy waits for its
 // dialog.

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/display/colortable/colortable.h"
@@ -52,6 +53,8 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     void SetCursor(int16_t mode, int16_t cursor) override {
         input_SetCursorMode(mode, cursor, globals != nullptr ? globals->CurDrawWindow : -1);
     }
+    // The equations window highlights the row of the selected dimension.
+    void EquationsWindow(int mode) override { equations_Refresh(static_cast<int16_t>(mode)); }
     // The Edit menu and its neighbours, and the Information menu, follow the selection.
     void Menus() override {
         menu_UpdateEditStates(1);

@@ -17,8 +17,8 @@
 // (their entities are not built: nothing is a group member, and the entities'
 // owning view decides; the edge entities of solids are answered with the
 // solids, program_solids.h); the menus' check marks, the
-// Design Explorer, the Edit Object window, the bill of materials and the
-// equations window (not built: their refreshes do nothing).
+// Design Explorer, the Edit Object window and the bill of materials (not
+// built: their refreshes do nothing); the equations window follows the selection.
 #pragma once
 
 void program_InstallSelection();

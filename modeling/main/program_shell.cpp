@@ -26,6 +26,7 @@
 #include "modeling/clipboard/clip_copy.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/ViewProps.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
@@ -249,6 +250,8 @@ class ProgramShellServices : public ShellServices {
     }
     void DrawingSheetCommand() override { DrawingSheet_Command(); }
     void BomAttributesToggle() override { AttBom_Show(-2); }
+    void EquationsToggle() override { equations_Show(-2); }
+    void EquationsClose() override { equations_Show(0); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;

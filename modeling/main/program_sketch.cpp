@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/dialogs/Equations.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -49,6 +50,7 @@ constexpr int16_t kBitmapTransparent = 16;
 
 class ProgramSketchPort : public SketchModePort {
   public:
+    void RefreshEquations() override { equations_Refresh(1); }
     int16_t AssistOption(int which) override { return gSCData != nullptr ? gSCData->GetOption(which) : 0; }
     void SetAssistOption(int which, int16_t value) override {
         if (gSCData != nullptr)

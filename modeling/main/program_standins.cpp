@@ -10,7 +10,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Sketch mode's own Explode",
          {"modeling/tools/constraints/sketch_explode.cpp"},
          {"CurveToolBodies::RunSketchExplode"}},
-        {"The equations window", {"modeling/dialogs/Equations.cpp"}, {"SelectionRefresh::EquationsWindow"}},
         {"The view rotation options",
          {"modeling/dialogs/ViewRotation.cpp"},
          {"TrackballServices::RotationOptions"}},

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/dialogs/ChangeLayer.h"
+#include "modeling/dialogs/Equations.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -177,6 +178,7 @@ class ProgramWindowServices : public WindowServices {
         gDataEntryBar->OnMouseMove(x, y);
     }
     void RefreshCoordinates() override { ui_ShowCursorCoords(2, 0, 0); }
+    void RefreshEquations() override { equations_Refresh(1); }
     void RefreshStatusText() override { ui_ShowStatus(5, 0, nullptr); }
     // The cursor state forgets the feedback of the document left.
     void ResetCursorState() override {

@@ -271,6 +271,9 @@ int16_t sketch_DragEntities(const kelList& list, const Pt3D& press) {
         if (!link_RegenerateDirty(0) && kept && history->TopUndoCmd() == own)
             history->PerformUndo(UNDO_DISCARD);
     }
+    // The dragged geometry's measures reach its variables and the window.
+    if (dragged)
+        port.RefreshEquations();
     return dragged ? 1 : 0;
 }
 

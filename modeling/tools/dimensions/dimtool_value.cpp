@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/dialogs/Equations.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
@@ -128,6 +129,7 @@ int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t*, int16_t, 
     }
     if (open)
         history->CloseList();
+    equations_DimensionChanged(dimension);
     dimension->DrawAs(1);
     if (sketch != nullptr) {
         RedrawView();
