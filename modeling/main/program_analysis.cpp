@@ -5,6 +5,9 @@
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
+#include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
+#include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
+#include "modeling/dialogs/properties/enteditdisplay.h"
 #include "modeling/tools/info/solinfo_services.h"
 
 namespace {
@@ -35,9 +38,33 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
         kelMassProp3DDlgC dialog(solids, 0, DLG_MODAL);
         dialog.DoModal();
     }
+    void CurvatureSettings(uint32_t flags) override {
+        kelCurvatureOptsDlgC dialog(0, flags);
+        dialog.DoModal();
+    }
+};
+
+// The Display page's plot settings: the legend windows and the hidden engine.
+class ProgramPlotDialogs : public EntEditDisplayDialogs {
+  public:
+    void EditCurvatureSettings(const std::vector<EntData*>& objects) override {
+        falsecolor_RunPlot(objects, false);
+    }
+    void EditDraftAngleSettings(const std::vector<EntData*>& objects) override {
+        falsecolor_RunPlot(objects, true);
+    }
+    void RefreshPlotRange(DisplayAnalysis plot, const std::vector<EntData*>& objects) override {
+        if (plot != DisplayAnalysis::kEnvMap)
+            falsecolor_ComputeColors(objects, plot == DisplayAnalysis::kDraftAngle);
+    }
 };
 
 }  // namespace
+
+EntEditDisplayDialogs& program_PlotDialogs() {
+    static ProgramPlotDialogs dialogs;
+    return dialogs;
+}
 
 SolInfoDialogs& program_AnalysisDialogs() {
     static ProgramAnalysisDialogs dialogs;

@@ -5,7 +5,10 @@
 // until their dialogs exist.
 #pragma once
 
+class EntEditDisplayDialogs;
 class SolInfoDialogs;
 
 // The program's report dialogs (installed by program_InstallSolInfo).
 SolInfoDialogs& program_AnalysisDialogs();
+// The Display page's plot settings windows (installed with the report dialogs).
+EntEditDisplayDialogs& program_PlotDialogs();
