@@ -24,8 +24,8 @@ namespace {
 
 constexpr int32_t kDialogId = 100;
 constexpr uint32_t kTitle = 10140;
-constexpr uint32_t kSamplesLabel = 4647;
-constexpr uint32_t kScaleLabel = 10141;
+constexpr uint32_t kCurvatureSamplesLabel = 4647;
+constexpr uint32_t kCurvatureScaleLabel = 10141;
 constexpr uint32_t kSamplesName = 5205;
 constexpr uint32_t kScaleName = 5206;
 constexpr uint32_t kRange = 2851;
@@ -97,10 +97,10 @@ kelCurvatureOptsDlgC::kelCurvatureOptsDlgC(int32_t helpValue, uint32_t flags)
         samples_ = static_cast<uint32_t>(std::max(0.0, std::trunc(globals->CurvatureSamples)));
     }
     AddControl(new kelTextControl(this, CURVOPTS_SAMPLES_LABEL, kRightAligned,
-                                  IString_Text(kSamplesLabel).c_str(), dlg_UnitRect(6, 9, 90, 24)));
+                                  IString_Text(kCurvatureSamplesLabel).c_str(), dlg_UnitRect(6, 9, 90, 24)));
     AddControl(new kelEditControl(this, CURVOPTS_SAMPLES, 0x20000000, "", dlg_UnitRect(94, 6, 160, 27)));
     AddControl(new kelTextControl(this, CURVOPTS_SCALE_LABEL, kRightAligned,
-                                  IString_Text(kScaleLabel).c_str(), dlg_UnitRect(6, 35, 90, 50)));
+                                  IString_Text(kCurvatureScaleLabel).c_str(), dlg_UnitRect(6, 35, 90, 50)));
     AddControl(new kelEditControl(this, CURVOPTS_SCALE, 0x20000000, "", dlg_UnitRect(94, 32, 160, 53)));
     AddControl(new kelPushBtnControl(this, CURVOPTS_OK, 0, IString_Text(kOk).c_str(),
                                      dlg_UnitRect(170, 5, 238, 27)));

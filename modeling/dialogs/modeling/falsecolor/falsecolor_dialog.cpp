@@ -39,7 +39,7 @@ constexpr uint32_t kOutOfOrder = 10144;
 constexpr uint32_t kNothingToPlot = 10145;
 constexpr uint32_t kCurvatureTitle = 3562;
 constexpr uint32_t kQuantities = 3563;
-constexpr uint32_t kFirstQuantity = 3564;
+constexpr uint32_t kCurvatureQuantityTexts[4] = {3564, 3565, 3566, 3567};
 constexpr uint32_t kDraftTitle = 10142;
 constexpr int16_t kBarCursor = 122;
 constexpr uint32_t kShowOnSide = 0x20000082;
@@ -330,7 +330,7 @@ kelCrvPlotSettingsDlgC::kelCrvPlotSettingsDlgC(std::vector<EntData*> entities, i
         new kelGroupControl(this, 101, 0x20000000, IString_Text(kQuantities).c_str(), Units(6, 2, 194, 130)));
     for (int q = 0; q < 4; ++q)
         AddControl(new kelRadioBtnControl(this, CRVPLOT_FIRST_RADIO + q, 0,
-                                          IString_Text(kFirstQuantity + static_cast<uint32_t>(q)).c_str(),
+                                          IString_Text(kCurvatureQuantityTexts[q]).c_str(),
                                           Units(12, 25 + 26 * q, 188, 50 + 26 * q)));
     if (settings != nullptr)
         if (auto* radio = dynamic_cast<kelRadioBtnControl*>(FindControl(CRVPLOT_FIRST_RADIO + quantity)))

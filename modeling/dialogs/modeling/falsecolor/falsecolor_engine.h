@@ -140,12 +140,12 @@ class FalseColorEngine {
     int recolorings_ = 0;
 };
 
-// The four curvature quantities and the draft angle, by their index in the
-// window's AnalysisDisplay ranges.
-enum class CurvatureQuantity : int { gaussian = 0, mean = 1, first = 2, second = 3 };
+// The draft angle's index in the window's AnalysisDisplay ranges; 0 to 3 are
+// the curvature quantities.
 inline constexpr int FALSECOLOR_DRAFT_INDEX = 4;
-// The value of a quantity from the principal curvatures (any other index:
-// the middle of the range, given as fallback).
+// The value of a curvature quantity from the principal curvatures: 0 the
+// Gaussian k1 k2, 1 the mean (k1 + k2) / 2, 2 k1, 3 k2; any other index the
+// fallback (the middle of the range).
 double falsecolor_CurvatureValue(int quantity, double k1, double k2, double fallback);
 
 class CurvaturePlotEngine : public FalseColorEngine {
