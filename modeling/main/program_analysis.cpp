@@ -6,6 +6,7 @@
 #include "modeling/dialogs/VerifyXYZ.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
 #include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
+#include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
 #include "modeling/dialogs/properties/enteditdisplay.h"
 #include "modeling/tools/info/solinfo_services.h"
@@ -14,6 +15,15 @@ namespace {
 
 class ProgramAnalysisDialogs : public SolInfoDialogs {
   public:
+    // The distance dialog asks for its two points through its input set.
+    void PickDistance() override {
+        kelDistanceDeltasDlgC dialog(nullptr, 0, DLG_MODAL);
+        dialog.DoModal();
+    }
+    void ShowDistance(double distance, const Pt3D& deltas) override {
+        const double values[4] = {distance, deltas.x, deltas.y, deltas.z};
+        DistanceDeltas_Show(values);
+    }
     // The point stays exactly as it was unless the user changed a field.
     bool VerifyPoint(Pt3D* point, const std::string& label) override {
         if (point == nullptr)

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/entity/facet_display.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
+#include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_engine.h"
 #include "modeling/dialogs/modeling/falsecolor/update_timer.h"
 #include "modeling/display/render_modes/analysis_display.h"
@@ -426,7 +427,9 @@ class CurvatureSettings : public FalseColorBodies {
         kelEventEdit changed(KEL_EDIT_TEXTCHANGE);
         kelDialog::SendEvent(&d, id, &changed);
     }
-    bool Enabled(kelCurvatureOptsDlgC& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0; }
+    bool Enabled(kelCurvatureOptsDlgC& d, int32_t id) {
+        return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0;
+    }
 };
 
 TEST_F(CurvatureSettings, ValidatesBothFieldsAndStoresOnlyOnApply) {
@@ -442,11 +445,11 @@ TEST_F(CurvatureSettings, ValidatesBothFieldsAndStoresOnlyOnApply) {
         bool valid;
     };
     const Case cases[] = {
-        {CURVOPTS_SAMPLES, "9", false},        {CURVOPTS_SAMPLES, "4001", false},
-        {CURVOPTS_SAMPLES, "10", true},        {CURVOPTS_SAMPLES, "4000", true},
-        {CURVOPTS_SAMPLES, "words", false},    {CURVOPTS_SAMPLES, "-50", true},
-        {CURVOPTS_SCALE, "0.00009", false},    {CURVOPTS_SCALE, "1000000.1", false},
-        {CURVOPTS_SCALE, "0.0001", true},      {CURVOPTS_SCALE, "1000000", true},
+        {CURVOPTS_SAMPLES, "9", false},     {CURVOPTS_SAMPLES, "4001", false},
+        {CURVOPTS_SAMPLES, "10", true},     {CURVOPTS_SAMPLES, "4000", true},
+        {CURVOPTS_SAMPLES, "words", false}, {CURVOPTS_SAMPLES, "-50", true},
+        {CURVOPTS_SCALE, "0.00009", false}, {CURVOPTS_SCALE, "1000000.1", false},
+        {CURVOPTS_SCALE, "0.0001", true},   {CURVOPTS_SCALE, "1000000", true},
     };
     for (const Case& c : cases) {
         Type(dialog, c.field, c.text);
@@ -463,6 +466,33 @@ TEST_F(CurvatureSettings, ValidatesBothFieldsAndStoresOnlyOnApply) {
     kelDialog::SendEvent(&dialog, CURVOPTS_OK, &ok);
     EXPECT_EQ(globals->CurvatureSamples, 12.0);
     EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+TEST_F(CurvatureSettings, DistanceDeltasShowTheValuesOrStartEmptyForPicking) {
+    EXPECT_EQ(DistanceDeltas_Show(nullptr), 0);
+    const double values[4] = {5.0, -3.0, 4.0, 0.0};
+    kelDistanceDeltasDlgC shown("Measured", 1, DLG_MODAL);
+    shown.SetValues(values);
+    kelEventDlg init(KEL_DLG_INIT);
+    kelDialog::SendEvent(&shown, 100, &init);
+    const int32_t fields[4] = {DISTDELTAS_LENGTH, DISTDELTAS_DX, DISTDELTAS_DY, DISTDELTAS_DZ};
+    for (int i = 0; i < 4; ++i) {
+        double v = 99;
+        ASSERT_EQ(shown.GetItemDouble(fields[i], &v), 1) << i;
+        EXPECT_EQ(v, values[i]) << i;
+    }
+    EXPECT_EQ(shown.InputSet(), nullptr);
+    kelEventPushBtn ok(KEL_BTN_PRESSED);
+    kelDialog::SendEvent(&shown, KEL_ID_OK, &ok);
+    EXPECT_EQ(shown.GetResult(), 1);
+
+    kelDistanceDeltasDlgC entry(nullptr, 0, DLG_MODAL);
+    kelEventDlg start(KEL_DLG_INIT);
+    kelDialog::SendEvent(&entry, 100, &start);
+    EXPECT_NE(entry.InputSet(), nullptr);
+    char text[64] = "x";
+    entry.GetItemText(DISTDELTAS_DX, text, sizeof text);
+    EXPECT_STREQ(text, "") << "no value put in at the start";
 }
 
 }  // namespace
