@@ -32,8 +32,8 @@ std::string GroupTitle(uint32_t id, const std::string& unit) {
 }  // namespace
 
 kelDistanceDeltasDlgC::kelDistanceDeltasDlgC(const char* title, int32_t helpValue, uint32_t flags)
-    : kelDialog(kDialogId, title != nullptr ? title : IString_Text(kEntryTitle).c_str(), dlg_UnitBox(140, 174),
-                flags, helpValue, "DistanceDeltasDlg") {
+    : kelDialog(kDialogId, title != nullptr ? title : IString_Text(kEntryTitle).c_str(),
+                dlg_UnitBox(140, 174), flags, helpValue, "DistanceDeltasDlg") {
     LoadPosition(DLG_PLACE_ON_FRAME);
     const std::string unit = UNIT_GetName(UNIT_DOCUMENT, 2);
     AddControl(new kelGroupControl(this, DISTDELTAS_LENGTH_GROUP, 0, GroupTitle(kLengthGroup, unit).c_str(),
@@ -43,20 +43,20 @@ kelDistanceDeltasDlgC::kelDistanceDeltasDlgC(const char* title, int32_t helpValu
                                    dlg_UnitRect(6, 50, 134, 140)));
     for (int i = 0; i < 3; ++i) {
         const auto top = static_cast<int16_t>(64 + 25 * i);
-        AddControl(new kelTextControl(this, DISTDELTAS_DX - 1 + 2 * i, kRightAligned,
-                                      IString_Text(kDeltaLabels[i]).c_str(),
-                                      dlg_UnitRect(10, static_cast<int16_t>(top + 3), 30, static_cast<int16_t>(top + 18))));
+        AddControl(new kelTextControl(
+            this, DISTDELTAS_DX - 1 + 2 * i, kRightAligned, IString_Text(kDeltaLabels[i]).c_str(),
+            dlg_UnitRect(10, static_cast<int16_t>(top + 3), 30, static_cast<int16_t>(top + 18))));
         AddControl(new kelFloatControl(this, DISTDELTAS_DX + 2 * i, kReadOnly, 0.0,
                                        dlg_UnitRect(34, top, 126, static_cast<int16_t>(top + 20))));
     }
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kDistanceOk).c_str(),
                                      dlg_UnitRect(36, 146, 104, 168)));
     if (helpValue == 0) {
-        inputSet_ = std::make_unique<kelInputSetLength>(this, 1, DISTDELTAS_LENGTH_GROUP,
-                                                        kelInputPairIds{DISTDELTAS_LENGTH_GROUP, DISTDELTAS_LENGTH},
-                                                        kelInputPairIds{DISTDELTAS_DX - 1, DISTDELTAS_DX},
-                                                        kelInputPairIds{DISTDELTAS_DY - 1, DISTDELTAS_DY},
-                                                        kelInputPairIds{DISTDELTAS_DZ - 1, DISTDELTAS_DZ});
+        inputSet_ = std::make_unique<kelInputSetLength>(
+            this, 1, DISTDELTAS_LENGTH_GROUP, kelInputPairIds{DISTDELTAS_LENGTH_GROUP, DISTDELTAS_LENGTH},
+            kelInputPairIds{DISTDELTAS_DX - 1, DISTDELTAS_DX},
+            kelInputPairIds{DISTDELTAS_DY - 1, DISTDELTAS_DY},
+            kelInputPairIds{DISTDELTAS_DZ - 1, DISTDELTAS_DZ});
         AddInputSet(inputSet_.get(), false);
         // The fields wait for picked points: they start without values. A
         // float field with two differing values shows none until one is set.
