@@ -5,12 +5,25 @@
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
+#include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
+#include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
+#include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
+#include "modeling/dialogs/properties/enteditdisplay.h"
 #include "modeling/tools/info/solinfo_services.h"
 
 namespace {
 
 class ProgramAnalysisDialogs : public SolInfoDialogs {
   public:
+    // The distance dialog asks for its two points through its input set.
+    void PickDistance() override {
+        kelDistanceDeltasDlgC dialog(nullptr, 0, DLG_MODAL);
+        dialog.DoModal();
+    }
+    void ShowDistance(double distance, const Pt3D& deltas) override {
+        const double values[4] = {distance, deltas.x, deltas.y, deltas.z};
+        DistanceDeltas_Show(values);
+    }
     // The point stays exactly as it was unless the user changed a field.
     bool VerifyPoint(Pt3D* point, const std::string& label) override {
         if (point == nullptr)
@@ -35,9 +48,33 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
         kelMassProp3DDlgC dialog(solids, 0, DLG_MODAL);
         dialog.DoModal();
     }
+    void CurvatureSettings(uint32_t flags) override {
+        kelCurvatureOptsDlgC dialog(0, flags);
+        dialog.DoModal();
+    }
+};
+
+// The Display page's plot settings: the legend windows and the hidden engine.
+class ProgramPlotDialogs : public EntEditDisplayDialogs {
+  public:
+    void EditCurvatureSettings(const std::vector<EntData*>& objects) override {
+        falsecolor_RunPlot(objects, false);
+    }
+    void EditDraftAngleSettings(const std::vector<EntData*>& objects) override {
+        falsecolor_RunPlot(objects, true);
+    }
+    void RefreshPlotRange(DisplayAnalysis plot, const std::vector<EntData*>& objects) override {
+        if (plot != DisplayAnalysis::kEnvMap)
+            falsecolor_ComputeColors(objects, plot == DisplayAnalysis::kDraftAngle);
+    }
 };
 
 }  // namespace
+
+EntEditDisplayDialogs& program_PlotDialogs() {
+    static ProgramPlotDialogs dialogs;
+    return dialogs;
+}
 
 SolInfoDialogs& program_AnalysisDialogs() {
     static ProgramAnalysisDialogs dialogs;

@@ -1,11 +1,15 @@
 // The Information menu's report dialogs: the one SolInfoDialogs the program
 // installs, answering each report the general dialogs have a window for
-// (the verify point, three-point angle and area windows and the Mass
-// Properties dialog); the other reports keep their message-box defaults
-// until their dialogs exist.
+// (the verify point, three-point angle and area windows, the Mass
+// Properties dialog, the distance and deltas and the Curvature Settings
+// dialogs); the other reports keep their message-box defaults until their
+// dialogs exist.
 #pragma once
 
+class EntEditDisplayDialogs;
 class SolInfoDialogs;
 
 // The program's report dialogs (installed by program_InstallSolInfo).
 SolInfoDialogs& program_AnalysisDialogs();
+// The Display page's plot settings windows (installed with the report dialogs).
+EntEditDisplayDialogs& program_PlotDialogs();

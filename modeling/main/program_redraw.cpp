@@ -4,10 +4,12 @@
 
 #include "modeling/acis/hidden/interactive.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -71,6 +73,20 @@ class ProgramRedrawServices : public RedrawServices {
         return gDataEntryBar != nullptr ? gDataEntryBar->statusText : "";
     }
     void ResetCursorState() override { input_Services().ResetTracking(10); }
+    // The plots' colours and principal curvatures come from the false-colour engine.
+    void ComputeAnalysisColors(EntData& entity, AnalysisKind kind) override {
+        falsecolor_ComputeColors({&entity}, kind == AnalysisKind::draftAngle);
+    }
+    // The Information menu's plot settings: the legend window until the tool is left.
+    void RunPlotTool(EntListClass& entities, AnalysisKind kind) override {
+        std::vector<EntData*> list;
+        for (EntListElement* el = entities.GetHead(); el != nullptr; el = el->Next())
+            list.push_back(el->GetEntity());
+        falsecolor_RunPlot(list, kind == AnalysisKind::draftAngle);
+    }
+    void EvalFacePoints(EntData& entity, int32_t count, const DPt3D* vertices, double* values) override {
+        falsecolor_EvalFacePoints(entity, count, vertices, values);
+    }
     // Shaded views without OpenGL, the zebra analysis and output passes are
     // drawn by the CPU renderers.
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }

@@ -1,12 +1,14 @@
 // Curvature, neighbour, parameter-line and trim questions on faces (see face_query.h).
 #include "modeling/acis/surfaces/face_query.h"
 
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/curves/edge_curves.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 #include "platform/kernel/bodies/face_props.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/face_ops.h"
@@ -67,6 +69,77 @@ void GEI_CurvatureAtPoints(const EntData* entity, int n, double* curvatures, con
             curvatures[2 * i + 1] = GEI_CurvatureValue(c.c2);
             if (normals != nullptr)
                 normals[i] = ToPt(c.d2) ^ ToPt(c.d1);
+        }
+    }
+}
+
+void GEI_CurvatureAtPoints(const EntData* entity, int32_t vertexCount, const DPt3D* vertices,
+                           int32_t facetCount, const FacetRec* facets, double* curvatures) {
+    if (vertexCount <= 0 || vertices == nullptr || curvatures == nullptr ||
+        (facetCount > 0 && facets == nullptr))
+        return;
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body)
+        return;
+    // Each vertex belongs to the face of the first facet that uses it.
+    std::vector<int> faceOf(static_cast<size_t>(vertexCount), -1);
+    std::vector<int32_t> knownIds;
+    std::vector<int> knownFaces;
+    const auto lookup = [&](int32_t id) {
+        for (size_t k = 0; k < knownIds.size(); ++k)
+            if (knownIds[k] == id)
+                return knownFaces[k];
+        knownIds.push_back(id);
+        knownFaces.push_back(body->findFace(id));
+        return knownFaces.back();
+    };
+    for (int32_t f = 0; f < facetCount; ++f) {
+        const FacetRec& r = facets[f];
+        const int face = lookup(r.faceId);
+        for (const int32_t v : {r.point0, r.point1, r.point2, r.point3})
+            if (v >= 0 && v < vertexCount && faceOf[v] < 0)
+                faceOf[v] = face;
+    }
+    // The vertices of one face go to the kernel together.
+    std::vector<std::vector<int32_t>> members(static_cast<size_t>(body->faceCount()));
+    std::vector<Pt3D> strays;
+    std::vector<int32_t> strayIndex;
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        curvatures[2 * i] = 0.0;
+        curvatures[2 * i + 1] = 0.0;
+        if (faceOf[i] >= 0 && faceOf[i] < body->faceCount()) {
+            members[faceOf[i]].push_back(i);
+        } else {
+            strays.emplace_back(vertices[i].x, vertices[i].y, vertices[i].z);
+            strayIndex.push_back(i);
+        }
+    }
+    std::vector<tvk::Point3> points;
+    std::vector<double> values;
+    for (size_t face = 0; face < members.size(); ++face) {
+        if (members[face].empty())
+            continue;
+        points.clear();
+        for (const int32_t i : members[face])
+            points.push_back({vertices[i].x, vertices[i].y, vertices[i].z});
+        values.assign(points.size() * 2, 0.0);
+        if (!tvk::facePointCurvatures(*body, static_cast<int>(face), points, values.data()).ok())
+            continue;
+        for (size_t k = 0; k < members[face].size(); ++k) {
+            curvatures[2 * members[face][k]] = values[2 * k];
+            curvatures[2 * members[face][k] + 1] = values[2 * k + 1];
+        }
+    }
+    if (!strays.empty()) {
+        values.assign(strays.size() * 2, 0.0);
+        GEI_CurvatureAtPoints(entity, static_cast<int>(strays.size()), values.data(), strays.data(), nullptr,
+                              nullptr);
+        for (size_t k = 0; k < strays.size(); ++k) {
+            double k1 = values[2 * k], k2 = values[2 * k + 1];
+            if (k2 > k1)
+                std::swap(k1, k2);
+            curvatures[2 * strayIndex[k]] = k1;
+            curvatures[2 * strayIndex[k] + 1] = k2;
         }
     }
 }

@@ -16,6 +16,8 @@
 
 class EntData;
 class kelList;
+struct DPt3D;
+struct FacetRec;
 
 // Curvatures whose magnitude lies above this come back as 0 (a kernel's answer
 // at a near-degenerate point, not a real radius).
@@ -33,6 +35,15 @@ inline double GEI_CurvatureValue(double c) {
 // both point arrays are null or there is no body.
 void GEI_CurvatureAtPoints(const EntData* entity, int n, double* curvatures, const Pt3D* points,
                            const float* floats, Pt3D* normals);
+
+// The form the plots use: the principal curvatures at each vertex of the entity's
+// merged facet mesh, every vertex evaluated on the face its facets were made from
+// (FacetRec::faceId), at its own parameters there; k1 the larger, signs against the
+// face's outward side, undefined values and magnitudes above 1e12 as 0. A vertex no
+// facet names, or whose face the body no longer has, is served by the first face
+// that answers, as above. Nothing is done without a body or arrays.
+void GEI_CurvatureAtPoints(const EntData* entity, int32_t vertexCount, const DPt3D* vertices,
+                           int32_t facetCount, const FacetRec* facets, double* curvatures);
 
 // The principal curvatures of the face of that id at the fractions of its parameter
 // box. 1 on success; 0 for no body or no face of the id.

@@ -8,6 +8,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -113,6 +114,47 @@ Outcome surfaceFootCurvature(const Body& body, int face, const Point3& point, Su
         const BRepAdaptor_Surface surface(f, false);
         if (!curvatureOf(surface, u, v, out))
             return Outcome::failure(Code::failed, "surface curvature: undefined at the foot");
+        return Outcome::success();
+    });
+}
+
+Outcome facePointCurvatures(const Body& body, int face, std::span<const Point3> points, double* curvatures) {
+    if (!validFace(body, face))
+        return Outcome::failure(Code::invalidArgument, "face curvatures: no such face");
+    if (curvatures == nullptr && !points.empty())
+        return Outcome::failure(Code::invalidArgument, "face curvatures: no output");
+    return guarded("face curvatures", [&] {
+        const TopoDS_Face& f = faceAt(body, face);
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+        if (s.IsNull())
+            return Outcome::failure(Code::failed, "face curvatures: the face has no surface");
+        // The analysis keeps its grid of the surface between points, so that
+        // neighbouring points find their parameters from the last answer.
+        ShapeAnalysis_Surface analysis(s);
+        const BRepAdaptor_Surface surface(f, false);
+        const double sign = f.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0;
+        const auto clean = [](double c) { return std::isfinite(c) && std::fabs(c) <= 1e12 ? c : 0.0; };
+        bool seeded = false;
+        gp_Pnt2d last;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const gp_Pnt p(points[i].x, points[i].y, points[i].z);
+            double k1 = 0.0, k2 = 0.0;
+            if (std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z())) {
+                const gp_Pnt2d uv =
+                    seeded ? analysis.NextValueOfUV(last, p, 1e-7) : analysis.ValueOfUV(p, 1e-7);
+                last = uv;
+                seeded = true;
+                SurfaceCurvature c;
+                if (curvatureOf(surface, uv.X(), uv.Y(), c)) {
+                    k1 = clean(sign * c.c1);
+                    k2 = clean(sign * c.c2);
+                    if (k2 > k1)
+                        std::swap(k1, k2);
+                }
+            }
+            curvatures[2 * i] = k1;
+            curvatures[2 * i + 1] = k2;
+        }
         return Outcome::success();
     });
 }

@@ -6,6 +6,8 @@
 // space. No answer changes the body.
 #pragma once
 
+#include <span>
+
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/bodies/core.h"
 
@@ -27,6 +29,14 @@ Outcome faceCurvature(const Body& body, int face, double u, double v, SurfaceCur
 // The curvatures at the foot of the perpendicular from `point` to the face's
 // (untrimmed) surface. Fails when no foot is found.
 Outcome surfaceFootCurvature(const Body& body, int face, const Point3& point, SurfaceCurvature& out);
+
+// The principal curvatures of the face at each of its own points (points of that face, such as its
+// facet vertices): each point is taken to its parameters on the face's surface and evaluated there,
+// so that points on an edge between faces of different curvature read the face they were made on.
+// `curvatures` receives k1 and k2 per point, k1 the larger, signed against the face's outward side
+// (flipped on a reversed face); undefined values and magnitudes above 1e12 come back as 0. Fails for
+// a position out of range or a face without a surface (the output is then left alone).
+Outcome facePointCurvatures(const Body& body, int face, std::span<const Point3> points, double* curvatures);
 
 // The number of loops (wires) bounding the face; -1 for a position out of range.
 int faceLoopCount(const Body& body, int face);
