@@ -199,10 +199,8 @@ kelDrawWizDlgC::~kelDrawWizDlgC() {
 
 void kelDrawWizDlgC::FillMethods(kelDropDownControl* list, int32_t listId, int32_t value) {
     const std::vector<int32_t>& codes = drawwiz_Methods(listId);
-    for (size_t i = 0; i < codes.size(); ++i) {
-        list->AddString(MethodText(codes[i]).c_str());
-        list->SetItemData(static_cast<int32_t>(i), codes[i]);
-    }
+    for (int32_t code : codes)
+        list->AddItem(MethodText(code).c_str(), code);
     int32_t found = -1;
     // A stored code no item carries leaves the list without a selection.
     if (!list->SelectByData(value, &found))
