@@ -32,7 +32,7 @@ constexpr uint32_t kWireframeLabel = 4464;
 constexpr uint32_t kGroupText = 5799;
 constexpr uint32_t kUseLayoutText = 5298;
 constexpr uint32_t kZoomText = 3412;
-constexpr uint32_t kScaleLabel = 10191;
+constexpr uint32_t kScaleFieldLabel = 10191;
 constexpr uint32_t kOkText = 128;
 constexpr uint32_t kCancelText = 129;
 constexpr uint32_t kDefaultStyleName = 4782;
@@ -162,7 +162,7 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
     zoom_ = new kelCheckBtnControl(this, DRAWWIZ_ZOOM_EXTENTS, 0, IString_Text(kZoomText).c_str(),
                                    dlg_UnitRect(12, 98, 250, 110));
     AddControl(zoom_);
-    AddControl(new kelTextControl(this, -1, rightAligned, IString_Text(kScaleLabel).c_str(),
+    AddControl(new kelTextControl(this, -1, rightAligned, IString_Text(kScaleFieldLabel).c_str(),
                                   dlg_UnitRect(6, 118, 90, 130)));
     scaleField_ = new kelEditControl(this, DRAWWIZ_SCALE, 0, "", dlg_UnitRect(94, 116, 180, 130));
     AddControl(scaleField_);
