@@ -1,6 +1,8 @@
 // The feature-control page of the Feature Control dialog (see gdt_feature_page.h).
 #include "modeling/dialogs/drafting/gdt_feature_page.h"
 
+#include <string>
+
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/dialogs/dialog_units.h"
@@ -9,6 +11,10 @@
 #include "modeling/dialogs/drafting/unitbasis_dialog.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winops.h"
 
 namespace {
 
@@ -42,6 +48,66 @@ int16_t StyleOfControl(int32_t id) {
     }
 }
 
+constexpr uint8_t kBoldForced = 129;
+constexpr int16_t kSummarySize = 12;
+constexpr int16_t kLetterSize = 13;
+constexpr int16_t kGlyphSize = 14;
+
+// The text's baseline that centres its ascent on y.
+int16_t CentredBaseline(int y) {
+    int16_t ascent = 0;
+    win2d_GetFontMetrics(&ascent, nullptr);
+    return static_cast<int16_t>(y + ascent / 2);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+    win2d_MoveTo(static_cast<int16_t>(x1), static_cast<int16_t>(y1));
+    win2d_LineTo(static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+}
+
+// Text centred on a point, horizontally by its width and vertically by the ascent.
+void CentredText(int x, int y, const char* text) {
+    const int16_t width = win2d_TextWidth(text, nullptr);
+    win2d_DrawText(static_cast<int16_t>(x - width / 2), CentredBaseline(y), text);
+}
+
+// The frame style's picture: a frame that continues past a zigzag break on the right.
+void DrawFramePicture(int32_t id, kelRect r) {
+    r.right = static_cast<int16_t>(r.right - 1);
+    r.bottom = static_cast<int16_t>(r.bottom - 3);
+    r.top = static_cast<int16_t>(r.top + 2);
+    int h = r.Height();
+    if (id == GDTFRAME_ONE_PICTURE) {
+        r.top = static_cast<int16_t>(r.top + h / 4);
+        r.bottom = static_cast<int16_t>(r.bottom - h / 4);
+        h = r.Height();
+    }
+    const int cell = h * 3 / 4, half = h / 2, breakX = r.right - 3;
+    Line(breakX, r.top, r.left, r.top);
+    Line(r.left, r.top, r.left, r.bottom);
+    Line(r.left, r.bottom, breakX, r.bottom);
+    Line(breakX, r.top, breakX - 2, r.top + h * 2 / 10);
+    Line(breakX - 2, r.top + h * 2 / 10, breakX + 2, r.top + h * 3 / 10);
+    Line(breakX + 2, r.top + h * 3 / 10, breakX, r.top + h * 4 / 10);
+    Line(breakX, r.bottom, breakX - 2, r.bottom - h * 2 / 10);
+    Line(breakX - 2, r.bottom - h * 2 / 10, breakX + 2, r.bottom - h * 3 / 10);
+    Line(breakX + 2, r.bottom - h * 3 / 10, breakX, r.bottom - h * 4 / 10);
+    Line(r.left + cell, r.top, r.left + cell, r.bottom);
+    win2d_SetFont(gdt_GetFontIndex(), kGlyphSize, kBoldForced);
+    const char* glyph = gdt_SymbolText(GDT_SYM_DIAMETER);
+    glyph = glyph != nullptr ? glyph : "";
+    const int glyphX = r.left + cell / 2;
+    if (id == GDTFRAME_TWO_PICTURE) {
+        Line(r.left, r.top + half, breakX, r.top + half);
+        CentredText(glyphX, r.top + half / 2, glyph);
+        CentredText(glyphX, r.top + half + half / 2, glyph);
+    } else {
+        if (id == GDTFRAME_COMPOSITE_PICTURE)
+            Line(r.left + cell, r.top + half, breakX, r.top + half);
+        CentredText(glyphX, r.top + half, glyph);
+    }
+}
+
 }  // namespace
 
 kelFrameBtnControl::kelFrameBtnControl(kelDialog* dialog, int32_t id, uint32_t flags, const kelRect& rect,
@@ -58,7 +124,10 @@ void kelFrameBtnControl::HandleEvent(kelDialog* dialog, kelEvent* event) {
         for (int32_t id : kStyleRadios)
             if (auto* radio = dynamic_cast<kelRadioBtnControl*>(dialog->FindControl(id)))
                 radio->SetCheck(id == radioId_);
-    } else if (event->code == KEL_BTN_MEASURE || event->code == KEL_BTN_DRAW) {
+    } else if (event->code == KEL_BTN_DRAW) {
+        DrawFramePicture(GetId(), static_cast<kelEventPushBtn*>(event)->itemRect);
+        event->result = 1;
+    } else if (event->code == KEL_BTN_MEASURE) {
         event->result = 1;
     }
 }
@@ -197,7 +266,33 @@ void kelGDTFeatureControlCtlPage::EditDatums(int row, const kelEvent& event) {
     dialog.Move(kelPoint{event.x, event.y}, 0);
     if (dialog.DoModal() != 0)
         if (kelControl* button = GetDialog()->FindControl(GDTFRAME_DATUMS + row))
-            button->Show(1);
+            win_Redraw(button->GetHwnd(), false);
+}
+
+void kelGDTFeatureControlCtlPage::DrawUnitBasis(int row, const kelRect& r) const {
+    const int16_t kind = record_->Rows[static_cast<size_t>(row)].UnitBasis.BasisKind;
+    const std::string text = kind == -1  ? "****"
+                             : kind == 1 ? IString_Text(3697)
+                             : kind == 2 ? IString_Text(3698)
+                                         : "";
+    win2d_SetFont(font_DefaultIndex(), kSummarySize, kBoldForced);
+    win2d_DrawText(r.left, CentredBaseline((r.top + r.bottom) / 2), text.c_str());
+}
+
+void kelGDTFeatureControlCtlPage::DrawDatums(int row, const kelRect& rect) const {
+    kelRect r = rect;
+    r.top = static_cast<int16_t>(r.top + 2);
+    r.bottom = static_cast<int16_t>(r.bottom - 2);
+    win2d_FrameRect(r.left, r.top, static_cast<int16_t>(r.right - 1), r.bottom);
+    const int cell = r.Width() / 3;
+    Line(r.left + cell, r.top, r.left + cell, r.bottom);
+    Line(r.left + 2 * cell, r.top, r.left + 2 * cell, r.bottom);
+    win2d_SetFont(font_DefaultIndex(), kLetterSize, kBoldForced);
+    const auto& datums = record_->Rows[static_cast<size_t>(row)].Datums;
+    for (int i = 0; i < 3 && datums[static_cast<size_t>(i)].RefKind != -1; ++i) {
+        const char letter[2] = {datums[static_cast<size_t>(i)].Datum[0], '\0'};
+        CentredText(r.left + cell * i + cell / 2, (r.top + r.bottom) / 2, letter);
+    }
 }
 
 void kelGDTFeatureControlCtlPage::Notify(int32_t controlId, kelEvent* event) {
@@ -228,7 +323,17 @@ void kelGDTFeatureControlCtlPage::Notify(int32_t controlId, kelEvent* event) {
     if (!unitBasis && !datums)
         return;
     event->result = 1;
-    if (event->code != KEL_BTN_PRESSED || event->group != KEL_GROUP_PUSHBTN)
+    if (event->group != KEL_GROUP_PUSHBTN)
+        return;
+    if (event->code == KEL_BTN_DRAW) {
+        const kelRect& r = static_cast<kelEventPushBtn*>(event)->itemRect;
+        if (unitBasis)
+            DrawUnitBasis(controlId - GDTFRAME_UNIT_BASIS, r);
+        else
+            DrawDatums(controlId - GDTFRAME_DATUMS, r);
+        return;
+    }
+    if (event->code != KEL_BTN_PRESSED)
         return;
     if (unitBasis)
         EditUnitBasis(controlId - GDTFRAME_UNIT_BASIS, *event);

@@ -64,6 +64,9 @@ class kelGDTFeatureControlCtlPage : public kelGDTCtlPage {
     void SetStyle(int16_t style);
     void EditUnitBasis(int row, const kelEvent& event);
     void EditDatums(int row, const kelEvent& event);
+    // The buttons' pictures: the unit basis's summary, the datums' first letters in three cells.
+    void DrawUnitBasis(int row, const kelRect& rect) const;
+    void DrawDatums(int row, const kelRect& rect) const;
 
     kelRadioBtnControl* styles_[4] = {};
     GdtCodedDropDown* charac_[2] = {};
