@@ -1,13 +1,18 @@
 // The Model To Sheet dialog on the desktop: a red block opened by Ctrl+O and picked by a
 // real click; Layout > Drawing Sheet... opens the dialog with its scale field taking the
 // keys, a scale of 2 typed and Return put the block's views on the shipped title block:
-// the sheet's border where there was none, and red drawings of the block inside it.
+// the sheet's border where there was none, and red drawings of the block inside it. The
+// "Dimen:" palette's GDT Callout button, left on its frame sub-tool, and two clicks open
+// the Feature Control dialog; Escape cancels it and nothing is left open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "tests/desktop/dimen_desktop.h"
 #include "tests/desktop/drawing_view_sheet.h"
 
 namespace torvex::desktop {
@@ -17,6 +22,9 @@ constexpr size_t kLayoutMenu = 2;
 constexpr size_t kDrawingSheetRow = 8;
 
 class DesktopGdtSheetDialogs : public DrawingViewSheetTest {};
+class DesktopGdtFrameDialog : public DimenDesktopTest {};
+
+constexpr size_t kGdtCallout = 13;
 
 TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
     const std::string path = Scratch() + "/block.tx";
@@ -74,6 +82,43 @@ TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
     }
     EXPECT_GT(longestNewDark, drawing.w / 3) << "no sheet border";
     EXPECT_GT(newRed, 40) << "the sheet shows no drawing of the block";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(DesktopGdtFrameDialog, TheGdtCalloutButtonOpensFeatureControl) {
+    // The GD&T callout tool remembers its sub-tool: the frame (2).
+    const std::string environ = home_.path().string() + "/config/torvex/Environ";
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/txDialogs.ini") << "[Last Tools Options]\nLastGDTSelect=2\n";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo palette;
+    ASSERT_TRUE(TearOffDimenPalette(&palette)) << "the Dimension button opened no \"Dimen:\" palette";
+    QImage picture;
+    const std::vector<Rect> cells = ButtonsOf(&palette, &picture);
+    ASSERT_EQ(cells.size(), kDimenItems);
+    ClickAt(palette.rect.x + cells[kGdtCallout].CentreX(), palette.rect.y + cells[kGdtCallout].CentreY(),
+            1000);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX(), cy = frame.rect.CentreY() + 60;
+    std::set<xcb_window_t> ids = WindowIds();
+    ClickAt(cx - 60, cy);
+    ClickAt(cx + 60, cy - 60, 1000);
+    WindowInfo dialog;
+    const bool opened =
+        WaitUntil([&] { return desktop_->FindWindow("Feature Control", false, &dialog); }, 8000);
+    KeepPicture(Still(), "gdt-frame-tool.png");
+    ASSERT_TRUE(opened) << "the frame tool opened no Feature Control dialog";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(dialog.rect), "gdt-feature-control.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Feature Control", false, nullptr); }, 8000))
+        << "Escape did not close the dialog";
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
