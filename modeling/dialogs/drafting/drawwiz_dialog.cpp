@@ -132,6 +132,8 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
         useLayoutSettings_ = settings_->scaleOne != 0 ? 1 : 0;
         zoomExtents_ = settings_->fitViews != 0 ? 1 : 0;
     }
+    // What the settings' own choices show as: a list that still shows it keeps the settings' value.
+    stylesOpened_ = styles_;
     layoutIndex_ = 0;
     LoadPosition(0);
 
@@ -186,7 +188,6 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
     LoadSettings();
     methods_[0] = Shown(methods_[0]);
     methods_[2] = Shown(methods_[2]);
-    stylesOpened_ = styles_;
     for (int i = 0; i < 3; ++i)
         FillMethods(lists_[i], DRAWWIZ_VIEW_METHOD + i, methods_[i]);
     if (!layoutNames_.empty())

@@ -14,6 +14,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/dialogs/drafting/drawwiz_dialog.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -168,6 +169,51 @@ TEST_F(DrawWizDialogTest, CancelStoresNothingAndDrawingNothingCannotBeConfirmed)
     EXPECT_EQ(Key("Method"), "20");
     EXPECT_EQ(Key("Scale"), "3");
     EXPECT_EQ(Key("ShadedMode"), "<absent>");
+}
+
+TEST_F(DrawWizDialogTest, TheWireframeItemAndUseLayoutSettingsRuleTheStyleLists) {
+    Store({});
+    kelDrawWizDlgC d(&settings_, 0, DLG_MODAL);
+    Start(d);
+    for (const auto& [item, on] : {std::pair{0, false}, {2, false}, {1, true}}) {
+        Choose(d, DRAWWIZ_WIREFRAME, item);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Enabled(d, DRAWWIZ_STYLE_FIRST + i), on) << "item " << item << " list " << i;
+            EXPECT_EQ(Enabled(d, DRAWWIZ_STYLE_LABEL_FIRST + i), on);
+        }
+        EXPECT_EQ(Enabled(d, DRAWWIZ_USE_LAYOUT), on);
+    }
+    Click(d, DRAWWIZ_USE_LAYOUT);
+    EXPECT_FALSE(Enabled(d, DRAWWIZ_SCALE));
+    EXPECT_FALSE(Enabled(d, DRAWWIZ_STYLE_FIRST));
+    Push(d, KEL_ID_OK);
+    ASSERT_EQ(d.GetResult(), 1);
+    EXPECT_EQ(settings_.applyPens, 0) << "the layout's line styles were overridden";
+    EXPECT_EQ(settings_.scaleOne, 1);
+    EXPECT_EQ(settings_.edgePenChoice, DrawingSheetSettings().edgePenChoice) << "untouched styles changed";
+    EXPECT_EQ(Key("UseLayoutSettings"), "TRUE");
+}
+
+TEST_F(DrawWizDialogTest, RememberedEdgeStylesReachTheSettingsByName) {
+    penstyle_InitFrom(dir_.file("PenStyles.ini"));
+    ASSERT_NE(penstyle_List(), nullptr);
+    ASSERT_TRUE(penstyle_List()->AddStyle("Bold Edge", Color8{}, 0.5f, 0, 1.0f));
+    const int bold = penstyle_List()->FindByName("Bold Edge");
+    const int thin = penstyle_List()->FindByName(IString_Text(4782).c_str());
+    Store({{"HiddenStyle", "bold edge"}, {"OutlineStyle", "no such style"}});
+    {
+        kelDrawWizDlgC d(&settings_, 0, DLG_MODAL);
+        Start(d);
+        EXPECT_EQ(d.Style(1), bold);
+        Push(d, KEL_ID_OK);
+        ASSERT_EQ(d.GetResult(), 1);
+    }
+    penstyle_ExitTo(dir_.file("PenStyles.ini"));
+    EXPECT_EQ(settings_.edgePenChoice[1], bold) << "the remembered hidden-edge style was dropped";
+    EXPECT_EQ(settings_.edgePenChoice[0], thin != 0 ? thin : 1) << "the default visible style";
+    EXPECT_EQ(settings_.edgePenChoice[2], 0) << "an untouched hole style changed";
+    EXPECT_EQ(Key("HiddenStyle"), "Bold Edge");
+    EXPECT_EQ(Key("OutlineStyle"), "") << "a name naming no style reads as none";
 }
 
 }  // namespace
