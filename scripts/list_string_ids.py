@@ -95,6 +95,8 @@ MANUAL_SITES = {
     ("modeling/dialogs/properties/entedit_polygon.cpp", "text"):
         lambda f: [f.constant("modeling/dialogs/properties/entedit_polygon.cpp", name)
                    for name in ("kTextOff", "kTextOn", "kTextCircumscribed", "kTextInscribed")],
+    # The size qualifier list of the feature-control dialog: its four texts.
+    ("modeling/dialogs/drafting/gdt_dropdowns.cpp", "text"): lambda f: [3699, 3700, 3701, 4620],
     # GEI_ProblemCode hands out MessageOf(code): codes 2 to 10 are texts 16 to 24.
     ("modeling/acis/queries/body_check.cpp", "messageId"): lambda f: range(16, 25),
     # The unit label tables, by unit.

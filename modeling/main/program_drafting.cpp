@@ -19,6 +19,8 @@
 #include "modeling/dialogs/analysis/materialdb.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/drafting/bomsettings_dialog.h"
+#include "modeling/dialogs/drafting/drawwiz_dialog.h"
+#include "modeling/dialogs/drafting/gdt_dialog.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -44,6 +46,7 @@
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/tools/polygon/polytool.h"
 #include "modeling/tools/symbols/symtool.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -196,10 +199,41 @@ DocSectionHandler PenStyleSection() {
     return h;
 }
 
+// The GD&T frame tool and the GD&T page of the Edit Object window open the
+// Feature Control dialog on the record they hand in; its result comes back
+// only after an OK whose fields all read.
+class FeatureControlDialog final : public GdtFrameDialogPort {
+  public:
+    bool EditNewFrame(GdtFrameRecord* record) override {
+        if (record == nullptr)
+            return false;
+        kelGDTDlgC dialog(record, 0, kFeatureControlFlags);
+        return dialog.DoModal() != 0 && dialog.GetFrameData(record);
+    }
+
+  private:
+    static constexpr uint32_t kFeatureControlFlags = 0x4000001;
+};
+FeatureControlDialog g_featureControl;
+
+// Layout > Model To Sheet and the Sheet Tools palette's button ask the Model To Sheet dialog.
+class ModelToSheetDialog final : public DrawingSheetDialog {
+  public:
+    bool Run(DrawingSheetSettings* settings) override {
+        if (settings == nullptr)
+            return false;
+        kelDrawWizDlgC dialog(settings, 0, DLG_MODAL);
+        return dialog.DoModal() == 1;
+    }
+};
+ModelToSheetDialog g_modelToSheet;
+
 }  // namespace
 
 void program_InstallDrafting() {
     draw_SetServices(&g_drawServices);
+    dimtool_SetGdtDialog(&g_featureControl);
+    drawingsheet_SetDialog(&g_modelToSheet);
     bom_SetServices(&g_bomServices);
     g_patternsBefore = DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, PatternSection());
     g_penStylesBefore = DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, PenStyleSection());
@@ -247,6 +281,9 @@ void program_RemoveDrafting() {
     DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);
     DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, g_patternsBefore);
     bom_SetServices(nullptr);
+    drawingsheet_SetDialog(nullptr);
+    dimtool_SetGdtDialog(nullptr);
+    ModelToSheet_Shutdown();
     draw_SetServices(nullptr);
 }
 

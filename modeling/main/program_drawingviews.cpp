@@ -30,7 +30,6 @@
 #include "modeling/tools/auxview/auxview_palette.h"
 #include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/tools/auxview/drawing_sheet.h"
-#include "modeling/tools/auxview/drawing_sheet_dialog.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
@@ -248,12 +247,9 @@ void program_InstallDrawingViews() {
     auxview_SetInput(&g_input);
     // The "Sheet Tools" palette and tool 150.
     auxview_RegisterPalette();
-    // Layout > Drawing Sheet... and Model To Sheet ask their dialog first.
-    drawwiz_Install();
 }
 
 void program_RemoveDrawingViews() {
-    drawingsheet_SetDialog(nullptr);
     DOC_RegisterEntityKind(ENT_AUXVIEW, g_docBefore);
     dim_SetViewPort(nullptr);
     auxview_SetDrawPort(nullptr);

@@ -113,13 +113,13 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
         desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
         WindowInfo dialog;
         ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Drawing Sheet... opened no dialog";
-        EXPECT_EQ(dialog.name, "Drawing Sheet");
+        EXPECT_EQ(dialog.name, "Model To Sheet");
         desktop_->Settle(1000);
         KeepPicture(desktop_->Capture(dialog.rect), picture + "-dialog.png");
         for (const std::string& fault : WindowFaults())
             ADD_FAILURE() << fault;
         desktop_->Key("Return");
-        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Drawing Sheet", false, nullptr); }, 8000))
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Model To Sheet", false, nullptr); }, 8000))
             << "OK did not close the dialog";
         desktop_->Settle(4000);
         *made = Still();

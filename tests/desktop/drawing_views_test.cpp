@@ -428,7 +428,7 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
     // The drawing-sheet dialog first; OK takes its choices as they come.
     WindowInfo dialog;
     ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Model To Sheet opened no dialog";
-    EXPECT_EQ(dialog.name, "Drawing Sheet");
+    EXPECT_EQ(dialog.name, "Model To Sheet");
     desktop_->Settle(1000);
     desktop_->Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 8000))

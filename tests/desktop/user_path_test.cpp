@@ -114,7 +114,7 @@ TEST_F(DesktopUserPath, AProfileDimensionedExtrudedLaidOnASheetAndExportedToPdf)
     desktop_->Click(editRows[kSelectAllRow].rect.x + 40, editRows[kSelectAllRow].rect.CentreY());
     desktop_->Settle(1500);
     const QImage selected = Away();
-    ASSERT_NO_FATAL_FAILURE(RowThroughDialog(kLayoutMenu, kDrawingSheetRow, "Drawing Sheet"));
+    ASSERT_NO_FATAL_FAILURE(RowThroughDialog(kLayoutMenu, kDrawingSheetRow, "Model To Sheet"));
     desktop_->Settle(3000);
     const QImage sheet = Away();
     KeepPicture(sheet, "user-path-sheet.png");

@@ -1,0 +1,126 @@
+// The Model To Sheet dialog on the desktop: a red block opened by Ctrl+O and picked by a
+// real click; Layout > Drawing Sheet... opens the dialog with its scale field taking the
+// keys, a scale of 2 typed and Return put the block's views on the shipped title block:
+// the sheet's border where there was none, and red drawings of the block inside it. The
+// "Dimen:" palette's GDT Callout button, left on its frame sub-tool, and two clicks open
+// the Feature Control dialog; Escape cancels it and nothing is left open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "tests/desktop/dimen_desktop.h"
+#include "tests/desktop/drawing_view_sheet.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kLayoutMenu = 2;
+constexpr size_t kDrawingSheetRow = 8;
+
+class DesktopGdtSheetDialogs : public DrawingViewSheetTest {};
+class DesktopGdtFrameDialog : public DimenDesktopTest {};
+
+constexpr size_t kGdtCallout = 13;
+
+TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
+    const std::string path = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
+    const QImage opened = Still();
+    int edgeX = -1, edgeY = -1;
+    ASSERT_TRUE(FirstPixelWhere(opened, drawing, Red, &edgeX, &edgeY)) << "the block is not on the screen";
+    desktop_->Click(edgeX, edgeY);
+    desktop_->Settle(1000);
+    const QImage before = Still();
+
+    ids = WindowIds();
+    const WindowInfo menu = OpenMenu(kLayoutMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kDrawingSheetRow);
+    desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "the row opened no dialog";
+    EXPECT_EQ(dialog.name, "Model To Sheet");
+    desktop_->Settle(1000);
+    // The scale field has the keys with its text selected: typing replaces it.
+    desktop_->Type("2");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(dialog.rect), "gdt-sheet-dialog.png");
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Model To Sheet", false, nullptr); }, 8000))
+        << "OK did not close the dialog";
+    desktop_->Settle(4000);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    desktop_->Settle(1000);
+    const QImage made = Still();
+    KeepPicture(made, "gdt-sheet-made.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    int longestNewDark = 0, newRed = 0;
+    for (int y = drawing.y; y < drawing.y + drawing.h; ++y) {
+        int run = 0;
+        for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
+            const bool dark = qGray(made.pixel(x, y)) < 100 && !Red(made.pixel(x, y));
+            const bool wasDark = qGray(before.pixel(x, y)) < 100 && !Red(before.pixel(x, y));
+            run = dark && !wasDark ? run + 1 : 0;
+            longestNewDark = std::max(longestNewDark, run);
+            newRed += Red(made.pixel(x, y)) && !Red(before.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(longestNewDark, drawing.w / 3) << "no sheet border";
+    EXPECT_GT(newRed, 40) << "the sheet shows no drawing of the block";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(DesktopGdtFrameDialog, TheGdtCalloutButtonOpensFeatureControl) {
+    // The GD&T callout tool remembers its sub-tool: the frame (2).
+    const std::string environ = home_.path().string() + "/config/torvex/Environ";
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/txDialogs.ini") << "[Last Tools Options]\nLastGDTSelect=2\n";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo palette;
+    ASSERT_TRUE(TearOffDimenPalette(&palette)) << "the Dimension button opened no \"Dimen:\" palette";
+    QImage picture;
+    const std::vector<Rect> cells = ButtonsOf(&palette, &picture);
+    ASSERT_EQ(cells.size(), kDimenItems);
+    ClickAt(palette.rect.x + cells[kGdtCallout].CentreX(), palette.rect.y + cells[kGdtCallout].CentreY(),
+            1000);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX(), cy = frame.rect.CentreY() + 60;
+    std::set<xcb_window_t> ids = WindowIds();
+    ClickAt(cx - 60, cy);
+    ClickAt(cx + 60, cy - 60, 1000);
+    WindowInfo dialog;
+    const bool opened =
+        WaitUntil([&] { return desktop_->FindWindow("Feature Control", false, &dialog); }, 8000);
+    KeepPicture(Still(), "gdt-frame-tool.png");
+    ASSERT_TRUE(opened) << "the frame tool opened no Feature Control dialog";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(dialog.rect), "gdt-feature-control.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Feature Control", false, nullptr); }, 8000))
+        << "Escape did not close the dialog";
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+}  // namespace
+}  // namespace torvex::desktop
