@@ -109,7 +109,7 @@ class LineListBox : public QListView {
         setModel(&model_);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setUniformItemSizes(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, [this]() {
             if (!quiet_ && (style_ & LBS_NOTIFY))
