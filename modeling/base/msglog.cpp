@@ -100,7 +100,7 @@ bool LOGGER_Write(const std::string& text) {
 }
 
 bool LOGGER_IsEnabled() {
-    return gSessionLog && gSessionLog->Written();
+    return gSessionLog && gSessionLog->IsWritten();
 }
 
 bool LOGGER_EndLog() {

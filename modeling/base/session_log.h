@@ -20,7 +20,7 @@ class SessionLogFile {
     // write that succeeded.
     bool Write(const std::string& text);
     // Whether any text has been written since the file was opened.
-    bool Written() const { return written_; }
+    bool IsWritten() const { return written_; }
 
     const std::string& Path() const { return path_; }
 

@@ -13,6 +13,7 @@
 #include "modeling/base/calc.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/mem.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/splinefile.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -152,8 +153,12 @@ void program_InstallDocuments() {
     DocServices doc = DOC_Services();
     doc.saveDialog = SaveDialog;
     doc.beep = []() { win_Beep(0); };
-    // The shell's message boxes and save prompt.
-    doc.errorBox = [](const std::string& text) { app_MessageBox(1, text, app_Text(810)); };
+    // The shell's message boxes and save prompt. A document that cannot be
+    // read is reported in the application log too, as the default reports it.
+    doc.errorBox = [](const std::string& text) {
+        LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
+        app_MessageBox(1, text, app_Text(810));
+    };
     doc.messageBox = [](const std::string& text, const std::string& title) {
         app_MessageBox(1, text, title);
     };

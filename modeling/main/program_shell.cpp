@@ -68,6 +68,7 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_filters.h"
+#include "modeling/main/program_logs.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
@@ -394,6 +395,8 @@ class ProgramShellServices : public ShellServices {
     // ---- the capture timer, and the Movie menu's capture and journal commands ----
     void MovieTimerCreate() override { movie_CreateCaptureTimer(); }
     void MovieTimerDelete() override { movie_DeleteCaptureTimer(); }
+    void MessageLogStart() override { program_StartMessageLog(); }
+    void MessageLogStop() override { program_StopMessageLog(); }
     // ---- the input layer ----
     void SetCursorMode(int16_t kind) override {
         input_SetCursorMode(kind, 0, globals != nullptr ? globals->CurDrawWindow : -1);
@@ -464,10 +467,11 @@ class ProgramJournalServices : public JournalServices {};
 
 ProgramJournalServices g_journalServices;
 
-// Opening a movie with the system's player hides the drawing windows and
-// palettes meanwhile.
+// A capture starts after the movie options dialog; opening a movie with the
+// system's player hides the drawing windows and palettes meanwhile.
 class ProgramMovieCaptureServices : public MovieCaptureServices {
   public:
+    bool MovieOptions(int32_t* area) override { return program_MovieOptions(area); }
     void HideWindows() override { win_HideAllWindows(); }
     void ShowWindows() override { win_ShowAllWindows(); }
 };
@@ -655,6 +659,7 @@ void program_InstallShell() {
     // Journals are recorded into and played from journal files.
     journal_SetServices(&g_journalServices);
     movie_SetServices(&g_movieCaptureServices);
+    program_InstallRecordingMovieWriter();
     menu_SetServices(&g_menuServices);
     Journal::SetBackend(&journal_File());
     // Dialog and owner-drawn windows answer through the dialog toolkit.
@@ -665,6 +670,7 @@ void program_RemoveShell() {
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
     menu_SetServices(nullptr);
+    program_RemoveRecordingMovieWriter();
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);
     view_SetHost(nullptr);

@@ -364,6 +364,7 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
     Tick();
     s.MovieTimerCreate();
     Tick();
+    s.MessageLogStart();
     s.KeyInit();
     Tick();
     Step("Startup", 23, "data-entry bar, movie timer and shortcuts");
@@ -518,6 +519,7 @@ void ShutDown() {
     Tick();
     s.MovieTimerDelete();
     Tick();
+    s.MessageLogStop();
     Step("Shutdown", 2, "modeless windows");
     // Step 3: the tree and the IGES translator.
     s.TreeDelete();

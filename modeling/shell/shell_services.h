@@ -117,6 +117,10 @@ class ShellServices {
     // The movie frame timer of journal playback.
     virtual void MovieTimerCreate() {}
     virtual void MovieTimerDelete() {}
+    // The live message-log window's appender: added to the log manager once
+    // the frame exists, taken back and deleted before the windows go.
+    virtual void MessageLogStart() {}
+    virtual void MessageLogStop() {}
     // KEY_Init / KEY_Exit: the current keyboard shortcut set.
     virtual void KeyInit() {}
     virtual void KeyExit() {}

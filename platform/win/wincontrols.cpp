@@ -499,6 +499,7 @@ void qwin_RegisterStandardControls() {
     RegisterControlClass("Button", ButtonProc, MakeButton);
     RegisterControlClass("Static", StaticProc, MakeStatic);
     RegisterListControls();
+    RegisterLineListControl();
     RegisterBarControls();
 }
 

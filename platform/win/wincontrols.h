@@ -10,6 +10,7 @@
 //   QRadioButton; BS_GROUPBOX a QGroupBox.
 // - "Static": QLabel (texts, bitmaps, filled rectangles and frames).
 // - "ListBox": QListWidget; "ComboBox": a QComboBox without editing.
+// - "LineListBox": a QListView of text lines over a ring buffer (winlinelist.cpp).
 // - "SysTabControl32": a QTabBar.
 // - "ScrollBar": QScrollBar; "msctls_trackbar32": QSlider.
 // Further control classes are registered the same way: RegisterClass with a

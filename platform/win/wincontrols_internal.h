@@ -27,6 +27,8 @@ void PaintOwnerDrawn(QPainter& painter, HWND hwnd, UINT ctlType, UINT itemId, UI
 // The list and combo box classes (winlistctl.cpp) and the tab strip, scroll
 // bar and trackbar classes (winbarctl.cpp).
 void RegisterListControls();
+// The line list of text records (winlinelist.cpp).
+void RegisterLineListControl();
 void RegisterBarControls();
 
 }  // namespace qwin

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "modeling/base/log.h"
@@ -130,18 +132,21 @@ TEST_F(AppLog, SessionLogLifecycle) {
     EXPECT_EQ(ReadFileBytes(path), "firstsecond\r\n");
     EXPECT_FALSE(LOGGER_IsEnabled());
 
-    // A new log truncates the file.
+    // A new log truncates the file; opened and never written, it stays empty and unwritten.
     ASSERT_TRUE(LOGGER_StartLog(path));
+    EXPECT_FALSE(LOGGER_IsEnabled());
     EXPECT_TRUE(LOGGER_EndLog());
+    EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(ReadFileBytes(path), "");
 }
 
 TEST_F(AppLog, SessionLogThatCannotBeOpened) {
     const std::string path = dir_.file("missing/Import.txt");
     EXPECT_FALSE(LOGGER_StartLog(path));
-    EXPECT_NE(Lines().find(":\tFile: " + path + "Cannot be opened for writing. Canceling logging...\n"),
-              std::string::npos)
-        << Lines();
+    const std::string text = ":\tFile: " + path + "Cannot be opened for writing. Canceling logging...\n";
+    const auto at = Lines().find(text);
+    EXPECT_NE(at, std::string::npos) << Lines();
+    EXPECT_EQ(Lines().find(text, at + 1), std::string::npos) << "reported once";
     EXPECT_FALSE(LOGGER_Write("x"));
     EXPECT_FALSE(LOGGER_IsEnabled());
     EXPECT_FALSE(LOGGER_EndLog());
@@ -153,7 +158,7 @@ TEST(SessionLogFile, FailedWriteIsReported) {
     auto full = SessionLogFile::Open("/dev/full", &error);
     ASSERT_NE(full, nullptr) << error;
     EXPECT_FALSE(full->Write("remark"));
-    EXPECT_FALSE(full->Written());
+    EXPECT_FALSE(full->IsWritten());
 }
 
 }  // namespace

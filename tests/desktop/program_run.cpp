@@ -60,6 +60,7 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
     env.push_back("TORVEX_DATA_DIR=" + Setting("TORVEX_DESKTOP_DATA", TORVEX_SOURCE_DATA_DIR));
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("DISPLAY=" + desktop_.Display());
+    env.insert(env.end(), extraEnvironment_.begin(), extraEnvironment_.end());
     const std::string logBefore = AppLog(folder_);
     std::vector<std::string> argv{Setting("TORVEX_DESKTOP_PROGRAM", TORVEX_PROGRAM_PATH)};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop.h"
@@ -29,6 +30,8 @@ class ProgramRun {
     // the screen, its start-up is done and the screen is still; false when
     // the frame does not come within 30 s.
     bool Start(const std::vector<std::string>& args = {});
+    // A "NAME=value" entry added to the environment of the next starts.
+    void AddEnvironment(std::string entry) { extraEnvironment_.push_back(std::move(entry)); }
     // Whether the program still runs.
     bool Running();
     // Waits up to ms for the program to end; its wait status, or -1.
@@ -49,6 +52,7 @@ class ProgramRun {
   private:
     Desktop& desktop_;
     std::string folder_;
+    std::vector<std::string> extraEnvironment_;
     pid_t pid_ = -1;
 };
 

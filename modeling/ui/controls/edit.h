@@ -27,7 +27,8 @@ class kelDialog;
 // Style flags of edit fields (the window layer makes the window from them).
 inline constexpr uint32_t KEL_EDIT_MULTILINE = 0x1;
 inline constexpr uint32_t KEL_EDIT_READONLY = 0x2;
-inline constexpr uint32_t KEL_EDIT_FLAT = 0x4;  // a flat border instead of the sunken edge
+inline constexpr uint32_t KEL_EDIT_FLAT = 0x4;      // a flat border instead of the sunken edge
+inline constexpr uint32_t KEL_EDIT_PASSWORD = 0x8;  // every typed character shown as a mask character
 // Edit fields are never less high than this (pixels).
 inline constexpr int16_t KEL_EDIT_MIN_HEIGHT = 21;
 

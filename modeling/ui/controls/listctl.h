@@ -21,6 +21,10 @@ class kelDialog;
 // data (KEL_OBJ_ITEM_DATA).
 inline constexpr uint32_t KEL_LIST_MULTIPLE = 0x1;
 inline constexpr uint32_t KEL_LIST_OWNERDRAWN = 0x2;
+// A list of plain text lines for a stream of records (a live log): single
+// selection, no item data, lines added at the end only; adding a line and
+// dropping the oldest cost the same however long the list grows.
+inline constexpr uint32_t KEL_LIST_LINES = 0x40;
 
 class kelListControl : public kelBaseListControl {
   public:

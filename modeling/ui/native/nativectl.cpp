@@ -185,6 +185,8 @@ HWND win_CreateEdit(HWND parent, int32_t id, const kelRect& rect, const char* te
         style |= ES_READONLY;
     if (flags & 0x4)
         style |= WS_BORDER;
+    if (flags & 0x8)
+        style |= ES_PASSWORD;
     if (flags & kFlagGroup)
         style |= WS_GROUP;
     uint32_t exStyle = (flags & 0x4) ? 0 : WS_EX_CLIENTEDGE;
@@ -229,6 +231,9 @@ HWND win_CreateListBox(HWND dialog, int32_t id, const kelRect& rect, uint32_t fl
     if (!win_IsDialogWindow(dialog))
         return nullptr;
     uint32_t style = WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | TabAndGroup(flags);
+    if (flags & 0x40)
+        return Create(dialog, KEL_KIND_LIST, "LineListBox", WS_EX_CLIENTEDGE, style | LBS_HASSTRINGS, id,
+                      rect, "", flags);
     style |= (flags & 0x2) ? LBS_OWNERDRAWFIXED : LBS_HASSTRINGS;
     if (flags & 0x1)
         style |= LBS_EXTENDEDSEL | LBS_MULTIPLESEL;

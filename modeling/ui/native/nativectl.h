@@ -23,7 +23,7 @@
 // Kind 2, "Static": SS_NOTIFY; 0x2 centred, 0x4 right-aligned, 0x8 centred vertically.
 HWND win_CreateStatic(HWND dialog, int32_t id, const kelRect& rect, const char* text, uint32_t flags);
 // Kind 3, "Edit": always a tab stop; 0x1 multi-line, else scrolling sideways;
-// 0x2 read-only; 0x4 a border instead of the sunken edge. With 0x1000000 an
+// 0x2 read-only; 0x4 a border instead of the sunken edge; 0x8 masked. With 0x1000000 an
 // owner-drawn control window may be the parent too.
 HWND win_CreateEdit(HWND parent, int32_t id, const kelRect& rect, const char* text, uint32_t flags);
 // Kind 4: an automatic radio button (the parent is not checked).
@@ -36,7 +36,8 @@ HWND win_CreatePushButton(HWND dialog, int32_t id, const kelRect& rect, const ch
 // Kind 7: a group frame that reports clicks.
 HWND win_CreateGroupBox(HWND dialog, int32_t id, const kelRect& rect, const char* text, uint32_t flags);
 // Kind 8: 0x2 owner-drawn (itemHeight, when nonzero, set at once), else with
-// strings; 0x1 multiple selection.
+// strings; 0x1 multiple selection; 0x40 a line list (single selection,
+// lines added at the end, held in a ring buffer).
 HWND win_CreateListBox(HWND dialog, int32_t id, const kelRect& rect, uint32_t flags, int16_t itemHeight);
 // Kind 9: 0x2 an etched frame; else with 0x1 a filled rectangle, without a
 // frame (0x8 white, else 0x10 grey, else black).
