@@ -48,10 +48,14 @@ struct SummaryRow {
 };
 
 const SummaryRow kSummaries[] = {
-    {CHANGETYPE_KIND_CURVES, 2167, Plural::LastCharacter}, {ENT_MESH, 2175, Plural::Never},
-    {ENT_SOLID, 2176, Plural::Appended},                   {ENT_TEXT, 2173, Plural::Never},
-    {ENT_POLY, 2172, Plural::LastCharacter},               {ENT_ASURF, 2179, Plural::Appended},
-    {ENT_SYMBOL, 2180, Plural::Appended},                  {ENT_DIMENSION, 480, Plural::Appended},
+    {CHANGETYPE_KIND_CURVES, 2167, Plural::LastCharacter},
+    {ENT_MESH, 2175, Plural::Never},
+    {ENT_SOLID, 2176, Plural::Appended},
+    {ENT_TEXT, 2173, Plural::Never},
+    {ENT_POLY, 2172, Plural::LastCharacter},
+    {ENT_ASURF, 2179, Plural::Appended},
+    {ENT_SYMBOL, 2180, Plural::Appended},
+    {ENT_DIMENSION, 480, Plural::Appended},
 };
 
 bool IsCurveCode(int32_t typeCode) {
@@ -93,8 +97,9 @@ std::vector<const ChangeTypeTarget*> changetype_KindTargets(int32_t kind) {
 
 int32_t changetype_KindOf(int32_t typeCode) {
     const int32_t kind = IsCurveCode(typeCode) ? CHANGETYPE_KIND_CURVES : typeCode;
-    const bool offered = std::any_of(kTargets.begin(), kTargets.end(),
-                                     [kind](const ChangeTypeTarget& t) { return t.kind == kind && t.offered; });
+    const bool offered = std::any_of(kTargets.begin(), kTargets.end(), [kind](const ChangeTypeTarget& t) {
+        return t.kind == kind && t.offered;
+    });
     return offered ? kind : CHANGETYPE_KIND_NONE;
 }
 
@@ -121,7 +126,8 @@ std::vector<EntData*> changetype_Take(EntListClass* list, int32_t* kind) {
     return taken;
 }
 
-std::string changetype_Summary(int32_t kind, int64_t count, const std::function<std::string(uint32_t)>& text) {
+std::string changetype_Summary(int32_t kind, int64_t count,
+                               const std::function<std::string(uint32_t)>& text) {
     const SummaryRow* row = nullptr;
     for (const SummaryRow& r : kSummaries)
         if (r.kind == kind)

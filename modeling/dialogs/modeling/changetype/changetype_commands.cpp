@@ -10,9 +10,9 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/undo/hook/undo.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 
@@ -34,9 +34,9 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {C::ToLines, 2927, true},         {C::ExplodeDimensions, 2927, true}, {C::ReplaceCurves, 2928, false},
-    {C::ToCurves, 2929, true},        {C::ToHandleSplines, 2930, false},  {C::ToSurfaces, 2931, true},
-    {C::ToMeshes, 2932, true},        {C::ToSolids, 2933, true},          {C::ToPolygons, 2934, true},
+    {C::ToLines, 2927, true},        {C::ExplodeDimensions, 2927, true}, {C::ReplaceCurves, 2928, false},
+    {C::ToCurves, 2929, true},       {C::ToHandleSplines, 2930, false},  {C::ToSurfaces, 2931, true},
+    {C::ToMeshes, 2932, true},       {C::ToSolids, 2933, true},          {C::ToPolygons, 2934, true},
     {C::ExplodeSymbols, 2935, true},
 };
 
@@ -129,8 +129,8 @@ void ChangeType_AdoptResult(const EntData* source, EntData* made) {
     made->Undo(UNDO_REMOVE, 0);
 }
 
-ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode, const std::vector<EntData*>& list,
-                                        int16_t deleteSources) {
+ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode,
+                                        const std::vector<EntData*>& list, int16_t deleteSources) {
     ChangeTypeOutcome out;
     const CommandRow* row = nullptr;
     for (const CommandRow& r : kCommands)

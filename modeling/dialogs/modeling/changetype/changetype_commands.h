@@ -25,8 +25,8 @@ struct ChangeTypeOutcome {
 };
 
 // Runs the command of a target on the entities (all of the target's kind).
-ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode, const std::vector<EntData*>& list,
-                                        int16_t deleteSources);
+ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode,
+                                        const std::vector<EntData*>& list, int16_t deleteSources);
 
 // ---- the frame ----
 // True when the command may go on: always with the flag off or when no

@@ -58,10 +58,10 @@ kelConvertDlgC::kelConvertDlgC(int32_t helpValue, uint32_t flags)
                                           Text(kConstructionLabels[i]).c_str(),
                                           dlg_UnitRect(14, top, 156, static_cast<int16_t>(top + 14))));
     }
-    AddControl(new kelCheckBtnControl(this, CHANGETYPE_DELETE_SOURCES, kTabStop, Text(kTextDeleteSources).c_str(),
-                                      dlg_UnitRect(8, 110, 226, 124)));
-    AddControl(new kelCheckBtnControl(this, CHANGETYPE_CURRENT_LAYER, kTabStop, Text(kTextCurrentLayer).c_str(),
-                                      dlg_UnitRect(8, 126, 226, 140)));
+    AddControl(new kelCheckBtnControl(this, CHANGETYPE_DELETE_SOURCES, kTabStop,
+                                      Text(kTextDeleteSources).c_str(), dlg_UnitRect(8, 110, 226, 124)));
+    AddControl(new kelCheckBtnControl(this, CHANGETYPE_CURRENT_LAYER, kTabStop,
+                                      Text(kTextCurrentLayer).c_str(), dlg_UnitRect(8, 126, 226, 140)));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(168, 8, 224, 26)));
     AddControl(
         new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(168, 30, 224, 48)));

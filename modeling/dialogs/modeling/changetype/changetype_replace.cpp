@@ -77,7 +77,11 @@ EntData* ChangeType_CurveToHandleSpline(EntData* entity) {
             return nullptr;
         def.push_back(points[i] + handle * (chord / 2.0));
     }
-    auto* spline = new BSplClass(def.data(), static_cast<int32_t>(def.size()), BSPL_HANDLES);
+    // The def points are exactly the points and their handles (the
+    // through-points constructor would add two slope points).
+    auto* spline = new BSplClass();
+    spline->SetSubType(BSPL_HANDLES);
+    spline->AssignPts(def.data(), static_cast<int32_t>(def.size()));
     spline->Update();
     ChangeType_AdoptResult(entity, spline);
     return spline;

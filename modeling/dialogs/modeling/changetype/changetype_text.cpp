@@ -128,9 +128,10 @@ int16_t ChangeType_TextOutline(EntData* entity, int16_t lines, kelList* list) {
                 }
             } else {
                 points = glyph_WalkContour(contour, GLYPH_WALK);
-                points.erase(std::unique(points.begin(), points.end(),
-                                         [](const Pt3D& a, const Pt3D& b) { return (a - b).Length() < 1e-9; }),
-                             points.end());
+                points.erase(
+                    std::unique(points.begin(), points.end(),
+                                [](const Pt3D& a, const Pt3D& b) { return (a - b).Length() < 1e-9; }),
+                    points.end());
                 if (points.size() > 1 && (points.front() - points.back()).Length() < 1e-9)
                     points.pop_back();
             }
