@@ -16,13 +16,14 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kCircleButton = 3;
+constexpr size_t kSelectButton = 0, kCircleButton = 3;
 // Edit > Select All and Change Type..., separators left out.
 constexpr size_t kEditMenu = 1;
 constexpr size_t kSelectAllRow = 6;
 constexpr size_t kChangeTypeRow = 12;
-// The entity popup's Change Type row, separators left out.
-constexpr size_t kPopupChangeTypeRow = 9;
+// The entity popup's Change Type row, separators left out (a document of one
+// layer shows no Layer row above it).
+constexpr size_t kPopupChangeTypeRow = 8;
 
 class DesktopChangeType : public DesktopTest {
   protected:
@@ -58,15 +59,25 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
     desktop_->Click(cx + kRadius, cy);
     desktop_->Settle(700);
     desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Click(tools.rect.x + cells[kSelectButton].CentreX(), tools.rect.y + cells[kSelectButton].CentreY());
     desktop_->Settle(1000);
-    const int drawnInk = DrawingInkPixels(Still());
+    const QImage drawn = Still();
+    const int drawnInk = DrawingInkPixels(drawn);
+    // The circle's rim where the screen shows it, right of the centre.
+    int rimX = -1;
+    for (int x = cx + kRadius / 2; x < cx + 2 * kRadius && rimX < 0; ++x)
+        if (drawn.valid(x, cy) && qGray(drawn.pixel(x, cy)) < 90)
+            rimX = x;
+    ASSERT_GE(rimX, 0) << "the drawn circle does not show";
 
     // The popup's Change Type opens the dialog; Escape leaves it unchanged.
     {
         const std::set<xcb_window_t> before = WindowIds();
-        const WindowInfo menu = RightClickMenu(cx + kRadius, cy);
+        const WindowInfo menu = RightClickMenu(rimX, cy);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the circle";
         const std::vector<MenuRow> rows = RowsOf(menu);
+        KeepPicture(desktop_->Capture(menu.rect), "change-type-popup-menu.png");
         ASSERT_GT(rows.size(), kPopupChangeTypeRow);
         ASSERT_TRUE(rows[kPopupChangeTypeRow].enabled) << "the popup's Change Type is greyed";
         desktop_->Click(rows[kPopupChangeTypeRow].rect.x + 30, rows[kPopupChangeTypeRow].rect.CentreY());
