@@ -50,7 +50,8 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button";
-    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY());
+    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(),
+                    tools.rect.y + cells[kCircleButton].CentreY());
     desktop_->Settle(1500);
     desktop_->Click(cx, cy);
     desktop_->Settle(700);
@@ -60,7 +61,8 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
     desktop_->Settle(700);
     desktop_->Key("Escape");
     desktop_->Settle(700);
-    desktop_->Click(tools.rect.x + cells[kSelectButton].CentreX(), tools.rect.y + cells[kSelectButton].CentreY());
+    desktop_->Click(tools.rect.x + cells[kSelectButton].CentreX(),
+                    tools.rect.y + cells[kSelectButton].CentreY());
     desktop_->Settle(1000);
     const QImage drawn = Still();
     const int drawnInk = DrawingInkPixels(drawn);

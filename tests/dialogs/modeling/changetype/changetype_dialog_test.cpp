@@ -34,7 +34,9 @@ namespace {
 
 class StatusLog : public StatusPort {
   public:
-    void ui_ShowStatus(int16_t, int16_t, const char* text) override { said.push_back(text != nullptr ? text : ""); }
+    void ui_ShowStatus(int16_t, int16_t, const char* text) override {
+        said.push_back(text != nullptr ? text : "");
+    }
     std::vector<std::string> said;
 };
 
@@ -79,7 +81,8 @@ class ChangeTypeDialog : public EntEditFixture {
     }
     static int32_t CheckedTarget(kelDialog* d) {
         for (int32_t id = CHANGETYPE_FIRST_TARGET; id <= CHANGETYPE_LAST_TARGET; ++id)
-            if (auto* r = dynamic_cast<kelRadioBtnControl*>(d->FindControl(id)); r != nullptr && r->IsChecked())
+            if (auto* r = dynamic_cast<kelRadioBtnControl*>(d->FindControl(id));
+                r != nullptr && r->IsChecked())
                 return id;
         return 0;
     }

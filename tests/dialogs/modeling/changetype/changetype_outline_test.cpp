@@ -154,7 +154,8 @@ TEST_F(ChangeTypeOutlines, ALineBecomesAModellerCurveOfDegreeOneInEitherMode) {
     for (const int16_t mode : {1, 2}) {
         model_.Clear(1);
         LineClass* line = Placed(NewLine(Pt3D(0, 0, 0), Pt3D(4, 1, 0)));
-        const ChangeTypeOutcome out = ChangeType_RunCommand(ChangeTypeCommand::ReplaceCurves, mode, {line}, 0);
+        const ChangeTypeOutcome out =
+            ChangeType_RunCommand(ChangeTypeCommand::ReplaceCurves, mode, {line}, 0);
         ASSERT_EQ(out.converted, 1) << mode;
         const std::vector<EntData*> curves = Made({line}, ENT_ACURVE);
         ASSERT_EQ(curves.size(), 1u) << mode;

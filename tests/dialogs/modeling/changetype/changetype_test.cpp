@@ -30,7 +30,9 @@ namespace {
 
 class StatusLog : public StatusPort {
   public:
-    void ui_ShowStatus(int16_t, int16_t, const char* text) override { said.push_back(text != nullptr ? text : ""); }
+    void ui_ShowStatus(int16_t, int16_t, const char* text) override {
+        said.push_back(text != nullptr ? text : "");
+    }
     std::vector<std::string> said;
 };
 
@@ -95,7 +97,8 @@ class ChangeType : public ::testing::Test {
     std::vector<EntData*> Made(const std::vector<EntData*>& sources) const {
         std::vector<EntData*> out;
         for (EntData* e : model_.Order())
-            if (e->Flags().deleteState == ENT_LIVE && std::find(sources.begin(), sources.end(), e) == sources.end())
+            if (e->Flags().deleteState == ENT_LIVE &&
+                std::find(sources.begin(), sources.end(), e) == sources.end())
                 out.push_back(e);
         return out;
     }
@@ -109,7 +112,11 @@ class ChangeType : public ::testing::Test {
 };
 
 std::string Label(uint32_t id) {
-    return id == 2167 ? "Curves" : id == 2172 ? "Polygons" : id == 2175 ? "Meshes" : id == 2180 ? "Symbol" : "Text";
+    return id == 2167   ? "Curves"
+           : id == 2172 ? "Polygons"
+           : id == 2175 ? "Meshes"
+           : id == 2180 ? "Symbol"
+                        : "Text";
 }
 
 // ---- kinds, summary, targets ----
@@ -124,7 +131,10 @@ TEST_F(ChangeType, KindIsFixedByTheFirstConvertibleVisibleSelectedEntity) {
     const Case cases[] = {
         {"a line before a solid takes the line only", {ENT_LINE, ENT_SOLID}, CHANGETYPE_KIND_CURVES, 1},
         {"splines and a circle are one kind", {ENT_BSPL, ENT_CIRCLE, ENT_BSPL}, CHANGETYPE_KIND_CURVES, 3},
-        {"a point is skipped, the text fixes the kind", {ENT_POINT, ENT_TEXT, ENT_LINE, ENT_TEXT}, ENT_TEXT, 2},
+        {"a point is skipped, the text fixes the kind",
+         {ENT_POINT, ENT_TEXT, ENT_LINE, ENT_TEXT},
+         ENT_TEXT,
+         2},
         {"a hidden line is neither counted nor fixes the kind", {-ENT_LINE, ENT_POLY, ENT_LINE}, ENT_POLY, 1},
         {"nothing convertible", {ENT_POINT, ENT_GROUP}, CHANGETYPE_KIND_NONE, 0},
     };
@@ -149,10 +159,14 @@ TEST_F(ChangeType, SummaryFollowsThePluralRuleOfItsKind) {
         const char* summary;
     };
     const Case cases[] = {
-        {CHANGETYPE_KIND_CURVES, 1, "1 Curve"}, {CHANGETYPE_KIND_CURVES, 2, "2 Curves"},
-        {ENT_POLY, 1, "1 Polygon"},             {ENT_MESH, 3, "3 Meshes"},
-        {ENT_TEXT, 1, "1 Text"},                {ENT_TEXT, 4, "4 Text"},
-        {ENT_SYMBOL, 1, "1 Symbol"},            {ENT_SYMBOL, 2, "2 Symbols"},
+        {CHANGETYPE_KIND_CURVES, 1, "1 Curve"},
+        {CHANGETYPE_KIND_CURVES, 2, "2 Curves"},
+        {ENT_POLY, 1, "1 Polygon"},
+        {ENT_MESH, 3, "3 Meshes"},
+        {ENT_TEXT, 1, "1 Text"},
+        {ENT_TEXT, 4, "4 Text"},
+        {ENT_SYMBOL, 1, "1 Symbol"},
+        {ENT_SYMBOL, 2, "2 Symbols"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(changetype_Summary(c.kind, c.count, Label), c.summary) << c.kind << " x" << c.count;
@@ -166,13 +180,13 @@ TEST_F(ChangeType, EveryKindDispatchesEachButtonToItsCommand) {
         int16_t mode;
     };
     const Row rows[] = {
-        {1, 102, C::ToLines, 1},       {1, 103, C::ToLines, 2},          {1, 104, C::ReplaceCurves, 1},
-        {1, 105, C::ReplaceCurves, 2}, {1, 106, C::ToHandleSplines, 0},  {3, 102, C::ToMeshes, 0},
-        {3, 103, C::ToSurfaces, 0},    {3, 104, C::ToSolids, 0},         {4, 102, C::ToCurves, 0},
-        {4, 103, C::ToSurfaces, 0},    {4, 104, C::ToMeshes, 0},         {4, 105, C::ToSolids, 0},
-        {5, 102, C::ToLines, 1},       {5, 103, C::ToCurves, 0},         {5, 104, C::ToPolygons, 0},
-        {7, 102, C::ToLines, 1},       {15, 102, C::ToCurves, 0},        {15, 103, C::ToSurfaces, 0},
-        {15, 104, C::ToMeshes, 0},     {21, 102, C::ExplodeSymbols, 0},  {33, 102, C::ExplodeDimensions, 0},
+        {1, 102, C::ToLines, 1},       {1, 103, C::ToLines, 2},         {1, 104, C::ReplaceCurves, 1},
+        {1, 105, C::ReplaceCurves, 2}, {1, 106, C::ToHandleSplines, 0}, {3, 102, C::ToMeshes, 0},
+        {3, 103, C::ToSurfaces, 0},    {3, 104, C::ToSolids, 0},        {4, 102, C::ToCurves, 0},
+        {4, 103, C::ToSurfaces, 0},    {4, 104, C::ToMeshes, 0},        {4, 105, C::ToSolids, 0},
+        {5, 102, C::ToLines, 1},       {5, 103, C::ToCurves, 0},        {5, 104, C::ToPolygons, 0},
+        {7, 102, C::ToLines, 1},       {15, 102, C::ToCurves, 0},       {15, 103, C::ToSurfaces, 0},
+        {15, 104, C::ToMeshes, 0},     {21, 102, C::ExplodeSymbols, 0}, {33, 102, C::ExplodeDimensions, 0},
     };
     const std::vector<ChangeTypeTarget>& targets = changetype_Targets();
     ASSERT_EQ(targets.size(), std::size(rows));
