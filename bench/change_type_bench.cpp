@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/qt_main.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -26,7 +27,6 @@
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
 #include "modeling/undo/undolist.h"
-#include "bench/qt_main.h"
 
 namespace {
 
