@@ -19,6 +19,7 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/ports/changetype_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
@@ -351,7 +352,7 @@ void RunMainItem(EntData& entity, const EntRefList& one, int32_t item, const Var
         case ENTMENU_ITEM_CHANGE_TYPE:
             entity.Flags().selected = 1;
             KeepServedSelected(one);
-            s.RunChangeType();
+            changetype_Port().Run();
             return;
         case ENTMENU_ITEM_SYMBOL:
             entity.Flags().selected = 1;
@@ -399,7 +400,7 @@ void entmenu_RunForEntity(EntData* entity, EntData* described, int32_t /*extra*/
     if (!editobject_Port().Exists())
         b.Unavailable(ENTMENU_ITEM_EDIT_OBJECT);
     b.Item(kTextChangeType);
-    if (!s.HasChangeType())
+    if (!changetype_Port().Has())
         b.Unavailable(ENTMENU_ITEM_CHANGE_TYPE);
     // Without symbols the item is not offered; its number stays taken.
     if (s.HasSymbols())

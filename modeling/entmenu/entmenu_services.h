@@ -46,11 +46,6 @@ class EntMenuServices {
     // changed); the previous mask, 0 without a page.
     virtual int UpdateLayerPage(int /*mask*/, bool /*refresh*/) { return 0; }
 
-    // ---- dialogs ----
-    // The Change Type dialog on the selection.
-    virtual bool HasChangeType() const { return false; }
-    virtual void RunChangeType() {}
-
     // ---- symbols ----
     // Whether symbol definitions can be made at all.
     virtual bool HasSymbols() const { return false; }

@@ -1,8 +1,11 @@
-// Wires the Design Explorer port (see program_modelingdialogs.h).
+// Wires the Design Explorer and Change Type ports (see program_modelingdialogs.h).
 #include "modeling/main/program_modelingdialogs.h"
 
 #include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/dialogs/modeling/changetype/changetype_commands.h"
+#include "modeling/dialogs/modeling/changetype/changetype_dialog.h"
+#include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
 
@@ -40,10 +43,25 @@ class ProgramDesignExplorerPort : public DesignExplorerPort {
 
 ProgramDesignExplorerPort g_port;
 
+class ProgramChangeTypePort : public ChangeTypePort {
+  public:
+    bool Has() const override { return true; }
+    void Run() override { ChangeType_Run(); }
+    int16_t ExplodeToLineList(EntData* entity, EntListClass* list) override {
+        return ChangeType_ExplodeToLineList(entity, list);
+    }
+    int16_t TextOutline(EntData* text, int16_t lines, kelList* list) override {
+        return ChangeType_TextOutline(text, lines, list);
+    }
+};
+
+ProgramChangeTypePort g_changeType;
+
 }  // namespace
 
 void program_InstallModelingDialogs() {
     designexplorer_SetPort(&g_port);
+    changetype_SetPort(&g_changeType);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
         [] { DesignExplorer_Hide(0); });
@@ -52,4 +70,5 @@ void program_InstallModelingDialogs() {
 void program_RemoveModelingDialogs() {
     toolwin_Unregister(TOOLWIN_DESIGN_EXPLORER);
     designexplorer_SetPort(nullptr);
+    changetype_SetPort(nullptr);
 }

@@ -1,7 +1,8 @@
 // The modeling dialogs' part of the program's wiring: the Design Explorer
 // port answered by the Design Explorer window and its Layer Manager page,
 // and the window registered with the saved window layout (its open state
-// kept in "DisplayAtStartup").
+// kept in "DisplayAtStartup"); the Change Type port answered by the Change
+// Type dialog and its conversions.
 #pragma once
 
 void program_InstallModelingDialogs();

@@ -21,9 +21,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The Design Explorer's Feature Tree page",
          {"modeling/dialogs/modeling/DEFeatTreeCtlPg.cpp"},
          {"SelectionRefresh::DesignExplorer"}},
-        {"The Change Type dialog",
-         {"modeling/dialogs/modeling/changetype"},
-         {"EntMenuServices::HasChangeType", "EntMenuServices::RunChangeType"}},
         {"Drafting and property dialogs: the layer list over the Layer Manager, arrowhead size, object "
          "resolution and the crosshatch dialog",
          {"modeling/dialogs/drafting/ChangeLayerList.cpp", "modeling/dialogs/drafting/ArrowSize.cpp",

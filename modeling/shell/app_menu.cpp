@@ -9,6 +9,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_main.h"
@@ -291,7 +292,7 @@ void menu_Edit(int16_t item) {
             s.ModelCommand(3464, 0);
             break;
         case 16:
-            s.ChangeType();
+            changetype_Port().Run();
             break;
         case 17:
             s.ModelReport();

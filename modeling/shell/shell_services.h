@@ -246,8 +246,7 @@ class ShellServices {
     virtual void ModelCommand(int16_t /*code*/, int16_t /*mode*/) {}  // entlist_CmdN (N = code)
     virtual void ModelReport() {}                                     // entlist_CmdReport
     virtual void Menu183Command(int16_t /*item*/) {}                  // entlist_Cmd183(item)
-    virtual void ChangeType() {}
-    virtual bool RegenerateDirty() { return true; }  // link_RegenerateDirty
+    virtual bool RegenerateDirty() { return true; }                   // link_RegenerateDirty
     // edit_RegenerateCommand: regenerates what is dirty, says so when that
     // failed (868, 869). The default does exactly that over RegenerateDirty.
     virtual void RegenerateCommand();

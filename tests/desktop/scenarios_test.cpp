@@ -206,10 +206,10 @@ TEST_F(Scenarios, ASecondaryClickOnADrawnLineOpensTheMenuOfThatLine) {
     KeepPicture(picture, "line_menu.png");
     EXPECT_EQ(UnpaintedWhy(picture), "");
     // Hide, Show Only, the display, pen, colour, weight and pattern
-    // submenus, Edit Object, Change Type (greyed: no dialog changes a line's
-    // type yet), Make Symbol, the line's name and its length.
-    const std::vector<bool> enabled = {true, true, true,  true, true, true,
-                                       true, true, false, true, true, true};
+    // submenus, Edit Object, Change Type, Make Symbol, the line's name and
+    // its length.
+    const std::vector<bool> enabled = {true, true, true, true, true, true,
+                                       true, true, true, true, true, true};
     const std::vector<MenuRow> rows = RowsOf(menu);
     ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one line";
     for (size_t i = 0; i < rows.size(); ++i)

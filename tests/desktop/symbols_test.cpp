@@ -134,20 +134,17 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     KeepPicture(Still(), "symbols-selected.png");
 
     // A right click on the horizontal line opens its menu (the click on a
-    // selected entity applies the menu to that one): Make Symbol is the
-    // first row offered after the greyed Change Type row.
+    // selected entity applies the menu to that one): Make Symbol follows
+    // Edit Object and Change Type.
     const WindowInfo menu = RightClickMenu(cx + 30, cy + 50);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the selected line";
     KeepPicture(desktop_->Capture(menu.rect), "symbols-menu.png");
     const std::vector<MenuRow> rows = RowsOf(menu);
-    size_t make = rows.size();
-    for (size_t i = 0, greyed = 0; i < rows.size() && make == rows.size(); ++i) {
-        if (!rows[i].enabled)
-            greyed = 1;
-        else if (greyed != 0)
-            make = i;
-    }
-    ASSERT_LT(make, rows.size()) << "no Make Symbol row after the greyed rows";
+    // Hide, Show Only, the display, pen, colour, weight and pattern
+    // submenus, Edit Object, Change Type, then Make Symbol.
+    constexpr size_t make = 9;
+    ASSERT_LT(make, rows.size()) << "no Make Symbol row";
+    ASSERT_TRUE(rows[make].enabled) << "Make Symbol is greyed";
     desktop_->Click(rows[make].rect.x + 30, rows[make].rect.CentreY());
 
     // The new definition is open for editing: the exit button in the

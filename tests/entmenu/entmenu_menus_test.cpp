@@ -117,10 +117,10 @@ TEST_F(EntMenus, TheMenuOfOneEntityByKind) {
     LineClass* line = AddLine({0, 0, 0}, {3, 4, 0});
     const auto& forLine = Open({line});
     const std::vector<std::string> head = {
-        Row(1, E, 1, 522),      Row(2, E, 2, 526),         "3 -",
-        "4 > 37 " + Text(2111), "5 > 43 " + Text(5202),    "6 > 40 " + Text(1968),
-        "7 > 46 " + Text(1896), "8 > 47 " + Text(1882),    "9 > 38 " + Text(2112),
-        Row(10, E, 4, 1731),    Row(11, E, 5, 4613, " ~"), "12 -",
+        Row(1, E, 1, 522),      Row(2, E, 2, 526),      "3 -",
+        "4 > 37 " + Text(2111), "5 > 43 " + Text(5202), "6 > 40 " + Text(1968),
+        "7 > 46 " + Text(1896), "8 > 47 " + Text(1882), "9 > 38 " + Text(2112),
+        Row(10, E, 4, 1731),    Row(11, E, 5, 4613),    "12 -",
     };
     ASSERT_GE(forLine.main.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(forLine.main.begin(), forLine.main.begin() + 12), head);
