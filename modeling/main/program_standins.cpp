@@ -26,7 +26,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage", "EntMenuServices::UpdateLayerPage",
           "EntMenuServices::HasChangeType", "EntMenuServices::RunChangeType",
           "SelCmdServices::ObjectResolutionDialog", "SelCmdServices::RefreshExplorerLayers",
-          "CrossHatchDialogPort::CrossHatch_Refresh", "EntEditDisplayDialogs::EditCurvatureSettings",
+          "CrossHatchDialogPort::CrossHatch_Refresh", "CrossHatchDialogPort::CrossHatch_Show",
+          "CrossHatchDialogPort::CrossHatch_Delete", "EntEditDisplayDialogs::EditCurvatureSettings",
           "EntEditDisplayDialogs::EditDraftAngleSettings", "EntEditDisplayDialogs::RefreshPlotRange"}},
         {"The Information menu's distance and deltas and curvature settings dialogs (their defaults show "
          "the figures in a message box)",

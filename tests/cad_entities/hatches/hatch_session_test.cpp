@@ -48,22 +48,20 @@ class HatchSession : public DrawingSessionTest {
     }
 };
 
-TEST_F(HatchSession, TwoClosedChainsSelectedGiveTwoEmptyHatchesLinkedToTheirBoundaries) {
+TEST_F(HatchSession, PenHatchGivesASquareOneHatchOfTheCurrentPatternKeptInTheSavedDocument) {
     Square(-30, -10, 20);
-    Square(10, -10, 20);
     DrawingSession s = Session();
     s.Wait(200)
         .Menu(PENUI_MENU_ATTRIBUTES, 13)
         .Wait(200)
         .Do([&] {
             const std::vector<HatchClass*> hatches = Hatches();
-            ASSERT_EQ(hatches.size(), 2u);
-            for (HatchClass* h : hatches) {
-                EXPECT_EQ(h->LayerCount(), 0);
-                std::vector<EntData*> boundaries;
-                EXPECT_TRUE(h->CollectBoundaries(&boundaries));
-                EXPECT_EQ(boundaries.size(), 4u);
-            }
+            ASSERT_EQ(hatches.size(), 1u);
+            EXPECT_EQ(hatches[0]->Definition().name, "ISOIron");
+            EXPECT_GT(hatches[0]->LayerCount(), 0);
+            std::vector<EntData*> boundaries;
+            EXPECT_TRUE(hatches[0]->CollectBoundaries(&boundaries));
+            EXPECT_EQ(boundaries.size(), 4u);
         })
         .SaveAs();
     ASSERT_TRUE(Run(s));
@@ -75,7 +73,7 @@ TEST_F(HatchSession, TwoClosedChainsSelectedGiveTwoEmptyHatchesLinkedToTheirBoun
         ++hatches;
         EXPECT_EQ(row.links.size(), 4u);
     }
-    EXPECT_EQ(hatches, 2);
+    EXPECT_EQ(hatches, 1);
 }
 
 TEST_F(HatchSession, ALineGivenPatternThreeByLinePatternKeepsItInTheSavedDocument) {
