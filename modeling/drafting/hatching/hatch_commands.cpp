@@ -283,6 +283,14 @@ HatchClass* Hatch_CreateForCurves(const std::vector<EntData*>& curves, uint8_t s
         return nullptr;
     HatchLib_EnsureCurrentPattern();
     auto hatch = std::make_unique<HatchClass>(&gCurHatchPattern);
+    // Without a usable current pattern a cut still shows the standard
+    // section lines, one family at 45 degrees, rather than an empty region.
+    if (hatch->LayerCount() == 0) {
+        HLayer family;
+        family.LayerRotation = 45.0;
+        family.LayerHeight = 0.125;
+        hatch->AddLayer(family);
+    }
     hatch->SetSubType(subType);
     hatch->SetScale(scale, true);
     if (!ModelList->Append(hatch.get()))
