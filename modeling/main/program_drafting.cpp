@@ -31,6 +31,7 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/drafting/bom/bom.h"
+#include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_document.h"
 #include "modeling/drafting/patterns/pattern_table.h"
@@ -48,6 +49,7 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/tools/polygon/polytool.h"
+#include "modeling/tools/profiles/profile_frame.h"
 #include "modeling/tools/symbols/symtool.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
@@ -255,6 +257,8 @@ void program_InstallDrafting() {
     polytool_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, [](int16_t) { polytool_Run(); });
     pattern_SetPrompt(PromptPatternNumber);
+    // An open hatch boundary is told as the solid tools tell an open profile.
+    hatch_SetOpenReport([](kelList* curves) { (void)profile_ReportOpenChain(curves); });
     // A change of the document unit reloads the weight table and gives the
     // built-in pen styles, and the pens that name them, the new unit's weights.
     UNIT_SetChangeHook(UnitChangeStep::ReloadPens, [] {
@@ -268,6 +272,7 @@ void program_RemoveDrafting() {
     AttBom_Destroy();
     UNIT_SetChangeHook(UnitChangeStep::ReloadPens, penui_ReloadWeights);
     pattern_SetPrompt(nullptr);
+    hatch_SetOpenReport(nullptr);
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, {});
     polytool_UnregisterPalette();
     polytool_ResetState();

@@ -71,6 +71,6 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // the ambient light command waits for its settings dialog. The Pen
     // menu's Crosshatch Selection row hatches the selection.
     if (function == MenuDirect::CrossHatch)
-        return value1 == 1;
+        return value1 == 0 || value1 == 1;
     return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;
 }

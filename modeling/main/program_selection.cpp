@@ -12,10 +12,12 @@
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/penui/penui_menus.h"
+#include "modeling/ports/crosshatch_port.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_answer.h"
@@ -59,6 +61,11 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     void Menus() override {
         menu_UpdateEditStates(1);
         solinfo_UpdateMenu();
+    }
+    // The Pen menu's Hatch item and the Cross Hatch window follow the selection.
+    void CrossHatch() override {
+        CrossHatch_UpdateMenu(1);
+        crosshatch_DialogPort().CrossHatch_Refresh();
     }
     // The pen menus and the colour and pattern palettes follow the selection.
     void AttributePalettes() override { penui_Refresh(true); }

@@ -45,6 +45,7 @@
 #include "modeling/display/window/window_status.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/editbar/editbar.h"
@@ -135,6 +136,8 @@ class ProgramShellServices : public ShellServices {
     void CadisShutdown() override { program_CatalogueShutdown(); }
     void CadisBuildPalette() override { program_CatalogueBuildPalette(); }
     void BatchConvertDialog() override { program_RunBatchConvert(); }
+    // The Cross Hatch window goes at exit.
+    void CrosshatchClose() override { (void)CrossHatch_Command(CROSSHATCH_EXIT, CROSSHATCH_EXIT); }
     // The main render world lives from start-up to exit.
     void PhotorenderStart(bool on) override { program_StartPhotorender(on); }
     // The File menu's new, open and quit leave sketch mode first.
@@ -497,8 +500,8 @@ class ProgramMenuServices : public MenuServices {
                 return mode != 0 ? 1 : 0;
             }
             case MenuDirect::CrossHatch:
-                // Crosshatch Selection: the hatch command over the selection.
-                if (value1 != 1)
+                // 0 opens the Cross Hatch window, 1 hatches the selection.
+                if (value1 != 0 && value1 != 1)
                     return 0;
                 penui_Services().CrosshatchSelection(value1);
                 return 1;

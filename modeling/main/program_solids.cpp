@@ -12,7 +12,6 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/groups/group_members.h"
-#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
@@ -22,6 +21,7 @@
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
+#include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
@@ -119,15 +119,9 @@ class ProgramPenUiServices : public PenUiServices {
         return penstyle_List() ? penstyle_List()->FindByAttributes(color, weight, pattern, scale) : 0;
     }
     bool PenStyleRemoveUser(int n) override { return penstyle_List() && penstyle_List()->DeleteStyle(n); }
-    // The pen and fill menu's hatch items: Crosshatch Selection (1) hatches
-    // the selection with the crosshatch's current pattern; the other runs the
-    // hatch command, whose hatches have no pattern until one is applied.
-    void CrosshatchSelection(int mode) override {
-        if (mode == 1)
-            (void)crosshatch_HatchSelection();
-        else
-            (void)hatch_HatchSelection();
-    }
+    // The Pen menu's cross-hatch items: 0 opens the Cross Hatch window, 1
+    // hatches the selection with the current pattern.
+    void CrosshatchSelection(int mode) override { (void)CrossHatch_Command(static_cast<int16_t>(mode), 0); }
     // A polygon's fill: its colour and pattern, changed through the Pen and
     // Fill menus; the default pattern of new polygons is the polygons' own.
     bool PolygonFill(const EntData& polygon, Color8* color, uint8_t* pattern) const override {

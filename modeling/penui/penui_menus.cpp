@@ -347,8 +347,8 @@ void penui_ArrowMenu(int16_t item) {
         penui_ArrowSizeCommand();
         return;
     }
-    if (item == 13) {
-        penui_Services().CrosshatchSelection(0);
+    if (item == 12 || item == 13) {
+        penui_Services().CrosshatchSelection(item - 12);
         return;
     }
     if (item != 6 && item != 7)

@@ -11,6 +11,10 @@ class CrossHatchDialogPort {
     // CrossHatch_Refresh: when the dialog is open, it shows the current
     // selection's hatches again.
     virtual void CrossHatch_Refresh() {}
+    // Makes the dialog on first use and shows it.
+    virtual void CrossHatch_Show() {}
+    // Deletes the dialog (at exit); nothing when it was never made.
+    virtual void CrossHatch_Delete() {}
 };
 
 CrossHatchDialogPort& crosshatch_DialogPort();

@@ -555,6 +555,8 @@ void selection_RefreshViews() {
     refresh.AttributePalettes();
     refresh.BillOfMaterials();
     refresh.EquationsWindow(2);
+    if (window)
+        refresh.CrossHatch();
     if (gSelect != nullptr) {
         const std::vector<PickResult>& records = gSelect->SelList();
         if (records.size() == 1 && records.front().entity != nullptr &&

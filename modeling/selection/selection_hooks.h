@@ -70,6 +70,9 @@ class SelectionRefresh {
     virtual void AttributePalettes() {}
     virtual void BillOfMaterials() {}
     virtual void EquationsWindow(int /*mode*/) {}
+    // The Pen menu's Hatch item and the Cross Hatch window, when a drawing
+    // window is current.
+    virtual void CrossHatch() {}
     // After those, when the selection holds one entity alone: the tool edit
     // bar shows its values (a line's, a circle's).
     virtual void SingleSelection(EntData& /*entity*/) {}

@@ -66,9 +66,3 @@ class HatchClass : public EntData {
 // Whether an entity can bound a hatch: a curve or a polygon, or a group
 // with such a member.
 bool hatch_IsHatchable(EntData* entity);
-
-// The hatch command of the pen and fill menu: one hatch with no families per
-// closed chain of the selected boundaries (groups give their members), all in
-// one undoable command. With no closed boundary selected it says so and makes
-// nothing. The new hatches.
-std::vector<HatchClass*> hatch_HatchSelection();

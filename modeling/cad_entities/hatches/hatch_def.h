@@ -21,6 +21,8 @@ inline constexpr int HATCH_NAME_CHARS = 63;
 // The shortest dash kept and the most lines one family makes.
 inline constexpr double HATCH_MIN_DASH = 0.0001;
 inline constexpr int HATCH_MAX_LINES_PER_FAMILY = 20000;
+// The most segments one hatch makes, over all its families and dashes.
+inline constexpr int HATCH_MAX_SEGMENTS = 200000;
 
 struct HLayer {
     std::array<double, HATCH_DASHES> dashes{1.0, 0, 0, 0, 0, 0, 0, 0};

@@ -499,6 +499,18 @@ bool FamilyLines(const HatchDef& def, const HLayer& layer, const std::vector<Ent
                        __FILE__, __LINE__);
         return false;
     }
+    // Dashes far below the box's size would cut those lines into millions of pieces.
+    if (!layer.IsSolid()) {
+        const double repeats = 2 * half / (layer.PatternLength() * s) + 1;
+        const double pieces = lines * repeats * layer.DashCount();
+        if (!(pieces <= HATCH_MAX_SEGMENTS)) {
+            LOGGER_Warning(("Hatch: a family's dashes would make " +
+                            std::to_string(static_cast<long long>(pieces)) + " segments; it is left out")
+                               .c_str(),
+                           __FILE__, __LINE__);
+            return false;
+        }
+    }
     // Each closed boundary's span across the lines, sorted by its low end: a
     // scan line is cut only against the boundaries whose span holds it.
     struct Span {
@@ -602,6 +614,17 @@ void HatchDef::GenerateLines(const std::vector<EntData*>& boundaries, std::vecto
         return;
     const std::vector<char> closed = hatch_ClosedBoundaries(boundaries);
     const std::vector<BoundaryBox> boxes = BoundaryBoxes(boundaries);
-    for (const HLayer& layer : layers)
+    const std::size_t first = out->size();
+    for (const HLayer& layer : layers) {
         FamilyLines(*this, layer, boundaries, closed, boxes, out);
+        // Many families each near their own bound still make too many.
+        if (out->size() - first > 2 * static_cast<std::size_t>(HATCH_MAX_SEGMENTS)) {
+            out->resize(first + 2 * static_cast<std::size_t>(HATCH_MAX_SEGMENTS));
+            LOGGER_Warning(
+                ("Hatch: the lines are cut off at " + std::to_string(HATCH_MAX_SEGMENTS) + " segments")
+                    .c_str(),
+                __FILE__, __LINE__);
+            return;
+        }
+    }
 }

@@ -21,7 +21,6 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -33,6 +32,7 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
+#include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/hlm/d3ehl.h"
 #include "modeling/math/angles.h"
 #include "modeling/math/xform_build.h"
@@ -490,7 +490,7 @@ void auxview_UpdateSectionHatches(AuxViewClass& view, const AuxSectionGroups& gr
             h->Update();
             continue;
         }
-        HatchClass* h = crosshatch_NewHatch(group, HATCH_SECTION, 1.0);
+        HatchClass* h = Hatch_CreateForCurves(group, HATCH_SECTION, 1.0);
         if (h == nullptr)
             continue;
         if (a == -1.0) {

@@ -15,7 +15,6 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/hatches/hatch_snapshot.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -23,7 +22,6 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
-#include "modeling/ports/status_port.h"
 #include "modeling/undo/undolist.h"
 #include "tests/files/doc_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -170,37 +168,13 @@ TEST(HatchSnapshot, ADefinitionComesBackAndADamagedBlockIsRefused) {
     EXPECT_TRUE(untouched.layers.empty());
 }
 
-TEST(Crosshatch, TheShippedPatternIsOneFamilyAtFortyFiveDegreesAndABadFamilyIsLeftOut) {
-    const HatchDef shipped = crosshatch_ReadDefinition(TORVEX_SOURCE_DATA_DIR "/Environ/XHatch.ini");
-    ASSERT_EQ(shipped.layers.size(), 1u);
-    EXPECT_DOUBLE_EQ(shipped.layers[0].LayerRotation, 45);
-    EXPECT_TRUE(shipped.layers[0].IsSolid());
-    TempDir dir;
-    WriteFileBytes(dir.file("XHatch.ini"),
-                   "[Pattern]\nLayerCount=2\n[Layer1]\nPatternSpec=wavy\n"
-                   "[Layer2]\nPatternSpec=DASHED\nLayerHeight=0.25\n");
-    const HatchDef read = crosshatch_ReadDefinition(dir.file("XHatch.ini"));
-    ASSERT_EQ(read.layers.size(), 1u);
-    EXPECT_EQ(read.layers[0].DashCount(), 2);
-}
-
-class StatusRecorder : public StatusPort {
-  public:
-    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
-        shown.push_back(std::to_string(kind) + ":" + (text ? text : ""));
-    }
-    std::vector<std::string> shown;
-};
-
 class HatchModel : public ::testing::Test {
   protected:
     void SetUp() override {
         ModelList = &model_;
         undo_SetCurrent(&history_);
-        status_SetPort(&status_);
     }
     void TearDown() override {
-        status_SetPort(nullptr);
         undo_SetCurrent(nullptr);
         ModelList = nullptr;
     }
@@ -230,35 +204,7 @@ class HatchModel : public ::testing::Test {
     }
     EntListClass model_{EntListOwnership::Owning};
     UndoList history_;
-    StatusRecorder status_;
 };
-
-TEST_F(HatchModel, TheCommandMakesOneEmptyHatchPerClosedChainInOneUndoableCommand) {
-    Square(0, 0, 1);
-    Square(5, 0, 2);
-    Line({10, 0, 0}, {11, 1, 0});  // open: no hatch of its own
-    const std::vector<HatchClass*> made = hatch_HatchSelection();
-    ASSERT_EQ(made.size(), 2u);
-    for (HatchClass* h : made) {
-        EXPECT_EQ(h->LayerCount(), 0) << "the command's hatches have an empty definition";
-        std::vector<EntData*> boundaries;
-        EXPECT_TRUE(h->CollectBoundaries(&boundaries));
-        EXPECT_EQ(boundaries.size(), 4u);
-    }
-    EXPECT_EQ(history_.CountUndo(), 1);
-    history_.PerformUndo(0);
-    EXPECT_EQ(Hatches(), 0);
-}
-
-TEST_F(HatchModel, NoClosedBoundarySelectedSaysSoAndMakesNothing) {
-    Line({0, 0, 0}, {1, 0, 0});
-    Line({1, 0, 0}, {1, 1, 0});
-    EXPECT_TRUE(hatch_HatchSelection().empty());
-    EXPECT_EQ(Hatches(), 0);
-    EXPECT_EQ(history_.CountUndo(), 0);
-    ASSERT_EQ(status_.shown.size(), 1u);
-    EXPECT_EQ(status_.shown[0].substr(0, 2), "1:");
-}
 
 TEST_F(HatchModel, MovingABoundaryRegeneratesTheLines) {
     std::vector<LineClass*> square = Square(0, 0, 1);

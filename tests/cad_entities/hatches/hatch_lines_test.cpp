@@ -197,6 +197,22 @@ TEST_F(HatchLines, ATinySpacingIsCappedAndLogged) {
     EXPECT_TRUE(log.Contains("lines; it is left out")) << log.Text();
 }
 
+// Segments are bounded per hatch too: dashes far below the box's size leave
+// their family out, and many dense families are cut off at the bound.
+TEST_F(HatchLines, TinyDashesAndManyDenseFamiliesAreBoundedAndLogged) {
+    Rectangle(0, 0, 100, 100);
+    HatchDef dashed = Family(0.5, "0.0002,0.0002");
+    LogCapture dashes;
+    EXPECT_TRUE(Generate(dashed).empty());
+    EXPECT_TRUE(dashes.Contains("dashes would make")) << dashes.Text();
+
+    HatchDef dense = Family(0.01);
+    dense.layers.resize(25, dense.layers[0]);
+    LogCapture cut;
+    EXPECT_EQ(Generate(dense).size(), 2u * HATCH_MAX_SEGMENTS);
+    EXPECT_TRUE(cut.Contains("cut off at")) << cut.Text();
+}
+
 TEST_F(HatchLines, EndsWithinTheMatchDistanceCloseAChainWhereverTheJointLies) {
     // A triangle with corners at (x, 0) and (x +- 5, 3), each split by a gap
     // along x: closed while the gap is under 1e-6, whether the two ends of a

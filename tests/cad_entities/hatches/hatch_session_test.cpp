@@ -1,13 +1,14 @@
 // The hatch command and the Line Pattern command in the running program,
 // chosen from the menu bar through the real getter (under xvfb-run), the
 // document saved and read back:
-//   - two closed chains of lines selected: the hatch item makes two hatches
-//     with an empty definition, each linked to the four lines of its chain;
+//   - a square of lines selected: the Pen menu's Hatch item makes one hatch
+//     of the current pattern, linked to the four lines;
 //   - a selected line given pattern 3 by Line Pattern (its prompt scripted)
 //     keeps it, and the saved document carries the pattern.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ namespace {
 
 class HatchSession : public DrawingSessionTest {
   protected:
+    // The installation holds the shipped pattern library.
+    void WriteTexts() override {
+        DrawingSessionTest::WriteTexts();
+        std::filesystem::create_directories(dir_.file("share") + "/Environ");
+        std::filesystem::copy_file(TORVEX_SOURCE_DATA_DIR "/Environ/XHatch.ini",
+                                   dir_.file("share") + "/Environ/XHatch.ini");
+    }
     LineClass* AddLine(const Pt3D& a, const Pt3D& b) {
         auto* line = new LineClass(&a, &b);
         EXPECT_TRUE(ModelList->Append(line));
@@ -48,22 +56,20 @@ class HatchSession : public DrawingSessionTest {
     }
 };
 
-TEST_F(HatchSession, TwoClosedChainsSelectedGiveTwoEmptyHatchesLinkedToTheirBoundaries) {
+TEST_F(HatchSession, PenHatchGivesASquareOneHatchOfTheCurrentPatternKeptInTheSavedDocument) {
     Square(-30, -10, 20);
-    Square(10, -10, 20);
     DrawingSession s = Session();
     s.Wait(200)
         .Menu(PENUI_MENU_ATTRIBUTES, 13)
         .Wait(200)
         .Do([&] {
             const std::vector<HatchClass*> hatches = Hatches();
-            ASSERT_EQ(hatches.size(), 2u);
-            for (HatchClass* h : hatches) {
-                EXPECT_EQ(h->LayerCount(), 0);
-                std::vector<EntData*> boundaries;
-                EXPECT_TRUE(h->CollectBoundaries(&boundaries));
-                EXPECT_EQ(boundaries.size(), 4u);
-            }
+            ASSERT_EQ(hatches.size(), 1u);
+            EXPECT_EQ(hatches[0]->Definition().name, "ISOIron");
+            EXPECT_GT(hatches[0]->LayerCount(), 0);
+            std::vector<EntData*> boundaries;
+            EXPECT_TRUE(hatches[0]->CollectBoundaries(&boundaries));
+            EXPECT_EQ(boundaries.size(), 4u);
         })
         .SaveAs();
     ASSERT_TRUE(Run(s));
@@ -75,7 +81,7 @@ TEST_F(HatchSession, TwoClosedChainsSelectedGiveTwoEmptyHatchesLinkedToTheirBoun
         ++hatches;
         EXPECT_EQ(row.links.size(), 4u);
     }
-    EXPECT_EQ(hatches, 2);
+    EXPECT_EQ(hatches, 1);
 }
 
 TEST_F(HatchSession, ALineGivenPatternThreeByLinePatternKeepsItInTheSavedDocument) {

@@ -21,7 +21,6 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -31,6 +30,7 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
+#include "modeling/drafting/hatching/hatch_library.h"
 #include "modeling/ports/status_port.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
@@ -100,7 +100,7 @@ class SectionView : public ::testing::Test {
   protected:
     void SetUp() override {
         SYS_SetLastError(0);
-        crosshatch_Reset();
+        gCurHatchPattern = HatchDef();
         ModelList = &model_;
         status_SetPort(&status_);
         parent_.SetSubType(AUXVIEW_MODEL);
@@ -127,7 +127,7 @@ class SectionView : public ::testing::Test {
         model_.RemoveEntity(&parent_);
         model_.Reset();
         ModelList = previous_;
-        crosshatch_Reset();
+        gCurHatchPattern = HatchDef();
         SYS_SetLastError(0);
     }
     static std::unique_ptr<ViewClass> Camera(const Pt3D& eye, const Pt3D& up) {
