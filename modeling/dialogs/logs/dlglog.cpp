@@ -213,13 +213,24 @@ MsgLogSettings msglog_ReadSettings(const std::string& path) {
 }
 
 kelMsgLogAppender::kelMsgLogAppender(int32_t minimumLevel) : minimumLevel_(minimumLevel) {
-    // A resizable window with a system menu and without the normal-dialog
-    // flag: a modeless tool window.
-    window_ = std::make_unique<kelMsgLogDlgC>(DLG_SIZABLE | DLG_SYSMENU);
     gAppender = this;
     const MsgLogSettings settings = msglog_ReadSettings(FILE_GetFolderPathEx(FOLDERID_ENVIRON, MSGLOG_INI));
-    window_->SetMaxItems(settings.maxItems);
+    maxItems_ = settings.maxItems;
     autoShow_ = settings.autoShow;
+}
+
+kelMsgLogDlgC* kelMsgLogAppender::Window() {
+    if (window_ == nullptr && !making_) {
+        // A resizable window with a system menu and without the normal-dialog
+        // flag: a modeless tool window. What making it logs is left to the
+        // file log (see Append).
+        making_ = true;
+        auto made = std::make_unique<kelMsgLogDlgC>(DLG_SIZABLE | DLG_SYSMENU);
+        made->SetMaxItems(maxItems_);
+        window_ = std::move(made);
+        making_ = false;
+    }
+    return window_.get();
 }
 
 kelMsgLogAppender::~kelMsgLogAppender() {
@@ -229,7 +240,10 @@ kelMsgLogAppender::~kelMsgLogAppender() {
 }
 
 void kelMsgLogAppender::Append(Log::ILayout& layout, const Log::Message& message) {
-    if (message.level < minimumLevel_ || !window_ || !OnMainThread())
+    if (message.level < minimumLevel_ || making_ || !OnMainThread())
+        return;
+    // Without AutoShow a record is shown only while the window is open.
+    if (!autoShow_ && (window_ == nullptr || !window_->IsOpen()))
         return;
     if (busy_) {
         // Logged while this appender opens the window or formats or adds a
@@ -252,7 +266,7 @@ void kelMsgLogAppender::Append(Log::ILayout& layout, const Log::Message& message
 
 void kelMsgLogAppender::Show(Log::ILayout& layout, const Log::Message& message) {
     // Modeless: DoModal shows the window and returns at once.
-    if (autoShow_ && !window_->IsOpen())
+    if (autoShow_ && !Window()->IsOpen())
         window_->DoModal();
     if (!window_->IsOpen())
         return;
@@ -265,6 +279,8 @@ void kelMsgLogAppender::Show(Log::ILayout& layout, const Log::Message& message) 
 }
 
 kelMsgLogDlgC* dlglog_MessageLogWindow() {
+    if (gAppender != nullptr)
+        return gAppender->Window();
     return gWindow;
 }
 
@@ -273,6 +289,7 @@ kelMsgLogAppender* dlglog_MessageLogAppender() {
 }
 
 void dlglog_ShowMessageLog() {
-    if (gWindow != nullptr && !gWindow->IsOpen())
-        gWindow->DoModal();
+    kelMsgLogDlgC* window = dlglog_MessageLogWindow();
+    if (window != nullptr && !window->IsOpen())
+        window->DoModal();
 }

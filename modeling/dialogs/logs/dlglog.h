@@ -86,8 +86,10 @@ MsgLogSettings msglog_ReadSettings(const std::string& path);
 
 class kelMsgLogAppender : public Log::IAppender {
   public:
-    // Makes the (closed) window and reads the settings; becomes the
-    // program-wide appender.
+    // Reads the settings and becomes the program-wide appender. The window
+    // is made when first asked for, so that a session that never shows it
+    // makes no window (and the journals' numbering of the windows made during
+    // a playback does not change).
     explicit kelMsgLogAppender(int32_t minimumLevel);
     ~kelMsgLogAppender() override;
 
@@ -99,7 +101,9 @@ class kelMsgLogAppender : public Log::IAppender {
     // threads are left to the file log.
     void Append(Log::ILayout& layout, const Log::Message& message) override;
 
-    kelMsgLogDlgC* Window() const { return window_.get(); }
+    // The window, made (closed) on the first call.
+    kelMsgLogDlgC* Window();
+    bool HasWindow() const { return window_ != nullptr; }
     bool AutoShow() const { return autoShow_; }
     int32_t MinimumLevel() const { return minimumLevel_; }
 
@@ -108,12 +112,15 @@ class kelMsgLogAppender : public Log::IAppender {
 
     std::unique_ptr<kelMsgLogDlgC> window_;
     int32_t minimumLevel_;
+    int32_t maxItems_ = 100;
     bool autoShow_ = false;
+    bool making_ = false;
     bool busy_ = false;
     std::vector<std::pair<Log::ILayout*, Log::Message>> pending_;
 };
 
-// The program-wide window and appender; null when there is none.
+// The program-wide window (the appender's, made when first asked for) and
+// appender; null when there is none.
 kelMsgLogDlgC* dlglog_MessageLogWindow();
 kelMsgLogAppender* dlglog_MessageLogAppender();
 // Opens the program-wide window when it exists and is closed.

@@ -183,6 +183,18 @@ TEST_F(MessageLog, DoubleClickLiftsTheLimitAndSelectionFollowsTrimmedLines) {
     EXPECT_EQ(window->LineCount(), 8);
 }
 
+TEST_F(MessageLog, NoWindowIsMadeUntilOneIsAskedFor) {
+    // A session that never shows the log makes no window: journals number
+    // the windows made while they play.
+    kelMsgLogAppender* appender = Attach(Log::kWarning);
+    Log::Warning("unseen");
+    EXPECT_FALSE(appender->HasWindow());
+    dlglog_ShowMessageLog();
+    ASSERT_TRUE(appender->HasWindow());
+    ASSERT_EQ(dlglog_MessageLogWindow(), appender->Window());
+    EXPECT_EQ(appender->Window()->LineCount(), 0) << "a record while there was no window is dropped";
+}
+
 TEST_F(MessageLog, ClearEmptiesTheListAndDisablesItself) {
     kelMsgLogDlgC* window = Attach(Log::kWarning)->Window();
     dlglog_ShowMessageLog();
