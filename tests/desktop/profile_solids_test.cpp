@@ -389,8 +389,10 @@ TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShri
     ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
         << "the row opened no window";
     desktop_->Settle(1500);
-    // The window moved aside by its title bar, clear of the cylinder.
-    desktop_->Drag(window.rect.x + 60, window.rect.y - 10, window.rect.x - 390, window.rect.y - 10);
+    // The window moved aside by its title bar, clear of the cylinder: to the
+    // left of the frame's middle.
+    const int aside = Frame().rect.CentreX() - window.rect.w / 2 - 390;
+    desktop_->Drag(window.rect.x + 60, window.rect.y - 10, aside + 60, window.rect.y - 10);
     desktop_->Settle(1500);
     ASSERT_TRUE(desktop_->FindWindow("Edit Object", false, &window));
     const QImage open = Still();
