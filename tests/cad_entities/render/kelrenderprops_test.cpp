@@ -153,7 +153,7 @@ TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
             model.GetForeground(true);
             model.GetEnvironmentMap()->bytes = {1, 2, 3, 250};
             model.GetEnvironment();
-            model.GetForegroundRecord()->bytes = {9};
+            model.GetWireframe()->on = 1;
             Stream s(mode);
             ASSERT_EQ(model.Write(s.file, s.mode, generation), ENT_READ_OK);
             FIO_WriteLong(s.file, s.mode, 4711);
@@ -169,11 +169,12 @@ TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
             EXPECT_EQ(back->GetForeground(false)->GetTypeName(), "none");
             EXPECT_EQ(back->HasEnvironmentMap(), generation > 8);
             EXPECT_EQ(back->HasEnvironment(), generation > 8);
-            EXPECT_EQ(back->HasBackgroundRecord(), false);
-            EXPECT_EQ(back->HasForegroundRecord(), generation > 8);
+            EXPECT_EQ(back->HasSunSky(), false);
+            EXPECT_EQ(back->HasWireframe(), generation > 8);
             if (generation > 8) {
                 EXPECT_EQ(back->GetEnvironmentMap()->bytes, std::vector<uint8_t>({1, 2, 3, 250}));
                 EXPECT_EQ(back->GetEnvironment()->GetTypeName(), "environment");
+                EXPECT_EQ(back->GetWireframe()->on, 1);
             }
             read.Clear(1);
         }
