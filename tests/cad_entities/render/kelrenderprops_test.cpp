@@ -243,6 +243,50 @@ TEST_F(RenderProps, ADamagedMaterialIsKeptAsItsBytesAndTheNextRecordReads) {
     }
 }
 
+// The model's sun and wireframe records read back with the document; a sun
+// whose text runs past the block is refused with a message, and the rest of
+// the document opens.
+TEST_F(RenderProps, TheModelsSunAndWireframeReadBackAndADamagedSunIsRefused) {
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        kelModelRenderProps model;
+        model.Flags().entityId = 4;
+        model.GetSunSky()->isOn = 1;
+        model.GetSunSky()->latitude = 47.5;
+        model.GetSunSky()->presetName = "Morning";
+        model.GetWireframe()->edgesWeight = 2.0f;
+        std::unique_ptr<kelRenderProps> good(Dressed(5, "Good"));
+        Stream s(FIO_MODE_BINARY_DOC);
+        ASSERT_EQ(model.Write(s.file, s.mode, 10), ENT_READ_OK);
+        ASSERT_EQ(good->Write(s.file, s.mode, 10), ENT_READ_OK);
+        std::vector<uint8_t> bytes = s.Bytes();
+        if (damaged) {
+            const std::string name = "Morning";
+            auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+            ASSERT_NE(at, bytes.end());
+            at[-2] = 0x7f;  // the name's count, far past the block
+        }
+        s.Replace(bytes);
+        ErrorCapture log;
+        EntListClass read;
+        ASSERT_EQ(DOC_ReadEntity(s.file, s.mode, ENT_MODEL_RENDER_PROPS, 1, read), ENT_READ_OK);
+        ASSERT_EQ(DOC_ReadEntity(s.file, s.mode, ENT_RENDER_PROPS, 0, read), ENT_READ_OK);
+        auto* next = dynamic_cast<kelRenderProps*>(read.TailEntity());
+        ASSERT_NE(next, nullptr);
+        EXPECT_STREQ(next->Name(), "Good");
+        auto* back = dynamic_cast<kelModelRenderProps*>(read.HeadEntity());
+        EXPECT_EQ(back == nullptr, damaged);
+        EXPECT_EQ(log.ErrorLines().empty(), !damaged) << log.Text();
+        if (back) {
+            EXPECT_EQ(back->GetSunSky()->isOn, 1);
+            EXPECT_EQ(back->GetSunSky()->latitude, 47.5);
+            EXPECT_EQ(back->GetSunSky()->presetName, "Morning");
+            EXPECT_EQ(back->GetWireframe()->edgesWeight, 2.0f);
+        }
+        read.Clear(1);
+    }
+}
+
 TEST_F(RenderProps, UndoBringsBackTheMaterialTheFlagsAndTheName) {
     kelRenderProps* props = Dressed(9, "Old");
     model_.Append(props);
