@@ -96,9 +96,10 @@ bool SunSkyRecord::Read(FILE* stream, signed char mode, long blockEnd) {
     if (FIO_Failed(stream))
         return false;
     if (version < 1 || version > kVersion) {
-        LOGGER_Error(("Sun and sky: version " + std::to_string(version) + " is not known; the sun is not read")
-                         .c_str(),
-                     __FILE__, __LINE__);
+        LOGGER_Error(
+            ("Sun and sky: version " + std::to_string(version) + " is not known; the sun is not read")
+                .c_str(),
+            __FILE__, __LINE__);
         FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "a sun record of an unknown version");
         return false;
     }
@@ -215,8 +216,8 @@ bool ren_BuildSunShader(const SunSkyRecord& r, kelShaderLight** out) {
     sun->SetArgEnum("intensity units", units);
     double kitIntensity = 0;
     if (r.useSkyType) {
-        const SunSky sky{static_cast<float>(r.cloudiness), static_cast<float>(r.aod), static_cast<float>(r.alpha),
-                         static_cast<float>(r.pressure)};
+        const SunSky sky{static_cast<float>(r.cloudiness), static_cast<float>(r.aod),
+                         static_cast<float>(r.alpha), static_cast<float>(r.pressure)};
         model.Intensity(r, altitude, &sky, units, &kitIntensity, colour);
     } else {
         model.Intensity(r, altitude, nullptr, units, &kitIntensity, colour);

@@ -66,8 +66,8 @@ bool WireframeRenderRecord::Read(FILE* stream, signed char mode, bool release805
     if (version >= 4)
         r.edgesWeight = FIO_ReadFloat(stream, mode);
     if (FIO_Failed(stream) || (blockEnd >= 0 && std::ftell(stream) > blockEnd)) {
-        LOGGER_Error("Wireframe render options: the record is damaged; the options are left as they were", __FILE__,
-                     __LINE__);
+        LOGGER_Error("Wireframe render options: the record is damaged; the options are left as they were",
+                     __FILE__, __LINE__);
         if (!FIO_Failed(stream))
             FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "wireframe options running past their block");
         return false;

@@ -65,7 +65,21 @@ TEST(WireframeRecordTest, GoldenBinaryBytesAndEveryItemRoundTrips) {
     // version 4; on, wireframe on, use weight; 2.5f; use colour; RGB; cast,
     // receive; edges on; RGB; visible, silhouette, hidden; 0.5f.
     EXPECT_EQ(Hex(BytesOf(w, FIO_MODE_BINARY)),
-              "0004" "01" "01" "00" "40200000" "00" "010203" "00" "00" "01" "000000" "01" "00" "01" "3f000000");
+              "0004"
+              "01"
+              "01"
+              "00"
+              "40200000"
+              "00"
+              "010203"
+              "00"
+              "00"
+              "01"
+              "000000"
+              "01"
+              "00"
+              "01"
+              "3f000000");
     for (signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         Stream s;
         w.Write(s.file, mode);
@@ -224,8 +238,8 @@ TEST(RenderRecordBytesTest, DamagedRecordsAreRefusedWithAMessage) {
         if (!c.read)
             continue;
         for (std::size_t n = 0; n < c.bytes.size(); ++n)
-            EXPECT_FALSE(ren_ReadRenderRecordBytes(c.kind, {c.bytes.begin(), c.bytes.begin() + n}, FIO_MODE_BINARY,
-                                                   false))
+            EXPECT_FALSE(ren_ReadRenderRecordBytes(c.kind, {c.bytes.begin(), c.bytes.begin() + n},
+                                                   FIO_MODE_BINARY, false))
                 << c.what << " cut to " << n << " bytes";
     }
 }
@@ -245,7 +259,8 @@ TEST(SunSkyRecordTest, ATextCountRunningPastItsBlockLeavesTheRecordAsItWas) {
     std::rewind(damaged.file);
     SunSkyRecord read;
     ErrorCapture log;
-    EXPECT_FALSE(read.Read(damaged.file, FIO_MODE_BINARY, static_cast<long>(BytesOf(sun, FIO_MODE_BINARY).size())));
+    EXPECT_FALSE(
+        read.Read(damaged.file, FIO_MODE_BINARY, static_cast<long>(BytesOf(sun, FIO_MODE_BINARY).size())));
     EXPECT_EQ(read.latitude, 0.0) << "a refused record changes nothing";
     EXPECT_FALSE(log.ErrorLines().empty());
 }
@@ -289,11 +304,38 @@ TEST(SunShaderTest, IntensityUnitsColourAndTheBlackSun) {
         double temperature;
     };
     const Case cases[] = {
-        {"computed intensity", 1, 1, 1, Color8(), {0.5f, 0.25f, 0.125f}, 6, 2.0, Pt3D(0.5, 0.25, 0.125), 5800},
-        {"the record's intensity", 0, 1, 1, Color8(), {0.5f, 0.25f, 0.125f}, 3, 42.0, Pt3D(0.5, 0.25, 0.125), 5800},
+        {"computed intensity",
+         1,
+         1,
+         1,
+         Color8(),
+         {0.5f, 0.25f, 0.125f},
+         6,
+         2.0,
+         Pt3D(0.5, 0.25, 0.125),
+         5800},
+        {"the record's intensity",
+         0,
+         1,
+         1,
+         Color8(),
+         {0.5f, 0.25f, 0.125f},
+         3,
+         42.0,
+         Pt3D(0.5, 0.25, 0.125),
+         5800},
         {"a black custom colour", 1, 0, 1, Color8(0, 0, 0), {1, 1, 1}, 6, 2.0, Pt3D(1e-6, 1e-6, 1e-6), 5800},
         {"a custom colour", 1, 0, 1, Color8(255, 0, 51), {1, 1, 1}, 6, 2.0, Pt3D(1, 0, 0.2), 5800},
-        {"a colour temperature", 1, 0, 0, Color8(), {0.5f, 0.25f, 0.125f}, 6, 2.0, Pt3D(0.5, 0.25, 0.125), 3000},
+        {"a colour temperature",
+         1,
+         0,
+         0,
+         Color8(),
+         {0.5f, 0.25f, 0.125f},
+         6,
+         2.0,
+         Pt3D(0.5, 0.25, 0.125),
+         3000},
         {"a black kit colour", 1, 1, 1, Color8(), {0, 0, 0}, 6, 2.0, Pt3D(1e-6, 1e-6, 1e-6), 5800},
     };
     for (const Case& c : cases) {

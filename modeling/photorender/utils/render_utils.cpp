@@ -66,7 +66,8 @@ EntData* Carrier(EntData* entity, bool create) {
 // The first live entity the given one was derived from (a suspended link).
 EntData* SuspendedParent(EntData* entity) {
     for (LinkRecord* r = entity->LinkHead(); r; r = r->next)
-        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && r->other != entity && IsLive(r->other))
+        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && r->other != entity &&
+            IsLive(r->other))
             return r->other;
     return nullptr;
 }
@@ -110,7 +111,8 @@ int16_t RENU_SetMaterial(EntData* entity, kelRenderMaterial* material, kelRender
     kelRenderProps* touched = nullptr;
     const std::vector<kelRenderProps*> children = PropsChildren(entity);
     if (material) {
-        auto found = std::find_if(children.begin(), children.end(), [](kelRenderProps* p) { return WholeMaterial(p); });
+        auto found = std::find_if(children.begin(), children.end(),
+                                  [](kelRenderProps* p) { return WholeMaterial(p); });
         if (found != children.end()) {
             touched = *found;
             if (!IsLive(touched))
@@ -265,7 +267,8 @@ int16_t rend_CopyRenderProps(EntData* source, EntData* target, int16_t undo) {
     kelRenderProps* made = nullptr;
     if (!RENU_SetMaterialCopy(target, *material, &made) || !made)
         return 0;
-    for (int f : {RENDPROPS_SHADOW_CAST, RENDPROPS_SHADOW_RECEIVE, RENDPROPS_DOUBLE_SIDED, RENDPROPS_BACKDROP})
+    for (int f :
+         {RENDPROPS_SHADOW_CAST, RENDPROPS_SHADOW_RECEIVE, RENDPROPS_DOUBLE_SIDED, RENDPROPS_BACKDROP})
         made->SetFlag(f, from->Flag(f));
     made->SetName(from->Name());
     if (undo) {
@@ -340,7 +343,8 @@ int16_t RENU_AddMaterialToLibDlg(kelMaterialSpec& spec) {
     if (!renu_LibraryNameOk(category, kelRenderSpec::kCategoryLength) ||
         !renu_LibraryNameOk(name, kelRenderSpec::kNameLength))
         return Refuse(RENU_STR_BAD_LIBRARY_NAME, "RENU_AddMaterialToLibDlg: the category \"" + category +
-                                                     "\" or the name \"" + name + "\" cannot name a library file");
+                                                     "\" or the name \"" + name +
+                                                     "\" cannot name a library file");
     const std::string base = category + name + ".tsm";
     kelFolder folder(RENDMAT_FOLDER, "", "", 1, 31);
     std::string path;
@@ -351,7 +355,8 @@ int16_t RENU_AddMaterialToLibDlg(kelMaterialSpec& spec) {
     spec.SetSysDefined(0);
     spec.SetImgAllowed(1);
     if (!spec.WriteSpecFile(path.c_str(), category.c_str(), name.c_str()))
-        return Refuse(RENU_STR_NO_LIBRARY_FILE, "RENU_AddMaterialToLibDlg: \"" + path + "\" could not be written");
+        return Refuse(RENU_STR_NO_LIBRARY_FILE,
+                      "RENU_AddMaterialToLibDlg: \"" + path + "\" could not be written");
     renu_AddMaterialPrompt().Added(spec, path);
     return 1;
 }
@@ -494,7 +499,8 @@ int16_t rend_ApplyEnvironmentSpec(const kelRenderSpec* spec, int16_t undo) {
         return 0;
     // The check follows what is stored.
     ren_Hooks().CheckRenderMenuItem(kEnvironmentMapItem, true);
-    if (message_Port().MessageBox(2, IString_Text(RENU_STR_ENV_AS_BACKGROUND), IString_Text(RENU_STR_ENV_TITLE))) {
+    if (message_Port().MessageBox(2, IString_Text(RENU_STR_ENV_AS_BACKGROUND),
+                                  IString_Text(RENU_STR_ENV_TITLE))) {
         auto background = std::make_unique<kelShaderBackground>("environment");
         if (background->GetShPtr() && rend_SetModelBackgroundShader(background.get(), undo))
             background.release();

@@ -50,7 +50,8 @@ inline constexpr uint32_t RENU_STR_ENV_TITLE = 5484;
 // properties touched. 1 when render properties were changed, made or removed.
 int16_t RENU_SetMaterial(EntData* entity, kelRenderMaterial* material, kelRenderProps** props = nullptr);
 // The same with a copy of the material.
-int16_t RENU_SetMaterialCopy(EntData* entity, const kelRenderMaterial& material, kelRenderProps** props = nullptr);
+int16_t RENU_SetMaterialCopy(EntData* entity, const kelRenderMaterial& material,
+                             kelRenderProps** props = nullptr);
 // The same with a material made from the library item; an item that is not
 // valid removes the entity's whole-entity material.
 int16_t RENU_SetMaterialSpec(EntData* entity, const kelMaterialSpec& spec, kelRenderProps** props = nullptr);
@@ -65,7 +66,8 @@ void RENU_CollectRenderProps(EntData* entity, std::vector<kelRenderProps*>& list
 // The first collected render properties with a whole-entity material; 1 when
 // found. The material and its texture space are given only with props.
 int16_t RENU_GetEntityMaterial(EntData* entity, kelRenderProps** props = nullptr,
-                               kelRenderMaterial** material = nullptr, kelShaderTxSpace** textureSpace = nullptr);
+                               kelRenderMaterial** material = nullptr,
+                               kelShaderTxSpace** textureSpace = nullptr);
 // Gives a surface, mesh (selected ones only) or solid (on its root solid)
 // the default material when it has none; 1 when it ends with one.
 int16_t RENU_EnsureMaterial(EntData* entity);
