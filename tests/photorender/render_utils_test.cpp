@@ -12,11 +12,13 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
+#include "modeling/base/fio.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/files/doc_factory.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
@@ -325,6 +327,33 @@ TEST_F(RenderUtils, AnEnvironmentItemThatCannotBeReadChangesNothing) {
     ASSERT_TRUE(rend_GetModelEnvironment(false, &map));
     EXPECT_EQ(map.images[0], "blue.jpg") << "the stored map stays";
     EXPECT_EQ(menu_.checks.size(), 1u);
+}
+
+// Reading the model's records sets the Render menu's sun, environment-map
+// and wireframe checks to their on switches.
+TEST_F(RenderUtils, ReadingTheRecordsSetsTheirMenuChecks) {
+    EnvironmentMapRecordPort port;
+    rendprops_SetRecordPort(&port);
+    rendprops_Register();
+    kelModelRenderProps model;
+    model.GetSunSky()->isOn = 1;
+    model.GetWireframe()->on = 0;
+    EnvironmentMapRecord map;
+    map.use = 1;
+    map.ToBlock(model.GetEnvironmentMap());
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    FIO_ForgetStream(file);
+    ASSERT_EQ(model.Write(file, FIO_MODE_BINARY_DOC, 10), ENT_READ_OK);
+    std::rewind(file);
+    EntListClass read;
+    EXPECT_EQ(DOC_ReadEntity(file, FIO_MODE_BINARY_DOC, ENT_MODEL_RENDER_PROPS, 1, read), ENT_READ_OK);
+    FIO_ForgetStream(file);
+    std::fclose(file);
+    read.Clear(1);
+    rendprops_Unregister();
+    rendprops_SetRecordPort(nullptr);
+    EXPECT_EQ(menu_.checks, (std::vector<std::pair<int16_t, bool>>{{15, true}, {14, true}, {16, false}}));
 }
 
 TEST_F(RenderUtils, TheSettingsEntityIsKeptUntilItGoes) {
