@@ -17,6 +17,7 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_texttools.h"
+#include "modeling/photorender/utils/render_utils.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/instances/instances.h"
@@ -77,6 +78,10 @@ class ProgramMenuServices : public EntMenuServices {
 
     // Linked instances: made untransformed (of a solid's root solid), and the
     // source an instance solid was made from.
+    // A copy or instance takes the source's whole-entity material.
+    void PassRenderProps(EntData& source, EntData& result) override {
+        rend_CopyRenderProps(&source, &result, 1);
+    }
     bool CanMakeInstances() const override { return true; }
     EntData* MakeInstance(EntData& entity) override {
         EntData* made = nullptr;
@@ -99,7 +104,7 @@ class ProgramMenuServices : public EntMenuServices {
     // covers the whole entity, and its new name in one undo step.
     bool FindMaterial(EntData& entity, std::string* name) override {
         kelRenderProps* props = nullptr;
-        if (!rend_FindWholeRenderProps(&entity, &props, nullptr, nullptr))
+        if (!RENU_GetEntityMaterial(&entity, &props))
             return false;
         char text[256] = "";
         *name = props->GetName(text, sizeof text);
@@ -107,7 +112,7 @@ class ProgramMenuServices : public EntMenuServices {
     }
     void RenameMaterial(EntData& entity, const std::string& name) override {
         kelRenderProps* props = nullptr;
-        if (!rend_FindWholeRenderProps(&entity, &props, nullptr, nullptr))
+        if (!RENU_GetEntityMaterial(&entity, &props))
             return;
         UndoList* history = undo_GetCurrent();
         const bool own = history && !history->IsOpen() &&

@@ -5,6 +5,7 @@
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
@@ -26,7 +27,7 @@ class ProgramRenderData : public EntEditRenderData {
   public:
     EntData* FindEntityRecord(EntData* entity) override {
         kelRenderProps* props = nullptr;
-        return rend_FindWholeRenderProps(entity, &props, nullptr, nullptr) ? props : nullptr;
+        return RENU_GetEntityMaterial(entity, &props) ? props : nullptr;
     }
     bool HasMaterial(EntData* record) override { return MaterialOf(record) != nullptr; }
     std::string QuickLabel(EntData* record, int which) override {
@@ -148,11 +149,13 @@ void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
     rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
+    renu_Register();
     entedit_SetRenderData(&g_renderData);
 }
 
 void program_RemovePhotorender() {
     entedit_SetRenderData(nullptr);
+    renu_Unregister();
     rendprops_Unregister();
     rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);

@@ -29,6 +29,8 @@
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
+#include "modeling/photorender/sunsky_record.h"
+#include "modeling/photorender/utils/render_utils.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/shell/app_state.h"
@@ -104,6 +106,17 @@ class ProgramRedrawServices : public RedrawServices {
         return program_PrinterMargins(setup, margins);
     }
     bool AxesShown() const override { return program_AxesShown(); }
+    // The compass follows the model's sun.
+    bool ModelSun(RedrawSun* sun) const override {
+        const SunSkyRecord* record = rend_GetModelSunSky(false);
+        if (!record || !sun)
+            return false;
+        sun->on = record->isOn != 0;
+        sun->drawCompass = record->drawCompass != 0;
+        sun->north = record->north;
+        sun->up = record->up;
+        return true;
+    }
     // What the drawing views and the redraw draw over the background with.
     Color8 ForegroundColor() const override { return program_ForegroundColor(); }
     // The corner triad follows the Work-plane menu's triad switch.

@@ -14,6 +14,7 @@
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_text.h"
 #include "modeling/penui/penui_menus.h"
+#include "modeling/photorender/utils/render_utils.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/eyedrop.h"
 #include "modeling/selcmds/order.h"
@@ -37,6 +38,10 @@ class ProgramSelCmdServices : public SelCmdServices {
     // Layer commands end the active drawing view (program_drawingviews.cpp).
     void DeactivateDrawingViews() override { program_drawingviews::DeactivateAll(); }
     // The eye dropper's text font (program_text.cpp).
+    // The eye dropper's material.
+    void CopyRenderProps(const EntData& source, EntData& destination) override {
+        rend_CopyRenderProps(const_cast<EntData*>(&source), &destination, 1);
+    }
     bool CopyTextFont(const EntData& source, EntData& destination) override {
         return program_text::CopyTextFont(source, destination);
     }

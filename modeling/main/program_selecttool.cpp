@@ -11,6 +11,7 @@
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_texttools.h"
+#include "modeling/photorender/utils/render_utils.h"
 #include "modeling/tools/draw/line_bar.h"
 #include "modeling/tools/select/select_passes.h"
 #include "modeling/tools/select/select_tool_services.h"
@@ -69,6 +70,7 @@ class ProgramSelectToolServices : public SelectToolServices {
     void CopyAttributes(EntData& from, EntData& to) override {
         program_drafting::CopyBomAttributes(from, to);
     }
+    void PassRenderProps(EntData& from, EntData& to) override { rend_CopyRenderProps(&from, &to, 1); }
 };
 
 ProgramSelectToolServices g_services;

@@ -52,11 +52,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"modeling/dialogs/meshparams"},
          {"MeshParamsPort"}},
         {"Photorender",
-         {"modeling/photorender/render_utils.cpp"},
+         {"modeling/photorender/scene"},
          {"SolidRenderServices", "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
-          "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
-          "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData::ReadDecal",
-          "EntEditRenderData::WriteDecal", "EntEditDisplayDialogs::EditEnvMap"}},
+          "TextureLocatorPort", "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal",
+          "EntEditDisplayDialogs::EditEnvMap"}},
     };
     return table;
 }

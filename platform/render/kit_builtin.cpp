@@ -193,6 +193,26 @@ void Lights() {
         .Scale("shadow softness", 0.0f)
         .Add(std::move(quality))
         .Scale("shadow tolerance", 0.0f);
+    // The sun: a distant light placed by the sun model from a place and a
+    // date and time; altitude and azimuth in degrees.
+    auto sunQuality = Int32("shadow quality", 1);
+    sunQuality->set4 = IntRange(0, 16);
+    Builder(kLight, "sun")
+        .Add(Float("longitude", 0.0f))
+        .Add(Float("latitude", 0.0f))
+        .Vector("north", 0.0f, 1.0f, 0.0f)
+        .Vector("up", 0.0f, 0.0f, 1.0f)
+        .Add(Enum("intensity units", 5, {0, 1, 2, 3, 4, 5, 6}))
+        .Add(Float("altitude", 0.0f))
+        .Add(Float("azimuth", 0.0f))
+        .Scale("intensity", 1.0f)
+        .Scale("colour temperature", 5800.0f)
+        .Colour("colour", 1.0f, 1.0f, 1.0f)
+        .Add(Bool("shadows", false))
+        .Add(Enum("shadow type", 2, {1, 2}))
+        .Add(Bool("scattering", false))
+        .Add(std::move(sunQuality))
+        .Scale("shadow softness", 0.0f);
 }
 
 }  // namespace

@@ -428,7 +428,7 @@ TEST_F(ShaderWrapper, PrototypesOfferedByTheLists) {
         TempDir dir;
         LogCapture log;
         renderfix_Use(RenderFixSettings::Load(dir.file("RenderFix.ini")));
-        EXPECT_EQ(Types(8), (std::vector<std::string>{"ambient", "distant"}));
+        EXPECT_EQ(Types(8), (std::vector<std::string>{"ambient", "distant", "sun"}));
         renderfix_Use(nullptr);
     }
     int32_t cursor = 0;

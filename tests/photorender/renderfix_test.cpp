@@ -167,8 +167,9 @@ TEST(RenderFixSettingsFile, TheShippedFileOffersEveryBuiltInPrototype) {
             if (name == "xa" || name == "xb" || name == "xr" || name == "ranges") {
                 continue;
             }
-            const bool decal = name == "decal";
-            EXPECT_EQ(shipped->IsPrototypeOffered(kelShader::ClassIdToName(id), names[i]), !decal)
+            // Decals and the model's sun wire their shaders themselves.
+            const bool wired = name == "decal" || name == "sun";
+            EXPECT_EQ(shipped->IsPrototypeOffered(kelShader::ClassIdToName(id), names[i]), !wired)
                 << kelShader::ClassIdToName(id) << "." << name;
         }
     }

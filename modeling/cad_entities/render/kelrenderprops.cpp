@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_layout.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -329,9 +330,11 @@ kelModelRenderProps::~kelModelRenderProps() {
     background_.reset();
     envMap_.reset();
     environment_.reset();
-    backgroundRecord_.reset();
+    sunSky_.reset();
     aux_.reset();
-    foregroundRecord_.reset();
+    wireframe_.reset();
+    sunLight_.reset();
+    rendprops_Forget(this);
 }
 
 namespace {
@@ -370,6 +373,11 @@ kelModelRenderProps& kelModelRenderProps::CopyFrom(const kelModelRenderProps& ot
     kelRenderProps::CopyFrom(other);
     CopyMember(foreground_, other.foreground_);
     CopyMember(background_, other.background_);
+    // The undo copy keeps every setting; the sun light is rebuilt from the sun.
+    CopyMember(envMap_, other.envMap_);
+    CopyMember(environment_, other.environment_);
+    CopyMember(sunSky_, other.sunSky_);
+    CopyMember(wireframe_, other.wireframe_);
     return *this;
 }
 
@@ -426,20 +434,24 @@ kelShaderRefl* kelModelRenderProps::GetEnvironment() {
     return OwnedOrNew(environment_, "environment");
 }
 
-void kelModelRenderProps::SetBackgroundRecord(RenderEngineRecord* record) {
-    Adopt(backgroundRecord_, record);
+void kelModelRenderProps::SetSunSky(SunSkyRecord* record) {
+    Adopt(sunSky_, record);
 }
 
-RenderEngineRecord* kelModelRenderProps::GetBackgroundRecord() {
-    return OwnedOrNew(backgroundRecord_);
+SunSkyRecord* kelModelRenderProps::GetSunSky() {
+    return OwnedOrNew(sunSky_);
 }
 
-void kelModelRenderProps::SetForegroundRecord(RenderEngineRecord* record) {
-    Adopt(foregroundRecord_, record);
+void kelModelRenderProps::SetWireframe(WireframeRenderRecord* record) {
+    Adopt(wireframe_, record);
 }
 
-RenderEngineRecord* kelModelRenderProps::GetForegroundRecord() {
-    return OwnedOrNew(foregroundRecord_);
+WireframeRenderRecord* kelModelRenderProps::GetWireframe() {
+    return OwnedOrNew(wireframe_);
+}
+
+void kelModelRenderProps::SetSunLight(kelShaderLight* shader) {
+    Adopt(sunLight_, shader);
 }
 
 void kelModelRenderProps::SetAuxBlock(std::vector<uint8_t>* block) {
@@ -478,12 +490,12 @@ int kelModelRenderProps::WriteData(FILE* stream, signed char mode, int generatio
                 environment_->Write(stream, mode);
         }
         if (m > 2) {
-            FIO_WriteHex(stream, mode, backgroundRecord_ ? 1 : 0);
-            if (backgroundRecord_)
-                port.WriteRecord(REND_RECORD_BACKGROUND, stream, mode, *backgroundRecord_);
-            FIO_WriteHex(stream, mode, foregroundRecord_ ? 1 : 0);
-            if (foregroundRecord_)
-                port.WriteRecord(REND_RECORD_FOREGROUND, stream, mode, *foregroundRecord_);
+            FIO_WriteHex(stream, mode, sunSky_ ? 1 : 0);
+            if (sunSky_)
+                sunSky_->Write(stream, mode);
+            FIO_WriteHex(stream, mode, wireframe_ ? 1 : 0);
+            if (wireframe_)
+                wireframe_->Write(stream, mode);
         }
     }
     FIO_EndBlock(stream, mode, start);
@@ -513,6 +525,20 @@ bool ReadRecordMember(FILE* stream, signed char mode, int kind, long end,
     return member && rendprops_RecordPort().ReadRecord(kind, stream, mode, end, member.get());
 }
 
+// The sun-and-sky and wireframe records: a presence word, then the record,
+// whose on switch the port hears.
+template <class Record, class Reader>
+bool ReadTypedMember(FILE* stream, signed char mode, int kind, std::unique_ptr<Record>& member, Reader read) {
+    if (FIO_ReadHex(stream, mode) == 0)
+        return true;
+    if (!member)
+        member.reset(new (std::nothrow) Record());
+    if (!member || !read(*member))
+        return false;
+    rendprops_RecordPort().RecordRead(kind, member->IsOn());
+    return true;
+}
+
 }  // namespace
 
 int kelModelRenderProps::ReadData(FILE* stream, signed char mode) {
@@ -535,8 +561,11 @@ int kelModelRenderProps::ReadData(FILE* stream, signed char mode) {
         ok = ReadRecordMember(stream, mode, REND_RECORD_ENVIRONMENT_MAP, end, envMap_) &&
              ReadShaderMember(stream, mode, environment_);
     if (ok && m > 2)
-        ok = ReadRecordMember(stream, mode, REND_RECORD_BACKGROUND, end, backgroundRecord_) &&
-             ReadRecordMember(stream, mode, REND_RECORD_FOREGROUND, end, foregroundRecord_);
+        ok = ReadTypedMember(stream, mode, REND_RECORD_SUN_SKY, sunSky_,
+                             [&](SunSkyRecord& r) { return r.Read(stream, mode, end); }) &&
+             ReadTypedMember(stream, mode, REND_RECORD_WIREFRAME, wireframe_, [&](WireframeRenderRecord& r) {
+                 return r.Read(stream, mode, DOC_IsRelease805File(), end);
+             });
     if (!ok || FIO_Failed(stream) || (end >= 0 && std::ftell(stream) > end)) {
         LogError("The model's render properties are damaged; the record is kept as it was");
         return Decline(stream);
@@ -550,138 +579,56 @@ int16_t kelModelRenderProps::Undo(int action, int32_t value) {
     return SaveCopy(this, action, value);
 }
 
-// ---- The calls of the rendering code ------------------------------------------------------
-
-bool rend_FindWholeRenderProps(EntData* entity, kelRenderProps** props, kelRenderMaterial** material,
-                               kelShaderTxSpace** textureSpace) {
-    if (props)
-        *props = nullptr;
-    if (material)
-        *material = nullptr;
-    if (textureSpace)
-        *textureSpace = nullptr;
-    if (!entity)
-        return false;
-    EntData* child = nullptr;
-    for (int k = 1; link_FindChild(entity->LinkHead(), LINK_RENDER_PROPS, k, &child); ++k) {
-        kelRenderProps* p = rendprops_Of(child);
-        kelRenderMaterial* m = p ? p->GetMaterial() : nullptr;
-        if (!m || !m->IsWholeEntity() || child->Flags().DeleteState() != 0)
-            continue;
-        if (props)
-            *props = p;
-        if (material)
-            *material = m;
-        if (textureSpace)
-            *textureSpace = m->TextureSpace();
-        return true;
-    }
-    return false;
-}
-
-bool rend_AssignMaterialSpec(EntData* entity, kelRenderSpec* spec, kelRenderProps** made) {
-    if (made)
-        *made = nullptr;
-    if (!entity || !spec || !spec->IsValid())
-        return false;
-    auto* material = new (std::nothrow) kelRenderMaterial(*spec);
-    if (!material)
-        return false;
-    kelRenderProps* whole = nullptr;
-    if (rend_FindWholeRenderProps(entity, &whole, nullptr, nullptr)) {
-        whole->SetMaterial(material);
-        return true;
-    }
-    auto* props = new (std::nothrow) kelRenderProps(material, -1);
-    if (!props) {
-        delete material;
-        return false;
-    }
-    link_Add(entity, props, LINK_RENDER_PROPS, 0, 1);
-    if (ModelList)
-        ModelList->Append(props);
-    if (made)
-        *made = props;
-    return true;
-}
-
-bool rend_EnsureRenderProps(EntData* entity) {
-    if (!entity)
-        return false;
-    EntData* child = nullptr;
-    for (int k = 1; link_FindChild(entity->LinkHead(), LINK_RENDER_PROPS, k, &child); ++k)
-        if (rendprops_Of(child) && child->Flags().DeleteState() == 0)
-            return true;
-    if (entity->Type() == ENT_GROUP) {
-        bool all = true;
-        EntData* member = nullptr;
-        for (int k = 1; link_FindChild(entity->LinkHead(), LINK_GROUP, k, &member); ++k)
-            all = rend_EnsureRenderProps(member) && all;
-        return all;
-    }
-    auto* props = new (std::nothrow) kelRenderProps(nullptr, -1);
-    if (!props)
-        return false;
-    link_Add(entity, props, LINK_RENDER_PROPS, 0, 1);
-    if (ModelList)
-        ModelList->Append(props);
-    return true;
-}
-
 // ---- Registration ----------------------------------------------------------------------------
-
-namespace {
-
-// A library material given to an entity, with its undo records.
-int ApplyMaterial(kelMaterialSpec& spec, EntData* entity) {
-    if (!entity || (entity->Type() != ENT_SOLID && entity->Flags().selected == 0))
-        return 0;
-    if (!spec.AcceptsEntityType(entity->Type(), entity->IsSubType()))
-        return 0;
-    kelRenderProps* found = nullptr;
-    if (rend_FindWholeRenderProps(entity, &found, nullptr, nullptr)) {
-        found->Undo(UNDO_MISC_DATA, 0);
-        found->Undo(UNDO_FLAGS, 0);
-    }
-    kelRenderProps* made = nullptr;
-    if (!rend_AssignMaterialSpec(entity, &spec, &made))
-        return 0;
-    if (!found && made) {
-        made->Undo(UNDO_REMOVE, 0);
-        made->Undo(UNDO_MISC_DATA, 0);
-    }
-    return 1;
-}
-
-}  // namespace
 
 void rendprops_Register() {
     DOC_RegisterEntityKind(ENT_RENDER_PROPS, {[](int) { return std::make_unique<kelRenderProps>(); }, {}});
     DOC_RegisterEntityKind(ENT_MODEL_RENDER_PROPS,
                            {[](int) { return std::make_unique<kelModelRenderProps>(); }, {}});
-    kelMaterialSpec_SetEntityApplier(ApplyMaterial);
 }
 
 void rendprops_Unregister() {
-    kelMaterialSpec_SetEntityApplier(nullptr);
     DOC_RegisterEntityKind(ENT_MODEL_RENDER_PROPS, {});
     DOC_RegisterEntityKind(ENT_RENDER_PROPS, {});
+}
+
+namespace {
+
+// The settings entity last found, for the model list it was found in.
+kelModelRenderProps* g_cachedModel = nullptr;
+EntListClass* g_cachedList = nullptr;
+
+}  // namespace
+
+void rendprops_Forget(const kelModelRenderProps* model) {
+    if (!model || model == g_cachedModel) {
+        g_cachedModel = nullptr;
+        g_cachedList = nullptr;
+    }
 }
 
 kelModelRenderProps* rend_GetModelRenderProps(bool create) {
     if (!ModelList)
         return nullptr;
+    if (g_cachedModel && g_cachedList == ModelList && g_cachedModel->Flags().DeleteState() == 0)
+        return g_cachedModel;
+    rendprops_Forget(nullptr);
     for (EntListElement* e = ModelList->GetHead(); e; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity && entity->Type() == ENT_MODEL_RENDER_PROPS && entity->IsSubType() == 1 &&
             entity->Flags().DeleteState() == 0)
-            if (auto* model = dynamic_cast<kelModelRenderProps*>(entity))
+            if (auto* model = dynamic_cast<kelModelRenderProps*>(entity)) {
+                g_cachedModel = model;
+                g_cachedList = ModelList;
                 return model;
+            }
     }
     if (!create)
         return nullptr;
     auto model = std::make_unique<kelModelRenderProps>();
     if (!ModelList->Append(model.get()))
         return nullptr;
+    g_cachedModel = model.get();
+    g_cachedList = ModelList;
     return model.release();
 }

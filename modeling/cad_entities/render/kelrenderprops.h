@@ -18,9 +18,12 @@
 // take (an unknown version, a damaged material) is logged and kept as the
 // bytes it was, so nothing of the document is lost.
 //
-// The rendering engine's records are blocks whose layout belongs to the
-// engine: they pass through a RenderRecordPort, whose default keeps the
-// bytes as read.
+// The model keeps its sun-and-sky and wireframe records in their own
+// document forms (read bounded by the block; a damaged one declines the
+// record, which is then kept as its bytes). The environment map's block
+// belongs to the render world and passes through a RenderRecordPort, whose
+// default keeps the bytes as read; the port also hears the on switch of each
+// record read, which the program shows in the Render menu.
 //
 // Main thread only.
 #pragma once
@@ -32,6 +35,8 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/photorender/sunsky_record.h"
+#include "modeling/photorender/wireframe_record.h"
 
 class kelRenderSpec;
 
@@ -42,7 +47,7 @@ inline constexpr uint32_t RENDPROPS_STR_NAME = 3633;
 struct RenderEngineRecord {
     std::vector<uint8_t> bytes;
 };
-enum RenderRecordKind { REND_RECORD_ENVIRONMENT_MAP, REND_RECORD_BACKGROUND, REND_RECORD_FOREGROUND };
+enum RenderRecordKind { REND_RECORD_ENVIRONMENT_MAP, REND_RECORD_SUN_SKY, REND_RECORD_WIREFRAME };
 
 class RenderRecordPort {
   public:
@@ -52,6 +57,8 @@ class RenderRecordPort {
     // The default reads what it wrote, the count bounded by `end` (where the
     // enclosing block ends, -1 unknown); false for a damaged record.
     virtual bool ReadRecord(int kind, FILE* stream, signed char mode, long end, RenderEngineRecord* record);
+    // A sun-and-sky or wireframe record was read from a document with this on switch.
+    virtual void RecordRead(int /*kind*/, bool /*on*/) {}
 };
 RenderRecordPort& rendprops_RecordPort();
 void rendprops_SetRecordPort(RenderRecordPort* port);
@@ -80,6 +87,10 @@ class kelRenderProps : public EntData {
     int16_t Flag(int which) const { return flags4_[which]; }
     void SetFlag(int which, int16_t value) { flags4_[which] = value ? 1 : 0; }
     int16_t ReservedFlag() const { return reservedFlag_; }
+    // The stored reserved flag is the edited flag: 1 once the user edited the
+    // material, 0 when a material was assigned.
+    int16_t Edited() const { return reservedFlag_; }
+    void SetEdited(int16_t flag) { reservedFlag_ = flag ? 1 : 0; }
     int16_t LegacyFlag() const { return legacyFlag_; }
     int32_t ReservedValue() const { return reservedValue_; }
 
@@ -123,10 +134,14 @@ class kelModelRenderProps : public kelRenderProps {
     RenderEngineRecord* GetEnvironmentMap();
     void SetEnvironment(kelShaderRefl* shader);
     kelShaderRefl* GetEnvironment();
-    void SetBackgroundRecord(RenderEngineRecord* record);
-    RenderEngineRecord* GetBackgroundRecord();
-    void SetForegroundRecord(RenderEngineRecord* record);
-    RenderEngineRecord* GetForegroundRecord();
+    // The sun-and-sky and wireframe records, made with their defaults when missing.
+    void SetSunSky(SunSkyRecord* record);
+    SunSkyRecord* GetSunSky();
+    void SetWireframe(WireframeRenderRecord* record);
+    WireframeRenderRecord* GetWireframe();
+    // The sun light built from the sun record; none until one is set.
+    void SetSunLight(kelShaderLight* shader);
+    kelShaderLight* GetSunLight() const { return sunLight_.get(); }
     void SetAuxBlock(std::vector<uint8_t>* block);
     std::vector<uint8_t>* GetAuxBlock() const { return aux_.get(); }
     int16_t DefaultBackground() const { return defaultBackground_; }
@@ -134,8 +149,8 @@ class kelModelRenderProps : public kelRenderProps {
     // Whether members are held, without making them.
     bool HasEnvironmentMap() const { return envMap_ != nullptr; }
     bool HasEnvironment() const { return environment_ != nullptr; }
-    bool HasBackgroundRecord() const { return backgroundRecord_ != nullptr; }
-    bool HasForegroundRecord() const { return foregroundRecord_ != nullptr; }
+    bool HasSunSky() const { return sunSky_ != nullptr; }
+    bool HasWireframe() const { return wireframe_ != nullptr; }
     // Drops the kit's tone-operator list; the kit's last status.
     int32_t ClearToneList();
 
@@ -149,29 +164,23 @@ class kelModelRenderProps : public kelRenderProps {
     int16_t defaultBackground_ = 0;
     std::unique_ptr<RenderEngineRecord> envMap_;
     std::unique_ptr<kelShaderRefl> environment_;
-    std::unique_ptr<RenderEngineRecord> backgroundRecord_;
+    std::unique_ptr<SunSkyRecord> sunSky_;
     std::unique_ptr<std::vector<uint8_t>> aux_;
-    std::unique_ptr<RenderEngineRecord> foregroundRecord_;
+    std::unique_ptr<WireframeRenderRecord> wireframe_;
+    std::unique_ptr<kelShaderLight> sunLight_;
 };
 
 // The render properties of an entity, or null (type 34 or 35 only).
 kelRenderProps* rendprops_Of(EntData* entity);
 
-// The first live render properties of the entity whose material covers the
-// whole entity; false (outs none) when there are none. Any out may be null.
-bool rend_FindWholeRenderProps(EntData* entity, kelRenderProps** props, kelRenderMaterial** material,
-                               kelShaderTxSpace** textureSpace);
-// Gives the entity a new material made from the valid library item: its
-// whole-entity render properties take it, or new ones (linked, in the
-// model list, given through *made) hold it. False for no entity, an item
-// that is not valid or no memory.
-bool rend_AssignMaterialSpec(EntData* entity, kelRenderSpec* spec, kelRenderProps** made);
-// Makes sure the entity has live render properties, creating them when missing.
-bool rend_EnsureRenderProps(EntData* entity);
 // The model's render settings: the first live type 35, subtype 1 entity of
 // the current model list; with create and none there, a new one appended to
-// the list. Null without a model list.
+// the list. Null without a model list. The entity found is kept for the
+// model list until it is deleted or destroyed, so renders asking for it per
+// entity do not walk the list each time.
 kelModelRenderProps* rend_GetModelRenderProps(bool create);
+// Drops the kept settings entity (all when model is null): called as one goes.
+void rendprops_Forget(const kelModelRenderProps* model);
 
 // Registers types 34 and 35 with the document reader and the material
 // items' entity operation; the second call takes them away again.

@@ -21,6 +21,8 @@ constexpr int16_t kCross = 2;
 constexpr int32_t kMaxEnvironmentPixels = 4096;
 // The Render menu's environment-map item.
 constexpr int16_t kEnvironmentMapItem = 15;
+constexpr int16_t kSunItem = 14;
+constexpr int16_t kWireframeItem = 16;
 
 bool IsCube(int16_t type) {
     return type == 0 || type == 1;
@@ -136,16 +138,29 @@ bool ren_EnvImageSizeOk(LiHandle image) {
 
 namespace {
 
+// A scratch stream for a record's bytes. The stream state kept for a FILE
+// address is forgotten on opening and closing, so that a fault of an earlier
+// stream at the same address does not fail this one.
 struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
+    void operator()(FILE* file) const {
+        FIO_ForgetStream(file);
+        std::fclose(file);
+    }
 };
+
+std::unique_ptr<FILE, FileCloser> ScratchStream() {
+    std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    if (file)
+        FIO_ForgetStream(file.get());
+    return file;
+}
 
 }  // namespace
 
 bool EnvironmentMapRecord::FromBlock(const RenderEngineRecord& block) {
     if (block.bytes.empty())
         return false;
-    std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    std::unique_ptr<FILE, FileCloser> file = ScratchStream();
     if (!file || std::fwrite(block.bytes.data(), 1, block.bytes.size(), file.get()) != block.bytes.size())
         return false;
     std::rewind(file.get());
@@ -153,7 +168,7 @@ bool EnvironmentMapRecord::FromBlock(const RenderEngineRecord& block) {
 }
 
 void EnvironmentMapRecord::ToBlock(RenderEngineRecord* block) const {
-    std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    std::unique_ptr<FILE, FileCloser> file = ScratchStream();
     if (!block || !file)
         return;
     Write(file.get(), FIO_MODE_BINARY);
@@ -187,4 +202,36 @@ bool EnvironmentMapRecordPort::ReadRecord(int kind, FILE* stream, signed char mo
     ren_Hooks().CheckRenderMenuItem(kEnvironmentMapItem, map.use != 0);
     map.ToBlock(record);
     return true;
+}
+
+void EnvironmentMapRecordPort::RecordRead(int kind, bool on) {
+    if (kind == REND_RECORD_SUN_SKY)
+        ren_Hooks().CheckRenderMenuItem(kSunItem, on);
+    else if (kind == REND_RECORD_WIREFRAME)
+        ren_Hooks().CheckRenderMenuItem(kWireframeItem, on);
+}
+
+bool ren_ReadRenderRecordBytes(int kind, const std::vector<uint8_t>& bytes, signed char mode,
+                               bool release805) {
+    std::unique_ptr<FILE, FileCloser> file = ScratchStream();
+    if (!file || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()))
+        return false;
+    std::rewind(file.get());
+    const long end = static_cast<long>(bytes.size());
+    switch (kind) {
+        case REND_RECORD_ENVIRONMENT_MAP: {
+            EnvironmentMapRecord map;
+            return map.Read(file.get(), mode) && std::ftell(file.get()) <= end;
+        }
+        case REND_RECORD_SUN_SKY: {
+            SunSkyRecord sun;
+            return sun.Read(file.get(), mode, end);
+        }
+        case REND_RECORD_WIREFRAME: {
+            WireframeRenderRecord wireframe;
+            return wireframe.Read(file.get(), mode, release805, end);
+        }
+        default:
+            return false;
+    }
 }

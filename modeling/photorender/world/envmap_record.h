@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/math/pt3d.h"
@@ -68,8 +69,17 @@ bool ren_EnvImageSizeOk(LiHandle image);
 // the rest of the model's settings and of the document still open. A map
 // read from a document checks the Render menu's environment-map item when
 // it is used.
+//
+// The three records' document readers over bytes, for checking them on
+// damaged input: the record kind, its bytes in the stream's mode; false when
+// the record was refused.
+bool ren_ReadRenderRecordBytes(int kind, const std::vector<uint8_t>& bytes, signed char mode,
+                               bool release805);
+
 class EnvironmentMapRecordPort : public RenderRecordPort {
   public:
     bool WriteRecord(int kind, FILE* stream, signed char mode, const RenderEngineRecord& record) override;
     bool ReadRecord(int kind, FILE* stream, signed char mode, long end, RenderEngineRecord* record) override;
+    // The sun's on switch checks Render menu item 14, the wireframe's item 16.
+    void RecordRead(int kind, bool on) override;
 };

@@ -140,13 +140,15 @@ bool RenderWorld::LoadPreset(const std::string& name) {
     IniFile presets(renderpreset_FilePath(), false);
     NoteDamaged(presets, "RenderPresets.ini");
     ReadWorldPreset(presets, name, true, options_.get(), &featureFollow_, &useMaterials_);
-    // The preset's model-wide switch goes to the current model's render
-    // settings, made when missing.
+    // The preset's model-wide switches (environment map, sun, wireframe) go
+    // to the current model's render settings, made when missing.
     if (kelModelRenderProps* model = rend_GetModelRenderProps(true)) {
         EnvironmentMapRecord map;
         map.FromBlock(*model->GetEnvironmentMap());
         map.use = presets.GetBool(name.c_str(), "use_envmap", false) ? 1 : 0;
         map.ToBlock(model->GetEnvironmentMap());
+        model->GetSunSky()->isOn = presets.GetBool(name.c_str(), "use_sunlight", false) ? 1 : 0;
+        model->GetWireframe()->on = presets.GetBool(name.c_str(), "render_wireframe", false) ? 1 : 0;
     }
     return presets.HasSection(name.c_str());
 }

@@ -153,7 +153,7 @@ TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
             model.GetForeground(true);
             model.GetEnvironmentMap()->bytes = {1, 2, 3, 250};
             model.GetEnvironment();
-            model.GetForegroundRecord()->bytes = {9};
+            model.GetWireframe()->on = 1;
             Stream s(mode);
             ASSERT_EQ(model.Write(s.file, s.mode, generation), ENT_READ_OK);
             FIO_WriteLong(s.file, s.mode, 4711);
@@ -169,11 +169,12 @@ TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
             EXPECT_EQ(back->GetForeground(false)->GetTypeName(), "none");
             EXPECT_EQ(back->HasEnvironmentMap(), generation > 8);
             EXPECT_EQ(back->HasEnvironment(), generation > 8);
-            EXPECT_EQ(back->HasBackgroundRecord(), false);
-            EXPECT_EQ(back->HasForegroundRecord(), generation > 8);
+            EXPECT_EQ(back->HasSunSky(), false);
+            EXPECT_EQ(back->HasWireframe(), generation > 8);
             if (generation > 8) {
                 EXPECT_EQ(back->GetEnvironmentMap()->bytes, std::vector<uint8_t>({1, 2, 3, 250}));
                 EXPECT_EQ(back->GetEnvironment()->GetTypeName(), "environment");
+                EXPECT_EQ(back->GetWireframe()->on, 1);
             }
             read.Clear(1);
         }
@@ -238,6 +239,50 @@ TEST_F(RenderProps, ADamagedMaterialIsKeptAsItsBytesAndTheNextRecordReads) {
         ASSERT_NE(next, nullptr);
         EXPECT_STREQ(next->Name(), "Good");
         EXPECT_TRUE(log.Contains("face count")) << log.Text();
+        read.Clear(1);
+    }
+}
+
+// The model's sun and wireframe records read back with the document; a sun
+// whose text runs past the block is refused with a message, and the rest of
+// the document opens.
+TEST_F(RenderProps, TheModelsSunAndWireframeReadBackAndADamagedSunIsRefused) {
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        kelModelRenderProps model;
+        model.Flags().entityId = 4;
+        model.GetSunSky()->isOn = 1;
+        model.GetSunSky()->latitude = 47.5;
+        model.GetSunSky()->presetName = "Morning";
+        model.GetWireframe()->edgesWeight = 2.0f;
+        std::unique_ptr<kelRenderProps> good(Dressed(5, "Good"));
+        Stream s(FIO_MODE_BINARY_DOC);
+        ASSERT_EQ(model.Write(s.file, s.mode, 10), ENT_READ_OK);
+        ASSERT_EQ(good->Write(s.file, s.mode, 10), ENT_READ_OK);
+        std::vector<uint8_t> bytes = s.Bytes();
+        if (damaged) {
+            const std::string name = "Morning";
+            auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+            ASSERT_NE(at, bytes.end());
+            at[-2] = 0x7f;  // the name's count, far past the block
+        }
+        s.Replace(bytes);
+        ErrorCapture log;
+        EntListClass read;
+        ASSERT_EQ(DOC_ReadEntity(s.file, s.mode, ENT_MODEL_RENDER_PROPS, 1, read), ENT_READ_OK);
+        ASSERT_EQ(DOC_ReadEntity(s.file, s.mode, ENT_RENDER_PROPS, 0, read), ENT_READ_OK);
+        auto* next = dynamic_cast<kelRenderProps*>(read.TailEntity());
+        ASSERT_NE(next, nullptr);
+        EXPECT_STREQ(next->Name(), "Good");
+        auto* back = dynamic_cast<kelModelRenderProps*>(read.HeadEntity());
+        EXPECT_EQ(back == nullptr, damaged);
+        EXPECT_EQ(log.ErrorLines().empty(), !damaged) << log.Text();
+        if (back) {
+            EXPECT_EQ(back->GetSunSky()->isOn, 1);
+            EXPECT_EQ(back->GetSunSky()->latitude, 47.5);
+            EXPECT_EQ(back->GetSunSky()->presetName, "Morning");
+            EXPECT_EQ(back->GetWireframe()->edgesWeight, 2.0f);
+        }
         read.Clear(1);
     }
 }
