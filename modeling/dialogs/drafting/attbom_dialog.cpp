@@ -37,13 +37,13 @@ namespace {
 
 constexpr int32_t kDialogId = 100;
 constexpr uint32_t kModeless = 0x8000000;
-constexpr uint32_t kTemplateLabel = 9886;
-constexpr uint32_t kAssignText = 9880;
-constexpr uint32_t kPlaceTableText = 9881;
-constexpr uint32_t kBalloonsText = 9882;
-constexpr uint32_t kExportText = 9883;
-constexpr uint32_t kUpdateTableText = 9884;
-constexpr uint32_t kPickPointText = 9870;
+constexpr uint32_t kTemplateLabel = 5305;
+constexpr uint32_t kAssignText = 5208;
+constexpr uint32_t kPlaceTableText = 5209;
+constexpr uint32_t kBalloonsText = 5210;
+constexpr uint32_t kExportText = 5211;
+constexpr uint32_t kUpdateTableText = 5212;
+constexpr uint32_t kPickPointText = 5050;
 constexpr int16_t kFieldWidth = 16;
 constexpr int16_t kRowTop = 30;
 constexpr int16_t kRowStep = 24;
