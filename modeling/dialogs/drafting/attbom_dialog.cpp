@@ -281,11 +281,18 @@ void kelAttBomDlgC::ShowFields(AttributeClass* attribute) {
             shown->Field(i).text.clear();
             shown->Field(i).value = 0.0;
         }
+    } else {
+        // The derived values over every part carrying the title, and the
+        // shown record's quantity and sums among them. The emptied template
+        // is no part's record: it shows its zeros without a gathering.
+        std::vector<EntData*> parts;
+        std::vector<AttributeClass*> records;
+        bom_CollectEntities(shown->Title(), &parts, 0);
+        for (EntData* e : parts)
+            bom_ComputeValues(e);
+        bom_CollectRecords(parts, shown->Title(), &records);
+        bom_TotalRecord(records, *shown);
     }
-    // The derived values and the quantities and sums over every part carrying the title.
-    std::vector<EntData*> parts;
-    std::vector<AttributeClass*> records;
-    bom_Gather(shown->Title(), 0, false, &parts, &records);
     const int count = std::min<int>(shown->FieldCount(), ATTBOM_ROWS);
     for (int i = 0; i < count; ++i) {
         Row& r = rows_[static_cast<std::size_t>(i)];
