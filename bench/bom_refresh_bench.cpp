@@ -49,7 +49,9 @@ class TimedRefresh : public SelectionRefresh {
     void Menus() override { program_.Menus(); }
     void DesignExplorer() override { program_.DesignExplorer(); }
     void AttributePalettes() override { program_.AttributePalettes(); }
-    void BillOfMaterials() override { seconds += bench::TimeOf([&] { program_.BillOfMaterials(); }); }
+    void BillOfMaterials() override {
+        seconds += bench::TimeOf([&] { program_.BillOfMaterials(); });
+    }
     void EquationsWindow(int mode) override { program_.EquationsWindow(mode); }
     void CrossHatch() override { program_.CrossHatch(); }
     void SingleSelection(EntData& entity) override { program_.SingleSelection(entity); }

@@ -103,11 +103,12 @@ void kelMsgLogDlgC::AddMessage(const std::string& text) {
     if (maxItems_ != 0 && pending_.size() > maxItems_)
         pending_.pop_front();
     UpdateButtons();
-    if (flushPosted_ || QCoreApplication::instance() == nullptr) {
-        if (!flushPosted_)
-            Flush();
+    if (QCoreApplication::instance() == nullptr) {
+        Flush();
         return;
     }
+    if (flushPosted_)
+        return;
     flushPosted_ = true;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

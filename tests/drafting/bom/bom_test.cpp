@@ -543,6 +543,31 @@ TEST_F(Bom, TheAttributesOfEntitiesAreTheirSetsEachOnce) {
     a->Flags().deleteState = 0;
 }
 
+// Bodies are measured once while they live: values gathered again come from
+// the body the solid holds now, not from the one it held before an edit.
+TEST_F(Bom, ValuesFollowTheSolidsBodyAcrossAnEdit) {
+    SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
+    auto templ = Make("Parts", {{"A", ATTR_AREA}, {"V", ATTR_VOLUME}, {"X", ATTR_CGX}});
+    AttributeClass* a = Attach(box, *templ);
+    struct Step {
+        tvk::Point3 from, to;
+        double area, volume, cgx;
+    };
+    const Step steps[] = {
+        {{0, 0, 0}, {1, 2, 3}, 22.0, 6.0, 0.5},
+        {{0, 0, 0}, {1, 2, 3}, 22.0, 6.0, 0.5},  // measured again, unchanged
+        {{2, 0, 0}, {4, 1, 1}, 10.0, 2.0, 3.0},  // a new body in its place
+    };
+    for (const Step& step : steps) {
+        if (step.from.x != 0)
+            ASSERT_EQ(GEI_ReplaceBody(box, KernelObject::OfBody(BoxBetween(step.from, step.to)), true), 1);
+        bom_ComputeValues(box);
+        EXPECT_NEAR(a->GetValue(0, false), step.area, 1e-6);
+        EXPECT_NEAR(a->GetValue(1, false), step.volume, 1e-6);
+        EXPECT_NEAR(a->GetValue(2, false), step.cgx, 1e-6);
+    }
+}
+
 TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
     TXT_SetDisplayPrefsProvider([] {
         TXT_DisplayPrefs p;
