@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <cstring>
 #include <vector>
 
@@ -146,6 +147,19 @@ class LineListBox : public QListView {
         });
     }
 
+    // Before line `row` goes: when it is the current line, no line is
+    // current afterwards. Left alone, the view would make the next line
+    // current and select it (a line the user never chose), and the next
+    // removal would then clear that selection, laying out every line of the
+    // list again for the repaint; a stream trimming the oldest line paid that
+    // once per record. The line is going, so its repaint is not needed.
+    void DropCurrent(int row) {
+        if (currentIndex().row() != row)
+            return;
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->clearCurrentIndex();
+    }
+
     // The first visible line, or the one a pending request will bring up.
     int TopIndex() const {
         if (pendingTop_ >= 0)
@@ -211,6 +225,7 @@ LRESULT LineListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 // A removed line takes its selection with it: the view does
                 // not pass it on to the line that moves into its place.
                 const bool selected = l->Selected() == index;
+                l->DropCurrent(index);
                 lines.Remove(index);
                 if (selected)
                     l->Select(-1);

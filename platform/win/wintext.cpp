@@ -2,6 +2,7 @@
 #include "platform/win/wintext.h"
 
 #include <QString>
+#include <cstring>
 
 namespace {
 // Unicode of bytes 0x80..0x9F; 0xFFFD where Windows-1252 defines nothing.
@@ -31,8 +32,13 @@ QString qwin_FromCp1252(const char* text) {
     QString out;
     if (!text)
         return out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        out.append(QChar(qwin_CharFromCp1252(*p)));
+    // Sized once and filled in place: texts reach here once per line of a
+    // list or log, and growing the string a character at a time dominated.
+    const std::size_t length = std::strlen(text);
+    out.resize(static_cast<qsizetype>(length));
+    QChar* to = out.data();
+    for (std::size_t i = 0; i < length; ++i)
+        to[i] = QChar(qwin_CharFromCp1252(static_cast<unsigned char>(text[i])));
     return out;
 }
 

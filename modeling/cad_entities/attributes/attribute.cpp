@@ -161,15 +161,24 @@ void AttributeClass::AssignFrom(const AttributeClass& other) {
 }
 
 bool AttributeClass::Equals(const AttributeClass& other) const {
-    if (fieldCount_ != other.fieldCount_ || fieldLimit_ != other.fieldLimit_ ||
-        !SameNoCase(title_, other.title_))
+    if (fieldCount_ != other.fieldCount_ || fieldLimit_ != other.fieldLimit_)
+        return false;
+    // The kinds and numbers first: they are cheaper to compare than the texts
+    // and tell most unequal records apart.
+    for (int32_t i = 0; i < fieldCount_; ++i) {
+        const AttributeField& a = fields_[static_cast<std::size_t>(i)];
+        const AttributeField& b = other.fields_[static_cast<std::size_t>(i)];
+        if (a.kind != b.kind)
+            return false;
+        if (a.kind != ATTR_SUM && a.kind != ATTR_QTY && a.kind != ATTR_INDEX && a.value != b.value)
+            return false;
+    }
+    if (!SameNoCase(title_, other.title_))
         return false;
     for (int32_t i = 0; i < fieldCount_; ++i) {
         const AttributeField& a = fields_[static_cast<std::size_t>(i)];
         const AttributeField& b = other.fields_[static_cast<std::size_t>(i)];
-        if (a.kind != b.kind || !SameNoCase(a.name, b.name) || !SameNoCase(a.text, b.text))
-            return false;
-        if (a.kind != ATTR_SUM && a.kind != ATTR_QTY && a.kind != ATTR_INDEX && a.value != b.value)
+        if (!SameNoCase(a.name, b.name) || !SameNoCase(a.text, b.text))
             return false;
     }
     return true;

@@ -37,13 +37,13 @@ namespace {
 
 constexpr int32_t kDialogId = 100;
 constexpr uint32_t kModeless = 0x8000000;
-constexpr uint32_t kTemplateLabel = 9886;
-constexpr uint32_t kAssignText = 9880;
-constexpr uint32_t kPlaceTableText = 9881;
-constexpr uint32_t kBalloonsText = 9882;
-constexpr uint32_t kExportText = 9883;
-constexpr uint32_t kUpdateTableText = 9884;
-constexpr uint32_t kPickPointText = 9870;
+constexpr uint32_t kTemplateLabel = 5305;
+constexpr uint32_t kAssignText = 5208;
+constexpr uint32_t kPlaceTableText = 5209;
+constexpr uint32_t kBalloonsText = 5210;
+constexpr uint32_t kExportText = 5211;
+constexpr uint32_t kUpdateTableText = 5212;
+constexpr uint32_t kPickPointText = 5050;
 constexpr int16_t kFieldWidth = 16;
 constexpr int16_t kRowTop = 30;
 constexpr int16_t kRowStep = 24;
@@ -281,11 +281,18 @@ void kelAttBomDlgC::ShowFields(AttributeClass* attribute) {
             shown->Field(i).text.clear();
             shown->Field(i).value = 0.0;
         }
+    } else {
+        // The derived values over every part carrying the title, and the
+        // shown record's quantity and sums among them. The emptied template
+        // is no part's record: it shows its zeros without a gathering.
+        std::vector<EntData*> parts;
+        std::vector<AttributeClass*> records;
+        bom_CollectEntities(shown->Title(), &parts, 0);
+        for (EntData* e : parts)
+            bom_ComputeValues(e);
+        bom_CollectRecords(parts, shown->Title(), &records);
+        bom_TotalRecord(records, *shown);
     }
-    // The derived values and the quantities and sums over every part carrying the title.
-    std::vector<EntData*> parts;
-    std::vector<AttributeClass*> records;
-    bom_Gather(shown->Title(), 0, false, &parts, &records);
     const int count = std::min<int>(shown->FieldCount(), ATTBOM_ROWS);
     for (int i = 0; i < count; ++i) {
         Row& r = rows_[static_cast<std::size_t>(i)];

@@ -42,8 +42,8 @@ inline constexpr int16_t ATTBOM_MENU_ITEM = 22;
 
 // Messages (string ids): a table in the selection; nothing selected; no part
 // carries the template.
-inline constexpr uint32_t ATTBOM_STR_TITLE = 9879;
-inline constexpr uint32_t ATTBOM_STR_TABLE_SELECTED = 9885;
+inline constexpr uint32_t ATTBOM_STR_TITLE = 5207;
+inline constexpr uint32_t ATTBOM_STR_TABLE_SELECTED = 5221;
 inline constexpr uint32_t ATTBOM_STR_NOTHING_SELECTED = 9887;
 inline constexpr uint32_t ATTBOM_STR_NO_PARTS = 9888;
 

@@ -15,14 +15,14 @@ namespace {
 
 constexpr int32_t kDialogId = 100;
 constexpr double kDefaultHeight = 0.2;
-constexpr uint32_t kTitle = 9871;
-constexpr uint32_t kHeightLabel = 9872;
-constexpr uint32_t kCornerGroup = 9873;
-constexpr uint32_t kUpperLeft = 9874;
-constexpr uint32_t kUpperRight = 9875;
-constexpr uint32_t kLowerLeft = 9876;
-constexpr uint32_t kLowerRight = 9877;
-constexpr uint32_t kTopDown = 9878;
+constexpr uint32_t kTitle = 5051;
+constexpr uint32_t kHeightLabel = 5052;
+constexpr uint32_t kCornerGroup = 5053;
+constexpr uint32_t kUpperLeft = 5054;
+constexpr uint32_t kUpperRight = 5055;
+constexpr uint32_t kLowerLeft = 5056;
+constexpr uint32_t kLowerRight = 5057;
+constexpr uint32_t kTopDown = 5059;
 constexpr uint32_t kOk = 128;
 constexpr uint32_t kCancel = 129;
 constexpr uint32_t kTabStop = 0x10000000;

@@ -2,6 +2,7 @@
 #include "modeling/dialogs/logs/dlglog.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QThread>
 #include <algorithm>
 
@@ -66,12 +67,23 @@ kelMsgLogDlgC::~kelMsgLogDlgC() {
         gWindow = nullptr;
 }
 
-int32_t kelMsgLogDlgC::LineCount() const {
+int32_t kelMsgLogDlgC::ListCount() const {
     int32_t n = 0;
     return list_ != nullptr && list_->GetCount(&n) ? n : 0;
 }
 
+int32_t kelMsgLogDlgC::LineCount() const {
+    const_cast<kelMsgLogDlgC*>(this)->Flush();
+    return ListCount();
+}
+
+int32_t kelMsgLogDlgC::GetSelectedIndex() const {
+    const_cast<kelMsgLogDlgC*>(this)->Flush();
+    return selected_;
+}
+
 std::string kelMsgLogDlgC::LineText(int32_t i) const {
+    const_cast<kelMsgLogDlgC*>(this)->Flush();
     int16_t length = 0;
     if (list_ == nullptr || !list_->GetTextLength(i, &length) || length < 0)
         return {};
@@ -85,22 +97,57 @@ std::string kelMsgLogDlgC::LineText(int32_t i) const {
 void kelMsgLogDlgC::AddMessage(const std::string& text) {
     if (list_ == nullptr)
         return;
-    int32_t n = LineCount();
+    // Lines wait for the event loop's next pass and go to the list together:
+    // of a burst beyond the limit only the newest lines ever reach it.
+    pending_.push_back(msglog_LineText(text));
+    if (maxItems_ != 0 && pending_.size() > maxItems_)
+        pending_.pop_front();
+    UpdateButtons();
+    if (QCoreApplication::instance() == nullptr) {
+        Flush();
+        return;
+    }
+    if (flushPosted_)
+        return;
+    flushPosted_ = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive = std::weak_ptr<char>(alive_), this] {
+            if (!alive.expired())
+                Flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void kelMsgLogDlgC::Flush() {
+    flushPosted_ = false;
+    if (pending_.empty() || list_ == nullptr)
+        return;
+    std::deque<std::string> lines;
+    lines.swap(pending_);
+    int32_t n = ListCount();
     if (maxItems_ != 0) {
-        while (n > 0 && static_cast<uint32_t>(n) >= maxItems_) {
-            RemoveItem(0);
+        // The oldest lines go without the view's top line being read or
+        // moved for each: the newest line is brought into view below, once.
+        while (n > 0 && static_cast<std::size_t>(n) + lines.size() > maxItems_ && list_->DeleteString(0)) {
+            if (selected_ == 0)
+                selected_ = -1;
+            else if (selected_ > 0)
+                --selected_;
             --n;
         }
     }
-    const std::string line = msglog_LineText(text);
-    if (!list_->AddString(line.c_str()))
-        return;
-    // The newest line is the last one; one past it is no line at all.
-    list_->SetTopIndex(n);
+    for (const std::string& line : lines)
+        if (list_->AddString(line.c_str()))
+            ++n;
+    // The newest line is the last one.
+    if (n > 0)
+        list_->SetTopIndex(n - 1);
     UpdateButtons();
 }
 
 void kelMsgLogDlgC::Clear() {
+    pending_.clear();
     if (list_ != nullptr)
         list_->ResetContent();
     selected_ = -1;
@@ -108,6 +155,7 @@ void kelMsgLogDlgC::Clear() {
 }
 
 void kelMsgLogDlgC::SetMaxItems(uint32_t n) {
+    Flush();
     maxItems_ = n;
     if (list_ == nullptr || n == 0)
         return;
@@ -116,6 +164,7 @@ void kelMsgLogDlgC::SetMaxItems(uint32_t n) {
 }
 
 void kelMsgLogDlgC::RemoveItem(int32_t i) {
+    Flush();
     if (i < 0 || list_ == nullptr)
         return;
     int32_t top = 0;
@@ -133,7 +182,13 @@ void kelMsgLogDlgC::RemoveItem(int32_t i) {
 }
 
 void kelMsgLogDlgC::UpdateButtons() {
-    EnableItem(MSGLOG_CLEAR, LineCount() > 0);
+    // Enabling a button restyles it: only a change of state reaches it, so a
+    // stream of records does not restyle the button once per line.
+    const int32_t enabled = !pending_.empty() || ListCount() > 0 ? 1 : 0;
+    if (enabled == clearEnabled_)
+        return;
+    clearEnabled_ = enabled;
+    EnableItem(MSGLOG_CLEAR, enabled != 0);
 }
 
 void kelMsgLogDlgC::Layout(int32_t height, int32_t width) {
@@ -157,6 +212,7 @@ void kelMsgLogDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG) {
         switch (event->code) {
             case KEL_DLG_INIT:
+                clearEnabled_ = -1;
                 UpdateButtons();
                 event->result = 1;
                 return;
@@ -176,6 +232,8 @@ void kelMsgLogDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         }
     }
     if (controlId == MSGLOG_LIST && event->group == KEL_GROUP_LIST) {
+        // What the user did applies to the lines as they stand, queued ones included.
+        Flush();
         if (event->code == KEL_LIST_DBLCLK) {
             SetMaxItems(0);
             event->result = 1;

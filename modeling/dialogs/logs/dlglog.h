@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,9 +40,13 @@ class kelMsgLogDlgC : public kelDialog {
     explicit kelMsgLogDlgC(uint32_t flags);
     ~kelMsgLogDlgC() override;
 
-    // Drops the oldest lines down to the limit, then appends the text as one
-    // line (see msglog_LineText) and brings the newest line into view.
+    // Appends the text as one line (see msglog_LineText), dropping the
+    // oldest lines down to the limit, and brings the newest line into view.
+    // The lines of one event-loop pass reach the list together when the pass
+    // ends or when the list is next read, whichever comes first.
     void AddMessage(const std::string& text);
+    // Puts the lines waiting for the pass into the list now.
+    void Flush();
     // Empties the list; no line selected.
     void Clear();
     // The item limit (0: none); a list longer than a non-zero limit loses its
@@ -56,7 +61,7 @@ class kelMsgLogDlgC : public kelDialog {
     void Layout(int32_t height, int32_t width);
     void ApplyLayout();
 
-    int32_t GetSelectedIndex() const { return selected_; }
+    int32_t GetSelectedIndex() const;
     int32_t LineCount() const;
     std::string LineText(int32_t i) const;
     const kelRect& ListRect() const { return listRect_; }
@@ -65,12 +70,23 @@ class kelMsgLogDlgC : public kelDialog {
     void HandleEvent(int32_t controlId, kelEvent* event) override;
 
   private:
+    // The list's own count, without the waiting lines.
+    int32_t ListCount() const;
+
     int32_t selected_ = -1;
     uint32_t maxItems_ = 0;
+    // The Clear button's state as last set (-1: not set since the window opened).
+    int32_t clearEnabled_ = -1;
     kelRect listRect_;
     kelRect buttonRect_;
     kelListControl* list_ = nullptr;
     kelPushBtnControl* button_ = nullptr;
+    // The lines waiting for the event loop's pass (at most the limit), and
+    // whether that pass is posted; the token keeps a posted pass from
+    // reaching a window that is gone.
+    std::deque<std::string> pending_;
+    bool flushPosted_ = false;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 // One record's text as a line: tabs become spaces, CR and LF are removed.

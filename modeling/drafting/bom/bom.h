@@ -56,6 +56,9 @@ void bom_CollectRecords(const std::vector<EntData*>& entities, const std::string
                         std::vector<AttributeClass*>* records);
 void bom_GroupAndTotal(const std::vector<AttributeClass*>& records);
 void bom_NumberItems(const std::vector<AttributeClass*>& records);
+// The quantity and sums of one of the records as bom_GroupAndTotal gives them,
+// the other records left as they are; nothing when it is not among them.
+void bom_TotalRecord(const std::vector<AttributeClass*>& records, AttributeClass& record);
 // The records whose duplicate mark is 0, in order.
 std::vector<AttributeClass*> bom_DistinctRecords(const std::vector<AttributeClass*>& records);
 // Collect, compute, gather records, group (and number when asked).

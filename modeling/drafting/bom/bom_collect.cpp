@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "modeling/acis/curves/curve_edges.h"
 #include "modeling/acis/curves/kernel_geometry.h"
 #include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
@@ -85,11 +88,75 @@ double Perimeter(EntData* carrier) {
     return sum;
 }
 
+// The measures of kernel bodies, kept per body. A body never changes once
+// made (an edit gives the entity a new one), so its measures stay right for
+// as long as it lives: a bill of materials gathered again, as the window does
+// at each selection click, measures no body twice. The weak pointer tells the
+// body that was measured from a new one made at the same address.
+struct BodyMeasures {
+    std::weak_ptr<const tvk::Body> body;
+    std::optional<double> volume;
+    std::optional<double> area;
+    std::optional<Pt3D> centroid;
+};
+
+class MeasureCache {
+  public:
+    // The measures of the body (empty ones for a body not seen yet).
+    BodyMeasures& Of(const tvk::BodyPtr& body) {
+        BodyMeasures& m = measures_[body.get()];
+        if (m.body.owner_before(body) || body.owner_before(m.body) || m.body.expired())
+            m = BodyMeasures{body, {}, {}, {}};
+        if (measures_.size() > limit_)
+            Prune();
+        return measures_[body.get()];
+    }
+
+  private:
+    // Bodies that are gone leave; the limit follows what stays.
+    void Prune() {
+        for (auto it = measures_.begin(); it != measures_.end();)
+            it = it->second.body.expired() ? measures_.erase(it) : std::next(it);
+        limit_ = std::max<std::size_t>(kMinLimit, 2 * measures_.size());
+    }
+
+    static constexpr std::size_t kMinLimit = 1024;
+    std::unordered_map<const tvk::Body*, BodyMeasures> measures_;
+    std::size_t limit_ = kMinLimit;
+};
+
+// Bills of materials are gathered on the program's main thread only.
+MeasureCache& Measures() {
+    static MeasureCache cache;
+    return cache;
+}
+
 Pt3D SolidCentroid(EntData* solid) {
-    MassProperties props{};
-    if (GEI_MassProperties(solid, &props) != 1)
+    const KernelObject own = GEI_GetOwnBody(solid);
+    if (!own.IsBody())
         return Pt3D(0, 0, 0);
-    return Pt3D(props.centroid[0], props.centroid[1], props.centroid[2]);
+    BodyMeasures& m = Measures().Of(own.body);
+    if (!m.centroid) {
+        MassProperties props{};
+        m.centroid = GEI_MassProperties(solid, &props) == 1
+                         ? Pt3D(props.centroid[0], props.centroid[1], props.centroid[2])
+                         : Pt3D(0, 0, 0);
+    }
+    return *m.centroid;
+}
+
+// A solid's or surface's area: 0 when it cannot be measured.
+double BodyArea(EntData* carrier) {
+    const KernelObject object = GEI_GetBody(carrier);
+    if (!object)
+        return 0.0;
+    BodyMeasures& m = Measures().Of(object.body);
+    if (!m.area) {
+        double area = 0.0;
+        GEI_BodyArea(carrier, &area);
+        m.area = area;
+    }
+    return *m.area;
 }
 
 // The normal of the plane through the curves' def points: the first point,
@@ -212,11 +279,15 @@ bool RegionProperties(EntData* carrier, double* area, Pt3D* centroid) {
 }
 
 double SolidVolume(EntData* solid) {
-    auto* s = static_cast<SolidClass*>(solid);
-    double volume = -1.0;
-    if (GEI_BodyVolume(s->OwnBody(), &volume) != 1 || volume < 0)
+    const KernelObject& own = static_cast<SolidClass*>(solid)->OwnBody();
+    if (!own.IsBody())
         return 0.0;
-    return volume;
+    BodyMeasures& m = Measures().Of(own.body);
+    if (!m.volume) {
+        double volume = -1.0;
+        m.volume = GEI_BodyVolume(own, &volume) != 1 || volume < 0 ? 0.0 : volume;
+    }
+    return *m.volume;
 }
 
 double SolidDensity(EntData* solid) {
@@ -269,7 +340,7 @@ void bom_ComputeValues(EntData* entity) {
                     double area = 0.0;
                     Pt3D centroid;
                     if (solid || carrier->Type() == ENT_ASURF)
-                        GEI_BodyArea(carrier, &area);
+                        area = BodyArea(carrier);
                     else if (!RegionProperties(carrier, &area, &centroid))
                         area = 0.0;
                     f.value = area;
@@ -446,6 +517,23 @@ void bom_GroupAndTotal(const std::vector<AttributeClass*>& records) {
         for (int j = 1; j < r->FieldCount(); ++j)
             if (r->Field(j).kind == ATTR_SUM)
                 r->Field(j).value = Quantity(*r) * r->Field(j - 1).value;
+}
+
+void bom_TotalRecord(const std::vector<AttributeClass*>& records, AttributeClass& record) {
+    // The distinct records equal to it, itself among them: the count
+    // bom_GroupAndTotal gives its group, found without keying every record.
+    if (std::find(records.begin(), records.end(), &record) == records.end())
+        return;
+    std::vector<const AttributeClass*> equal;
+    for (const AttributeClass* r : records)
+        if ((r == &record || r->Equals(record)) && std::find(equal.begin(), equal.end(), r) == equal.end())
+            equal.push_back(r);
+    for (int i = 0; i < record.FieldCount(); ++i)
+        if (record.Field(i).kind == ATTR_QTY)
+            record.Field(i).value = static_cast<double>(equal.size());
+    for (int j = 1; j < record.FieldCount(); ++j)
+        if (record.Field(j).kind == ATTR_SUM)
+            record.Field(j).value = Quantity(record) * record.Field(j - 1).value;
 }
 
 void bom_NumberItems(const std::vector<AttributeClass*>& records) {

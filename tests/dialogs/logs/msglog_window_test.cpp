@@ -195,6 +195,56 @@ TEST_F(MessageLog, NoWindowIsMadeUntilOneIsAskedFor) {
     EXPECT_EQ(appender->Window()->LineCount(), 0) << "a record while there was no window is dropped";
 }
 
+TEST_F(MessageLog, TrimmingPastTheUsersLineLeavesNoLineHighlighted) {
+    WriteSettings("[Message Log]\nMaxItems=3\n");
+    kelMsgLogDlgC* window = Attach(Log::kTrace)->Window();
+    dlglog_ShowMessageLog();
+    for (const char* t : {"a", "b", "c"})
+        Log::Warning(t);
+    QTest::qWait(20);
+    QAbstractItemView* view = ListView(window);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    win_FlushInput();
+    ASSERT_EQ(window->GetSelectedIndex(), 0);
+    // "a" goes with its selection, then "b", the line that took its place.
+    for (const char* t : {"d", "e"}) {
+        Log::Warning(t);
+        QTest::qWait(10);
+        EXPECT_EQ(window->GetSelectedIndex(), -1) << t;
+        EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty()) << t;
+    }
+}
+
+TEST_F(MessageLog, AStormReachesTheListOncePerPassAndOnlyWithinTheLimit) {
+    WriteSettings("[Message Log]\nMaxItems=100\n");
+    kelMsgLogDlgC* window = Attach(Log::kTrace)->Window();
+    dlglog_ShowMessageLog();
+    QAbstractItemView* view = ListView(window);
+    int inserted = 0;
+    int insertions = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int a, int b) {
+        inserted += b - a + 1;
+        ++insertions;
+    });
+    for (int i = 0; i < 1000; ++i)
+        Log::Warning("storm " + std::to_string(i));
+    EXPECT_TRUE(Enabled(*window, MSGLOG_CLEAR));
+    QCoreApplication::processEvents();
+    // Only the newest hundred were ever added, each once.
+    EXPECT_EQ(inserted, 100);
+    EXPECT_LE(insertions, 100);
+    EXPECT_EQ(window->LineCount(), 100);
+    EXPECT_EQ(window->LineText(0), "storm 900");
+    EXPECT_EQ(window->LineText(99), "storm 999");
+
+    // Lines waiting for the pass when the window goes are simply dropped.
+    Log::Warning("waiting");
+    Detach();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlglog_MessageLogWindow(), nullptr);
+}
+
 TEST_F(MessageLog, ClearEmptiesTheListAndDisablesItself) {
     kelMsgLogDlgC* window = Attach(Log::kWarning)->Window();
     dlglog_ShowMessageLog();

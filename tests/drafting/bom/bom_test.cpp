@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/curves/analytic.h"
@@ -226,6 +227,35 @@ TEST(BomRecords, GroupingQuantitiesSumsAndNumbers) {
     EXPECT_EQ(b->Field(2).value, 2);
     EXPECT_EQ(a2->Field(2).value, 1);
     EXPECT_EQ(bom_DistinctRecords(abc).size(), 2u);
+}
+
+TEST(BomRecords, OneRecordTotalledAsTheWholeGroupingTotalsIt) {
+    // Weights 2, 2, 3 and the first record listed twice; names A, a, A.
+    const double weights[] = {2.0, 2.0, 3.0};
+    const char* names[] = {"A", "a", "A"};
+    std::vector<std::unique_ptr<AttributeClass>> own;
+    for (int i = 0; i < 3; ++i) {
+        own.push_back(Make("P", {{"N", ATTR_STRING}, {"W", ATTR_WEIGHT}, {"T", ATTR_SUM}, {"Q", ATTR_QTY}}));
+        own.back()->Field(0).text = names[i];
+        own.back()->Field(1).value = weights[i];
+    }
+    const std::vector<AttributeClass*> records = {own[0].get(), own[1].get(), own[2].get(), own[0].get()};
+    bom_GroupAndTotal(records);
+    std::vector<std::pair<double, double>> grouped;
+    for (const auto& r : own)
+        grouped.emplace_back(r->Field(3).value, r->Field(2).value);
+    EXPECT_EQ(grouped[0], std::make_pair(2.0, 4.0));
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        SCOPED_TRACE(i);
+        own[i]->Field(2).value = own[i]->Field(3).value = -1.0;
+        bom_TotalRecord(records, *own[i]);
+        EXPECT_EQ(std::make_pair(own[i]->Field(3).value, own[i]->Field(2).value), grouped[i]);
+    }
+    // A record that is none of them is left as it is.
+    auto outside = Make("P", {{"N", ATTR_STRING}, {"W", ATTR_WEIGHT}, {"T", ATTR_SUM}, {"Q", ATTR_QTY}});
+    outside->Field(3).value = 9.0;
+    bom_TotalRecord(records, *outside);
+    EXPECT_EQ(outside->Field(3).value, 9.0);
 }
 
 TEST(BomRecords, CellTextsNamesAndColumnWidths) {
@@ -511,6 +541,31 @@ TEST_F(Bom, TheAttributesOfEntitiesAreTheirSetsEachOnce) {
     a->Flags().deleteState = 1;
     EXPECT_TRUE(bom_AttributesOf({box}).empty()) << "a deleted set is none";
     a->Flags().deleteState = 0;
+}
+
+// Bodies are measured once while they live: values gathered again come from
+// the body the solid holds now, not from the one it held before an edit.
+TEST_F(Bom, ValuesFollowTheSolidsBodyAcrossAnEdit) {
+    SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
+    auto templ = Make("Parts", {{"A", ATTR_AREA}, {"V", ATTR_VOLUME}, {"X", ATTR_CGX}});
+    AttributeClass* a = Attach(box, *templ);
+    struct Step {
+        tvk::Point3 from, to;
+        double area, volume, cgx;
+    };
+    const Step steps[] = {
+        {{0, 0, 0}, {1, 2, 3}, 22.0, 6.0, 0.5},
+        {{0, 0, 0}, {1, 2, 3}, 22.0, 6.0, 0.5},  // measured again, unchanged
+        {{2, 0, 0}, {4, 1, 1}, 10.0, 2.0, 3.0},  // a new body in its place
+    };
+    for (const Step& step : steps) {
+        if (step.from.x != 0)
+            ASSERT_EQ(GEI_ReplaceBody(box, KernelObject::OfBody(BoxBetween(step.from, step.to)), true), 1);
+        bom_ComputeValues(box);
+        EXPECT_NEAR(a->GetValue(0, false), step.area, 1e-6);
+        EXPECT_NEAR(a->GetValue(1, false), step.volume, 1e-6);
+        EXPECT_NEAR(a->GetValue(2, false), step.cgx, 1e-6);
+    }
 }
 
 TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
