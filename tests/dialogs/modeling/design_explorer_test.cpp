@@ -27,7 +27,9 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/ui/treectl/treectl.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
+#include "tests/dialogs/properties/entedit_steps.h"
 
 namespace torvex::test {
 namespace {
@@ -204,6 +206,45 @@ TEST_F(DesignExplorerTest, TheLayerTreeMakesRenamesAndKeepsLayers) {
     designexplorer_Port().RefreshLayers(1);
     EXPECT_NE(table.TestFlags(made, LAYERTREE_EXPANDED_FLAG), 0);
     EXPECT_EQ(Row(made)->IsExpanded(), 1);
+}
+
+// The label's context menu below its fixed items: the selection moved onto
+// the row's layer as one undoable command, and the layer's own pen switched
+// on (taking the application's pen) and off again. The counts the rows show
+// are those of the last rebuild.
+TEST_F(DesignExplorerTest, TheContextMenuMovesTheSelectionAndSwitchesTheOwnPen) {
+    LayerClass& table = *CurrentLayerTable;
+    WriteCurTab("Layer Manager");
+    ASSERT_EQ(designexplorer_Port().Show(1, DELAYER_PAGE_ID), 1);
+    Press(DELAYER_NEW);
+    auto* row = dynamic_cast<kelDELayerTreeItem*>(Tree()->GetSelection());
+    ASSERT_NE(row, nullptr);
+    const int16_t made = row->LayerId();
+    ASSERT_GT(made, 2);
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    const int16_t was = line->GetLayer();
+    ASSERT_NE(was, made);
+    SelectOnly({line});
+
+    Row(made)->RunContextItem(16, nullptr);
+    EXPECT_EQ(line->GetLayer(), made) << "the selected line moved onto the row's layer";
+    designexplorer_Port().RefreshLayers(1);
+    EXPECT_EQ(Page()->Counts().Own(made), 1);
+    undo_Undo(0);
+    EXPECT_EQ(line->GetLayer(), was) << "one undoable command";
+
+    globals->DefaultPen.SetWeight(3.0f);
+    Row(made)->RunContextItem(17, nullptr);
+    LineFont pen;
+    table.GetPen(made, &pen);
+    EXPECT_NE(table.GetItem(made)->penFlag, 0);
+    EXPECT_FLOAT_EQ(pen.GetWeight(), 3.0f) << "the layer took the application's pen";
+    Row(made)->RunContextItem(17, nullptr);
+    EXPECT_EQ(table.GetItem(made)->penFlag, 0);
+    // The system layers have no pen of their own.
+    ASSERT_NE(Row(1), nullptr);
+    Row(1)->RunContextItem(17, nullptr);
+    EXPECT_EQ(table.GetItem(1)->penFlag, 0);
 }
 
 }  // namespace
