@@ -15,6 +15,7 @@
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
@@ -52,7 +53,7 @@ bool AddAll(const std::vector<EntData*>& made, EntData* copy) {
 }
 
 void RefreshTree() {
-    link_Services().RefreshDesignExplorer();
+    designexplorer_Port().RefreshTree(1);
 }
 
 // The copy with history, made inside the command the caller has just

@@ -20,6 +20,7 @@
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/ports/changetype_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
@@ -211,7 +212,7 @@ void Rename(EntData& entity) {
     if (!AskText(current != nullptr ? current : "", &name))
         return;
     entity.SetName(name.c_str());
-    link_Services().RefreshDesignExplorer();
+    designexplorer_Port().RefreshTree(1);
 }
 
 // The transparency byte changed inside its undo step, so that redo repeats it.

@@ -19,6 +19,7 @@
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/undo/hook/undo.h"
@@ -201,7 +202,7 @@ bool entmenu_MakeSymbol() {
     if (display >= 0)
         table.SetVisible(display, 1);
     table.SetVisible(construction, 1);
-    const int pageMask = s.UpdateLayerPage(0, true);
+    const int pageMask = designexplorer_Port().UpdateLayer(0, true);
 
     PasteInPlace(selected, construction);
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
@@ -221,7 +222,7 @@ bool entmenu_MakeSymbol() {
     link_ForEachParent(symbol, LINK_SYMBOL, &StowMember, nullptr);
 
     RestoreLayers(table, saved);
-    s.UpdateLayerPage(pageMask, true);
+    designexplorer_Port().UpdateLayer(pageMask, true);
     s.SetCurrentSymbol(s.CountSymbolDefinitions() - 1);
     CloseCommand();
     s.RunSymbolManager();

@@ -42,9 +42,6 @@ class EntMenuServices {
     // the layer-tree item it shows as its root and its item mask; false when
     // there is no such page.
     virtual bool LayerPage(int16_t* /*root*/, int* /*mask*/) { return false; }
-    // Sets the page's item mask (refreshing it when asked and the mask
-    // changed); the previous mask, 0 without a page.
-    virtual int UpdateLayerPage(int /*mask*/, bool /*refresh*/) { return 0; }
 
     // ---- symbols ----
     // Whether symbol definitions can be made at all.

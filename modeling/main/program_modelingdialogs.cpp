@@ -8,6 +8,7 @@
 #include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
+#include "modeling/ui/treectl/treectl.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class ProgramDesignExplorerPort : public DesignExplorerPort {
     void RefreshAll() override { DesignExplorer_RefreshAll(); }
     void RefreshLayers(int force) override { DesignExplorer_RefreshLayers(force); }
     int UpdateLayer(int mask, bool rebuild) override { return DesignExplorer_UpdateLayer(mask, rebuild); }
-    bool LayerPage(int16_t* root, int* mask) override {
+    bool LayerPage(int16_t* root, int* mask, int16_t* selected) override {
         const kelDELayerMgrCtlPgC* page = DesignExplorer_ShowLayerManager(0);
         if (page == nullptr)
             return false;
@@ -29,6 +30,11 @@ class ProgramDesignExplorerPort : public DesignExplorerPort {
             *root = page->GetRoot();
         if (mask != nullptr)
             *mask = page->GetMask();
+        if (selected != nullptr) {
+            kelTreeControl* tree = page->GetTreeControl();
+            const kelTreeItem* row = tree != nullptr ? tree->GetSelection() : nullptr;
+            *selected = row != nullptr ? static_cast<int16_t>(row->GetData()) : 0;
+        }
         return true;
     }
     int16_t NewLayer(int16_t parent) override {

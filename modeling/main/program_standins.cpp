@@ -25,7 +25,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "resolution and the crosshatch dialog",
          {"modeling/dialogs/drafting/ChangeLayerList.cpp", "modeling/dialogs/drafting/ArrowSize.cpp",
           "modeling/dialogs/properties/ObjectResolution.cpp", "modeling/dialogs/drafting/CrossHatch.cpp"},
-         {"PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage", "EntMenuServices::UpdateLayerPage",
+         {"PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage",
           "SelCmdServices::ObjectResolutionDialog", "CrossHatchDialogPort::CrossHatch_Refresh",
           "CrossHatchDialogPort::CrossHatch_Show", "CrossHatchDialogPort::CrossHatch_Delete"}},
         {"The planar area properties report (its default shows the figures in a message box)",

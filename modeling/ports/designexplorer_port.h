@@ -38,8 +38,9 @@ class DesignExplorerPort {
     // tree), rebuilt when asked; the previous mask, 0 without the page.
     virtual int UpdateLayer(int /*mask*/, bool /*rebuild*/) { return 0; }
     // The layer page (made hidden when missing): the layer it shows as its
-    // root and its kind mask; false when there is no such page.
-    virtual bool LayerPage(int16_t* /*root*/, int* /*mask*/) { return false; }
+    // root, its kind mask and the layer of its selected row (0 for none);
+    // each out-parameter may be null. False when there is no such page.
+    virtual bool LayerPage(int16_t* /*root*/, int* /*mask*/, int16_t* /*selected*/) { return false; }
     // A new layer made through the layer page's tree under the parent (0 the
     // page's top level); its id, or -1 when none was made.
     virtual int16_t NewLayer(int16_t /*parent*/) { return -1; }

@@ -37,6 +37,22 @@ void InvalidateIfVisible(EntData* e) {
 }
 
 // Whether the entity is a member of a group (it holds a parent-side group record).
+// Layer edits stay outside undo, so a layer an entity is brought back onto
+// may have been deleted since: it goes onto the current layer, never onto a
+// missing id.
+int16_t ExistingLayer(int16_t layer) {
+    LayerClass* table = CurrentLayerTable;
+    if (table == nullptr || table->HasLayer(layer) != 0)
+        return layer;
+    return table->GetCurrentIndex();
+}
+
+// The same for an entity that comes back to life on a layer gone since.
+void KeepOnExistingLayer(EntData* e) {
+    if (e->Flags().deleteState == ENT_LIVE && ExistingLayer(e->GetLayer()) != e->GetLayer())
+        e->SetLayer(ExistingLayer(e->GetLayer()), e);
+}
+
 bool InGroup(EntData* e) {
     EntData* group = nullptr;
     return link_FindChild(e->LinkHead(), LINK_GROUP, 1, &group);
@@ -264,6 +280,7 @@ void UndoAction::ExchangeFlags() {
         return;
     InvalidateIfVisible(entity);
     FlagData current = entity->Flags();
+    flagRecord->layer = ExistingLayer(flagRecord->layer);
     entity->SetLayer(flagRecord->layer, entity);
     flagRecord->selected = 0;
     entity->Flags() = *flagRecord;
@@ -391,6 +408,7 @@ void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
     switch (code) {
         case UNDO_FLAG_DELETE:
             exchangeByte(f.deleteState);
+            KeepOnExistingLayer(e);
             break;
         case UNDO_FLAG_HIDE:
         case UNDO_FLAG_SHOW:
@@ -417,7 +435,7 @@ void ExchangeFlag(EntData* e, int32_t code, int32_t* saved) {
             break;
         case UNDO_FLAG_LAYER: {
             const int16_t current = f.layer;
-            e->SetLayer(static_cast<int16_t>(value), e);
+            e->SetLayer(ExistingLayer(static_cast<int16_t>(value)), e);
             value = current;
             break;
         }

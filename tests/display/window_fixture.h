@@ -25,6 +25,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/windows/winclasses.h"
@@ -48,7 +49,8 @@ namespace torvex::test {
 class RecordingWindowServices : public WindowServices,
                                 public MessagePort,
                                 public StatusPort,
-                                public SelectionPort {
+                                public SelectionPort,
+                                public DesignExplorerPort {
   public:
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {
         enabled_[{menu, item}] = enabled;
@@ -79,13 +81,21 @@ class RecordingWindowServices : public WindowServices,
         calls.push_back("edit bar click " + std::to_string(x) + "," + std::to_string(y));
         return 7;
     }
-    bool LayerPage(LayerPageState* state) override {
+    bool LayerPage(int16_t* root, int* mask, int16_t* selected) override {
         if (!layerPage)
             return false;
-        *state = page;
+        if (root != nullptr)
+            *root = page.filter;
+        if (mask != nullptr)
+            *mask = page.mask;
+        if (selected != nullptr)
+            *selected = page.selectedItem;
         return true;
     }
-    void ShowLayerManager() override { calls.push_back("layer manager"); }
+    bool ShowLayerManager(bool) override {
+        calls.push_back("layer manager");
+        return true;
+    }
     void ManagePopups(int operation) override { calls.push_back("popups " + std::to_string(operation)); }
     void ClearDocumentColors() override { calls.push_back("document colours cleared"); }
     void ResetKernelIds() override { calls.push_back("kernel ids reset"); }
@@ -103,7 +113,12 @@ class RecordingWindowServices : public WindowServices,
     int deselect = 0;
     bool editBar = false;
     bool layerPage = false;
-    LayerPageState page;
+    // The layer page's root, kind mask and selected layer.
+    struct {
+        int16_t filter = 0;
+        int mask = 255;
+        int16_t selectedItem = 0;
+    } page;
     std::vector<WindowMenuItem> lastMenu;
     int16_t lastMenuWindow = -99;
     int16_t menuAnswer = 0;
@@ -209,6 +224,7 @@ class WindowTableTest : public ::testing::Test {
         selection_SetPort(&services_);
         status_SetPort(&services_);
         message_SetPort(&services_);
+        designexplorer_SetPort(&services_);
         if (realFrame_) {
             QtApp();
             qwin_Init();
@@ -247,6 +263,7 @@ class WindowTableTest : public ::testing::Test {
         selection_SetPort(nullptr);
         status_SetPort(nullptr);
         message_SetPort(nullptr);
+        designexplorer_SetPort(nullptr);
         state_.reset();
         IString_Term();
         roots_.reset();

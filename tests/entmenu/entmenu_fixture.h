@@ -108,11 +108,6 @@ class RecordingMenuServices : public EntMenuServices {
         *mask = LAYER_KIND_LAYER;
         return true;
     }
-    int UpdateLayerPage(int mask, bool) override {
-        const int previous = pageMask;
-        pageMask = mask;
-        return previous;
-    }
 
     // ---- symbols: definitions are plain entities of type 21 ----
     bool HasSymbols() const override { return symbols; }
@@ -185,7 +180,6 @@ class RecordingMenuServices : public EntMenuServices {
     std::vector<std::pair<int32_t, int32_t>> answers;
     std::function<void(PopupMenu&)> beforeChoice;
     bool layerPage = true;
-    int pageMask = LAYER_KIND_LAYER;
     bool symbols = false;
     bool refuseSymbol = false;
     std::vector<EntData*> definitions;

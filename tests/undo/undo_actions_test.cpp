@@ -342,6 +342,39 @@ TEST_F(UndoOrderTest, GroupedFlagRecordsShareAnActionAndRestoreExactly) {
 
 // Deleting an entity deletes its dependents through their own undo operation;
 // undo brings every one back, redo takes them all away again.
+// Layer edits stay outside undo: an undo that brings an entity back onto a
+// layer deleted since puts it on the current layer, never on a missing id.
+TEST_F(UndoOrderTest, AnUndoOntoALayerDeletedSincePutsTheEntityOnTheCurrentLayer) {
+    struct Case {
+        const char* what;
+        int32_t kind;
+        int32_t code;
+    };
+    for (const Case& c :
+         {Case{"the flag header", UNDO_FLAGS, 0}, Case{"the layer", UNDO_FLAG, UNDO_FLAG_LAYER},
+          Case{"a deletion", UNDO_FLAG, UNDO_FLAG_DELETE}}) {
+        SCOPED_TRACE(c.what);
+        const int16_t gone = table_->AddLayer("Gone", 0, 0);
+        ASSERT_NE(gone, -1);
+        const int16_t current = table_->GetCurrentIndex();
+        ScriptedEntity* e = Add();
+        e->SetLayer(gone, e);
+        history_.InitList("Undo Layer ", 1);
+        e->Undo(c.kind, c.code);
+        if (c.code == UNDO_FLAG_DELETE)
+            e->Flags().SetDeleteState(ENT_DELETED);
+        else
+            e->SetLayer(current, e);
+        history_.CloseList();
+        ASSERT_NE(table_->DeleteLayer(gone, 0, 0), 0);
+        ASSERT_EQ(table_->HasLayer(gone), 0);
+
+        undo_Undo(0);
+        EXPECT_EQ(e->Flags().deleteState, ENT_LIVE);
+        EXPECT_EQ(e->GetLayer(), current) << "the entity went back onto a missing layer";
+    }
+}
+
 TEST_F(UndoOrderTest, UndoingADeletionBringsTheDependentsBack) {
     ScriptedEntity* input = Add();
     ScriptedEntity* child = Add();

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/status_port.h"
 
@@ -422,7 +423,7 @@ bool link_RegenerateDirty(int strict) {
     s.EditBarLayout();
     g_regenPhase = 0;
     status_Port().ui_EndProgress();
-    s.RefreshDesignExplorer();
+    designexplorer_Port().RefreshTree(1);
 
     if (result) {
         // Nothing was marked when the pass began: there is nothing to clear

@@ -58,8 +58,6 @@ class LinkServices {
     virtual void EnableRegenerate(bool /*on*/) {}
     // EditBar::Layout(bar, 0).
     virtual void EditBarLayout() {}
-    // DesignExplorer_RefreshTree(1).
-    virtual void RefreshDesignExplorer() {}
     // The localized text of an id (IString_GetString); "" when unknown.
     virtual std::string GetText(int textId);
 

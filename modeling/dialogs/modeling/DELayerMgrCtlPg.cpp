@@ -3,6 +3,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/dialogs/modeling/DELayerRows.h"
 #include "modeling/dialogs/modeling/DELayerTreeItem.h"
@@ -214,6 +215,7 @@ void kelDELayerMgrCtlPgC::RebuildTree(int force) {
     const int16_t selected = RowLayer(tree_->GetSelection());
     const int16_t top = RowLayer(tree_->GetTopItem(false));
     SaveExpandState();
+    counts_.Compute(*table, ModelList);
     tree_->DeleteAllItems();
     if (mask_ != 0) {
         for (int16_t id = first; id != -1; id = table->GetNext(id, mask_, 0, root_)) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "modeling/dialogs/modeling/DELayerRows.h"
 #include "modeling/dialogs/modeling/DesignExplCtlPg.h"
 
 class kelBitmapBtnControl;
@@ -55,6 +56,8 @@ class kelDELayerMgrCtlPgC : public kelDesignExplCtlPg {
     int32_t PendingRebuilds() const { return pending_; }
     // The number of rebuilds carried out (the count of one page's life).
     int32_t RebuildCount() const { return rebuilds_; }
+    // The entity counts the rows show, taken at the last rebuild.
+    const LayerTree_Counts& Counts() const { return counts_; }
 
   private:
     // The expanded state of every row stored in its layer.
@@ -69,6 +72,7 @@ class kelDELayerMgrCtlPgC : public kelDesignExplCtlPg {
     int16_t root_ = 0;
     int32_t pending_ = 1;
     int32_t rebuilds_ = 0;
+    LayerTree_Counts counts_;
 };
 
 // The page while a Design Explorer exists; null otherwise.

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/dialogs/modeling/DETexts.h"
 #include "modeling/ui/tree/tree.h"
@@ -127,6 +129,37 @@ int kelDELayerRowZones::HitTest(uint32_t partFlag, const kelPoint& point) const 
             return first({4, 5, 6});
         default:
             return 0;
+    }
+}
+
+void LayerTree_Counts::Compute(const LayerClass& table, const EntListClass* model) {
+    own_.clear();
+    total_.clear();
+    for (EntListElement* e = EntListClass::GetHead(model); e != nullptr; e = e->Next()) {
+        const EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().hiddenState != 0 || entity->Flags().deleteState != ENT_LIVE)
+            continue;
+        const int16_t layer = entity->GetLayer();
+        if (layer < 0)
+            continue;
+        if (static_cast<std::size_t>(layer) >= own_.size())
+            own_.resize(static_cast<std::size_t>(layer) + 1, 0);
+        ++own_[static_cast<std::size_t>(layer)];
+    }
+    total_.assign(own_.size(), 0);
+    // Each layer's own count climbs to every layer above it; a parent chain
+    // is at most as long as the table has layers, which bounds a damaged one.
+    const std::size_t limit = own_.size() + 1;
+    for (std::size_t id = 0; id < own_.size(); ++id) {
+        if (own_[id] == 0 || table.HasLayer(static_cast<int16_t>(id)) == 0)
+            continue;
+        int16_t at = static_cast<int16_t>(id);
+        for (std::size_t steps = 0; at >= 0 && steps < limit; ++steps) {
+            if (static_cast<std::size_t>(at) >= total_.size())
+                total_.resize(static_cast<std::size_t>(at) + 1, 0);
+            total_[static_cast<std::size_t>(at)] += own_[id];
+            at = at == 0 ? -1 : table.GetParent(at);
+        }
     }
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "modeling/ui/rect/kelrect.h"
 
+class EntListClass;
 class LayerClass;
 
 // The refresh codes of the layer table that the rows send.
@@ -55,6 +57,27 @@ struct kelDELayerRowZones {
     int HitTest(uint32_t partFlag, const kelPoint& point) const;
 
     kelRect zone[7];
+};
+
+// The entity counts of every layer from one walk of the model list: each
+// live, shown entity counts for its own layer and for every layer above it.
+// The Layer Manager takes them once per rebuild, so that painting the rows
+// and their tooltips never walks the model.
+class LayerTree_Counts {
+  public:
+    void Compute(const LayerClass& table, const EntListClass* model);
+    // The layer's entities with those of its sub-layers, and its own; 0 for
+    // a layer the walk did not meet.
+    int32_t Total(int16_t id) const { return At(total_, id); }
+    int32_t Own(int16_t id) const { return At(own_, id); }
+
+  private:
+    static int32_t At(const std::vector<int32_t>& counts, int16_t id) {
+        return id >= 0 && static_cast<std::size_t>(id) < counts.size() ? counts[static_cast<std::size_t>(id)]
+                                                                       : 0;
+    }
+    std::vector<int32_t> own_;
+    std::vector<int32_t> total_;
 };
 
 // The count column's text: an expanded row shows the layer's own count, any

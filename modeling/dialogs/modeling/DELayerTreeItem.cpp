@@ -12,7 +12,10 @@
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/selcmds/attributes.h"
+#include "modeling/selection/selection.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -66,6 +69,16 @@ uint32_t PartOf(const uint32_t* flags) {
 void Add(uint32_t* flags, uint32_t bits) {
     if (flags != nullptr)
         *flags |= bits;
+}
+
+// The layer's entity counts (total, own in *own): those the page took at its
+// last rebuild, or one walk of the model for a row outside the page.
+int32_t EntityCounts(const LayerClass& table, int16_t id, int32_t* own) {
+    if (const kelDELayerMgrCtlPgC* page = DesignExplorer_LayerPageObject()) {
+        *own = page->Counts().Own(id);
+        return page->Counts().Total(id);
+    }
+    return table.CountEntities(id, own);
 }
 
 bool OwnPen(const LayerClass& table, int16_t id) {
@@ -411,6 +424,22 @@ void kelDELayerTreeItem::ContextMenu(uint32_t* flags, int16_t x, int16_t y) {
     menu.EnableItem(2, NextSibling() != nullptr);
     // One rule for every way of deleting: the dimension layer is kept too.
     menu.EnableItem(6, LayerTree_MayDelete(table, id));
+    if (gSelect != nullptr && gSelect->CountSelected(false) > 0) {
+        menu.AddSeparator();
+        menu.AddItem(16, (Text(DE_TEXT_MOVE_SELECTION) + " '" + table.GetName(id) + "'").c_str());
+    }
+    // The system layers (1 and 2) have no pen of their own.
+    if (id > 2) {
+        menu.AddSeparator();
+        menu.AddItem(17, Text(DE_TEXT_OWN_PEN).c_str());
+        menu.CheckItem(17, OwnPen(table, id));
+        if (OwnPen(table, id)) {
+            std::string style = penui_Services().PenStyleName(table.GetItem(id)->pen.GetPenStyle());
+            if (style.empty())
+                style = Text(DE_TEXT_UNNAMED_PEN);
+            menu.AddItem(18, ("(" + style + ")").c_str());
+        }
+    }
     RunContextItem(Track(menu, x, y), flags);
 }
 
@@ -460,6 +489,26 @@ void kelDELayerTreeItem::RunContextItem(int32_t item, uint32_t* flags) {
         case 14:
             RunLockItem(item == 13 ? 4 : 5, flags);
             break;
+        case 16:
+            // One undoable command; nothing when every selected entity is there already.
+            if (layer_MoveSelectionToLayer(id) > 0) {
+                Add(flags, KEL_TREE_REQ_REDRAW_ALL);
+                LayerTree_RefreshDrawing();
+            }
+            break;
+        case 17: {
+            LayerItem* layer = id > 2 ? table->GetItem(id) : nullptr;
+            if (layer == nullptr || globals == nullptr)
+                break;
+            layer->penFlag = layer->penFlag != 0 ? 0 : 1;
+            table->SetPen(id, globals->DefaultPen);
+            table->SetCurrentPen(globals->DefaultPen);
+            if (id == table->GetCurrentIndex())
+                LayerTree_SetRowStyle(this, nullptr, flags);
+            else
+                LayerTree_SetRowStyle(nullptr, this, flags);
+            break;
+        }
         default:
             break;
     }
@@ -530,7 +579,7 @@ int16_t kelDELayerTreeItem::DrawTrailer(int16_t phase, const kelRect& rect) {
         win2d_DrawLine(box.left, box.bottom, box.right, box.top);
     }
     int32_t own = 0;
-    const int32_t total = table->CountEntities(id, &own);
+    const int32_t total = EntityCounts(*table, id, &own);
     const std::string count =
         LayerTree_CountText(total, own, GetChildren(nullptr) != nullptr, IsExpanded() != 0);
     win2d_SetColor(GetTextColor());
@@ -577,7 +626,7 @@ const char* kelDELayerTreeItem::GetToolTip(uint32_t* flags, const kelRect& zone,
             break;
         case 6: {
             int32_t own = 0;
-            const int32_t total = table->CountEntities(id, &own);
+            const int32_t total = EntityCounts(*table, id, &own);
             tip_ = LayerTree_CountTip(total, own, GetChildren(nullptr) != nullptr, IsExpanded() != 0);
             break;
         }

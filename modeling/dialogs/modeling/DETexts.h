@@ -41,3 +41,8 @@ inline constexpr uint32_t DE_TEXT_UNLOCK = 4220;
 inline constexpr uint32_t DE_TEXT_CHANGE_CURRENT = 3465;
 inline constexpr uint32_t DE_TEXT_CLICK_RENAME = 3218;
 inline constexpr uint32_t DE_TEXT_RIGHT_CLICK = 3219;
+// The context menu's move of the selection, the own-pen switch and the name
+// shown for a pen style without one.
+inline constexpr uint32_t DE_TEXT_MOVE_SELECTION = 4771;
+inline constexpr uint32_t DE_TEXT_OWN_PEN = 5879;
+inline constexpr uint32_t DE_TEXT_UNNAMED_PEN = 5614;

@@ -28,6 +28,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/undo/undolist.h"
@@ -244,7 +245,7 @@ bool win_NewDocument(int16_t index, int16_t id) {
     win_StoreDocumentState(record);
     cp_SetActive(nullptr, true);
     WindowServices& s = win_WindowServices();
-    s.RefreshExplorerLayers();
+    designexplorer_Port().RefreshLayers(0);
     s.RefreshEquations();
     return true;
 }
@@ -299,7 +300,7 @@ void win_SelectWindow(TableWindowRecord* record, int16_t full) {
     // again through the window layer, which then finds nothing to switch.
     globals->CurDrawWindow = record->Id();
     if (CurrentLayerTable != layersBefore)
-        s.RefreshExplorerLayers();
+        designexplorer_Port().RefreshLayers(0);
     if (CalculationList != calculationsBefore)
         s.RefreshEquations();
     // The Edit menu names the steps Undo and Redo take: in sketch mode the
@@ -520,7 +521,7 @@ bool win_AfterDrawingWindowClosed(int16_t closedId) {
             continue;
         win_ActivateWindow(record->Id(), 0);
         win_SelectWindow(record, 1);
-        s.RefreshExplorerLayers();
+        designexplorer_Port().RefreshLayers(0);
         s.RefreshEquations();
         win_RefreshExplorerTree();
         return true;

@@ -63,13 +63,6 @@ struct WindowMenuItem {
     bool enabled = true;
 };
 
-// What the layer popup needs of the Design Explorer's layer-manager page.
-struct LayerPageState {
-    int16_t filter = 0;        // the current layer filter: the parent whose children are listed
-    int32_t mask = 255;        // the item kinds listed
-    int16_t selectedItem = 0;  // the selected layer item, 0 for none
-};
-
 class WindowServices {
   public:
     virtual ~WindowServices() = default;
@@ -116,11 +109,6 @@ class WindowServices {
 
     // ---- Design Explorer, equations, Edit Object, modeless dialogs ----
     virtual void RefreshExplorerTree() {}
-    virtual void RefreshExplorerLayers() {}
-    // Shows the Design Explorer on its layer page.
-    virtual void ShowLayerManager() {}
-    // The layer-manager page's settings, without showing it; false when there is no page.
-    virtual bool LayerPage(LayerPageState* /*state*/) { return false; }
     virtual void RefreshEquations() {}
     // The modeless dialogs that depend on a document, shown or hidden.
     virtual void ShowDocumentDialogs(bool /*show*/) {}

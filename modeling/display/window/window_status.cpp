@@ -17,6 +17,7 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
@@ -221,13 +222,15 @@ int16_t win_StatusAreaClick(int16_t windowId, int16_t x, int16_t y) {
 
 void win_LayerMenu(int16_t x, int16_t y) {
     WindowServices& s = win_WindowServices();
-    LayerPageState page;
-    if (CurrentLayerTable == nullptr || !s.LayerPage(&page))
+    DesignExplorerPort& explorer = designexplorer_Port();
+    int16_t filter = 0;
+    int mask = 0;
+    if (CurrentLayerTable == nullptr || !explorer.LayerPage(&filter, &mask, nullptr))
         return;
     LayerClass& layers = *CurrentLayerTable;
     std::vector<WindowMenuItem> items;
     std::vector<int16_t> ids;
-    AddLayerItems(layers, &items, &ids, 0, page.filter, page.mask);
+    AddLayerItems(layers, &items, &ids, 0, filter, mask);
     int16_t count = static_cast<int16_t>(ids.size());
     if (count > 0) {
         items.push_back(WindowMenuItem{});
@@ -240,26 +243,26 @@ void win_LayerMenu(int16_t x, int16_t y) {
     if (chosen <= 0)
         return;
     if (chosen == count - 1) {
-        LayerPageState now;
-        if (!s.LayerPage(&now))
+        int16_t parent = 0;
+        if (!explorer.LayerPage(nullptr, nullptr, &parent))
             return;
-        const LayerItem* selected = now.selectedItem != 0 ? layers.GetItem(now.selectedItem) : nullptr;
+        const LayerItem* selected = parent != 0 ? layers.GetItem(parent) : nullptr;
         const uint32_t kind = selected != nullptr ? selected->Kind() : LAYER_KIND_LAYER;
-        const int16_t made = layers.AddItem(kind, nullptr, now.selectedItem, 1, 0, nullptr, 0);
+        const int16_t made = layers.AddItem(kind, nullptr, parent, 1, 0, nullptr, 0);
         if (made != -1) {
             layers.SetCurrent(made);
-            s.RefreshExplorerLayers();
+            explorer.RefreshLayers(0);
             layers.Refresh(LAYER_REFRESH_ADDED, 0);
         }
     } else if (chosen == count) {
-        s.ShowLayerManager();
+        explorer.ShowLayerManager(true);
     } else if (chosen <= static_cast<int16_t>(ids.size())) {
         const int16_t layer = ids[static_cast<std::size_t>(chosen - 1)];
         if (layers.HasLayer(layer) == 0)
             return;
         layers.SetCurrent(layer);
         layers.Refresh(LAYER_REFRESH_VISIBILITY, 0);
-        s.RefreshExplorerLayers();
+        explorer.RefreshLayers(0);
         if (gWindowView != nullptr && gRenderOptions != nullptr)
             view_Host().Redraw(*gWindowView, gRenderOptions->staticMode);
     }

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/ports/status_port.h"
@@ -96,15 +97,18 @@ class RecordingLinkServices : public LinkServices,
                               public StatusPort,
                               public BeepPort,
                               public SolidPort,
-                              public MessagePort {
+                              public MessagePort,
+                              public DesignExplorerPort {
   public:
     explicit RecordingLinkServices(ScriptLog* log) : log_(log) {
         status_SetPort(this);
         beep_SetPort(this);
         solid_SetPort(this);
         message_SetPort(this);
+        designexplorer_SetPort(this);
     }
     ~RecordingLinkServices() override {
+        designexplorer_SetPort(nullptr);
         status_SetPort(nullptr);
         beep_SetPort(nullptr);
         solid_SetPort(nullptr);
@@ -158,7 +162,7 @@ class RecordingLinkServices : public LinkServices,
     int progressEnds = 0;
     int explorerRefreshes = 0;
     void ui_EndProgress() override { ++progressEnds; }
-    void RefreshDesignExplorer() override { ++explorerRefreshes; }
+    void RefreshTree(int flag) override { explorerRefreshes += flag == 1 ? 1 : 100; }
     bool SketchIsActive() override {
         ++sketchQueries;
         return sketch;

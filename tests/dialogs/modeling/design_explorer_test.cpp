@@ -11,23 +11,32 @@
 //     sibling's name or an empty one with a message and the old name kept,
 //     the current and dimension layers kept from deletion with a beep, a
 //     cancelled colour chooser changing nothing, a collapsed row kept in its
-//     layer's flag.
+//     layer's flag;
+//   - the label popup's move of the selection and own-pen switch;
+//   - a document saved after those edits and opened again keeps them.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "modeling/base/filemgr.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
 #include "modeling/dialogs/modeling/DELayerRows.h"
 #include "modeling/dialogs/modeling/DELayerTreeItem.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/ui/treectl/treectl.h"
+#include "modeling/undo/hook/undo.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
+#include "tests/dialogs/properties/entedit_steps.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -204,6 +213,96 @@ TEST_F(DesignExplorerTest, TheLayerTreeMakesRenamesAndKeepsLayers) {
     designexplorer_Port().RefreshLayers(1);
     EXPECT_NE(table.TestFlags(made, LAYERTREE_EXPANDED_FLAG), 0);
     EXPECT_EQ(Row(made)->IsExpanded(), 1);
+}
+
+// The label's context menu below its fixed items: the selection moved onto
+// the row's layer as one undoable command, and the layer's own pen switched
+// on (taking the application's pen) and off again. The counts the rows show
+// are those of the last rebuild.
+TEST_F(DesignExplorerTest, TheContextMenuMovesTheSelectionAndSwitchesTheOwnPen) {
+    LayerClass& table = *CurrentLayerTable;
+    WriteCurTab("Layer Manager");
+    ASSERT_EQ(designexplorer_Port().Show(1, DELAYER_PAGE_ID), 1);
+    Press(DELAYER_NEW);
+    auto* row = dynamic_cast<kelDELayerTreeItem*>(Tree()->GetSelection());
+    ASSERT_NE(row, nullptr);
+    const int16_t made = row->LayerId();
+    ASSERT_GT(made, 2);
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    const int16_t was = line->GetLayer();
+    ASSERT_NE(was, made);
+    SelectOnly({line});
+
+    Row(made)->RunContextItem(16, nullptr);
+    EXPECT_EQ(line->GetLayer(), made) << "the selected line moved onto the row's layer";
+    designexplorer_Port().RefreshLayers(1);
+    EXPECT_EQ(Page()->Counts().Own(made), 1);
+    undo_Undo(0);
+    EXPECT_EQ(line->GetLayer(), was) << "one undoable command";
+
+    globals->DefaultPen.SetWeight(3.0f);
+    Row(made)->RunContextItem(17, nullptr);
+    LineFont pen;
+    table.GetPen(made, &pen);
+    EXPECT_NE(table.GetItem(made)->penFlag, 0);
+    EXPECT_FLOAT_EQ(pen.GetWeight(), 3.0f) << "the layer took the application's pen";
+    Row(made)->RunContextItem(17, nullptr);
+    EXPECT_EQ(table.GetItem(made)->penFlag, 0);
+    // The system layers have no pen of their own.
+    ASSERT_NE(Row(1), nullptr);
+    Row(1)->RunContextItem(17, nullptr);
+    EXPECT_EQ(table.GetItem(1)->penFlag, 0);
+}
+
+// What the page did travels with the document: a new layer renamed,
+// coloured from its colour popup and made current, and a collapsed row whose
+// state the rebuild kept in its layer's flag; the reopened document has them.
+TEST_F(DesignExplorerTest, TheSavedDocumentKeepsTheLayersTheirColourCurrentAndCollapsedState) {
+    LayerClass& table = *CurrentLayerTable;
+    WriteCurTab("Layer Manager");
+    ASSERT_EQ(designexplorer_Port().Show(1, DELAYER_PAGE_ID), 1);
+    Press(DELAYER_NEW);
+    auto* row = dynamic_cast<kelDELayerTreeItem*>(Tree()->GetSelection());
+    ASSERT_NE(row, nullptr);
+    const int16_t made = row->LayerId();
+    ASSERT_EQ(row->RenameLabel("Walls"), 1);
+    row->RunColorItem(4, nullptr);
+    Color8 chosen;
+    table.GetColor(made, &chosen);
+    ASSERT_EQ(table.HasColorOverride(made), 1);
+    ASSERT_TRUE(LayerTree_MakeCurrent(row, nullptr));
+    Press(DELAYER_NEW_SUB);
+    ASSERT_EQ(table.Count(LAYER_ALL_KINDS, 0, made), 1);
+    Row(made)->SetExpanded(0, false, nullptr);
+    designexplorer_Port().RefreshLayers(1);
+    ASSERT_EQ(table.TestFlags(made, LAYERTREE_EXPANDED_FLAG), 0);
+
+    TempDir dir;
+    const std::string path = dir.file("layers.tx");
+    FileSpec spec;
+    spec.SetPath(path);
+    ASSERT_EQ(DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+
+    DocModel* open = DOC_CurrentDocument();
+    DocModel reopened;
+    DOC_BindDocument(&reopened);
+    const bool read = DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
+    LayerClass& again = *CurrentLayerTable;
+    const int16_t walls = again.FindByName("Walls", 1, 0);
+    Color8 colour;
+    const bool coloured =
+        walls != -1 && again.HasColorOverride(walls) != 0 && again.GetColor(walls, &colour) != 0;
+    const bool current = walls != -1 && again.GetCurrentIndex() == walls;
+    const bool collapsed = walls != -1 && again.TestFlags(walls, LAYERTREE_EXPANDED_FLAG) == 0;
+    const int32_t children = walls != -1 ? again.Count(LAYER_ALL_KINDS, 0, walls) : -1;
+    DOC_BindDocument(open);
+    ASSERT_TRUE(read) << "the saved document did not open";
+    ASSERT_NE(walls, -1) << "the renamed layer is missing";
+    EXPECT_TRUE(coloured);
+    EXPECT_TRUE(colour == chosen) << "the colour chosen from the popup";
+    EXPECT_TRUE(current);
+    EXPECT_TRUE(collapsed) << "the collapsed row came back expanded";
+    EXPECT_EQ(children, 1);
 }
 
 }  // namespace

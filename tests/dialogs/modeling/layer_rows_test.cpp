@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/dialogs/modeling/DELayerRows.h"
 #include "modeling/ui/tree/tree.h"
@@ -134,6 +136,42 @@ TEST_F(LayerRows, ARenameRefusesEmptyAndSiblingNamesOnly) {
     }
     EXPECT_EQ(LayerTree_CheckRename(table, a, nullptr), LayerRename::EmptyName);
     EXPECT_EQ(LayerTree_CheckRename(table, 0, "x"), LayerRename::NoLayer) << "the root";
+}
+
+// The counts the rows show come from one walk: each live, shown entity counts
+// for its layer and every layer above it; hidden and deleted ones not at all.
+TEST_F(LayerRows, TheCountsOfOneWalkClimbToEveryLayerAbove) {
+    EntListClass model(EntListOwnership::Owning);
+    const auto put = [&](int16_t layer, uint8_t hidden, uint8_t deleted) {
+        auto* e = new EntData();
+        FlagData::Init(&e->Flags());
+        e->SetType(ENT_LINE);
+        e->SetLayer(layer, nullptr);
+        e->Flags().hiddenState = hidden;
+        e->Flags().SetDeleteState(deleted);
+        ASSERT_TRUE(model.Append(e));
+    };
+    for (int16_t layer : {c, c, b, a, int16_t{3}})
+        put(layer, 0, ENT_LIVE);
+    put(a, 1, ENT_LIVE);
+    put(a, 0, ENT_DELETED);
+    LayerTree_Counts counts;
+    counts.Compute(table, &model);
+    struct Case {
+        const char* what;
+        int16_t id;
+        int32_t own, total;
+    };
+    const Case cases[] = {
+        {"a leaf", c, 2, 2},        {"a layer holding the leaf", b, 1, 3}, {"a sibling", a, 1, 1},
+        {"the group", group, 0, 4}, {"a top-level layer", 3, 1, 1},        {"an empty system layer", 1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(counts.Own(k.id), k.own) << k.what;
+        EXPECT_EQ(counts.Total(k.id), k.total) << k.what;
+    }
+    EXPECT_EQ(counts.Total(-1), 0);
+    EXPECT_EQ(counts.Total(30000), 0);
 }
 
 TEST(LayerRowZones, EachPartNamesItsZonesAndTheGapsNone) {
