@@ -3,7 +3,8 @@
 // dimension D1 on a line; Window > Equations; on the grid's new line "e1"
 // typed, then "D1*2 + 1" as its expression; D1's expression changed to 3;
 // Update re-solves the sketch, so the line takes D1's new length. The saved
-// document, read back, holds e1 = 7 and the dependency pair (e1, D1).
+// document, read back, holds e1 = 7 and the dependency pair (e1, D1). And
+// Delete of a highlighted row, given back by Edit > Undo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "modeling/ui/dialog/timer.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/windows/winclasses.h"
+#include "platform/win/winconst.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
@@ -186,6 +188,38 @@ TEST_F(EquationsSession, AnEquationOnADimensionFollowsItsNewValueAndUpdateResolv
         EXPECT_EQ(deps->ReferencesOf("e1"), std::vector<std::string>{"D1"});
     }));
     EXPECT_TRUE(seen);
+}
+
+// A click on e1's value cell highlights its row; the Delete key takes the
+// equation out, and Edit > Undo gives it back as it was.
+TEST_F(EquationsSession, DeleteTakesAHighlightedEquationAndEditUndoGivesItBack) {
+    DrawingSession setup = Session();
+    setup.Menu(EQUATIONS_MENU, EQUATIONS_MENU_ITEM).Wait(300);
+    ASSERT_TRUE(Run(setup));
+    kelEquationDlgC* window = equations_Window();
+    ASSERT_TRUE(window != nullptr && window->IsOpen()) << "Window > Equations opened no window";
+    const int32_t number = JournalNumberOf(window->GetHwnd());
+    ASSERT_GT(number, 0);
+    const int newLine = window->Grid()->RowCount();
+
+    DrawingSession edit = Session();
+    edit.InDialog(number, [&](JournalBuilder& j) { Click(j, Cell(window, newLine, 0)); });
+    Type(edit, number, "e1");
+    edit.InDialog(number, [&](JournalBuilder& j) { Click(j, Cell(window, newLine, 2)); });
+    Type(edit, number, "5");
+    edit.InDialog(number, [&](JournalBuilder& j) {
+        Click(j, Cell(window, newLine, 1));
+        j.VirtualKey(VK_DELETE).Wait(200);
+    });
+    edit.Do([] { EXPECT_EQ(equation_FindByName("e1", 0), nullptr) << "Delete left the equation"; });
+    edit.Undo().Wait(200);
+    ASSERT_TRUE(Run(edit));
+    const DCMEquation* e1 = equation_FindByName("e1", 0);
+    ASSERT_NE(e1, nullptr) << "Edit > Undo did not give the equation back";
+    EXPECT_EQ(e1->Expression(), "5");
+    EXPECT_NEAR(e1->value, 5.0, 1e-9);
+    EXPECT_EQ(window->Grid()->FindRowByName("e1", false), newLine) << "the grid does not list it again";
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
 }
 
 }  // namespace
