@@ -23,6 +23,7 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
@@ -131,6 +132,43 @@ bool NameUsable(const std::string& name, const DCMEquation* self) {
             }
     return true;
 }
+
+// The grid lists the current list again (an undone or redone Delete).
+void Recount() {
+    if (Window() == nullptr || Window()->Grid() == nullptr)
+        return;
+    Window()->Grid()->CountRows();
+    Window()->Grid()->Redraw(true);
+}
+
+// An equation that Delete took out of the drawing's list: undo puts it back
+// at its place, redo takes it out again. The list is the current one when the
+// command is played (the history and the list belong to the same document).
+class DeletedEquation : public UndoRecordChange {
+  public:
+    explicit DeletedEquation(DCMEquation* live) : live_(live) {}
+    void Undo() override {
+        EquationList* list = equation_CurrentList();
+        if (list == nullptr || record_ == nullptr)
+            return;
+        live_ = list->Insert(position_, std::move(record_));
+        Recount();
+    }
+    void Redo() override {
+        EquationList* list = equation_CurrentList();
+        if (list == nullptr || live_ == nullptr)
+            return;
+        record_ = list->Take(live_, &position_);
+        if (record_ != nullptr)
+            live_ = nullptr;
+        Recount();
+    }
+
+  private:
+    DCMEquation* live_;                    // in the list, or null while taken out
+    std::unique_ptr<DCMEquation> record_;  // held while taken out
+    size_t position_ = 0;
+};
 
 }  // namespace
 
@@ -343,9 +381,20 @@ void kelGridControl::DeleteHighlighted() {
     DCMEquation* record = RowRecord(highlight_);
     if (list == nullptr || record == nullptr)
         return;
-    // The record is destroyed with what Take hands back.
+    // The deletion is one command of the drawing's history, so one Undo gives
+    // the row back; without a history the record is destroyed at once.
     const int16_t highlighted = highlight_;
-    list->Take(record);
+    auto change = std::make_unique<DeletedEquation>(record);
+    DeletedEquation* deletion = change.get();
+    UndoList* history = undo_GetCurrent();
+    const bool ownCommand = history != nullptr && !history->IsOpen() &&
+                            history->InitList(IString_Text(EQUATIONS_TEXT_DELETE).c_str(), 1) != 0;
+    if (history != nullptr && history->IsOpen() && history->SaveRecordChange(std::move(change)) != 0)
+        deletion->Redo();
+    else
+        list->Take(record);
+    if (ownCommand)
+        history->CloseList();
     CountRows();
     if (RowCount() == 0)
         highlight_ = -1;

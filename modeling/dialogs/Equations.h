@@ -36,6 +36,8 @@ inline constexpr uint32_t EQUATIONS_TEXT_NOT_A_NAME = 10240;
 // evaluate ("%s" is the expression).
 inline constexpr uint32_t EQUATIONS_TEXT_UPDATE = 10241;
 inline constexpr uint32_t EQUATIONS_TEXT_UNREADABLE = 10242;
+// The undo command of Delete.
+inline constexpr uint32_t EQUATIONS_TEXT_DELETE = 10243;
 
 // Grid geometry: row height and the two fixed column widths.
 inline constexpr int16_t EQUATIONS_ROW_HEIGHT = 20;

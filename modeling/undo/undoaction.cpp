@@ -160,6 +160,10 @@ bool UndoAction::Undo() {
         case UNDO_LIST_ORDER:
             ExchangeListOrder();
             return true;
+        case UNDO_RECORD_CHANGE:
+            if (recordChange != nullptr)
+                recordChange->Undo();
+            return recordChange != nullptr;
         default:
             LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__);
             return true;
@@ -217,6 +221,10 @@ void UndoAction::Redo() {
             break;
         case UNDO_LIST_ORDER:
             ExchangeListOrder();
+            break;
+        case UNDO_RECORD_CHANGE:
+            if (recordChange != nullptr)
+                recordChange->Redo();
             break;
         default:
             LOGGER_Trace("Trace_Undo", "Default <Ignored>", __FILE__, __LINE__);

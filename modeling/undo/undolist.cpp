@@ -44,7 +44,7 @@ UndoCmd::~UndoCmd() {
 }
 
 UndoAction* UndoCmd::AddAction(int32_t type) {
-    if (!undo_IsValidActionType(type) && type != UNDO_LIST_ORDER) {
+    if (!undo_IsValidActionType(type) && type != UNDO_LIST_ORDER && type != UNDO_RECORD_CHANGE) {
         LOGGER_Error("UNDO_MIN_ACTION_TYPE < type && type < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
         return nullptr;
     }

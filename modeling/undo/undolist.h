@@ -64,6 +64,17 @@ struct UndoFlagEntry {
     int32_t value = 0;
 };
 
+// A change to a record outside the model's entities (an equation of the
+// drawing's list) that a command made: the owner's object takes it back and
+// makes it again (UNDO_RECORD_CHANGE). It holds what it needs for both ways;
+// the action owns it.
+class UndoRecordChange {
+  public:
+    virtual ~UndoRecordChange() = default;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+};
+
 // One recorded change. Which fields a type uses is said at each type's step
 // (undoaction.cpp). An action never owns the entities it names.
 class UndoAction {
@@ -114,6 +125,8 @@ class UndoAction {
     // UNDO_UNGROUP: the member's state that undo replaced.
     int8_t redoOwnerSubType = 0;
     uint8_t redoHiddenState = 0;
+    // UNDO_RECORD_CHANGE: the change and how to play it.
+    std::unique_ptr<UndoRecordChange> recordChange;
 
   private:
     bool UndoPoints();
@@ -269,6 +282,9 @@ class UndoList : public UndoRecorder {
     int16_t SaveLayerState() override;
     int16_t SaveACurveCopy(EntData* curve) override;
     int16_t SaveListOrder(std::vector<EntData*>&& order) override;
+    // Records a change to a record outside the model, which the caller then
+    // makes (UNDO_RECORD_CHANGE); 0 (the change dropped) outside a bracket.
+    int16_t SaveRecordChange(std::unique_ptr<UndoRecordChange> change);
 
   private:
     friend class UndoAction;

@@ -442,3 +442,13 @@ int16_t UndoList::SaveListOrder(std::vector<EntData*>&& order) {
     a->listOrder = order.empty() ? ModelList->Order() : std::move(order);
     return 1;
 }
+
+int16_t UndoList::SaveRecordChange(std::unique_ptr<UndoRecordChange> change) {
+    if (change == nullptr || Recording("SaveRecordChange") == nullptr)
+        return 0;
+    UndoAction* a = Append("SaveRecordChange", UNDO_RECORD_CHANGE);
+    if (a == nullptr)
+        return 0;
+    a->recordChange = std::move(change);
+    return 1;
+}

@@ -13,11 +13,13 @@
 #include "modeling/base/calc.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/equation_deps.h"
 #include "modeling/dialogs/Equations.h"
 #include "modeling/ui/dialog/timer.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_text.h"
 #include "platform/win/winclock.h"
 #include "platform/win/wincontrols.h"
@@ -286,6 +288,44 @@ TEST_F(EquationsWindow, DeletingTheLastHighlightedRowMovesTheHighlightUp) {
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_EQ(grid->HighlightRow(), -1);
     EXPECT_EQ(g_changed, 3);
+}
+
+// Delete is one command of the drawing's history: one Undo gives the row
+// back at its place with its expression, Redo takes it out again, and with
+// no history the row still goes.
+TEST_F(EquationsWindow, OneUndoGivesADeletedRowBackAndRedoTakesItAgain) {
+    Add("a", 1);
+    Add("b", 2)->SetExpression("a*2");
+    Add("c", 3);
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelGridControl* grid = Open();
+    ASSERT_NE(grid, nullptr);
+    grid->SetHighlightRow(1);
+    grid->DeleteHighlighted();
+    ASSERT_EQ(list_.Size(), 2u);
+    ASSERT_EQ(history.CountUndo(), 1);
+    EXPECT_FALSE(history.IsOpen());
+
+    history.PerformUndo(0);
+    ASSERT_EQ(list_.Size(), 3u);
+    EXPECT_EQ(list_.At(1)->Name(), "b");
+    EXPECT_EQ(list_.At(1)->Expression(), "a*2");
+    EXPECT_EQ(grid->RowCount(), 3) << "the grid does not list the row given back";
+    EXPECT_EQ(history.CountRedo(), 1);
+
+    history.PerformRedo();
+    ASSERT_EQ(list_.Size(), 2u);
+    EXPECT_EQ(grid->FindRowByName("b", false), -1);
+    EXPECT_EQ(grid->RowCount(), 2);
+    history.PerformUndo(0);
+    EXPECT_EQ(grid->FindRowByName("b", false), 1);
+
+    undo_SetCurrent(nullptr);
+    grid->SetHighlightRow(0);
+    grid->DeleteHighlighted();
+    EXPECT_EQ(list_.Size(), 2u);
+    EXPECT_EQ(list_.At(0)->Name(), "b");
 }
 
 TEST_F(EquationsWindow, TheModesShowHideRememberAndDestroyTheWindow) {

@@ -34,6 +34,8 @@ const char* undo_ActionTypeName(int32_t type) {
         "UNDO_ACURVE_COPY"};
     if (type == UNDO_LIST_ORDER)
         return "UNDO_LIST_ORDER";
+    if (type == UNDO_RECORD_CHANGE)
+        return "UNDO_RECORD_CHANGE";
     return undo_IsValidActionType(type) ? kNames[type] : kNames[0];
 }
 

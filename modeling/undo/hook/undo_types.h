@@ -28,6 +28,9 @@ enum UndoActionType : int32_t {
     // Recorded by the history itself (UndoRecorder::SaveListOrder), never
     // asked of an entity class through EntData::Undo, so outside their range.
     UNDO_LIST_ORDER = 32,  // the order of the model list (the drawing order)
+    // Recorded through UndoList::SaveRecordChange by code that keeps records
+    // outside the model's entities (the drawing's equations).
+    UNDO_RECORD_CHANGE = 33,  // a change to such a record, taken back and made again by its owner
 };
 
 // The types an entity class may be asked to record.

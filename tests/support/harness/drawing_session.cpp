@@ -294,6 +294,14 @@ DrawingSession& DrawingSession::Wait(int32_t ms) {
     return *this;
 }
 
+DrawingSession& DrawingSession::InDialog(int32_t number,
+                                         const std::function<void(JournalBuilder&)>& records) {
+    journal_.Window(-number);
+    records(journal_);
+    journal_.Window(window_).Wait(30);
+    return *this;
+}
+
 DrawingSession& DrawingSession::Do(std::function<void()> action) {
     actions_.emplace_back(journal_.Events().size(), std::move(action));
     return *this;

@@ -94,6 +94,10 @@ class DrawingSession {
     DrawingSession& SaveAs();
     DrawingSession& Escape();
     DrawingSession& Wait(int32_t ms);
+    // Records written for the dialog with the journal number (its pointer
+    // points in the dialog's client coordinates, keys for its focus); the
+    // records after it name the drawing window again.
+    DrawingSession& InDialog(int32_t number, const std::function<void(JournalBuilder&)>& records);
     // Something done at this place among the records (a test's look at the program).
     DrawingSession& Do(std::function<void()> action);
 
