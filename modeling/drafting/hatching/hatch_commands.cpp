@@ -189,10 +189,17 @@ EntData* FirstCrossing(const std::vector<EntData*>& boundaries) {
 // the boundaries can be hatched.
 bool BoundariesUsable(const std::vector<EntData*>& boundaries) {
     kelList list;
-    for (EntData* b : boundaries)
+    kelList curves;
+    for (EntData* b : boundaries) {
         list.Add(b);
+        if (b->Category() == 1)
+            curves.Add(b);
+    }
+    // The curve check knows no polygons and finds no plane without a curve:
+    // a polygon's plane is the one its outline gives.
     Pt3D normal, point;
-    if (curve_ListIsPlanar(&list, 1) == 0 || !hatch_FindPlane(boundaries, &normal, &point)) {
+    if ((curves.GetCount() > 0 && curve_ListIsPlanar(&curves, 1) == 0) ||
+        !hatch_FindPlane(boundaries, &normal, &point)) {
         Report(boundaries.size() == 1 ? HATCH_STR_NOT_PLANAR : HATCH_STR_NOT_COPLANAR);
         return false;
     }

@@ -260,9 +260,16 @@ TEST_F(HatchSelection, RefusedSelectionsSayWhyAndChangeNothing) {
     }
 }
 
-// A group's polygon is not taken as a boundary: the group's curves are, and
-// the hatch is linked to them alone.
-TEST_F(HatchSelection, APolygonInsideAGroupIsNotTaken) {
+// A polygon bounds a hatch when selected itself, never as a group's member:
+// the group's curves are taken and the hatch is linked to them alone.
+TEST_F(HatchSelection, APolygonIsTakenBySelectionNotThroughAGroup) {
+    Add(Rectangle({0, 0, 0}, {2, 1, 0}));
+    ASSERT_TRUE(Run()) << "a polygon alone is a planar boundary";
+    ASSERT_EQ(Hatches().size(), 1u);
+    EXPECT_EQ(link_CountOfType(Hatches()[0], LINK_ROLE_CHILD, LINK_HATCH), 1);
+
+    gSelect->DeselectAll(false);
+    model_.Reset();
     auto* circle = new CircleClass(Pt3D(10, 0, 0), 1.0);
     model_.Append(circle);
     Group({Rectangle({0, 0, 0}, {2, 1, 0}), circle});
