@@ -568,6 +568,8 @@ TEST_F(AnnotationPages, HatchScaleAndRotation) {
     ASSERT_EQ(KindPages(), std::vector<int32_t>{75});
     EXPECT_EQ(Shown(HATCHPAGE_SCALE), "");
     Type(HATCHPAGE_SCALE, "2");
+    // Every selection's end refreshes the dialog too; the count starts here.
+    crosshatch.refreshed = 0;
     Apply();
     EXPECT_DOUBLE_EQ(h1->GetScale(true), 2.0);
     EXPECT_DOUBLE_EQ(h2->GetScale(true), 2.0);
