@@ -19,6 +19,7 @@
 #include "modeling/dialogs/analysis/materialdb.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/drafting/bomsettings_dialog.h"
+#include "modeling/dialogs/drafting/crosshatch_dialog.h"
 #include "modeling/dialogs/drafting/drawwiz_dialog.h"
 #include "modeling/dialogs/drafting/gdt_dialog.h"
 #include "modeling/display/draw/draw_services.h"
@@ -44,6 +45,7 @@
 #include "modeling/input/input_track.h"
 #include "modeling/main/program_pagelayout.h"
 #include "modeling/penui/penui_weights.h"
+#include "modeling/ports/crosshatch_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -230,12 +232,21 @@ class ModelToSheetDialog final : public DrawingSheetDialog {
 };
 ModelToSheetDialog g_modelToSheet;
 
+class CrossHatchWindow final : public CrossHatchDialogPort {
+  public:
+    void CrossHatch_Refresh() override { ::CrossHatch_Refresh(); }
+    void CrossHatch_Show() override { ::CrossHatch_Show(); }
+    void CrossHatch_Delete() override { ::CrossHatch_Delete(); }
+};
+CrossHatchWindow g_crossHatch;
+
 }  // namespace
 
 void program_InstallDrafting() {
     draw_SetServices(&g_drawServices);
     dimtool_SetGdtDialog(&g_featureControl);
     drawingsheet_SetDialog(&g_modelToSheet);
+    crosshatch_SetDialogPort(&g_crossHatch);
     bom_SetServices(&g_bomServices);
     g_patternsBefore = DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, PatternSection());
     g_penStylesBefore = DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, PenStyleSection());
@@ -270,6 +281,8 @@ void program_InstallDrafting() {
 
 void program_RemoveDrafting() {
     AttBom_Destroy();
+    CrossHatch_Delete();
+    crosshatch_SetDialogPort(nullptr);
     UNIT_SetChangeHook(UnitChangeStep::ReloadPens, penui_ReloadWeights);
     pattern_SetPrompt(nullptr);
     hatch_SetOpenReport(nullptr);

@@ -21,13 +21,12 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The Design Explorer's Feature Tree page",
          {"modeling/dialogs/modeling/DEFeatTreeCtlPg.cpp"},
          {"SelectionRefresh::DesignExplorer"}},
-        {"Drafting and property dialogs: the layer list over the Layer Manager, arrowhead size, object "
-         "resolution and the crosshatch dialog",
+        {"Drafting and property dialogs: the layer list over the Layer Manager, arrowhead size and object "
+         "resolution",
          {"modeling/dialogs/drafting/ChangeLayerList.cpp", "modeling/dialogs/drafting/ArrowSize.cpp",
-          "modeling/dialogs/properties/ObjectResolution.cpp", "modeling/dialogs/drafting/CrossHatch.cpp"},
+          "modeling/dialogs/properties/ObjectResolution.cpp"},
          {"PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage",
-          "SelCmdServices::ObjectResolutionDialog", "CrossHatchDialogPort::CrossHatch_Refresh",
-          "CrossHatchDialogPort::CrossHatch_Show", "CrossHatchDialogPort::CrossHatch_Delete"}},
+          "SelCmdServices::ObjectResolutionDialog"}},
         {"The planar area properties report (its default shows the figures in a message box)",
          {"modeling/dialogs/analysis/planar_area.cpp"},
          {"SolInfoDialogs::PlanarProperties2D"}},

@@ -3,6 +3,7 @@
 
 #include "modeling/math/geom_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modeling/math/matrix3d.h"
@@ -201,7 +202,12 @@ bool GEOM_IntersectLines(const Pt3D& P0in, const Pt3D& P1in, const Pt3D& P2in, c
     const double fs = s[2] - s[3], ft = t[2] - t[3];
     const double rs = s[0] - s[2], rt = t[0] - t[2];
     const double det = es * ft - et * fs;
-    if (std::fabs(det) <= kMinDet2D)
+    // Parallel is judged by the angle for short lines: an absolute bound
+    // would take two short segments meeting at a slight turn (the sides of
+    // a finely divided outline) for parallel. Lines of unit length and more
+    // keep the absolute bound.
+    const double lengths = std::hypot(es, et) * std::hypot(fs, ft);
+    if (std::fabs(det) <= kMinDet2D * std::min(1.0, lengths))
         return false;
     const double u1 = (rt * fs - rs * ft) / det;
     const double u2 = (et * rs - es * rt) / det;

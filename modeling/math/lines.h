@@ -61,7 +61,8 @@ int GEOM_DominantAxis(Pt3D v);
 int GEOM_Orientation(const Pt3D& p, const Pt3D& o, const Pt3D& q, int planeCode);
 // Whether line P0P1 meets line P2P3, solved in the two coordinates of the plane
 // code. *out is set to P0 first and keeps it when the answer is false. Parallel
-// lines (2D determinant within 1e-5), four points on one line (code 0) or an
+// lines (2D determinant within 1e-5, times the product of the two lengths when
+// that is below 1), four points on one line (code 0) or an
 // unknown code: false. Unless unbounded is non-zero each parameter must lie in
 // [-1e-6, 1.000001]. On success *out is the point of the first line (also for
 // lines skew in 3D) and params, when not null, receives the parameter on the

@@ -267,11 +267,10 @@ TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheVi
     page = page.convertToFormat(QImage::Format_RGB32);
     KeepPicture(page, "drawingsheet-print-page.png");
     EXPECT_GT(page.width(), page.height()) << "the sheet is not printed on a landscape page";
-    // Thin lines come out grey on paper, red ones pale.
+    // Thin lines come out grey on paper; the block's red edges pale, or dark
+    // where the views draw them in the sheet's visible-edge pen.
     const auto ink = [](QRgb p) { return qGray(p) < 200 && qRed(p) - qGreen(p) < 40; };
-    const auto pink = [](QRgb p) {
-        return qRed(p) > 150 && qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 40;
-    };
+    const auto pink = [](QRgb p) { return qRed(p) - qGreen(p) > 25 && qRed(p) - qBlue(p) > 25; };
     int longest = 0, rows = 0;
     for (int y = 0; y < page.height(); ++y) {
         int run = 0, most = 0;

@@ -2,7 +2,9 @@
 // drawn with the Tools palette's Line button is given pattern 3 by Pen >
 // Line Pattern (the pattern number typed into the prompt) and shows its
 // dashes; a closed rectangle of four lines, box-selected, is hatched by Pen
-// > Crosshatch Selection and shows the hatch lines inside.
+// > Crosshatch Selection and shows the hatch lines inside. The Cross Hatch
+// window opened by Pen > Crosshatch... on such a selected rectangle: another
+// pattern clicked in its list and Apply clicked hatch the rectangle.
 #include <gtest/gtest.h>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -44,6 +46,29 @@ class DesktopPatterns : public DesktopTest {
             }
         }
         return best;
+    }
+    // Four lines drawn with the Line button, each from the end of the one
+    // before, closing the rectangle; the Select button taken again and a
+    // click in empty drawing below. The picture of the drawn rectangle.
+    QImage DrawRectangle(int x0, int y0, int x1, int y1, int clearX, int clearY) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ToolsButtons(&tools);
+        EXPECT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
+        if (cells.size() < 2)
+            return {};
+        ClickCell(tools, cells[1]);
+        const int corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+        for (int i = 0; i < 4; ++i) {
+            desktop_->Click(corners[i][0], corners[i][1]);
+            desktop_->Settle(600);
+            desktop_->Click(corners[i + 1][0], corners[i + 1][1]);
+            desktop_->Settle(600);
+        }
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+        ClickCell(tools, cells[0]);
+        desktop_->Click(clearX, clearY);
+        return Still();
     }
     static int LongestGap(const std::vector<bool>& ink) {
         int longest = 0, run = 0;
@@ -128,28 +153,12 @@ TEST_F(DesktopPatterns, ALineGivenPatternThreeByTheLinePatternItemShowsItsDashes
 
 TEST_F(DesktopPatterns, ARectangleHatchedFromThePenMenuShowsTheHatchLinesInside) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY();
     const int x0 = cx - 120, x1 = cx + 120, y0 = cy - 80, y1 = cy + 80;
-
-    // Four lines, each from the end of the one before, closing the rectangle.
-    ClickCell(tools, cells[1]);
-    const int corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    for (int i = 0; i < 4; ++i) {
-        desktop_->Click(corners[i][0], corners[i][1]);
-        desktop_->Settle(600);
-        desktop_->Click(corners[i + 1][0], corners[i + 1][1]);
-        desktop_->Settle(600);
-    }
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    ClickCell(tools, cells[0]);
-    desktop_->Click(cx, cy + 250);
-    const QImage drawn = Still();
+    const QImage drawn = DrawRectangle(x0, y0, x1, y1, cx, cy + 250);
+    ASSERT_FALSE(drawn.isNull());
 
     desktop_->Drag(x0 - 40, y0 - 40, x1 + 40, y1 + 40);
     desktop_->Settle(1000);
@@ -171,6 +180,63 @@ TEST_F(DesktopPatterns, ARectangleHatchedFromThePenMenuShowsTheHatchLinesInside)
     EXPECT_EQ(DifferingPixels(drawn, hatched, outside), 0) << "hatch lines outside the rectangle";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The Cross Hatch window's controls, as fractions of its window: a row of the
+// pattern list below its first (the current pattern), and Apply.
+constexpr double kPatternListX = 0.52, kSecondPatternY = 0.25;
+constexpr double kApplyX = 0.87, kApplyY = 0.90;
+
+class CrossHatchWindow : public DesktopPatterns {};
+
+TEST_F(CrossHatchWindow, APatternChosenAndAppliedHatchesTheSelectedRectangle) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 250;
+    const int cy = frame.rect.CentreY() + 120;
+    const int x0 = cx - 120, x1 = cx + 120, y0 = cy - 80, y1 = cy + 80;
+    const QImage drawn = DrawRectangle(x0, y0, x1, y1, cx, cy + 200);
+    ASSERT_FALSE(drawn.isNull());
+    desktop_->Drag(x0 - 40, y0 - 40, x1 + 40, y1 + 40);
+    desktop_->Settle(1000);
+
+    // Pen > Crosshatch..., the row before Crosshatch Selection.
+    const WindowInfo pen = OpenMenu(kPenMenu);
+    ASSERT_NE(pen.id, XCB_WINDOW_NONE) << "the Pen menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(pen);
+    ASSERT_GE(rows.size(), 2u);
+    const MenuRow& open = rows[rows.size() - 2];
+    ASSERT_TRUE(open.enabled) << "Crosshatch... is greyed";
+    desktop_->Click(open.rect.x + 40, open.rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Cross Hatch", true, &window); }, 15000))
+        << "the row opened no Cross Hatch window";
+    desktop_->Settle(1500);
+    desktop_->FindWindow("Cross Hatch", true, &window);
+    KeepPicture(desktop_->Capture(window.rect), "crosshatch-opened.png");
+    EXPECT_NE(window.name, "Cross Hatch - Current Pattern") << "the window does not see the selection";
+    const Rect inside{x0 + 10, y0 + 10, x1 - x0 - 20, y1 - y0 - 20};
+    ASSERT_TRUE(inside.Intersected(window.rect).Empty()) << "the window covers the rectangle";
+    const QImage before = Still();
+    EXPECT_LT(DifferingPixels(drawn, before, inside), 20) << "the rectangle is hatched already";
+
+    desktop_->Click(window.rect.x + static_cast<int>(kPatternListX * window.rect.w),
+                    window.rect.y + static_cast<int>(kSecondPatternY * window.rect.h));
+    desktop_->Settle(1000);
+    const QImage chosen = desktop_->Capture(window.rect);
+    KeepPicture(chosen, "crosshatch-chosen.png");
+    desktop_->Click(window.rect.x + static_cast<int>(kApplyX * window.rect.w),
+                    window.rect.y + static_cast<int>(kApplyY * window.rect.h));
+    desktop_->Settle(2000);
+    const QImage hatched = Still();
+    KeepPicture(hatched, "crosshatch-hatched.png");
+    EXPECT_GT(DifferingPixels(drawn, hatched, inside), 200) << "no hatch lines inside the rectangle";
+    const Rect outside{x1 + 20, y0, 60, y1 - y0};
+    if (outside.Intersected(window.rect).Empty())
+        EXPECT_EQ(DifferingPixels(drawn, hatched, outside), 0) << "hatch lines outside the rectangle";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
 }  // namespace

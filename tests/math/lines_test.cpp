@@ -40,6 +40,10 @@ TEST(GeomIntersectLines, Table) {
          Pt3D(1, 1, 5), 3, 0, true, Pt3D(1, 0, 0), 0.5, 0.5},
         {"end touching within slack", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1.0000005, -1, 0),
          Pt3D(1.0000005, 1, 0), 3, 0, true, Pt3D(1.0000005, 0, 0), 1.0000005, 0.5},
+        {"short segments turning slightly at a shared corner", Pt3D(0, 0, 0), Pt3D(0.01, 0, 0),
+         Pt3D(0.01, 0, 0), Pt3D(0.02, 1.3e-5, 0), 0, 0, true, Pt3D(0.01, 0, 0), 1, 0},
+        {"short parallel segments", Pt3D(0, 0, 0), Pt3D(0.01, 0, 0), Pt3D(0, 0.001, 0), Pt3D(0.01, 0.001, 0),
+         3, 0, false, Pt3D(0, 0, 0), 0, 0},
         {"unknown code", Pt3D(0, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0), Pt3D(2, 0, 0), 9, 0, false,
          Pt3D(0, 0, 0), 0, 0},
     };

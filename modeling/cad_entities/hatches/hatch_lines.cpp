@@ -130,8 +130,17 @@ bool PlaneNormal(const std::vector<EntData*>& boundaries, Pt3D* normal) {
         const std::size_t end = std::min(boundaries.size(), sampled + batch);
         for (; sampled < end; ++sampled) {
             CurveClass* c = AsCurve(boundaries[sampled]);
-            if (c == nullptr)
+            if (c == nullptr) {
+                // A polygon is no curve: its outline's points give its plane.
+                const EntData* e = boundaries[sampled];
+                if (e != nullptr && e->Type() == ENT_POLY)
+                    for (int32_t k = 0; k < e->NumDPoints(); ++k) {
+                        const Pt3D s(e->DPoints()[k].x, e->DPoints()[k].y, e->DPoints()[k].z);
+                        if (samples.empty() || samples.back() != s)
+                            samples.push_back(s);
+                    }
                 continue;
+            }
             const CurveGeomEntity curve(*c);
             for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
                 Pt3D s;

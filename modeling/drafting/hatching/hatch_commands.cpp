@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "modeling/base/istring.h"
@@ -126,36 +127,61 @@ bool Overlap(const Box& a, const Box& b) {
            b.min.y <= a.max.y + t && a.min.z <= b.max.z + t && b.min.z <= a.max.z + t;
 }
 
-// The second curve of the first pair that meets anywhere but at an end of
-// both; null when no two cross. Pairs whose boxes are apart are not asked.
+// The second curve of a pair that meets anywhere but at an end of both;
+// null when no two cross. Only pairs whose boxes overlap are asked: the boxes
+// are swept in the order of their low x, so a long outline costs about as
+// many questions as it has neighbours, not every pair.
 EntData* FirstCrossing(const std::vector<EntData*>& boundaries) {
     const std::size_t n = boundaries.size();
     std::vector<Box> boxes(n);
     std::vector<std::array<Pt3D, 2>> ends(n);
     std::vector<char> endsKnown(n, 0);
+    std::vector<std::size_t> boxed, unboxed;
     for (std::size_t i = 0; i < n; ++i) {
         if (boundaries[i]->HasExtents()) {
+            // GetExtents grows the box it is given: it starts empty, not at
+            // the origin, which every box would then hold.
+            boxes[i].min = Pt3D(HUGE_VAL, HUGE_VAL, HUGE_VAL);
+            boxes[i].max = Pt3D(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
             boundaries[i]->GetExtents(0, &boxes[i].min, &boxes[i].max);
-            boxes[i].known = true;
+            boxes[i].known = boxes[i].min.x <= boxes[i].max.x && boxes[i].min.y <= boxes[i].max.y &&
+                             boxes[i].min.z <= boxes[i].max.z;
         }
+        (boxes[i].known ? boxed : unboxed).push_back(i);
         bool known = false;
         ends[i] = Ends(boundaries[i], &known);
         endsKnown[i] = known ? 1 : 0;
     }
     std::array<Pt3D, CURVE_INTERSECT_CAPACITY> points;
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (!Overlap(boxes[i], boxes[j]))
-                continue;
-            int count = 0;
-            curve_Intersect(boundaries[i], boundaries[j], 0, points.data(), &count, CURVE_INTERSECT_CAPACITY);
-            for (int k = 0; k < count; ++k) {
-                const bool corner = endsKnown[i] && endsKnown[j] && NearAny(points[k], ends[i]) &&
-                                    NearAny(points[k], ends[j]);
-                if (!corner)
-                    return boundaries[j];
-            }
-        }
+    auto cross = [&](std::size_t a, std::size_t b) {
+        const std::size_t i = std::min(a, b), j = std::max(a, b);
+        if (!Overlap(boxes[i], boxes[j]))
+            return false;
+        int count = 0;
+        curve_Intersect(boundaries[i], boundaries[j], 0, points.data(), &count, CURVE_INTERSECT_CAPACITY);
+        for (int k = 0; k < count; ++k)
+            if (!(endsKnown[i] && endsKnown[j] && NearAny(points[k], ends[i]) && NearAny(points[k], ends[j])))
+                return true;
+        return false;
+    };
+    // A boundary without a box may meet any other.
+    for (std::size_t u = 0; u < unboxed.size(); ++u)
+        for (std::size_t other = 0; other < n; ++other)
+            if (other != unboxed[u] && (boxes[other].known || other > unboxed[u]) && cross(unboxed[u], other))
+                return boundaries[std::max(unboxed[u], other)];
+    std::sort(boxed.begin(), boxed.end(),
+              [&](std::size_t a, std::size_t b) { return boxes[a].min.x < boxes[b].min.x; });
+    std::vector<std::size_t> active;
+    for (std::size_t next : boxed) {
+        const double from = boxes[next].min.x - kEndTolerance;
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](std::size_t a) { return boxes[a].max.x < from; }),
+                     active.end());
+        for (std::size_t a : active)
+            if (cross(a, next))
+                return boundaries[std::max(a, next)];
+        active.push_back(next);
+    }
     return nullptr;
 }
 
@@ -163,10 +189,17 @@ EntData* FirstCrossing(const std::vector<EntData*>& boundaries) {
 // the boundaries can be hatched.
 bool BoundariesUsable(const std::vector<EntData*>& boundaries) {
     kelList list;
-    for (EntData* b : boundaries)
+    kelList curves;
+    for (EntData* b : boundaries) {
         list.Add(b);
+        if (b->Category() == 1)
+            curves.Add(b);
+    }
+    // The curve check knows no polygons and finds no plane without a curve:
+    // a polygon's plane is the one its outline gives.
     Pt3D normal, point;
-    if (curve_ListIsPlanar(&list, 1) == 0 || !hatch_FindPlane(boundaries, &normal, &point)) {
+    if ((curves.GetCount() > 0 && curve_ListIsPlanar(&curves, 1) == 0) ||
+        !hatch_FindPlane(boundaries, &normal, &point)) {
         Report(boundaries.size() == 1 ? HATCH_STR_NOT_PLANAR : HATCH_STR_NOT_COPLANAR);
         return false;
     }

@@ -568,7 +568,7 @@ TEST_F(AnnotationPages, HatchScaleAndRotation) {
     ASSERT_EQ(KindPages(), std::vector<int32_t>{75});
     EXPECT_EQ(Shown(HATCHPAGE_SCALE), "");
     Type(HATCHPAGE_SCALE, "2");
-    // Selection changes refresh the crosshatch dialog too: only the Apply's own count.
+    // Every selection's end refreshes the dialog too; the count starts here.
     crosshatch.refreshed = 0;
     Apply();
     EXPECT_DOUBLE_EQ(h1->GetScale(true), 2.0);

@@ -13,10 +13,13 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/drafting/hatching/hatch_library.h"
 #include "modeling/selection/selection.h"
@@ -95,6 +98,26 @@ class HatchSelection : public ::testing::Test {
         Line({x + size, y, 0}, {x + size, y + size, 0});
         Line({x + size, y + size, 0}, {x, y + size, 0});
         Line({x, y + size, 0}, {x, y, 0});
+    }
+    // A rectangle polygon from corner to corner, in the model, not selected.
+    PolyClass* Rectangle(Pt3D a, Pt3D b) {
+        auto* polygon = new PolyClass();
+        polygon->SetSubType(POLY_RECT_CORNERS);
+        polygon->SetPtsArray({a, b});
+        polygon->Flags().shown = 1;
+        polygon->Update();
+        model_.Append(polygon);
+        return polygon;
+    }
+    // A live group of the members, selected.
+    GroupClass* Group(const std::vector<EntData*>& members) {
+        auto* group = new GroupClass();
+        group->SetSubType(GROUP_SUBTYPE_LIVE);
+        for (EntData* m : members)
+            group->AddMember(m);
+        Add(group);
+        group->Update();
+        return group;
     }
     HatchClass* Hatch(double scale) {
         HatchDef old;
@@ -200,6 +223,17 @@ TEST_F(HatchSelection, RefusedSelectionsSayWhyAndChangeNothing) {
          HATCH_STR_NOT_COPLANAR},
         {"only hatches while hatches are kept", [](HatchSelection& t) { t.Hatch(1.0); },
          HATCH_STR_NOTHING_SUITABLE, true},
+        {"one spline out of any plane",
+         [](HatchSelection& t) {
+             const Pt3D points[4] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}};
+             t.Add(new SplineClass(points, 4));
+         },
+         HATCH_STR_NOT_PLANAR},
+        {"a group holding only a polygon",
+         [](HatchSelection& t) {
+             t.Group({t.Rectangle({0, 0, 0}, {2, 1, 0})});
+         },
+         HATCH_STR_NOTHING_SUITABLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,6 +258,27 @@ TEST_F(HatchSelection, RefusedSelectionsSayWhyAndChangeNothing) {
             EXPECT_FALSE(Boxes()[0].empty());
         }
     }
+}
+
+// A polygon bounds a hatch when selected itself, never as a group's member:
+// the group's curves are taken and the hatch is linked to them alone.
+TEST_F(HatchSelection, APolygonIsTakenBySelectionNotThroughAGroup) {
+    Add(Rectangle({0, 0, 0}, {2, 1, 0}));
+    ASSERT_TRUE(Run()) << "a polygon alone is a planar boundary";
+    ASSERT_EQ(Hatches().size(), 1u);
+    EXPECT_EQ(link_CountOfType(Hatches()[0], LINK_ROLE_CHILD, LINK_HATCH), 1);
+
+    gSelect->DeselectAll(false);
+    model_.Reset();
+    auto* circle = new CircleClass(Pt3D(10, 0, 0), 1.0);
+    model_.Append(circle);
+    Group({Rectangle({0, 0, 0}, {2, 1, 0}), circle});
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(Hatches().size(), 1u);
+    std::vector<EntData*> bounds;
+    ASSERT_TRUE(Hatches()[0]->CollectBoundaries(&bounds));
+    ASSERT_EQ(bounds.size(), 1u);
+    EXPECT_EQ(bounds[0], circle);
 }
 
 TEST_F(HatchSelection, SectionHatchesOfNothingAreNotMadeAndTheLibraryIsNotRead) {
