@@ -10,6 +10,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/facet_display.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/display/redraw/redraw_services.h"
@@ -445,6 +446,10 @@ void falsecolor_RunPlot(const std::vector<EntData*>& entities, bool draftAngle) 
     for (EntData* e : plotted) {
         FacetAnalysis* a = falsecolor_Analysis(e);
         (draftAngle ? a->showDraft : a->showCurvature) = true;
+        // A solid draws its plots by the switches of its own record, which
+        // its document keeps (the first curvature, the second draft angle).
+        if (auto* solid = dynamic_cast<SolidClass*>(e))
+            solid->data.RenderMix.on[draftAngle ? 1 : 0] = true;
     }
     std::unique_ptr<kelFalseColorDlgC> dialog;
     if (draftAngle)
