@@ -22,7 +22,6 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
-#include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 
 namespace {
@@ -209,11 +208,9 @@ void render_AnalysisMenu(int16_t item) {
             break;
         case ANALYSIS_ITEM_CURVATURE:
             s.RunPlotTool(selected, AnalysisKind::curvature);
-            win_SetDocumentChanged(1);
             break;
         case ANALYSIS_ITEM_DRAFT_ANGLE:
             s.RunPlotTool(selected, AnalysisKind::draftAngle);
-            win_SetDocumentChanged(1);
             break;
         case ANALYSIS_ITEM_ENVMAP:
             render_EnvMapCommand();

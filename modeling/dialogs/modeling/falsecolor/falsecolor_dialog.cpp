@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/facet_display.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/render_modes/analysis_display.h"
+#include "modeling/display/window/window_document.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
@@ -72,6 +75,36 @@ kelRect Units(int left, int top, int right, int bottom) {
                         static_cast<int16_t>(bottom));
 }
 
+// The part of the dialog given to the legend (dialog units): a valid plot
+// area inset by 2 and 4, else the whole dialog inset by 6.
+kelRect LegendArea(const kelRect& dialogUnits, const kelRect& plotAreaUnits) {
+    return plotAreaUnits.right >= plotAreaUnits.left && plotAreaUnits.bottom >= plotAreaUnits.top
+               ? Inset(plotAreaUnits, 2, 4)
+               : Inset(dialogUnits, 6, 6);
+}
+
+// The check box and the two buttons take the area's top this far down.
+constexpr int kControlsHeight = 91;
+
+// The legend's top and bottom (dialog units) in its area.
+std::pair<int, int> LegendSpan(const kelRect& area) {
+    const int top = area.top + kControlsHeight;
+    return {top, std::max<int>(area.bottom, top + 60)};
+}
+
+// The rows of the colour bar in pixels, as the legend lays it out.
+int BarRowsOf(const kelRect& area) {
+    const auto [top, bottom] = LegendSpan(area);
+    const kelRect bar = Units(area.left, top, area.left + 1, bottom);
+    return bar.bottom - bar.top + 1;
+}
+
+// The two legends' rectangles (dialog units).
+const kelRect kCurvatureBox(0, 0, 200, 400);
+const kelRect kCurvaturePlotArea(6, 130, 194, 400);
+const kelRect kDraftBox(0, 0, 150, 275);
+const kelRect kDraftPlotArea(0, 0, -1, -1);
+
 std::vector<EntData*> Plottable(const std::vector<EntData*>& entities) {
     std::vector<EntData*> out;
     for (EntData* e : entities)
@@ -87,9 +120,7 @@ kelFalseColorDlgC::kelFalseColorDlgC(int32_t dialogId, const char* title, const 
                                      uint32_t flags)
     : kelUpdateTimerDlgC(dialogId, title, dlg_UnitBox(dialogUnits.right, dialogUnits.bottom), 1, name,
                          helpValue, flags) {
-    area_ = plotAreaUnits.right >= plotAreaUnits.left && plotAreaUnits.bottom >= plotAreaUnits.top
-                ? Inset(plotAreaUnits, 2, 4)
-                : Inset(dialogUnits, 6, 6);
+    area_ = LegendArea(dialogUnits, plotAreaUnits);
     int top = area_.top;
     AddControl(new kelCheckBtnControl(this, FALSECOLOR_OWN, 0x10000000, IString_Text(kOwnObjects).c_str(),
                                       Units(area_.left - 2, top, area_.right, top + 16)));
@@ -99,13 +130,13 @@ kelFalseColorDlgC::kelFalseColorDlgC(int32_t dialogId, const char* title, const 
     top += 36;
     AddControl(new kelPushBtnControl(this, FALSECOLOR_RESET_ALL, 0x10000000, IString_Text(kResetAll).c_str(),
                                      Units(area_.left, top, area_.right, top + 32)));
-    top += 35;
     // The legend: histogram, bar and value column from left to right.
     const int width = area_.right - area_.left;
     const int valueWidth = std::min(width * 3 / 4, 55);
     const int barWidth = std::min((width - 3 - valueWidth) / 3, 20);
     const int histWidth = width - 3 - valueWidth - barWidth;
-    const int bottom = std::max<int>(area_.bottom, top + 60);
+    int bottom = 0;
+    std::tie(top, bottom) = LegendSpan(area_);
     histogram_ = Units(area_.left, top, area_.left + histWidth, bottom);
     bar_ = Units(area_.left + histWidth + 2, top, area_.left + histWidth + 2 + barWidth, bottom);
     const int valueLeft = area_.left + histWidth + 2 + barWidth + 3;
@@ -321,8 +352,8 @@ void kelFalseColorDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
 
 kelCrvPlotSettingsDlgC::kelCrvPlotSettingsDlgC(std::vector<EntData*> entities, int32_t helpValue,
                                                uint32_t flags)
-    : kelFalseColorDlgC(100, IString_Text(kCurvatureTitle).c_str(), kelRect(0, 0, 200, 400),
-                        kelRect(6, 130, 194, 400), "Curvature Plot Settings", helpValue, flags) {
+    : kelFalseColorDlgC(100, IString_Text(kCurvatureTitle).c_str(), kCurvatureBox, kCurvaturePlotArea,
+                        "Curvature Plot Settings", helpValue, flags) {
     AnalysisDisplay* settings = falsecolor_WindowSettings();
     const int quantity = settings != nullptr ? settings->curvatureKind : 0;
     SetEngine(std::make_unique<CurvaturePlotEngine>(BarRows(), std::move(entities), settings, quantity));
@@ -377,8 +408,8 @@ void kelCrvPlotSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
 
 kelDraftAnglePlotSettingsDlgC::kelDraftAnglePlotSettingsDlgC(std::vector<EntData*> entities,
                                                              int32_t helpValue, uint32_t flags)
-    : kelFalseColorDlgC(100, IString_Text(kDraftTitle).c_str(), kelRect(0, 0, 150, 275),
-                        kelRect(0, 0, -1, -1), "Draft Angle", helpValue, flags) {
+    : kelFalseColorDlgC(100, IString_Text(kDraftTitle).c_str(), kDraftBox, kDraftPlotArea, "Draft Angle",
+                        helpValue, flags) {
     Pt3D n(0, 0, 1);
     if (ActivePlane != nullptr)
         n = ActivePlane->GetNormal();
@@ -399,6 +430,11 @@ void kelDraftAnglePlotSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* eve
     kelFalseColorDlgC::HandleEvent(controlId == GetId() ? 1 : controlId, event);
 }
 
+int falsecolor_LegendRows(bool draftAngle) {
+    return draftAngle ? BarRowsOf(LegendArea(kDraftBox, kDraftPlotArea))
+                      : BarRowsOf(LegendArea(kCurvatureBox, kCurvaturePlotArea));
+}
+
 // ---- the analysis commands ----
 
 void falsecolor_RunPlot(const std::vector<EntData*>& entities, bool draftAngle) {
@@ -410,6 +446,10 @@ void falsecolor_RunPlot(const std::vector<EntData*>& entities, bool draftAngle) 
     for (EntData* e : plotted) {
         FacetAnalysis* a = falsecolor_Analysis(e);
         (draftAngle ? a->showDraft : a->showCurvature) = true;
+        // A solid draws its plots by the switches of its own record, which
+        // its document keeps (the first curvature, the second draft angle).
+        if (auto* solid = dynamic_cast<SolidClass*>(e))
+            solid->data.RenderMix.on[draftAngle ? 1 : 0] = true;
     }
     std::unique_ptr<kelFalseColorDlgC> dialog;
     if (draftAngle)
@@ -419,4 +459,7 @@ void falsecolor_RunPlot(const std::vector<EntData*>& entities, bool draftAngle) 
     dialog->DoModal();
     while (gLeaveTool == 0 && !dialog->IsFinished())
         input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    // The window's plot switches and the ranges the legend leaves in it are
+    // part of the document: it is marked changed before the legend goes.
+    win_SetDocumentChanged(1);
 }

@@ -49,12 +49,20 @@ void PutColor(std::vector<uint8_t>& colors, int32_t i, const Color8& c) {
 
 }  // namespace
 
-bool falsecolor_Mesh(EntData* entity, FalseColorMesh* mesh) {
+namespace {
+
+FaceListClass* FacetsOf(EntData* entity) {
     KernelBodyHolder* holder = HolderOf(entity);
-    if (holder == nullptr || mesh == nullptr)
-        return false;
+    if (holder == nullptr)
+        return nullptr;
     render_EnsureFacets(*entity);
-    FaceListClass* list = holder->FacetList(false);
+    return holder->FacetList(false);
+}
+
+}  // namespace
+
+bool falsecolor_Mesh(EntData* entity, FalseColorMesh* mesh) {
+    FaceListClass* list = mesh != nullptr ? FacetsOf(entity) : nullptr;
     if (list == nullptr)
         return false;
     *mesh = FalseColorMesh{};
@@ -62,6 +70,15 @@ bool falsecolor_Mesh(EntData* entity, FalseColorMesh* mesh) {
                        &mesh->normals, &mesh->facets);
     return mesh->facetCount > 0 && mesh->vertexCount > 0 && mesh->vertices != nullptr &&
            render_FacetsFit(mesh->facets, mesh->facetCount, mesh->vertexCount, mesh->normalCount);
+}
+
+bool falsecolor_MeshCounts(EntData* entity, FalseColorMesh* mesh) {
+    FaceListClass* list = mesh != nullptr ? FacetsOf(entity) : nullptr;
+    if (list == nullptr)
+        return false;
+    *mesh = FalseColorMesh{};
+    list->GetFacetMesh(&mesh->vertexCount, &mesh->facetCount, &mesh->normalCount, nullptr, nullptr, nullptr);
+    return mesh->facetCount > 0 && mesh->vertexCount > 0;
 }
 
 FacetAnalysis* falsecolor_Analysis(EntData* entity) {
@@ -76,11 +93,15 @@ void falsecolor_EnsureCurvatures(EntData* entity, const FalseColorMesh& mesh) {
     const size_t n = static_cast<size_t>(mesh.vertexCount);
     if (a->vertexCount == mesh.vertexCount && a->values.size() == 2 * n)
         return;
+    // Only the counts came: the vertices are fetched now that they are needed.
+    FalseColorMesh full = mesh;
+    if (full.vertices == nullptr && (!falsecolor_Mesh(entity, &full) || full.vertexCount != mesh.vertexCount))
+        return;
     a->curvatureColors.clear();
     a->draftColors.clear();
     a->values.assign(2 * n, 0.0);
     a->vertexCount = mesh.vertexCount;
-    GEI_CurvatureAtPoints(entity, mesh.vertexCount, mesh.vertices, mesh.facetCount, mesh.facets,
+    GEI_CurvatureAtPoints(entity, full.vertexCount, full.vertices, full.facetCount, full.facets,
                           a->values.data());
 }
 
@@ -180,8 +201,10 @@ void FalseColorEngine::ComputeRange(double* min, double* max) {
         *max = storedMax;
     }
     for (EntData* e : Targets(false)) {
+        // The counts are enough while the entity's arrays fit them: the range
+        // comes from the kept values, without merging the facets again.
         FalseColorMesh mesh;
-        if (!LiveAndShown(e) || !falsecolor_Mesh(e, &mesh))
+        if (!LiveAndShown(e) || !falsecolor_MeshCounts(e, &mesh))
             continue;
         PrepareEntity(mesh, e);
         if (fromData)
@@ -448,13 +471,6 @@ AnalysisDisplay* falsecolor_WindowSettings() {
     return win_GetCurrentWindow(&record) && record != nullptr ? &record->analysis : nullptr;
 }
 
-namespace {
-
-// The colour bar of the legend windows has this many rows.
-constexpr int kScaleRows = 128;
-
-}  // namespace
-
 void falsecolor_ComputeColors(const std::vector<EntData*>& entities, bool draftAngle) {
     AnalysisDisplay* settings = falsecolor_WindowSettings();
     if (draftAngle) {
@@ -462,13 +478,13 @@ void falsecolor_ComputeColors(const std::vector<EntData*>& entities, bool draftA
         if (ActivePlane != nullptr)
             n = ActivePlane->GetNormal();
         const double pull[3] = {n.x, n.y, n.z};
-        DraftAnglePlotEngine engine(kScaleRows, entities, settings, pull);
+        DraftAnglePlotEngine engine(falsecolor_LegendRows(true), entities, settings, pull);
         engine.SetOwnObjectsOnly(true);
         engine.Update(false);
         return;
     }
     const int quantity = settings != nullptr ? settings->curvatureKind : 0;
-    CurvaturePlotEngine engine(kScaleRows, entities, settings, quantity);
+    CurvaturePlotEngine engine(falsecolor_LegendRows(false), entities, settings, quantity);
     engine.SetOwnObjectsOnly(true);
     engine.Update(false);
 }

@@ -35,10 +35,14 @@ struct FalseColorMesh {
     const FacetRec* facets = nullptr;
 };
 bool falsecolor_Mesh(EntData* entity, FalseColorMesh* mesh);
+// Only the counts of that mesh (the arrays stay null): cheap, for checking
+// that an entity's analysis arrays still fit its facets.
+bool falsecolor_MeshCounts(EntData* entity, FalseColorMesh* mesh);
 // The analysis record of a solid or kernel surface; null for other entities.
 FacetAnalysis* falsecolor_Analysis(EntData* entity);
 // Makes the entity's principal curvatures (k1, k2 per vertex, each vertex on
-// its own face) fit the mesh; colours made for other facets are dropped.
+// its own face) fit the mesh; colours made for other facets are dropped. A
+// mesh of counts only is enough while the curvatures fit it.
 void falsecolor_EnsureCurvatures(EntData* entity, const FalseColorMesh& mesh);
 
 class FalseColorEngine {
@@ -185,9 +189,12 @@ class DraftAnglePlotEngine : public FalseColorEngine {
 
 // The current drawing window's analysis settings; null without one.
 AnalysisDisplay* falsecolor_WindowSettings();
+// The rows of the colour bar of the curvature (or draft-angle) legend: the
+// drawing's own use paints with as many colours as the legend shows.
+int falsecolor_LegendRows(bool draftAngle);
 // The drawing's own use, without a window: the colours of the entities'
 // curvature (or draft-angle) plot for the range stored in the current
-// drawing window, else their data range.
+// drawing window, else their data range, in the legend's colours.
 void falsecolor_ComputeColors(const std::vector<EntData*>& entities, bool draftAngle);
 // The principal curvatures (k1, k2) of the entity's facet vertices, each on
 // its own face; count and vertices must be the entity's merged mesh.
