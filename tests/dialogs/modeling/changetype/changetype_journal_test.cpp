@@ -51,7 +51,8 @@ ReadBack Read(const std::string& path) {
     EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->Flags().hiddenState != 0)
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
+            entity->Flags().hiddenState != 0)
             continue;
         if (entity->Type() == ENT_CIRCLE)
             ++read.curves;
