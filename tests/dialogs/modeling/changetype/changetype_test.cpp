@@ -326,7 +326,8 @@ TEST_F(ChangeType, NoToTheLinkQuestionOrAQuietRunChangesNothing) {
         EXPECT_FALSE(out.ran) << quiet;
         EXPECT_EQ(g_asked, quiet ? 0 : 1);
         if (!quiet)
-            EXPECT_EQ(windows.ports, std::vector<int>{40}) << "the drawing window is active again after the box";
+            EXPECT_EQ(windows.ports, std::vector<int>{40})
+                << "the drawing window is active again after the box";
         EXPECT_EQ(history_.CountUndo(), 0) << quiet;
         EXPECT_EQ(a->Flags().deleteState, ENT_LIVE) << quiet;
         // Without delete-sources nothing is asked at all.
