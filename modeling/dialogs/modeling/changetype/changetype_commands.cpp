@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/hook/undo.h"
@@ -104,7 +105,11 @@ bool ChangeType_ConfirmLinks(const std::vector<EntData*>& list, int16_t deleteSo
         return false;
     const std::string question = IString_Text(kTextQuestionLinked) + "\n" + IString_Text(kTextQuestionLost) +
                                  "\n\n" + IString_Text(kTextQuestionGoOn);
-    return msgbox_Show(2, question.c_str(), IString_Text(kTextQuestionTitle).c_str());
+    const bool goOn = msgbox_Show(2, question.c_str(), IString_Text(kTextQuestionTitle).c_str());
+    // The question box took the focus: drawing goes back to the current drawing window.
+    if (globals != nullptr)
+        win_ActivateWindow(globals->CurDrawWindow, 0);
+    return goOn;
 }
 
 void ChangeType_DisposeSource(EntData* entity, int16_t deleteSources) {

@@ -35,6 +35,10 @@ int16_t ChangeType_DimensionToPieces(EntData* entity) {
     dimension->GetDisplayPieces(&pieces);
     for (std::unique_ptr<EntData>& owned : pieces) {
         EntData* piece = owned.release();
+        // The text pieces the dimension owns carry no layer of their own (the
+        // dimension draws them): they go onto the dimension's layer like the
+        // lines it generates, not onto layer 0.
+        piece->Flags().layer = entity->Flags().layer;
         piece->Flags().hiddenState = 0;
         piece->Flags().selected = 1;
         piece->Update();

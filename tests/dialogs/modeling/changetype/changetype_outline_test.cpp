@@ -13,6 +13,8 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
+#include "modeling/cad_entities/dimensions/dim_kinds.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -225,6 +227,56 @@ TEST_F(ChangeTypeOutlines, ASymbolAtScaleTwoGivesItsMembersInPlaceWithTextsTwice
     undo_Undo(0);
     EXPECT_EQ(instance->Flags().deleteState, ENT_LIVE);
     EXPECT_TRUE(Made({label}, ENT_TEXT).empty());
+}
+
+// A horizontal dimension of 4 units on layer 7, not the current one: its two
+// dimension lines with their arrowheads, two witness lines and its text come
+// out in place on the dimension's layer; one Undo gives the dimension back.
+TEST_F(ChangeTypeOutlines, ALinearDimensionBecomesItsLinesArrowheadsAndTextOnItsLayer) {
+    auto* dimension = new DimenClass(DefaultDimStyle, DIM_KIND_HORIZONTAL);
+    DimStyleRecord& style = dimension->Style;
+    style.PlaneX = Pt3D(1, 0, 0);
+    style.PlaneY = Pt3D(0, 1, 0);
+    style.PlaneNormal = Pt3D(0, 0, 1);
+    style.FirstOffset = 1;
+    style.WitnessStart = style.WitnessEnd = 1;
+    style.LeaderPresent = 0;
+    style.ArrowType = 2;
+    style.AutoText = 1;
+    const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 1, 0)};
+    dimension->AssignPts(points, 3);
+    constexpr int16_t kLayer = 7;
+    ASSERT_NE(layers_.GetCurrentIndex(), kLayer);
+    dimension->Flags().layer = kLayer;
+    Placed(dimension);
+    std::vector<std::unique_ptr<EntData>> expected;
+    dimension->GetDisplayPieces(&expected);
+    const ChangeTypeOutcome out =
+        ChangeType_RunCommand(ChangeTypeCommand::ExplodeDimensions, 0, {dimension}, 1);
+    ASSERT_EQ(out.converted, 1);
+    EXPECT_EQ(dimension->Flags().deleteState, ENT_DELETED);
+    EXPECT_EQ(history_.CountUndo(), 1);
+    const std::vector<EntData*> lines = Made({dimension}, ENT_LINE);
+    const std::vector<EntData*> texts = Made({dimension}, ENT_TEXT);
+    ASSERT_EQ(lines.size() + texts.size(), expected.size());
+    EXPECT_GE(lines.size(), 4u) << "two dimension lines and two witness lines";
+    EXPECT_EQ(texts.size(), 1u) << "the measured value";
+    int arrowheads = 0;
+    for (EntData* line : lines) {
+        EXPECT_EQ(line->GetLayer(), kLayer);
+        arrowheads += line->Pen().GetArrowStartShow() + line->Pen().GetArrowEndShow();
+        for (int i = 0; i < 2; ++i) {
+            const Pt3D p = line->RefPts(i);
+            EXPECT_TRUE(p.x > -1e-9 && p.x < 4 + 1e-9 && p.y > -1e-9 && p.y < 1.5) << "in place: " << i;
+        }
+    }
+    EXPECT_EQ(arrowheads, 2);
+    for (EntData* text : texts)
+        EXPECT_EQ(text->GetLayer(), kLayer);
+    undo_Undo(0);
+    EXPECT_EQ(dimension->Flags().deleteState, ENT_LIVE);
+    EXPECT_TRUE(Made({dimension}, ENT_LINE).empty());
+    EXPECT_TRUE(Made({dimension}, ENT_TEXT).empty());
 }
 
 }  // namespace

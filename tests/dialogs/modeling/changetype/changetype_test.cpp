@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/dialogs/modeling/changetype/changetype.h"
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
+#include "modeling/display/window/window_system.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/hook/undo.h"
@@ -37,6 +38,13 @@ class StatusLog : public StatusPort {
 };
 
 int g_asked = 0;
+
+// Records which windows become the target of drawing.
+class PortRecorder : public WindowSystem {
+  public:
+    void SetPortWindow(int16_t id, int16_t mode) override { ports.push_back(id * 10 + mode); }
+    std::vector<int> ports;
+};
 int16_t g_answer = 1;
 
 class ChangeType : public ::testing::Test {
@@ -310,9 +318,16 @@ TEST_F(ChangeType, NoToTheLinkQuestionOrAQuietRunChangesNothing) {
         globals->Quiet = quiet ? 1 : 0;
         if (quiet)
             g_answer = 1;  // a box would say yes; quiet runs show none and count as no
+        globals->CurDrawWindow = 4;
+        PortRecorder windows;
+        win_SetSystem(&windows);
         const ChangeTypeOutcome out = ChangeType_RunCommand(ChangeTypeCommand::ToLines, 1, {a}, 1);
+        win_SetSystem(nullptr);
         EXPECT_FALSE(out.ran) << quiet;
         EXPECT_EQ(g_asked, quiet ? 0 : 1);
+        if (!quiet)
+            EXPECT_EQ(windows.ports, std::vector<int>{40})
+                << "the drawing window is active again after the box";
         EXPECT_EQ(history_.CountUndo(), 0) << quiet;
         EXPECT_EQ(a->Flags().deleteState, ENT_LIVE) << quiet;
         // Without delete-sources nothing is asked at all.
