@@ -220,10 +220,10 @@ WinScreenRect OuterRect(HWND window) {
 }
 
 // What a palette or tool window shown for the first time must keep clear
-// of: the other palettes and modeless tool windows on the screen, and the
-// current drawing window's title bar (where the user reads the document's
-// name and grabs the window).
-std::vector<WinScreenRect> Obstacles(HWND self) {
+// of: the other palettes and (when asked) modeless tool windows on the
+// screen, and the current drawing window's title bar (where the user reads
+// the document's name and grabs the window).
+std::vector<WinScreenRect> Obstacles(HWND self, bool toolWindows) {
     std::vector<WinScreenRect> out;
     for (PopUpClass* p : gTable) {
         if (p == nullptr || !p->IsShown() || !win_WindowExists(p->GetWindowId()) ||
@@ -233,7 +233,7 @@ std::vector<WinScreenRect> Obstacles(HWND self) {
         win_GetScreenRect(p->GetWindowId(), &r);
         out.push_back(r);
     }
-    for (int32_t i = 0; i < gDialogList.GetCount(); ++i) {
+    for (int32_t i = 0; toolWindows && i < gDialogList.GetCount(); ++i) {
         kelDialog* d = gDialogList.GetAt(i);
         if (d == nullptr || d->IsModal() || d->GetHwnd() == self || d->GetHwnd() == nullptr ||
             d->GetParent() != nullptr || !IsWindowVisible(d->GetHwnd()))
@@ -275,7 +275,7 @@ bool ClearPlace(HWND window, Gather gather, int* x, int* y) {
     if (globals == nullptr || window == nullptr)
         return false;
     const WinScreenRect outer = OuterRect(window);
-    const std::vector<WinScreenRect> obstacles = Obstacles(window);
+    std::vector<WinScreenRect> obstacles = Obstacles(window, true);
     auto clearAt = [&](int left, int top) {
         const WinScreenRect r{static_cast<int16_t>(left), static_cast<int16_t>(top),
                               static_cast<int16_t>(left + outer.right - outer.left),
@@ -307,11 +307,19 @@ bool ClearPlace(HWND window, Gather gather, int* x, int* y) {
                     return true;
         return false;
     }
-    for (int cx = right - kTidyGap - width; cx >= left; cx -= kTidyStep)
-        for (int cy = top + kTidyGap; cy + height <= bottom; cy += kTidyStep)
-            if (found(cx, cy))
-                return true;
-    return false;
+    auto column = [&] {
+        for (int cx = right - kTidyGap - width; cx >= left; cx -= kTidyStep)
+            for (int cy = top + kTidyGap; cy + height <= bottom; cy += kTidyStep)
+                if (found(cx, cy))
+                    return true;
+        return false;
+    };
+    if (column())
+        return true;
+    // A screen full of tool windows: this one may lie over them, never over
+    // a palette or the title bar.
+    obstacles = Obstacles(window, false);
+    return column();
 }
 
 void TidyFirstPlace(PopUpClass& palette) {

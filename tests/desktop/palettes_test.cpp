@@ -284,7 +284,7 @@ TEST_F(Palettes, TheShowPaletteOpensClearOfTheDrawingWindowsTitleBar) {
 
 // Every palette the Window menu shows opens in a tidy place: none lies over
 // another, and none over the drawing window's title bar (the blue bar down the
-// frame's middle).
+// frame's middle); its tool windows open clear of the palettes.
 TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
@@ -341,9 +341,18 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
                 (w.name == name ? opened : shown.emplace_back(w)) = w;
         EXPECT_FALSE(overlap(opened.rect, titleBar))
             << "\"" << name << "\" opens over the drawing window's title bar";
+        // Tool windows may lie over each other once the screen is full of
+        // them; over a palette never.
+        const auto isToolWindow = [](const std::string& n) {
+            static const std::set<std::string> kToolWindows = {"Edit Object",       "Design Explorer",
+                                                               "Bill of Materials", "Selection Mask",
+                                                               "Equations",         "Cross Hatch"};
+            return kToolWindows.count(n) != 0;
+        };
         for (const WindowInfo& other : shown)
-            EXPECT_FALSE(overlap(opened.rect, other.rect))
-                << "\"" << name << "\" opens over \"" << other.name << "\"";
+            if (!isToolWindow(name) || !isToolWindow(other.name))
+                EXPECT_FALSE(overlap(opened.rect, other.rect))
+                    << "\"" << name << "\" opens over \"" << other.name << "\"";
         if (HasFailure())
             KeepPicture(desktop_->Capture(), "palettes-over-" + name + ".png");
         if (name == "Assembly")
