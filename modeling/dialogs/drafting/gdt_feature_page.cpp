@@ -14,6 +14,7 @@
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/windows/winops.h"
 
 namespace {
@@ -323,8 +324,17 @@ void kelGDTFeatureControlCtlPage::Notify(int32_t controlId, kelEvent* event) {
     if (!unitBasis && !datums)
         return;
     event->result = 1;
-    if (event->group != KEL_GROUP_PUSHBTN)
+    const bool button =
+        event->group == KEL_GROUP_PUSHBTN &&
+        (event->code == KEL_BTN_DRAW || event->code == KEL_BTN_PRESSED || event->code == KEL_BTN_MEASURE);
+    if (!button) {
+        // Over a row button the pointer shows that a click opens its dialog.
+        if ((event->flags & KEL_FLAG_SETCURSOR) != 0) {
+            win_ApplyCursor(0);
+            win_ApplyCursor(GDTFRAME_BUTTON_CURSOR);
+        }
         return;
+    }
     if (event->code == KEL_BTN_DRAW) {
         const kelRect& r = static_cast<kelEventPushBtn*>(event)->itemRect;
         if (unitBasis)

@@ -33,6 +33,8 @@ inline constexpr int32_t GDTFRAME_OTHER = 321;
 inline constexpr int32_t GDTFRAME_PROJZONE = 323;
 inline constexpr int32_t GDTFRAME_HEIGHT = 325;
 inline constexpr int32_t GDTFRAME_DATUMS = 327;
+// The cursor shown over the unit-basis and datum buttons.
+inline constexpr int16_t GDTFRAME_BUTTON_CURSOR = 123;
 
 // The picture of a frame style beside its radio button; a push checks that
 // radio and passes on to the page, which sets the style.

@@ -23,6 +23,8 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/tabs/tabs.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/winmessages.h"
 #include "tests/tools/auxview/dialog_user.h"
 
 namespace torvex::test {
@@ -225,6 +227,45 @@ TEST_F(GdtDialogsTest, OkStaysOpenOnTheFirstFieldWithoutANumber) {
     Set(d, GDTFRAME_TOLERANCE, "");
     Push(d, GDTDLG_OK);
     EXPECT_EQ(d.GetResult(), 1);
+}
+
+// The pointer over a row's unit-basis or datum button asks the dialog for its
+// cursor: those buttons answer the hand-over cursor; a tolerance field and a
+// move without the cursor question leave the cursor alone.
+TEST_F(GdtDialogsTest, RowButtonsShowTheirCursorWhileThePointerIsOverThem) {
+    GdtFrameRecord start;
+    start.FrameKind = 2;
+    kelGDTDlgC d(&start, 0, DLG_MODAL);
+    Start(d);
+    d.Tabs()->SelectPage(GDTDLG_FRAME_PAGE);
+    win_SetCursorTracking(true);
+    struct Case {
+        int32_t id;
+        uint32_t flags;
+        int16_t cursor;
+    } cases[] = {
+        {GDTFRAME_UNIT_BASIS, KEL_FLAG_SETCURSOR, GDTFRAME_BUTTON_CURSOR},
+        {GDTFRAME_UNIT_BASIS + 1, KEL_FLAG_SETCURSOR, GDTFRAME_BUTTON_CURSOR},
+        {GDTFRAME_DATUMS, KEL_FLAG_SETCURSOR, GDTFRAME_BUTTON_CURSOR},
+        {GDTFRAME_DATUMS + 1, KEL_FLAG_SETCURSOR, GDTFRAME_BUTTON_CURSOR},
+        {GDTFRAME_DATUMS, 0, 7},
+        {GDTFRAME_TOLERANCE, KEL_FLAG_SETCURSOR, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        win_ApplyCursor(7);
+        kelEvent move(KEL_RAW_MOUSEMOVE, KEL_GROUP_RAW);
+        move.flags = c.flags;
+        kelDialog::SendEvent(&d, c.id, &move);
+        EXPECT_EQ(win_LastCursorId(), c.cursor);
+    }
+    // Through the window system's question, as the pointer over the button asks it.
+    win_ApplyCursor(7);
+    HWND button = d.FindControl(GDTFRAME_DATUMS)->GetHwnd();
+    SendMessage(d.GetHwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(button),
+                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(win_LastCursorId(), GDTFRAME_BUTTON_CURSOR);
+    win_SetCursorTracking(false);
 }
 
 TEST_F(GdtDialogsTest, DatumOkFollowsTheLettersUpToTheFirstEmptyEntry) {
