@@ -582,6 +582,10 @@ class SolidPicks : public SolidTools {
 // clicked on it. The hole's opening shows about the place clicked, and the
 // saved document, read back, holds the hole with its location on the top face.
 TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
+    // The click on the wireframe top also meets the bottom face behind it:
+    // with "AmbPopup" off the program takes the face without asking, as the
+    // user who set it expects; the choice among candidates is not tested here.
+    UserPreferences("[Select]\r\nAmbPopup=FALSE\r\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo solids;
     ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
