@@ -4,9 +4,12 @@
 // With the Lines row taken out of the kinds list (the first click after All
 // leaves one kind, a double click selects them all, a Control click takes one
 // out), a real click on a drawn line
-// selects nothing while a click on a drawn circle selects it.
+// selects nothing while a click on a drawn circle selects it. A click where
+// a line and a circle cross opens the pick object chooser beside the pointer,
+// and a click on its second row selects that curve alone.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -171,6 +174,80 @@ TEST_F(DesktopSelectMask, WithTheLinesRowOutAClickOnALineSelectsNothingAndOnACir
     const QImage onCircle = Still();
     KeepPicture(onCircle, "select-mask-circle-clicked.png");
     EXPECT_GT(DifferingPixels(onLine, onCircle, circleBox), 10) << "the circle was not selected";
+    EXPECT_TRUE(program_->Running());
+}
+
+TEST_F(DesktopSelectMask, AClickWhereALineAndACircleCrossOpensTheChooserAndItsSecondRowPicksTheCircle) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 100, cy = frame.rect.CentreY() + 60;
+    // A line, then a circle about its middle.
+    ClickAt(tools.rect.x + cells[kLineButton].CentreX(), tools.rect.y + cells[kLineButton].CentreY(), 1500);
+    ClickAt(cx - 150, cy);
+    ClickAt(cx + 150, cy);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
+            1500);
+    ClickAt(cx, cy);
+    ClickAt(cx + 60, cy, 1000);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    ClickAt(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    ClickAt(cx - 300, cy - 250, 1000);
+    const QImage drawn = Still();
+    // The line's row, read at its left end; the rim where it meets the line,
+    // read just above the line right of the centre.
+    int lineY = cy - 12;
+    while (lineY < cy + 12 && !IsInk(drawn.pixel(cx - 130, lineY)))
+        ++lineY;
+    ASSERT_LT(lineY, cy + 12) << "the line does not show";
+    int crossX = cx + 20;
+    while (crossX < cx + 140 && !IsInk(drawn.pixel(crossX, lineY - 3)))
+        ++crossX;
+    ASSERT_LT(crossX, cx + 140) << "the circle does not cross the line";
+
+    ClickAt(crossX, lineY, 1500);
+    WindowInfo chooser;
+    const bool opened =
+        WaitUntil([&] { return desktop_->FindWindow("Pick Object", false, &chooser); }, 10000);
+    KeepPicture(desktop_->Capture(), "select-mask-crossing-clicked.png");
+    ASSERT_TRUE(opened) << "the ambiguous click opened no chooser";
+    desktop_->Settle(800);
+    const QImage list = desktop_->Capture(chooser.rect);
+    KeepPicture(list, "select-mask-chooser.png");
+    EXPECT_GT(chooser.rect.x, crossX) << "the chooser is not right of the pointer";
+    EXPECT_LT(chooser.rect.x, crossX + 80) << "the chooser is not beside the pointer";
+    // Its rows from the screen: bands of text rows from the top.
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 0; y < list.height(); ++y) {
+        bool text = false;
+        for (int x = 4; x < list.width() / 2 && !text; ++x)
+            text = qGray(list.pixel(x, y)) < 90;
+        if (text && (rows.empty() || rows.back().second < y - 2))
+            rows.push_back({y, y});
+        else if (text)
+            rows.back().second = y;
+    }
+    // An underscore's line under a name is no row of its own.
+    std::erase_if(rows, [](const std::pair<int, int>& band) { return band.second - band.first < 3; });
+    ASSERT_GE(rows.size(), 2u) << "the chooser shows fewer than two rows";
+    const int secondY = chooser.rect.y + (rows[1].first + rows[1].second) / 2;
+    desktop_->Move(chooser.rect.x + 30, secondY);
+    desktop_->Settle(600);
+    ClickAt(chooser.rect.x + 30, secondY, 1500);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(chooser.name, false, &chooser); }, 5000))
+        << "the chooser stayed after its row was clicked";
+    const QImage picked = Still();
+    KeepPicture(picked, "select-mask-chooser-picked.png");
+    // The circle shows selected (its centre's handle), the line does not (its left end's).
+    EXPECT_GT(DifferingPixels(drawn, picked, Rect{cx - 12, lineY - 12, 24, 24}), 10)
+        << "the second row did not select the circle";
+    EXPECT_EQ(DifferingPixels(drawn, picked, Rect{cx - 162, lineY - 12, 24, 24}), 0)
+        << "the line was selected too";
     EXPECT_TRUE(program_->Running());
 }
 
