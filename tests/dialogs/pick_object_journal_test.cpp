@@ -47,8 +47,9 @@ std::vector<ReadLine> ReadBack(const std::string& path) {
     FileSpec spec;
     spec.SetPath(path);
     EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
-    const int16_t layer =
-        CurrentLayerTable != nullptr ? CurrentLayerTable->FindByName(HARNESS_SELECTION_LAYER_NAME, 1, -1) : -1;
+    const int16_t layer = CurrentLayerTable != nullptr
+                              ? CurrentLayerTable->FindByName(HARNESS_SELECTION_LAYER_NAME, 1, -1)
+                              : -1;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         const EntData* entity = e->GetEntity();
         if (entity != nullptr && entity->Type() == ENT_LINE && entity->Flags().DeleteState() == ENT_LIVE)
