@@ -17,8 +17,6 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/photorender/apply/render_apply.h"
-#include "modeling/preferences/prefs_manager.h"
-#include "modeling/preferences/prefs_select.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -72,11 +70,6 @@ TEST_F(ApplySession, TheClickedFaceOfABlockTakesTheMaterialAndIsSaved) {
     DrawingSession s = Session();
     s.Wait(100)
         .Do([&] {
-            // The click on the top also meets the faces behind it: with the
-            // user's "AmbPopup" off it takes the face without asking; the
-            // choice among candidates is not what this case is about.
-            if (gPrefsMgr != nullptr && gPrefsMgr->select != nullptr)
-                gPrefsMgr->select->AmbPopup = 0;
             session_LookFrom({1.0, -1.0, 1.0}, {0, 0, 1});
             InScene([&] { block = Block({0, 0, 0}, 20, 20, 10); });
             globals->CurrentTool = kApplyTool;
