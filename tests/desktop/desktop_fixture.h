@@ -174,6 +174,9 @@ class DesktopTest : public ::testing::Test {
     // The user's preferences file before the program starts, holding the
     // text (INI lines), in the account's config and data folders.
     void UserPreferences(const std::string& text);
+    // The user's preference that takes the candidate under the pointer
+    // without the pick object chooser, for cases that are not about it.
+    static constexpr const char* kAmbPopupOff = "[Select]\r\nAmbPopup=FALSE\r\n";
 
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);
