@@ -355,8 +355,6 @@ TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShri
     constexpr size_t kEditObjectRow = 14;
     constexpr size_t kEditMenu = 1;
     constexpr int kApplyX = 91, kApplyY = 381;
-    // The click on the extrusion meets more than one candidate; the chooser is not tested here.
-    UserPreferences(kAmbPopupOff);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     QImage circle, extruded;
     Rect inside;
