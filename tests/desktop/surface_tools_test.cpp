@@ -259,6 +259,11 @@ TEST_F(SurfaceEditDesktop, APlaneTurnsOnScreenWhenItsFirstAngleIsTypedAndApplied
     ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
         << "Window > Edit Object opened no window";
     desktop_->Settle(1500);
+    // The window moved aside by its title bar, left of the plane.
+    const int aside = std::max(Frame().rect.x + 40, x - 3 * c - 20 - window.rect.w);
+    desktop_->Drag(window.rect.x + 60, window.rect.y - 10, aside + 60, window.rect.y - 10);
+    desktop_->Settle(1500);
+    ASSERT_TRUE(desktop_->FindWindow("Edit Object", false, &window));
     const QImage open = desktop_->Capture();
     KeepPicture(open, "edit-surface-page.png");
     // The probe: the drawing about the plane, right of the window and its frame.

@@ -107,9 +107,19 @@ bool DialogManagerKey(HWND dialog, const MSG& msg) {
                                     : IDOK);
             return true;
         }
-        case VK_ESCAPE:
-            PressButton(dialog, IDCANCEL);
+        case VK_ESCAPE: {
+            // A dialog without a Cancel button is asked to close, as its
+            // close box would.
+            auto isButton = [&](int id) {
+                HWND item = GetDlgItem(dialog, id);
+                return item != nullptr && IsPushButton(item);
+            };
+            if (isButton(IDCANCEL) || isButton(kel_MapCommandId(IDCANCEL)))
+                PressButton(dialog, IDCANCEL);
+            else
+                SendMessage(dialog, WM_CLOSE, 0, 0);
             return true;
+        }
         default:
             return false;
     }

@@ -103,6 +103,20 @@ TEST_F(DialogProcTest, EscapeAndReturnPressCancelAndOkPastAFrameCarryingTheirIds
     }
 }
 
+TEST_F(DialogProcTest, EscapeInADialogWithoutCancelAsksItToClose) {
+    OpenDialog();
+    D().Add(KEL_KIND_PUSHBUTTON, 98, 0, win_CreatePushButton(hwnd_, 98, kelRect(210, 10, 260, 30), "OK", 0));
+    HWND edit = win_CreateEdit(hwnd_, 10, kelRect(10, 20, 150, 42), "", 0);
+    D().Add(KEL_KIND_EDIT, 10, 0, edit);
+    SetFocus(edit);
+    Drain();
+    D().seen.clear();
+    QTest::keyClick(qwin_Widget(edit), Qt::Key_Escape);
+    Drain();
+    EXPECT_EQ(Only(D().Log(), "/259"), std::vector<std::string>{"100:1/259"});
+    EXPECT_TRUE(Only(D().Log(), "/1280").empty()) << "OK is not pressed";
+}
+
 TEST_F(DialogProcTest, CloseRequestsKeepTheDialogWhenIgnored) {
     OpenDialog();
     D().seen.clear();
