@@ -125,10 +125,10 @@ TEST_F(RenderDataSession, ADrilledBlockKeepsItsMaterialAndTheSunIsSaved) {
     ASSERT_TRUE(session_VisitDocument(savedPath_, [&](const std::vector<EntData*>& entities) {
         for (EntData* e : entities) {
             hole = hole || (e->Type() == ENT_SOLID && e->IsSubType() == solidsub::holePlain);
-            if (auto* model = dynamic_cast<kelModelRenderProps*>(e); model && model->HasSunSky()) {
-                latitude = model->GetSunSky()->latitude;
-                sunOn = model->GetSunSky()->isOn;
-                start = model->GetSunSky()->Start();
+            if (auto* model = dynamic_cast<kelModelRenderProps*>(e); model && model->HasBackgroundRecord()) {
+                latitude = model->GetBackgroundRecord()->latitude;
+                sunOn = model->GetBackgroundRecord()->isOn;
+                start = model->GetBackgroundRecord()->Start();
                 continue;
             }
             kelRenderProps* props = rendprops_Of(e);

@@ -336,8 +336,8 @@ TEST_F(RenderUtils, ReadingTheRecordsSetsTheirMenuChecks) {
     rendprops_SetRecordPort(&port);
     rendprops_Register();
     kelModelRenderProps model;
-    model.GetSunSky()->isOn = 1;
-    model.GetWireframe()->on = 0;
+    model.GetBackgroundRecord()->isOn = 1;
+    model.GetForegroundRecord()->on = 0;
     EnvironmentMapRecord map;
     map.use = 1;
     map.ToBlock(model.GetEnvironmentMap());
@@ -363,7 +363,7 @@ TEST_F(RenderUtils, TheSettingsEntityIsKeptUntilItGoes) {
     ASSERT_NE(sun, nullptr);
     kelModelRenderProps* model = rend_GetModelRenderProps(false);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(rend_GetModelWireframe(false), model->GetWireframe());
+    EXPECT_EQ(rend_GetModelWireframe(false), model->GetForegroundRecord());
     model->Flags().SetDeleteState(2);
     EXPECT_EQ(rend_GetModelRenderProps(false), nullptr) << "a deleted settings entity is not answered";
     kelModelRenderProps* next = rend_GetModelRenderProps(true);

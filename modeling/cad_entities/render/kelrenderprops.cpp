@@ -434,19 +434,19 @@ kelShaderRefl* kelModelRenderProps::GetEnvironment() {
     return OwnedOrNew(environment_, "environment");
 }
 
-void kelModelRenderProps::SetSunSky(SunSkyRecord* record) {
+void kelModelRenderProps::SetBackgroundRecord(SunSkyRecord* record) {
     Adopt(sunSky_, record);
 }
 
-SunSkyRecord* kelModelRenderProps::GetSunSky() {
+SunSkyRecord* kelModelRenderProps::GetBackgroundRecord() {
     return OwnedOrNew(sunSky_);
 }
 
-void kelModelRenderProps::SetWireframe(WireframeRenderRecord* record) {
+void kelModelRenderProps::SetForegroundRecord(WireframeRenderRecord* record) {
     Adopt(wireframe_, record);
 }
 
-WireframeRenderRecord* kelModelRenderProps::GetWireframe() {
+WireframeRenderRecord* kelModelRenderProps::GetForegroundRecord() {
     return OwnedOrNew(wireframe_);
 }
 

@@ -134,11 +134,12 @@ class kelModelRenderProps : public kelRenderProps {
     RenderEngineRecord* GetEnvironmentMap();
     void SetEnvironment(kelShaderRefl* shader);
     kelShaderRefl* GetEnvironment();
-    // The sun-and-sky and wireframe records, made with their defaults when missing.
-    void SetSunSky(SunSkyRecord* record);
-    SunSkyRecord* GetSunSky();
-    void SetWireframe(WireframeRenderRecord* record);
-    WireframeRenderRecord* GetWireframe();
+    // The background record (the sun and sky) and the foreground record (the
+    // wireframe options), made with their defaults when missing.
+    void SetBackgroundRecord(SunSkyRecord* record);
+    SunSkyRecord* GetBackgroundRecord();
+    void SetForegroundRecord(WireframeRenderRecord* record);
+    WireframeRenderRecord* GetForegroundRecord();
     // The sun light built from the sun record; none until one is set.
     void SetSunLight(kelShaderLight* shader);
     kelShaderLight* GetSunLight() const { return sunLight_.get(); }
@@ -149,8 +150,8 @@ class kelModelRenderProps : public kelRenderProps {
     // Whether members are held, without making them.
     bool HasEnvironmentMap() const { return envMap_ != nullptr; }
     bool HasEnvironment() const { return environment_ != nullptr; }
-    bool HasSunSky() const { return sunSky_ != nullptr; }
-    bool HasWireframe() const { return wireframe_ != nullptr; }
+    bool HasBackgroundRecord() const { return sunSky_ != nullptr; }
+    bool HasForegroundRecord() const { return wireframe_ != nullptr; }
     // Drops the kit's tone-operator list; the kit's last status.
     int32_t ClearToneList();
 

@@ -431,7 +431,7 @@ kelShaderRefl* rend_GetModelEnvironmentShader() {
 
 SunSkyRecord* rend_GetModelSunSky(bool create) {
     kelModelRenderProps* model = rend_GetModelRenderProps(create);
-    return model ? model->GetSunSky() : nullptr;
+    return model ? model->GetBackgroundRecord() : nullptr;
 }
 
 kelShaderLight* rend_GetModelSunLight() {
@@ -455,7 +455,7 @@ void rend_UpdateModelSunLight() {
 
 WireframeRenderRecord* rend_GetModelWireframe(bool create) {
     kelModelRenderProps* model = rend_GetModelRenderProps(create);
-    return model ? model->GetWireframe() : nullptr;
+    return model ? model->GetForegroundRecord() : nullptr;
 }
 
 bool rend_GetModelEnvironment(bool create, EnvironmentMapRecord* map) {

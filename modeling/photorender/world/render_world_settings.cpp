@@ -147,8 +147,8 @@ bool RenderWorld::LoadPreset(const std::string& name) {
         map.FromBlock(*model->GetEnvironmentMap());
         map.use = presets.GetBool(name.c_str(), "use_envmap", false) ? 1 : 0;
         map.ToBlock(model->GetEnvironmentMap());
-        model->GetSunSky()->isOn = presets.GetBool(name.c_str(), "use_sunlight", false) ? 1 : 0;
-        model->GetWireframe()->on = presets.GetBool(name.c_str(), "render_wireframe", false) ? 1 : 0;
+        model->GetBackgroundRecord()->isOn = presets.GetBool(name.c_str(), "use_sunlight", false) ? 1 : 0;
+        model->GetForegroundRecord()->on = presets.GetBool(name.c_str(), "render_wireframe", false) ? 1 : 0;
     }
     return presets.HasSection(name.c_str());
 }

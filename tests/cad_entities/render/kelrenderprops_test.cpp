@@ -153,7 +153,7 @@ TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
             model.GetForeground(true);
             model.GetEnvironmentMap()->bytes = {1, 2, 3, 250};
             model.GetEnvironment();
-            model.GetWireframe()->on = 1;
+            model.GetForegroundRecord()->on = 1;
             Stream s(mode);
             ASSERT_EQ(model.Write(s.file, s.mode, generation), ENT_READ_OK);
             FIO_WriteLong(s.file, s.mode, 4711);
@@ -169,12 +169,12 @@ TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
             EXPECT_EQ(back->GetForeground(false)->GetTypeName(), "none");
             EXPECT_EQ(back->HasEnvironmentMap(), generation > 8);
             EXPECT_EQ(back->HasEnvironment(), generation > 8);
-            EXPECT_EQ(back->HasSunSky(), false);
-            EXPECT_EQ(back->HasWireframe(), generation > 8);
+            EXPECT_EQ(back->HasBackgroundRecord(), false);
+            EXPECT_EQ(back->HasForegroundRecord(), generation > 8);
             if (generation > 8) {
                 EXPECT_EQ(back->GetEnvironmentMap()->bytes, std::vector<uint8_t>({1, 2, 3, 250}));
                 EXPECT_EQ(back->GetEnvironment()->GetTypeName(), "environment");
-                EXPECT_EQ(back->GetWireframe()->on, 1);
+                EXPECT_EQ(back->GetForegroundRecord()->on, 1);
             }
             read.Clear(1);
         }
@@ -251,10 +251,10 @@ TEST_F(RenderProps, TheModelsSunAndWireframeReadBackAndADamagedSunIsRefused) {
         SCOPED_TRACE(damaged ? "damaged" : "whole");
         kelModelRenderProps model;
         model.Flags().entityId = 4;
-        model.GetSunSky()->isOn = 1;
-        model.GetSunSky()->latitude = 47.5;
-        model.GetSunSky()->presetName = "Morning";
-        model.GetWireframe()->edgesWeight = 2.0f;
+        model.GetBackgroundRecord()->isOn = 1;
+        model.GetBackgroundRecord()->latitude = 47.5;
+        model.GetBackgroundRecord()->presetName = "Morning";
+        model.GetForegroundRecord()->edgesWeight = 2.0f;
         std::unique_ptr<kelRenderProps> good(Dressed(5, "Good"));
         Stream s(FIO_MODE_BINARY_DOC);
         ASSERT_EQ(model.Write(s.file, s.mode, 10), ENT_READ_OK);
@@ -278,10 +278,10 @@ TEST_F(RenderProps, TheModelsSunAndWireframeReadBackAndADamagedSunIsRefused) {
         EXPECT_EQ(back == nullptr, damaged);
         EXPECT_EQ(log.ErrorLines().empty(), !damaged) << log.Text();
         if (back) {
-            EXPECT_EQ(back->GetSunSky()->isOn, 1);
-            EXPECT_EQ(back->GetSunSky()->latitude, 47.5);
-            EXPECT_EQ(back->GetSunSky()->presetName, "Morning");
-            EXPECT_EQ(back->GetWireframe()->edgesWeight, 2.0f);
+            EXPECT_EQ(back->GetBackgroundRecord()->isOn, 1);
+            EXPECT_EQ(back->GetBackgroundRecord()->latitude, 47.5);
+            EXPECT_EQ(back->GetBackgroundRecord()->presetName, "Morning");
+            EXPECT_EQ(back->GetForegroundRecord()->edgesWeight, 2.0f);
         }
         read.Clear(1);
     }
