@@ -41,6 +41,7 @@
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -963,6 +964,30 @@ TEST_F(NewerKindsRoundTrip, DraftingKinds) {
     BuildDrafting();
     ASSERT_FALSE(HasFailure());
     ExpectRoundTripsWithCompactFilingOnAndOff("drafting");
+}
+
+// The model's render settings (the sun and sky, the wireframe options) kept
+// with a solid through every encoding, compact filing on and off.
+TEST_F(NewerKindsRoundTrip, TheModelsRenderSettingsBesideASolid) {
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 4));
+    ASSERT_EQ(block->Update(), 1);
+    auto* settings = Add(new kelModelRenderProps());
+    settings->GetBackgroundRecord()->isOn = 1;
+    settings->GetBackgroundRecord()->latitude = 47.5;
+    settings->GetBackgroundRecord()->presetName = "Morning";
+    settings->GetForegroundRecord()->on = 1;
+    settings->GetForegroundRecord()->edgesWeight = 2.0f;
+    ExpectRoundTripsWithCompactFilingOnAndOff("render-settings");
+    kelModelRenderProps* back = nullptr;
+    for (EntData* e : Entities(document->model.get()))
+        if (auto* found = dynamic_cast<kelModelRenderProps*>(e))
+            back = found;
+    ASSERT_NE(back, nullptr) << "the model's render settings were not read back";
+    EXPECT_EQ(back->GetBackgroundRecord()->isOn, 1);
+    EXPECT_EQ(back->GetBackgroundRecord()->latitude, 47.5);
+    EXPECT_EQ(back->GetBackgroundRecord()->presetName, "Morning");
+    EXPECT_EQ(back->GetForegroundRecord()->on, 1);
+    EXPECT_EQ(back->GetForegroundRecord()->edgesWeight, 2.0f);
 }
 
 TEST_F(NewerKindsRoundTrip, CombinedAndCutSurfaces) {
