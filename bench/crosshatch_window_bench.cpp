@@ -70,9 +70,9 @@ int BuildModel() {
     for (int i = 0; i < kSquares; ++i) {
         const double x = 3.0 * (i % 200);
         const double y = 3.0 * (i / 200);
-        std::vector<EntData*> sides = {
-            Line({x, y, 0}, {x + 2, y, 0}), Line({x + 2, y, 0}, {x + 2, y + 2, 0}),
-            Line({x + 2, y + 2, 0}, {x, y + 2, 0}), Line({x, y + 2, 0}, {x, y, 0})};
+        std::vector<EntData*> sides = {Line({x, y, 0}, {x + 2, y, 0}), Line({x + 2, y, 0}, {x + 2, y + 2, 0}),
+                                       Line({x + 2, y + 2, 0}, {x, y + 2, 0}),
+                                       Line({x, y + 2, 0}, {x, y, 0})};
         made += 4;
         if (i < kHatched) {
             HatchClass* hatch = Hatch_CreateForCurves(sides, HATCH_CURVES, 1.0 + i % 3);
@@ -96,7 +96,8 @@ void BM_SelectAllWithTheCrossHatchWindowShown(benchmark::State& state) {
     const int made = BuildModel();
     CrossHatch_Command(CROSSHATCH_OPEN_WINDOW, 0);
     kelCrossHatchDlgC* window = CrossHatch_Window();
-    if (!bench::Agree(state, made == kEntities && window != nullptr && window->IsOpen() && gHatchLibrary.Count() > 0,
+    if (!bench::Agree(state,
+                      made == kEntities && window != nullptr && window->IsOpen() && gHatchLibrary.Count() > 0,
                       "the model or the window with its library was not made"))
         return;
     SelectionRefresh& program = selection_Refresh();

@@ -34,7 +34,6 @@ std::vector<AuxViewClass*>& LiveViews() {
     return views;
 }
 
-
 // The message of a regeneration whose hidden lines failed: the view keeps its curves.
 constexpr uint32_t kHiddenLinesFailed = 6031;
 // Scales below this count as 1 when the window is sized.
