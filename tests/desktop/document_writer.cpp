@@ -16,6 +16,10 @@
 //                                        blue, outlined in red
 //   desktop_document_writer marks PATH  the polygon document's rectangle and a
 //                                        green point entity at (35, 0)
+//   desktop_document_writer gdtframe PATH
+//                                        a blue feature-control frame of one
+//                                        row (flatness 0.01 to datum A) with
+//                                        its leader from the origin
 //   desktop_document_writer dimensions PATH
 //                                        the rectangle's four sides as red
 //                                        lines with a horizontal dimension
@@ -120,6 +124,7 @@
 #include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/gdt_layout.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
@@ -280,6 +285,30 @@ bool AppendDimensions(EntListClass& model) {
             delete d;
             return false;
         }
+    return true;
+}
+
+bool AppendGdtFrame(EntListClass& model) {
+    GdtFrameRecord r;
+    r.Rows[0].GeomCharac = 8;
+    r.Rows[0].Tolerance = 0.01;
+    r.Rows[0].Datums[0] = {1, "A", "", -1, -1};
+    DimStyleRecord style = DefaultDimStyle;
+    style.PlaneX = Pt3D(1, 0, 0);
+    style.PlaneY = Pt3D(0, 1, 0);
+    style.PlaneNormal = Pt3D(0, 0, 1);
+    style.FontHeight = 4;
+    style.ArrowLeader = 2;
+    style.ToleranceMode = 1;
+    auto* frame = new GDTDim(style, &r);
+    frame->Flags().shown = 1;
+    frame->Pen().SetColor(Color8(0, 0, 255));
+    const Pt3D leader[2] = {Pt3D(0, 0, 0), Pt3D(6, 6, 0)};
+    frame->AssignPts(leader, 2);
+    if (gdt_Regenerate(*frame, true) != 1 || !model.Append(frame)) {
+        delete frame;
+        return false;
+    }
     return true;
 }
 
@@ -766,9 +795,9 @@ bool AppendEyeDropLines(EntListClass& model) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
-        kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
-        kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
+        kind != "gdtframe" && kind != "drawingview" && kind != "opaqueview" && kind != "block" &&
+        kind != "attributedblock" && kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" &&
+        kind != "trim" && kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
         kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock" && kind != "eyedrop") {
@@ -806,6 +835,7 @@ int main(int argc, char** argv) {
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
         if (kind == "capped"            ? AppendCapped(*document.model)
             : kind == "dimensions"      ? AppendDimensions(*document.model)
+            : kind == "gdtframe"        ? AppendGdtFrame(*document.model)
             : kind == "drawingview"     ? AppendDrawingView(*document.model)
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
