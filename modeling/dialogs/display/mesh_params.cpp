@@ -16,6 +16,7 @@
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/slider.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/msgbox/msgbox.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ constexpr uint32_t kBadGrid = 10843;
 constexpr uint32_t kRight = 0x4;
 constexpr uint32_t kPlacement = 0x10000000;
 constexpr double kMaxNormalTolerance = 90.0;
+// The fields in the order of the dialog's values.
+constexpr int32_t kValueFields[4] = {MESHPARAMS_GRID, MESHPARAMS_SURFACE, MESHPARAMS_NORMAL, MESHPARAMS_EDGE};
+
+int FieldIndex(int32_t id) {
+    for (int i = 0; i < 4; ++i)
+        if (kValueFields[i] == id)
+            return i;
+    return -1;
+}
 
 // One value row: label, field and slider, with the slider's range and steps
 // given the starting surface tolerance t (document unit).
@@ -175,6 +185,7 @@ void kelMeshParamsDlgC::RefreshGridAspect(bool withCheckBox) {
             box->SetCheck(fine_);
     if (auto* field = dynamic_cast<kelFloatControl*>(FindControl(MESHPARAMS_GRID)))
         field->SetDisplayValue(grid_, 255, 255);
+    edited_[0] = false;
     if (auto* slider = dynamic_cast<kelSliderControl*>(FindControl(MESHPARAMS_GRID_SLIDER)))
         slider->SetValue(grid_);
 }
@@ -192,16 +203,19 @@ void kelMeshParamsDlgC::ShowValues() {
         if (auto* slider = dynamic_cast<kelSliderControl*>(FindControl(id + 1)))
             slider->SetValue(value);
     }
+    edited_.fill(false);
     RefreshGridAspect(true);
 }
 
 bool kelMeshParamsDlgC::ReadFields(FacetParams* params, std::string* refusal) {
-    double values[4] = {};
-    const int32_t ids[4] = {MESHPARAMS_GRID, MESHPARAMS_SURFACE, MESHPARAMS_NORMAL, MESHPARAMS_EDGE};
+    double values[4] = {grid_, UNIT_ToDisplay(surface_, -1), normal_, UNIT_ToDisplay(edge_, -1)};
+    const int32_t* ids = kValueFields;
     for (int i = 0; i < 4; ++i) {
         kelControl* field = FindControl(ids[i]);
         if (field == nullptr)
             return false;
+        if (!edited_[static_cast<std::size_t>(i)])
+            continue;
         const int16_t read = ids[i] == MESHPARAMS_NORMAL
                                  ? field->GetValueWithUnits(&values[i], nullptr, nullptr, nullptr)
                                  : field->GetDouble(&values[i]);
@@ -245,7 +259,7 @@ void kelMeshParamsDlgC::Preview() {
     std::string refusal;
     if (!ReadFields(&params, &refusal)) {
         if (!refusal.empty())
-            MessageBox(1, refusal.c_str(), IString_Text(kTitle).c_str());
+            msgbox_Show(1, refusal.c_str(), IString_Text(kTitle).c_str());
         return;
     }
     for (int32_t id : kBusyControls)
@@ -289,6 +303,8 @@ void kelMeshParamsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         ShowValues();
     } else if (isField && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
         changed_ = true;
+        if (control != nullptr && !control->IsSettingText())
+            edited_[static_cast<std::size_t>(FieldIndex(controlId))] = true;
         double value = 0.0;
         const bool read =
             control != nullptr && !control->IsSettingText() &&
@@ -304,6 +320,7 @@ void kelMeshParamsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         if (slider != nullptr && slider->GetValue(&value))
             if (auto* field = dynamic_cast<kelFloatControl*>(FindControl(controlId - 1)))
                 field->SetDisplayValue(value, 255, 255);
+        edited_[static_cast<std::size_t>(FieldIndex(controlId - 1))] = true;
         changed_ = true;
     } else if (kel_ButtonPushed(event, controlId, MESHPARAMS_PREVIEW)) {
         Preview();
@@ -327,7 +344,7 @@ void kelMeshParamsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             edge_ = params.maxEdgeLength;
             EndDialog(1);
         } else if (!refusal.empty()) {
-            MessageBox(1, refusal.c_str(), IString_Text(kTitle).c_str());
+            msgbox_Show(1, refusal.c_str(), IString_Text(kTitle).c_str());
         }
     } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         RestorePreviewed();

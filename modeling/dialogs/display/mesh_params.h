@@ -9,6 +9,7 @@
 // so that Cancel leaves the model as it was.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ class kelMeshParamsDlgC : public kelDialog {
     bool previewAll_ = false;
     bool selectedOnly_ = false;
     bool changed_ = true;
+    // Per field (grid, surface, normal, edge): changed by the user since the
+    // dialog showed its values; a field left alone answers its exact value,
+    // not the rounded text it shows.
+    std::array<bool, 4> edited_{};
     double startSurface_ = 0.0;  // the surface tolerance the sliders' ranges were made for
     std::vector<EntData*> previewed_;
 };
