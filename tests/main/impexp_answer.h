@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/dialogs/display/mesh_params.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/ui/controls/baselist.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -117,6 +118,32 @@ inline void AnswerImportExport(const std::string& extension,
         if (more)
             more(dialog);
         PressDialogButton(dialog, IMPEXP_OK);
+    });
+    timer->start();
+}
+
+// Answers the Mesh Parameters dialog that an export opens next with OK;
+// `act` may preview or change its fields first.
+inline void AnswerMeshParameters(std::function<void(kelMeshParamsDlgC*)> act = {}) {
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, ticks = 0]() mutable {
+        kelMeshParamsDlgC* dialog = nullptr;
+        for (int32_t i = 0; i < gDialogList.GetCount() && dialog == nullptr; ++i)
+            if (auto* open = dynamic_cast<kelMeshParamsDlgC*>(gDialogList.GetAt(i)); open && open->IsOpen())
+                dialog = open;
+        if (dialog == nullptr) {
+            if (++ticks > 1000) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (act)
+            act(dialog);
+        PressDialogButton(dialog, KEL_ID_OK);
     });
     timer->start();
 }
