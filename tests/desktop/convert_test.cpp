@@ -145,7 +145,6 @@ TEST_F(DesktopConvert, OkConvertsTheChosenFileIntoTheChosenFormat) {
     before = WindowIds();
     desktop_->Key("Return");
     EXPECT_TRUE(AnswerMeshParameters()) << "the block's conversion asked no faceting question";
-    before = WindowIds();
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stl); }, 15000)) << "no STL file written";
     // The box saying the count comes as soon as the file is written.
     WindowInfo report;
