@@ -719,6 +719,16 @@ bool DesktopTest::AnswerMeshParameters(QImage* countBefore, QImage* countAfter) 
     return WaitUntil([&] { return !desktop_->FindWindow("Mesh Parameters", false, nullptr); }, 8000);
 }
 
+size_t DesktopTest::AsciiStlFacets(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t facets = 0;
+    for (size_t at = text.find("facet normal"); at != std::string::npos;
+         at = text.find("facet normal", at + 1))
+        ++facets;
+    return facets;
+}
+
 bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
                                        QImage* imported, std::vector<std::string>* boxes) {
     constexpr size_t kImportRow = 6;

@@ -148,6 +148,8 @@ class DesktopTest : public ::testing::Test {
     // before and after it. False when no such dialog came within 15 s or OK
     // did not close it.
     bool AnswerMeshParameters(QImage* countBefore = nullptr, QImage* countAfter = nullptr);
+    // The facet records of an ASCII STL file (0 when it cannot be read).
+    static size_t AsciiStlFacets(const std::string& path);
     // The current drawing closed by Ctrl+F4 and a new one made by Ctrl+N (the
     // screen then kept as "<name>-new.png" in *empty), then File > Import of
     // the path typed into the picker (the screen after it kept as

@@ -6,10 +6,9 @@
 // empty rows are greyed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
 
@@ -59,13 +58,7 @@ TEST_F(DesktopFacetCounts, PreviewShowsTheCountsOkWritesTheFileAndObjectCountsSh
     EXPECT_NE(before, after) << "Preview left the polygon count as it was";
     EXPECT_GT(DarkPixels(after), 0) << "no count shows after Preview";
     desktop_->Settle(2000);
-    std::ifstream in(stl, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    size_t facets = 0;
-    for (size_t at = text.find("facet normal"); at != std::string::npos;
-         at = text.find("facet normal", at + 1))
-        ++facets;
-    EXPECT_GT(facets, 12u) << "a rounded block has more triangles than a plain one";
+    EXPECT_GT(AsciiStlFacets(stl), 12u) << "a rounded block has more triangles than a plain one";
 
     const std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo menu = OpenMenu(kInformationMenu);

@@ -14,12 +14,6 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/dialogs/analysis/object_counts.h"
 #include "modeling/ui/controls/dropdown.h"
-#include "modeling/ui/native/dlgproc.h"
-#include "modeling/windows/winclasses.h"
-#include "modeling/windows/winprocs.h"
-#include "platform/win/winapp.h"
-#include "platform/win/winmessages.h"
-#include "platform/win/winwindow.h"
 #include "tests/dialogs/analysis/massprop_fixture.h"
 
 namespace torvex::test {
@@ -38,24 +32,8 @@ class TypedEntity : public EntData {
     int32_t Category() const override { return 0; }
 };
 
-class ObjectCounts : public MassPropFixture {
+class ObjectCounts : public DocDialogFixture {
   protected:
-    void SetUp() override {
-        MassPropFixture::SetUp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        ASSERT_TRUE(win_RegisterDialogClasses());
-        win_InstallDialogProcedures();
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
-    }
-    void TearDown() override {
-        IniFile_FlushAll();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        MassPropFixture::TearDown();
-    }
     LineClass* Line(double y) {
         const Pt3D a(0, y, 0), b(5, y, 0);
         auto* line = new LineClass(&a, &b);
@@ -79,8 +57,6 @@ class ObjectCounts : public MassPropFixture {
         kelDialog::SendEvent(&d, KEL_ID_OK, &pushed);
     }
     static std::string Section() { return "Object Counts"; }
-
-    HWND frame_ = nullptr;
 };
 
 TEST(ObjectCountRows, EveryTypeCodeFallsIntoItsRowOrNone) {

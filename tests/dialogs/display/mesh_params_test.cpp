@@ -14,35 +14,20 @@
 #include "modeling/base/units.h"
 #include "modeling/dialogs/display/mesh_params.h"
 #include "modeling/ui/controls/checkbox.h"
-#include "modeling/ui/native/dlgproc.h"
-#include "modeling/windows/winclasses.h"
-#include "modeling/windows/winprocs.h"
-#include "platform/win/winapp.h"
-#include "platform/win/winmessages.h"
-#include "platform/win/winwindow.h"
 #include "tests/dialogs/analysis/massprop_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class MeshParams : public MassPropFixture {
+class MeshParams : public DocDialogFixture {
   protected:
     void SetUp() override {
-        MassPropFixture::SetUp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        ASSERT_TRUE(win_RegisterDialogClasses());
-        win_InstallDialogProcedures();
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
+        DocDialogFixture::SetUp();
         prefs_ = TXT_GetDisplayPrefsProvider();
     }
     void TearDown() override {
         TXT_SetDisplayPrefsProvider(prefs_);
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        MassPropFixture::TearDown();
+        DocDialogFixture::TearDown();
     }
     static void SetUnit(int16_t unit) {
         TXT_DisplayPrefs prefs = TXT_GetDisplayPrefs();
@@ -85,7 +70,6 @@ class MeshParams : public MassPropFixture {
         return text;
     }
 
-    HWND frame_ = nullptr;
     TXT_DisplayPrefsProvider prefs_;
 };
 
