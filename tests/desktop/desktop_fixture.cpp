@@ -697,6 +697,38 @@ bool DesktopTest::ExportThroughPicker(const std::function<void(const WindowInfo&
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
 }
 
+bool DesktopTest::AnswerMeshParameters(QImage* countBefore, QImage* countAfter) {
+    // The dialog's client layout: Preview, the polygon count and OK.
+    constexpr int kPreviewX = 46, kPreviewY = 147, kOkX = 334, kOkY = 18;
+    const Rect kCount{192, 141, 54, 13};
+    WindowInfo dialog;
+    if (!WaitUntil([&] { return desktop_->FindWindow("Mesh Parameters", false, &dialog); }, 15000))
+        return false;
+    desktop_->Settle(1500);
+    const Rect& r = dialog.rect;
+    const Rect count{r.x + kCount.x, r.y + kCount.y, kCount.w, kCount.h};
+    if (countBefore != nullptr && countAfter != nullptr) {
+        *countBefore = desktop_->Capture(count);
+        desktop_->Click(r.x + kPreviewX, r.y + kPreviewY);
+        WaitUntil([&] { return desktop_->Capture(count) != *countBefore; }, 15000);
+        desktop_->Settle(1000);
+        *countAfter = desktop_->Capture(count);
+        KeepPicture(desktop_->Capture(r), "mesh-parameters-preview.png");
+    }
+    desktop_->Click(r.x + kOkX, r.y + kOkY);
+    return WaitUntil([&] { return !desktop_->FindWindow("Mesh Parameters", false, nullptr); }, 8000);
+}
+
+size_t DesktopTest::AsciiStlFacets(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t facets = 0;
+    for (size_t at = text.find("facet normal"); at != std::string::npos;
+         at = text.find("facet normal", at + 1))
+        ++facets;
+    return facets;
+}
+
 bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
                                        QImage* imported, std::vector<std::string>* boxes) {
     constexpr size_t kImportRow = 6;

@@ -143,6 +143,13 @@ class DesktopTest : public ::testing::Test {
     // that matches taken), as "*.AI".
     bool ExportThroughPicker(const std::string& typeTyped, const std::string& path,
                              const std::string& picture);
+    // Answers the Mesh Parameters dialog of an STL export with OK by a click;
+    // with pictures, Preview is clicked first and the polygon count captured
+    // before and after it. False when no such dialog came within 15 s or OK
+    // did not close it.
+    bool AnswerMeshParameters(QImage* countBefore = nullptr, QImage* countAfter = nullptr);
+    // The facet records of an ASCII STL file (0 when it cannot be read).
+    static size_t AsciiStlFacets(const std::string& path);
     // The current drawing closed by Ctrl+F4 and a new one made by Ctrl+N (the
     // screen then kept as "<name>-new.png" in *empty), then File > Import of
     // the path typed into the picker (the screen after it kept as
