@@ -21,9 +21,9 @@ constexpr size_t kSelectButton = 0, kCircleButton = 3;
 constexpr size_t kEditMenu = 1;
 constexpr size_t kSelectAllRow = 6;
 constexpr size_t kChangeTypeRow = 12;
-// The entity popup's Change Type row, separators left out (a document of one
-// layer shows no Layer row above it).
-constexpr size_t kPopupChangeTypeRow = 8;
+// The entity popup's Change Type row, separators left out: Hide, Show Only,
+// the display, pen, colour, weight, pattern and layer submenus, Edit Object.
+constexpr size_t kPopupChangeTypeRow = 9;
 
 class DesktopChangeType : public DesktopTest {
   protected:

@@ -20,6 +20,7 @@
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/entmenu/entmenu.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/snap/scdata.h"
@@ -290,11 +291,20 @@ TEST_F(SymbolTools, MakeSymbolOpensTheNewDefinitionForEditing) {
     LineClass* a = AddLine({0, 0, 0}, {2, 0, 0});
     LineClass* b = AddLine({2, 0, 0}, {2, 1, 0});
     const int16_t layer = a->GetLayer();
+    // The Layer Manager lists no layers while a definition is edited and
+    // its own kinds again afterwards.
+    DesignExplorerPort& explorer = designexplorer_Port();
+    int kinds = 0;
+    ASSERT_TRUE(explorer.LayerPage(nullptr, &kinds, nullptr));
+    ASSERT_NE(kinds, 0);
     selection_Port().Select(a, true, 1, true);
     selection_Port().Select(b, false, 1, true);
     ASSERT_TRUE(entmenu_MakeSymbol());
     gLeaveTool = 0;
     ASSERT_TRUE(symbol_EditingOn()) << "the definition just made is not being edited";
+    int editing = -1;
+    ASSERT_TRUE(explorer.LayerPage(nullptr, &editing, nullptr));
+    EXPECT_EQ(editing, 0) << "the Layer Manager lists layers during editing";
     std::vector<EntData*> defs = Live(ENT_SYMBOL, SYMBOL_DEFINITION);
     ASSERT_EQ(defs.size(), 1u);
     EXPECT_EQ(symbol_EditedDefinition(), defs[0]);
@@ -312,6 +322,9 @@ TEST_F(SymbolTools, MakeSymbolOpensTheNewDefinitionForEditing) {
     EXPECT_FALSE(symbol_EditingOn());
     EXPECT_EQ(Members(defs[0]), 2);
     EXPECT_TRUE(CurrentLayerTable->IsVisible(layer));
+    int after = 0;
+    ASSERT_TRUE(explorer.LayerPage(nullptr, &after, nullptr));
+    EXPECT_EQ(after, kinds) << "the Layer Manager did not get its kinds back";
     for (LineClass* line : {a, b}) {
         EXPECT_EQ(line->GetLayer(), layer);
         EXPECT_EQ(line->Flags().hiddenState, 0);
