@@ -1,0 +1,78 @@
+// Change Type on a solid on the desktop, as a user meets it: a block drawn
+// from the Solids palette's Primitives flyout and shown shaded, chosen
+// by Edit > Select All, then Edit > Change Type... by real clicks with Curves
+// (the first choice of a solid) and OK: the shaded faces are gone and the
+// block's edges are drawn as curves where its outline was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// Edit > Select All and Change Type..., separators left out.
+constexpr size_t kEditMenu = 1;
+constexpr size_t kSelectAllRow = 6;
+constexpr size_t kChangeTypeRow = 12;
+
+class DesktopChangeTypeBodies : public DesktopTest {};
+
+// The share of a rectangle's pixels that are neither the paper's white nor
+// its grid's light grey.
+double InkShare(const QImage& screen, const Rect& r) {
+    int ink = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (!(lo >= 0xC8 && hi - lo <= 0x10))
+                ++ink;
+        }
+    return static_cast<double>(ink) / (r.w * r.h);
+}
+
+TEST_F(DesktopChangeTypeBodies, ABlockTurnedIntoCurvesShowsItsEdgesWithoutItsFaces) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    desktop_->Settle(700);
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    desktop_->Settle(1000);
+    // Well inside the block's top face, and a band across its left edge.
+    const Rect face{cx + 30, cy - 75, 100, 50};
+    const Rect leftEdge{cx - 6, cy - 90, 12, 80};
+    const QImage shaded = Still();
+    KeepPicture(shaded, "change-type-bodies-shaded.png");
+    ASSERT_GT(InkShare(shaded, face), 0.7) << "the block's face is not shaded";
+
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    desktop_->Settle(1000);
+    const std::set<xcb_window_t> before = WindowIds();
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kChangeTypeRow)) << "no enabled Change Type row";
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Edit > Change Type... opened no dialog";
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(dialog.rect), "change-type-bodies-dialog.png");
+    // Curves is the first choice of a solid and checked in a fresh program.
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "OK did not end the dialog";
+    desktop_->Settle(2000);
+    const QImage converted = Still();
+    KeepPicture(converted, "change-type-bodies-curves.png");
+    EXPECT_LT(InkShare(converted, face), 0.3) << "the shaded faces are still drawn";
+    EXPECT_GT(InkShare(converted, leftEdge), 0.05) << "no edge curve where the block's left edge was";
+    EXPECT_GT(DrawingInkPixels(converted), 200) << "the edge curves are not drawn";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
