@@ -5,7 +5,6 @@
 // block's edges are drawn as curves where its outline was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,22 +19,11 @@ constexpr size_t kEditMenu = 1;
 constexpr size_t kSelectAllRow = 6;
 constexpr size_t kChangeTypeRow = 12;
 
-class DesktopChangeTypeBodies : public DesktopTest {};
-
-// The share of a rectangle's pixels that are neither the paper's white nor
-// its grid's light grey.
-double InkShare(const QImage& screen, const Rect& r) {
-    int ink = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const QRgb p = screen.pixel(x, y);
-            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
-            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
-            if (!(lo >= 0xC8 && hi - lo <= 0x10))
-                ++ink;
-        }
-    return static_cast<double>(ink) / (r.w * r.h);
-}
+class DesktopChangeTypeBodies : public DesktopTest {
+  protected:
+    // The share of a rectangle's pixels that are not paper.
+    static double InkShare(const QImage& screen, const Rect& r) { return 1.0 - PaperShare(screen, r); }
+};
 
 TEST_F(DesktopChangeTypeBodies, ABlockTurnedIntoCurvesShowsItsEdgesWithoutItsFaces) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());

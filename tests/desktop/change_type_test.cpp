@@ -25,21 +25,7 @@ constexpr size_t kChangeTypeRow = 12;
 // layer shows no Layer row above it).
 constexpr size_t kPopupChangeTypeRow = 8;
 
-class DesktopChangeType : public DesktopTest {
-  protected:
-    bool ChooseEditRow(size_t row) {
-        const WindowInfo edit = OpenMenu(kEditMenu);
-        if (edit.id == XCB_WINDOW_NONE)
-            return false;
-        const std::vector<MenuRow> rows = RowsOf(edit);
-        if (rows.size() <= row || !rows[row].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        return true;
-    }
-};
+class DesktopChangeType : public DesktopTest {};
 
 TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensTheDialog) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -92,10 +78,10 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
         desktop_->Settle(800);
     }
 
-    ASSERT_TRUE(ChooseEditRow(kSelectAllRow)) << "no enabled Select All row";
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
     desktop_->Settle(1000);
     const std::set<xcb_window_t> before = WindowIds();
-    ASSERT_TRUE(ChooseEditRow(kChangeTypeRow)) << "no enabled Change Type row";
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kChangeTypeRow)) << "no enabled Change Type row";
     WindowInfo dialog;
     ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Edit > Change Type... opened no dialog";
     desktop_->Settle(800);

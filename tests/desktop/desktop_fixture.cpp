@@ -524,6 +524,19 @@ void DesktopTest::DrawBlock(int x, int y) {
     desktop_->Key("Escape");
 }
 
+double DesktopTest::PaperShare(const QImage& screen, const Rect& r) {
+    int paper = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (lo >= 0xC8 && hi - lo <= 0x10)
+                ++paper;
+        }
+    return static_cast<double>(paper) / (r.w * r.h);
+}
+
 bool DesktopTest::ChooseMenuRow(size_t title, size_t row) {
     const WindowInfo menu = OpenMenu(title);
     if (menu.id == XCB_WINDOW_NONE)

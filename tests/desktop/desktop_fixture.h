@@ -84,6 +84,10 @@ class DesktopTest : public ::testing::Test {
     // leaves the tool. Seen from the top its face spans x to x + 160 and y -
     // 100 to y. Failures are fatal.
     void DrawBlock(int x, int y);
+    // The share of a rectangle's pixels that are the paper's white or its
+    // grid's light grey: most of it in wireframe, little of it over a shaded
+    // face.
+    static double PaperShare(const QImage& screen, const Rect& r);
     // A row of a menu of the menu bar clicked; false when the menu did not
     // open or the row is missing or greyed.
     bool ChooseMenuRow(size_t title, size_t row);

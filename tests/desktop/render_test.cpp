@@ -6,7 +6,6 @@
 // block shaded at once.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -39,21 +38,6 @@ class RenderMenu : public DesktopTest {
         return true;
     }
 };
-
-// The share of a rectangle's pixels that are the paper's white or its grid's
-// light grey: most of it in wireframe, little of it over a shaded face.
-double PaperShare(const QImage& screen, const Rect& r) {
-    int paper = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const QRgb p = screen.pixel(x, y);
-            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
-            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
-            if (lo >= 0xC8 && hi - lo <= 0x10)
-                ++paper;
-        }
-    return static_cast<double>(paper) / (r.w * r.h);
-}
 
 TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
