@@ -80,6 +80,7 @@ class ChangeTypeBodies : public EntEditFixture {
         if (HasFatalFailure())
             return;
         stl_SetMeshParamsPort(&params_);
+        globals->Quiet = 0;  // the refusals and the question are shown, to the answer hook
         params_.answer.surfaceTolerance = 0.1;
         params_.answer.normalTolerance = 15.0;
         ChangeType_UseCurrentLayer = 0;
@@ -255,13 +256,17 @@ TEST_F(ChangeTypeBodies, BodiesBecomeValidSurfacesOfTheirArea) {
         const char* name;
         tvk::BodyPtr body;
         uint8_t subType;
+        size_t surfaces;
         double area;
+        double within;  // relative
     };
     const double R = 5.0, r = 1.5;
     const Case cases[] = {
-        {"block", tvk::makeBlock(tvk::Frame{}, 4, 3, 2).body, solidsub::plain, 2 * (12 + 8 + 6)},
-        {"torus", tvk::makeTorus(tvk::Frame{}, R, r).body, GEI_TORUS_FIRST,
-         4 * std::numbers::pi * std::numbers::pi * R * r},
+        {"block", tvk::makeBlock(tvk::Frame{}, 4, 3, 2).body, solidsub::plain, 6, 2 * (12 + 8 + 6), 1e-9},
+        // The torus's closed face divided into four spline sheets, which
+        // approximate it: the whole torus, not half of it.
+        {"torus", tvk::makeTorus(tvk::Frame{}, R, r).body, GEI_TORUS_FIRST, 4,
+         4 * std::numbers::pi * std::numbers::pi * R * r, 1e-2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,10 +284,8 @@ TEST_F(ChangeTypeBodies, BodiesBecomeValidSurfacesOfTheirArea) {
             EXPECT_EQ(colour, Color8(0, 128, 255));
             area += Area(s);
         }
-        if (c.subType == solidsub::plain) {
-            EXPECT_EQ(made.size(), 6u);
-        }
-        EXPECT_NEAR(area, c.area, 1e-6 * c.area);
+        EXPECT_EQ(made.size(), c.surfaces);
+        EXPECT_NEAR(area, c.area, c.within * c.area);
         history_->PerformUndo(0);
         EXPECT_TRUE(Made<ASurfClass>(ENT_ASURF).empty());
     }

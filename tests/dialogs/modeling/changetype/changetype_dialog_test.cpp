@@ -207,6 +207,7 @@ TEST_F(ChangeTypeDialog, ABlockWithAHoleBecomesItsSevenFacesInTheirColoursAndUnd
     const int16_t steps = history_->CountUndo();
     WhenOpen([](kelConvertDlgC* d) {
         // The second choice of a solid: Surfaces.
+        dynamic_cast<kelRadioBtnControl*>(d->FindControl(CHANGETYPE_FIRST_TARGET))->SetCheck(false);
         dynamic_cast<kelRadioBtnControl*>(d->FindControl(CHANGETYPE_FIRST_TARGET + 1))->SetCheck(true);
         Push(d, KEL_ID_OK);
     });
