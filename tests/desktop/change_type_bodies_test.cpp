@@ -1,6 +1,7 @@
 // Change Type on a solid on the desktop, as a user meets it: a block drawn
 // from the Solids palette's Primitives flyout and shown shaded, chosen
-// by Edit > Select All, then Edit > Change Type... by real clicks with Curves
+// by the Select tool and Edit > Select All, then Edit > Change Type... by
+// real clicks with Curves
 // (the first choice of a solid) and OK: the shaded faces are gone and the
 // block's edges are drawn as curves where its outline was.
 #include <gtest/gtest.h>
@@ -33,13 +34,18 @@ TEST_F(DesktopChangeTypeBodies, ABlockTurnedIntoCurvesShowsItsEdgesWithoutItsFac
     desktop_->Settle(700);
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
     desktop_->Settle(1000);
-    // Well inside the block's top face, and a band across its left edge.
+    // Well inside the block's top face.
     const Rect face{cx + 30, cy - 75, 100, 50};
-    const Rect leftEdge{cx - 6, cy - 90, 12, 80};
     const QImage shaded = Still();
     KeepPicture(shaded, "change-type-bodies-shaded.png");
     ASSERT_GT(InkShare(shaded, face), 0.7) << "the block's face is not shaded";
 
+    // The Tools palette's Select button leaves the block tool.
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_FALSE(cells.empty()) << "the Tools palette shows no Select button";
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(1000);
     ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
     desktop_->Settle(1000);
     const std::set<xcb_window_t> before = WindowIds();
@@ -56,7 +62,16 @@ TEST_F(DesktopChangeTypeBodies, ABlockTurnedIntoCurvesShowsItsEdgesWithoutItsFac
     const QImage converted = Still();
     KeepPicture(converted, "change-type-bodies-curves.png");
     EXPECT_LT(InkShare(converted, face), 0.3) << "the shaded faces are still drawn";
-    EXPECT_GT(InkShare(converted, leftEdge), 0.05) << "no edge curve where the block's left edge was";
+    // Halfway up the block, its left and right edges (the corners snap to the
+    // grid, so within 20 pixels of where they were clicked) are dark lines.
+    auto darkNear = [&](int x) {
+        for (int at = x - 20; at <= x + 20; ++at)
+            if (converted.valid(at, cy - 50) && qGray(converted.pixel(at, cy - 50)) < 90)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(darkNear(cx)) << "no edge curve where the block's left edge was";
+    EXPECT_TRUE(darkNear(cx + 160)) << "no edge curve where the block's right edge was";
     EXPECT_GT(DrawingInkPixels(converted), 200) << "the edge curves are not drawn";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
