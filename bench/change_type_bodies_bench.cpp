@@ -24,12 +24,15 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <QGuiApplication>
+
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/qt_main.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -223,4 +226,7 @@ BENCHMARK(BM_BodyToSurfaces)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Drawing the new entities measures their texts through the font table, which needs the application.
+int main(int argc, char** argv) {
+    return bench::RunWithQt<QGuiApplication>(argc, argv);
+}

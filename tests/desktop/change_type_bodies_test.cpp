@@ -6,21 +6,15 @@
 // block's edges are drawn as curves where its outline was.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
-#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/change_type_desktop.h"
 
 namespace torvex::desktop {
 namespace {
 
-// Edit > Select All and Change Type..., separators left out.
-constexpr size_t kEditMenu = 1;
-constexpr size_t kSelectAllRow = 6;
-constexpr size_t kChangeTypeRow = 12;
-
-class DesktopChangeTypeBodies : public DesktopTest {
+class DesktopChangeTypeBodies : public ChangeTypeDesktopTest {
   protected:
     // The share of a rectangle's pixels that are not paper.
     static double InkShare(const QImage& screen, const Rect& r) { return 1.0 - PaperShare(screen, r); }
@@ -46,18 +40,8 @@ TEST_F(DesktopChangeTypeBodies, ABlockTurnedIntoCurvesShowsItsEdgesWithoutItsFac
     ASSERT_FALSE(cells.empty()) << "the Tools palette shows no Select button";
     desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
     desktop_->Settle(1000);
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(1000);
-    const std::set<xcb_window_t> before = WindowIds();
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kChangeTypeRow)) << "no enabled Change Type row";
-    WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Edit > Change Type... opened no dialog";
-    desktop_->Settle(800);
-    KeepPicture(desktop_->Capture(dialog.rect), "change-type-bodies-dialog.png");
     // Curves is the first choice of a solid and checked in a fresh program.
-    desktop_->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
-        << "OK did not end the dialog";
+    ASSERT_NO_FATAL_FAILURE(ConvertAllWithReturn("change-type-bodies-dialog.png"));
     desktop_->Settle(2000);
     const QImage converted = Still();
     KeepPicture(converted, "change-type-bodies-curves.png");

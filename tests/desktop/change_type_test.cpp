@@ -10,22 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/change_type_desktop.h"
 #include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
 
 constexpr size_t kSelectButton = 0, kCircleButton = 3;
-// Edit > Select All and Change Type..., separators left out.
-constexpr size_t kEditMenu = 1;
-constexpr size_t kSelectAllRow = 6;
-constexpr size_t kChangeTypeRow = 12;
 // The entity popup's Change Type row, separators left out (a document of one
 // layer shows no Layer row above it).
 constexpr size_t kPopupChangeTypeRow = 8;
 
-class DesktopChangeType : public DesktopTest {};
+class DesktopChangeType : public ChangeTypeDesktopTest {};
 
 TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensTheDialog) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -78,17 +74,7 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
         desktop_->Settle(800);
     }
 
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(1000);
-    const std::set<xcb_window_t> before = WindowIds();
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kChangeTypeRow)) << "no enabled Change Type row";
-    WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Edit > Change Type... opened no dialog";
-    desktop_->Settle(800);
-    KeepPicture(desktop_->Capture(dialog.rect), "change-type-dialog.png");
-    desktop_->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
-        << "OK did not end the dialog";
+    ASSERT_NO_FATAL_FAILURE(ConvertAllWithReturn("change-type-dialog.png"));
     desktop_->Settle(1500);
     const QImage converted = Still();
     KeepPicture(converted, "change-type-converted.png");
