@@ -54,6 +54,15 @@ struct Session {
         ModelList = &model;
         CurrentLayerTable = &layers;
         ChangeType_UseCurrentLayer = 0;
+        // The facets of a mesh, as the program hands them out.
+        Ent_SetFacetMeshSource(ENT_MESH, [](EntData* entity, FacetMeshView* out) {
+            const auto* mesh = dynamic_cast<const MeshClass*>(entity);
+            if (mesh == nullptr || mesh->FacetCount() == 0)
+                return false;
+            *out = {mesh->VertexCount(),     mesh->NormalCount(),    mesh->FacetCount(),
+                    mesh->Vertices().data(), mesh->Normals().data(), mesh->Facets().data()};
+            return true;
+        });
     }
     std::unique_ptr<AppSettingsScope> state;
     EntListClass model{EntListOwnership::Owning};
