@@ -78,6 +78,19 @@ class DesktopTest : public ::testing::Test {
     // A palette of the Window menu shown: the menu's rows tried in turn until
     // the palette of that name is on the screen; false when none showed it.
     bool ShowPaletteNamed(const std::string& name, WindowInfo* palette);
+    // A block drawn with real clicks: the Solids palette's Primitives flyout
+    // torn off, its Block button, then the corner at (x, y), the opposite
+    // corner 160 right and 100 up, and the height 30 above that; Escape
+    // leaves the tool. Seen from the top its face spans x to x + 160 and y -
+    // 100 to y. Failures are fatal.
+    void DrawBlock(int x, int y);
+    // The share of a rectangle's pixels that are the paper's white or its
+    // grid's light grey: most of it in wireframe, little of it over a shaded
+    // face.
+    static double PaperShare(const QImage& screen, const Rect& r);
+    // A row of a menu of the menu bar clicked; false when the menu did not
+    // open or the row is missing or greyed.
+    bool ChooseMenuRow(size_t title, size_t row);
     // The View Tools palette's Shaded button: the drawing shows solids shaded,
     // and the Tools palette (which finding View Tools may hide) shows again.
     // Failures are fatal.
