@@ -31,10 +31,14 @@ constexpr double kWavelength[3] = {0.65, 0.55, 0.45};
 
 // Optical depth of one channel: Rayleigh scattering scaled by the pressure,
 // plus the aerosols by the Angstrom law.
+double Rayleigh(double l) {
+    return 0.008569 * std::pow(l, -4.0) * (1.0 + 0.0113 * std::pow(l, -2.0) + 0.00013 * std::pow(l, -4.0));
+}
+const double kRayleigh[3] = {Rayleigh(kWavelength[0]), Rayleigh(kWavelength[1]), Rayleigh(kWavelength[2])};
+
 double OpticalDepth(int channel, const SunSkyParams& sky) {
-    const double l = kWavelength[channel];
-    const double rayleigh = 0.008569 * std::pow(l, -4.0) * (1.0 + 0.0113 * std::pow(l, -2.0) + 0.00013 * std::pow(l, -4.0));
-    const double aerosol = sky.aod * std::pow(l / 0.55, -sky.alpha);
+    const double rayleigh = kRayleigh[channel];
+    const double aerosol = sky.aod * std::pow(kWavelength[channel] / 0.55, -sky.alpha);
     return rayleigh * std::max(sky.pressure, 0.0) / 1013.25 + std::max(aerosol, 0.0);
 }
 
@@ -91,13 +95,15 @@ SunPosition sun_Position(double latitude, double longitude, const SunTimeDate& w
                           std::sin(Rad(2 * m)) * (0.019993 - 0.000101 * t) + std::sin(Rad(3 * m)) * 0.000289;
     const double omega = 125.04 - 1934.136 * t;
     const double apparentLong = l0 + centre - 0.00569 - 0.00478 * std::sin(Rad(omega));
-    const double meanObliq = 23.0 + (26.0 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;
+    const double meanObliq =
+        23.0 + (26.0 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;
     const double obliq = meanObliq + 0.00256 * std::cos(Rad(omega));
     const double decl = std::asin(std::sin(Rad(obliq)) * std::sin(Rad(apparentLong)));
     const double y = std::pow(std::tan(Rad(obliq / 2.0)), 2.0);
-    const double eqTime = 4.0 * Deg(y * std::sin(2 * Rad(l0)) - 2 * e * std::sin(Rad(m)) +
-                                    4 * e * y * std::sin(Rad(m)) * std::cos(2 * Rad(l0)) -
-                                    0.5 * y * y * std::sin(4 * Rad(l0)) - 1.25 * e * e * std::sin(2 * Rad(m)));
+    const double eqTime =
+        4.0 * Deg(y * std::sin(2 * Rad(l0)) - 2 * e * std::sin(Rad(m)) +
+                  4 * e * y * std::sin(Rad(m)) * std::cos(2 * Rad(l0)) - 0.5 * y * y * std::sin(4 * Rad(l0)) -
+                  1.25 * e * e * std::sin(2 * Rad(m)));
     // True solar time in minutes, from the local clock time of the zone.
     const double localMinutes = when.hour * 60.0 + when.minute + when.second / 60.0;
     double solarMinutes = std::fmod(localMinutes + eqTime + 4.0 * longitude - 60.0 * when.zone, 1440.0);
@@ -105,8 +111,9 @@ SunPosition sun_Position(double latitude, double longitude, const SunTimeDate& w
         solarMinutes += 1440.0;
     const double hourAngle = solarMinutes / 4.0 < 0 ? solarMinutes / 4.0 + 180.0 : solarMinutes / 4.0 - 180.0;
     const double lat = Rad(latitude);
-    const double cosZenith = std::clamp(
-        std::sin(lat) * std::sin(decl) + std::cos(lat) * std::cos(decl) * std::cos(Rad(hourAngle)), -1.0, 1.0);
+    const double cosZenith =
+        std::clamp(std::sin(lat) * std::sin(decl) + std::cos(lat) * std::cos(decl) * std::cos(Rad(hourAngle)),
+                   -1.0, 1.0);
     const double zenith = std::acos(cosZenith);
     SunPosition out;
     out.altitude = 90.0 - Deg(zenith);

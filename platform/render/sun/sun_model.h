@@ -8,8 +8,8 @@
 // The colour is sunlight after the air it crosses: the air mass at that
 // altitude (Kasten and Young) times a Rayleigh and an aerosol extinction per
 // channel beyond that of the zenith, scaled so the brightest channel is 1 (a
-// high sun is white); the sun below the horizon is black. The optional sky parameters (cloudiness, pressure, Angstrom alpha,
-// aerosol optical depth) feed the same extinction.
+// high sun is white); the sun below the horizon is black. The optional sky parameters (cloudiness, pressure,
+// Angstrom alpha, aerosol optical depth) feed the same extinction.
 //
 // The clock is a service: the wall clock by default, a fixed one in tests.
 //
@@ -27,15 +27,15 @@ struct SunTimeDate {
 
 // The sky parameters; the defaults are clear air at sea level.
 struct SunSkyParams {
-    double cloudiness = 0.0;  // 0 clear to below 1 overcast
+    double cloudiness = 0.0;    // 0 clear to below 1 overcast
     double pressure = 1013.25;  // hPa
-    double alpha = 1.3;  // Angstrom exponent
-    double aod = 0.1;  // aerosol optical depth at 550 nm
+    double alpha = 1.3;         // Angstrom exponent
+    double aod = 0.1;           // aerosol optical depth at 550 nm
 };
 
 struct SunPosition {
     double altitude = 0.0;  // degrees above the horizon (negative below)
-    double azimuth = 0.0;  // degrees clockwise from north
+    double azimuth = 0.0;   // degrees clockwise from north
 };
 
 // Days in a month of a Gregorian year; 0 for a month outside 1 to 12.
@@ -64,7 +64,7 @@ bool sun_Direction(const double north[3], const double up[3], const SunPosition&
 // ---- The clock ----
 
 struct SunClockReading {
-    std::tm local{};  // the local calendar fields of the reading
+    std::tm local{};         // the local calendar fields of the reading
     long offsetSeconds = 0;  // local minus universal time, seconds
 };
 

@@ -41,7 +41,8 @@ double AngleGap(double a, double b) {
 
 TEST(SunPosition, MatchesTheAlmanacWithinATenthOfADegree) {
     for (const AlmanacCase& c : kAlmanac) {
-        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.when.month) + "/" + std::to_string(c.when.day));
+        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.when.month) + "/" +
+                     std::to_string(c.when.day));
         const SunPosition p = sun_Position(c.latitude, c.longitude, c.when);
         EXPECT_NEAR(p.altitude, c.altitude, 0.1);
         EXPECT_LE(AngleGap(p.azimuth, c.azimuth), 0.1);
@@ -132,12 +133,12 @@ TEST(SunCalendar, TheDayIsCheckedAgainstItsMonthAndYear) {
         bool valid;
     };
     const Case cases[] = {
-        {{2024, 2, 29, 0, 0, 0, 0}, true},    {{2023, 2, 29, 0, 0, 0, 0}, false},
-        {{1900, 2, 29, 0, 0, 0, 0}, false},   {{2000, 2, 29, 0, 0, 0, 0}, true},
-        {{2024, 2, 31, 0, 0, 0, 0}, false},   {{2024, 4, 31, 0, 0, 0, 0}, false},
+        {{2024, 2, 29, 0, 0, 0, 0}, true},     {{2023, 2, 29, 0, 0, 0, 0}, false},
+        {{1900, 2, 29, 0, 0, 0, 0}, false},    {{2000, 2, 29, 0, 0, 0, 0}, true},
+        {{2024, 2, 31, 0, 0, 0, 0}, false},    {{2024, 4, 31, 0, 0, 0, 0}, false},
         {{2024, 12, 31, 23, 59, 59, 0}, true}, {{2024, 1, 0, 0, 0, 0, 0}, false},
-        {{2024, 13, 1, 0, 0, 0, 0}, false},   {{2024, 1, 1, 24, 0, 0, 0}, false},
-        {{2024, 1, 1, 0, 60, 0, 0}, false},   {{2024, 1, 1, 0, 0, 60, 0}, false},
+        {{2024, 13, 1, 0, 0, 0, 0}, false},    {{2024, 1, 1, 24, 0, 0, 0}, false},
+        {{2024, 1, 1, 0, 60, 0, 0}, false},    {{2024, 1, 1, 0, 0, 60, 0}, false},
         {{2024, 1, 1, -1, 0, 0, 0}, false},
     };
     for (const Case& c : cases) {
