@@ -34,6 +34,7 @@ namespace {
 constexpr int32_t kDialogId = 100;
 constexpr uint32_t kRightAligned = 0x4;
 constexpr const char* kCustom = "Custom";
+constexpr int16_t kTemperatureStrip = 24001;
 
 // Texts.
 constexpr uint32_t kTitle = 5396;
@@ -174,6 +175,8 @@ kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t fla
     add(new kelDropDownControl(this, SUNLIGHT_PRESET, 0, rect(104, low + 60, 300, low + 200)));
     add(new kelSliderControl(this, SUNLIGHT_TEMPERATURE_SLIDER, 0, rect(12, low + 88, 360, low + 108)));
     add(new kelTextControl(this, SUNLIGHT_TEMPERATURE_TEXT, 0, "", rect(366, low + 92, 428, low + 105)));
+    // The colour-temperature strip under the slider.
+    add(new kelBitmapControl(this, rect(12, low + 112, 360, low + 127), kTemperatureStrip));
     // Intensity.
     const int mid = low + 156;
     add(new kelGroupControl(this, 154, 0, Text(kIntensityGroup).c_str(), rect(4, mid, 436, mid + 70)));

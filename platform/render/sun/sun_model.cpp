@@ -42,6 +42,16 @@ double OpticalDepth(int channel, const SunSkyParams& sky) {
     return rayleigh * std::max(sky.pressure, 0.0) / 1013.25 + std::max(aerosol, 0.0);
 }
 
+// One lobe of the CIE observer fit: a Gaussian with a left and a right width.
+double Lobe(double l, double mean, double left, double right) {
+    const double t = (l - mean) / (l < mean ? left : right);
+    return std::exp(-0.5 * t * t);
+}
+
+double Gamma(double linear) {
+    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+}
+
 class WallClock : public SunClock {
   public:
     SunClockReading Now() override {
@@ -183,6 +193,39 @@ bool sun_Direction(const double north[3], const double up[3], const SunPosition&
     for (int i = 0; i < 3; ++i)
         out[i] = ground * (std::cos(az) * n[i] + std::sin(az) * east[i]) + std::sin(alt) * u[i];
     return true;
+}
+
+void sun_TemperatureColour(double kelvin, double rgb[3]) {
+    // Below 500 K the observer fit's far red tails no longer hold: the
+    // colour stays that of 500 K, the deepest red.
+    const double t = std::max(kelvin, 500.0);
+    constexpr double c2 = 1.4387769e-2;  // second radiation constant, m K
+    double x = 0, y = 0, z = 0;
+    for (double nm = 380; nm <= 780; nm += 5) {
+        const double m = nm * 1e-9;
+        // Planck's law without its constant factor, scaled to stay in range.
+        const double exponent = c2 / (m * t);
+        const double radiance = exponent > 700 ? 0.0 : 1.0 / (std::pow(nm / 500.0, 5) * std::expm1(exponent));
+        x += radiance * (1.056 * Lobe(nm, 599.8, 37.9, 31.0) + 0.362 * Lobe(nm, 442.0, 16.0, 26.7) -
+                         0.065 * Lobe(nm, 501.1, 20.4, 26.2));
+        y += radiance * (0.821 * Lobe(nm, 568.8, 46.9, 40.5) + 0.286 * Lobe(nm, 530.9, 16.3, 31.1));
+        z += radiance * (1.217 * Lobe(nm, 437.0, 11.8, 36.0) + 0.681 * Lobe(nm, 459.0, 26.0, 13.8));
+    }
+    double linear[3] = {3.2406 * x - 1.5372 * y - 0.4986 * z, -0.9689 * x + 1.8758 * y + 0.0415 * z,
+                        0.0557 * x - 0.2040 * y + 1.0570 * z};
+    double brightest = 0;
+    for (double& v : linear) {
+        v = std::max(v, 0.0);
+        brightest = std::max(brightest, v);
+    }
+    if (!(brightest > 0)) {
+        // So cold that the visible light rounds away: the deepest red.
+        rgb[0] = 1;
+        rgb[1] = rgb[2] = 0;
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = Gamma(linear[c] / brightest);
 }
 
 SunClock& sun_Clock() {

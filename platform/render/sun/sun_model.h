@@ -61,6 +61,13 @@ void sun_Light(double altitude, const SunSkyParams* sky, double* intensity, doub
 // zero or north lies along up.
 bool sun_Direction(const double north[3], const double up[3], const SunPosition& position, double out[3]);
 
+// The colour of a black body at a temperature in kelvin, as sRGB (0 to 1,
+// the brightest channel 1): Planck's law over 380 to 780 nm weighed with the
+// CIE 1931 observer (the multi-lobe fit of Wyman, Sloan and Shirley). Deep
+// red at low temperatures (500 K and below alike), white near 6500 K, blue
+// above.
+void sun_TemperatureColour(double kelvin, double rgb[3]);
+
 // ---- The clock ----
 
 struct SunClockReading {

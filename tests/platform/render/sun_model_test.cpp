@@ -100,6 +100,31 @@ TEST(SunLight, AHazierOrCloudierSkyDimsAndReddens) {
     EXPECT_LT(cloudyIntensity, clearIntensity);
 }
 
+TEST(SunTemperature, RedWhenCoolWhiteAtDaylightBlueWhenHot) {
+    double rgb[3];
+    for (double kelvin : {150.0, 1000.0, 1700.0, 2800.0}) {
+        SCOPED_TRACE(kelvin);
+        sun_TemperatureColour(kelvin, rgb);
+        EXPECT_DOUBLE_EQ(rgb[0], 1.0);
+        EXPECT_GE(rgb[1], rgb[2]);
+        EXPECT_LT(rgb[2], 0.8);
+    }
+    sun_TemperatureColour(6500.0, rgb);
+    for (double v : rgb)
+        EXPECT_GT(v, 0.93);
+    sun_TemperatureColour(20000.0, rgb);
+    EXPECT_DOUBLE_EQ(rgb[2], 1.0);
+    EXPECT_LT(rgb[0], 0.8);
+    // Blue over red grows with the temperature.
+    double previous = -1;
+    for (double kelvin = 1000; kelvin <= 20000; kelvin += 500) {
+        sun_TemperatureColour(kelvin, rgb);
+        const double ratio = rgb[2] / rgb[0];
+        EXPECT_GE(ratio, previous) << kelvin;
+        previous = ratio;
+    }
+}
+
 TEST(SunDirection, NorthAndUpAreNormalisedBeforeUse) {
     const SunPosition southAt45{45.0, 180.0};
     const double north[3] = {0, 1, 0}, up[3] = {0, 0, 1};
