@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "modeling/base/istring.h"
-#include "modeling/dialogs/dialog_units.h"
 #include "modeling/dialogs/render/AddCity.h"
 #include "modeling/dialogs/render/SunOrientation.h"
 #include "modeling/dialogs/render/sun_cities.h"
@@ -105,13 +104,16 @@ int32_t sunlight_PresetTemperature(int32_t position) {
 }
 
 kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t flags, bool timeLineVariant)
-    : kelDialog(kDialogId, Text(kTitle).c_str(), dlg_UnitBox(440, timeLineVariant ? 891 : 691), flags,
-                helpValue, "SunLightSet"),
+    : kelDialog(kDialogId, Text(kTitle).c_str(),
+                timeLineVariant ? kelRect(0, 0, 444, 890) : kelRect(0, 0, 439, 690), flags, helpValue,
+                "SunLightSet"),
       timeLineVariant_(timeLineVariant) {
     const auto add = [this](kelControl* c) { AddControl(c); };
-    const auto rect = [](int l, int t, int r, int b) { return dlg_UnitRect(I16(l), I16(t), I16(r), I16(b)); };
+    // The layout is in pixels: in dialog units the dialog would be taller than
+    // most screens.
+    const auto rect = [](int l, int t, int r, int b) { return kelRect(I16(l), I16(t), I16(r), I16(b)); };
     const auto label = [&](int32_t id, uint32_t text, int l, int t, int r) {
-        add(new kelTextControl(this, id, kRightAligned, Text(text).c_str(), rect(l, t + 4, r, t + 17)));
+        add(new kelTextControl(this, id, kRightAligned, Text(text).c_str(), rect(l, t + 2, r, t + 19)));
     };
     const auto edit = [&](int32_t id, int l, int t, int r) {
         add(new kelEditControl(this, id, 0, "", rect(l, t, r, t + 21)));
