@@ -13,6 +13,7 @@
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/photorender/sun_light_model.h"
 #include "modeling/photorender/utils/render_utils.h"
+#include "modeling/ui/controls/bitmapctl.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"

@@ -36,15 +36,3 @@ class kelGroupControl : public kelControl {
     kelGroupControl(kelDialog* dialog, int32_t id, uint32_t flags, const char* text, const kelRect& rect);
     ~kelGroupControl() override;
 };
-
-// Kind 10, id -1: a picture showing one of the program's bitmap resources
-// (Bitmaps/<id>.bmp); the picture is released with the control.
-class kelBitmapControl : public kelControl {
-  public:
-    kelBitmapControl(kelDialog* dialog, const kelRect& rect, int16_t bitmapId);
-    ~kelBitmapControl() override;
-    int16_t GetBitmapId() const { return bitmapId_; }
-
-  private:
-    int16_t bitmapId_;
-};
