@@ -219,6 +219,23 @@ kelSunLightSettingsDlgC::~kelSunLightSettingsDlgC() {
     SavePosition();
 }
 
+void kelSunLightSettingsDlgC::ShowDouble(int32_t id, double value) {
+    SetItemDouble(id, value, 0, 16);
+    Shown(id);
+}
+
+void kelSunLightSettingsDlgC::ShowLong(int32_t id, int32_t value) {
+    SetItemLong(id, value);
+    Shown(id);
+}
+
+void kelSunLightSettingsDlgC::Shown(int32_t id) {
+    std::vector<char> text(256, '\0');
+    GetItemText(id, text.data(), static_cast<int16_t>(text.size()));
+    shown_[id] = text.data();
+    unreadable_.erase(id);
+}
+
 void kelSunLightSettingsDlgC::Enable(std::initializer_list<int32_t> ids, bool on) {
     for (int32_t id : ids)
         EnableItem(id, on);
@@ -244,15 +261,13 @@ void kelSunLightSettingsDlgC::EnableSky() {
 void kelSunLightSettingsDlgC::ShowDateTime(bool end) {
     const DateIds& ids = end ? kEndIds : kStartIds;
     const SunDateTime& d = end ? fields.end : fields.start;
-    showing_ = true;
-    SetItemLong(ids.year, d.year);
+    ShowLong(ids.year, d.year);
     if (auto* month = dynamic_cast<kelDropDownControl*>(FindControl(ids.month)))
         month->SetCurSel(std::clamp(d.month, 1, 12) - 1);
-    SetItemLong(ids.day, d.day);
-    SetItemLong(ids.hour, d.hour);
-    SetItemLong(ids.minute, d.minute);
-    SetItemLong(ids.second, d.second);
-    showing_ = false;
+    ShowLong(ids.day, d.day);
+    ShowLong(ids.hour, d.hour);
+    ShowLong(ids.minute, d.minute);
+    ShowLong(ids.second, d.second);
     for (int32_t id : {ids.year, ids.day, ids.hour, ids.minute, ids.second})
         unreadable_.erase(id);
 }
@@ -263,9 +278,7 @@ void kelSunLightSettingsDlgC::SetToNow(bool end) {
     d = SunDateTime{now.year, now.month, now.day, now.hour, now.minute, now.second};
     fields.timeZone = now.zone;
     ShowDateTime(end);
-    showing_ = true;
-    SetItemLong(SUNLIGHT_TIMEZONE, fields.timeZone);
-    showing_ = false;
+    ShowLong(SUNLIGHT_TIMEZONE, fields.timeZone);
     unreadable_.erase(SUNLIGHT_TIMEZONE);
 }
 
@@ -296,11 +309,9 @@ bool kelSunLightSettingsDlgC::ReadCity(const std::string& name) {
     fields.latitude = city.latitude;
     fields.longitude = city.longitude;
     fields.timeZone = city.timeZone;
-    showing_ = true;
-    SetItemDouble(SUNLIGHT_LATITUDE, fields.latitude, 0, 16);
-    SetItemDouble(SUNLIGHT_LONGITUDE, fields.longitude, 0, 16);
-    SetItemLong(SUNLIGHT_TIMEZONE, fields.timeZone);
-    showing_ = false;
+    ShowDouble(SUNLIGHT_LATITUDE, fields.latitude);
+    ShowDouble(SUNLIGHT_LONGITUDE, fields.longitude);
+    ShowLong(SUNLIGHT_TIMEZONE, fields.timeZone);
     for (int32_t id : {SUNLIGHT_LATITUDE, SUNLIGHT_LONGITUDE, SUNLIGHT_TIMEZONE})
         unreadable_.erase(id);
     return true;
@@ -393,9 +404,7 @@ void kelSunLightSettingsDlgC::ShowSkyParameter(int32_t p) {
         slider->SetValueRange(0.0, s.maximum, 100);
         slider->SetValue(value);
     }
-    showing_ = true;
-    SetItemDouble(SUNLIGHT_SKY_VALUE, value, 0, 16);
-    showing_ = false;
+    ShowDouble(SUNLIGHT_SKY_VALUE, value);
     unreadable_.erase(SUNLIGHT_SKY_VALUE);
 }
 
@@ -412,11 +421,9 @@ void kelSunLightSettingsDlgC::Initialise() {
     EnableLocation();
     // A city the file no longer holds leaves the record's own place shown.
     if (fields.city == 0 || !ReadCity(SelectedCity())) {
-        showing_ = true;
-        SetItemDouble(SUNLIGHT_LATITUDE, fields.latitude, 0, 16);
-        SetItemDouble(SUNLIGHT_LONGITUDE, fields.longitude, 0, 16);
-        SetItemLong(SUNLIGHT_TIMEZONE, fields.timeZone);
-        showing_ = false;
+        ShowDouble(SUNLIGHT_LATITUDE, fields.latitude);
+        ShowDouble(SUNLIGHT_LONGITUDE, fields.longitude);
+        ShowLong(SUNLIGHT_TIMEZONE, fields.timeZone);
     }
     if (auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(SUNLIGHT_COMPASS)))
         box->SetCheck(fields.compass ? 1 : 0);
@@ -463,9 +470,7 @@ void kelSunLightSettingsDlgC::Initialise() {
     }
     EnableColourControls(!fields.autoColour);
     // Intensity.
-    showing_ = true;
-    SetItemDouble(SUNLIGHT_INTENSITY, fields.intensity, 0, 16);
-    showing_ = false;
+    ShowDouble(SUNLIGHT_INTENSITY, fields.intensity);
     if (auto* units = dynamic_cast<kelDropDownControl*>(FindControl(SUNLIGHT_UNITS))) {
         units->ResetContent();
         for (uint32_t text : kUnits)
@@ -637,8 +642,16 @@ void kelSunLightSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     bool handled = true;
     const int16_t code = event->code;
     if (event->group == KEL_GROUP_EDIT && code == KEL_EDIT_TEXTCHANGE) {
-        if (showing_)
+        // The echo of a value the dialog showed itself changes nothing, so
+        // that a value keeps the precision it had before it was shown.
+        std::vector<char> text(256, '\0');
+        GetItemText(controlId, text.data(), static_cast<int16_t>(text.size()));
+        const auto shown = shown_.find(controlId);
+        if (shown != shown_.end() && shown->second == text.data()) {
+            event->result = 1;
             return;
+        }
+        shown_.erase(controlId);
         if (ReadEdit(controlId))
             RefreshColour();
     } else if (code == KEL_LIST_SELCHANGE) {
@@ -708,9 +721,7 @@ void kelSunLightSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             double value = 0;
             slider->GetValue(&value);
             fields.*kSky[skyParameter_].field = value;
-            showing_ = true;
-            SetItemDouble(SUNLIGHT_SKY_VALUE, value, 0, 16);
-            showing_ = false;
+            ShowDouble(SUNLIGHT_SKY_VALUE, value);
             unreadable_.erase(SUNLIGHT_SKY_VALUE);
         } else {
             handled = false;

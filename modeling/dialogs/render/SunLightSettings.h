@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 
@@ -138,6 +139,11 @@ class kelSunLightSettingsDlgC : public kelDialog {
     bool ReadEdit(int32_t controlId);
     void SetUnreadable(int32_t controlId, bool unreadable);
     void Enable(std::initializer_list<int32_t> ids, bool on);
+    // Shows a value in an edit and remembers the text, whose echo then
+    // leaves the value as it is.
+    void ShowDouble(int32_t id, double value);
+    void ShowLong(int32_t id, int32_t value);
+    void Shown(int32_t id);
     std::string SelectedCity();
 
     bool timeLineVariant_;
@@ -147,6 +153,6 @@ class kelSunLightSettingsDlgC : public kelDialog {
     int32_t skyParameter_ = -1;
     // The edits whose text does not read as a number.
     std::set<int32_t> unreadable_;
-    // Set while the dialog itself writes into its edits.
-    bool showing_ = false;
+    // The text the dialog last wrote into each edit itself.
+    std::map<int32_t, std::string> shown_;
 };

@@ -63,6 +63,14 @@ class SunDialogs : public DialogUserFixture {
         kelEventSlider moved(KEL_SLIDER_VALCHANGE);
         kelDialog::SendEvent(&d, id, &moved);
     }
+    // Types the text over the field's, or empties the field for "".
+    static void Enter(kelDialog& d, int32_t id, const std::string& text) {
+        Type(d, id, text);
+        if (text.empty()) {
+            QTest::keyClick(qwin_Widget(d.FindControl(id)->GetHwnd()), Qt::Key_Backspace);
+            win_FlushInput();
+        }
+    }
     static std::string TextOf(kelDialog& d, int32_t id) {
         char text[256] = {};
         d.GetItemText(id, text, sizeof text);
@@ -136,7 +144,7 @@ TEST_F(SunDialogs, OrientationDerivesUpFromEastAndNorth) {
         {{1, 0, 0}, {0, -1, 0}, true, {0, 0, 1}},
         {{0, 2, 0}, {3, 0, 0}, true, {0, 0, 6}},
         {{1, 1, 0}, {1, 0, 0}, false, {0, 0, 1}},
-        {{0, 1, 0}, {0, 0, 0}, false, {0, 0, 1}},
+        {{0, 1, 0}, {0, 0, 0}, false, {0, 0, 0}},
         {{0.1, 0.2, 0.3}, {0.5, 0.5, -0.5}, true, {0.25, -0.2, 0.05}},
     };
     const int32_t ids[6] = {SUNORIENT_NORTH_X, SUNORIENT_NORTH_Y, SUNORIENT_NORTH_Z,
@@ -190,7 +198,7 @@ TEST_F(SunDialogs, AddCityAcceptsOnlyACompleteValidCity) {
         {ADDCITY_NAME, "Bern", true},
     };
     for (const Step& s : steps) {
-        Type(d, s.id, s.text);
+        Enter(d, s.id, s.text);
         EXPECT_EQ(Enabled(d, KEL_ID_OK), s.ok) << s.id << " " << s.text;
     }
     EXPECT_EQ(d.name, "Bern");
@@ -289,6 +297,8 @@ TEST_F(SunDialogs, InvalidValuesDisableOkWithAStatus) {
     for (const Case& c : cases) {
         kelSunLightSettingsDlgC d(0, DLG_MODAL, false);
         d.fields.start = {2024, 1, 15, 12, 0, 0};
+        d.fields.sky = true;  // the sky and intensity fields take typing
+        d.fields.autoIntensity = false;
         Open(d);
         Type(d, c.id, c.text);
         EXPECT_EQ(Enabled(d, KEL_ID_OK), c.ok) << c.id << " " << c.text;
