@@ -6,8 +6,10 @@
 // record, the changed mark and the undo history are as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/dialogs/render/SunLightSettings.h"
 #include "modeling/dialogs/render/sun_cities.h"
@@ -109,7 +111,12 @@ TEST_F(SunLightSession, BerlinAtNoonOnMidsummerIsKeptAndSavedWithTheDocument) {
     ASSERT_TRUE(opened) << "Render > Sun Light opened no dialog";
     EXPECT_EQ(result, 1);
     EXPECT_EQ(changed, 1) << "OK left the document unchanged";
-    EXPECT_EQ(chosen.city, 1);
+    // The city is kept as its place in the list, after "Custom".
+    const std::vector<std::string> cities = suncity_List();
+    const auto berlin = std::find(cities.begin(), cities.end(), "Berlin");
+    ASSERT_NE(berlin, cities.end());
+    const int32_t berlinIndex = static_cast<int32_t>(berlin - cities.begin()) + 1;
+    EXPECT_EQ(chosen.city, berlinIndex);
     EXPECT_DOUBLE_EQ(chosen.latitude, 52.52);
     EXPECT_DOUBLE_EQ(chosen.longitude, 13.405);
     EXPECT_EQ(chosen.Start(), (SunDateTime{2024, 6, 21, 12, 0, 0}));
@@ -124,7 +131,7 @@ TEST_F(SunLightSession, BerlinAtNoonOnMidsummerIsKeptAndSavedWithTheDocument) {
         }
     }));
     ASSERT_TRUE(found) << "the document read back has no sun record";
-    EXPECT_EQ(reread.city, 1);
+    EXPECT_EQ(reread.city, berlinIndex);
     EXPECT_DOUBLE_EQ(reread.latitude, 52.52);
     EXPECT_EQ(reread.Start(), chosen.Start());
     EXPECT_EQ(reread.timeZone, chosen.timeZone);
