@@ -220,12 +220,16 @@ kelSunLightSettingsDlgC::~kelSunLightSettingsDlgC() {
 }
 
 void kelSunLightSettingsDlgC::ShowDouble(int32_t id, double value) {
+    showing_ = true;
     SetItemDouble(id, value, 0, 16);
+    showing_ = false;
     Shown(id);
 }
 
 void kelSunLightSettingsDlgC::ShowLong(int32_t id, int32_t value) {
+    showing_ = true;
     SetItemLong(id, value);
+    showing_ = false;
     Shown(id);
 }
 
@@ -386,6 +390,7 @@ bool kelSunLightSettingsDlgC::CheckValues() {
     else if (!(fields.cloudiness >= 0 && fields.cloudiness < 1) || !within(fields.pressure, 0, 2500) ||
              !within(fields.alpha, 0, 2) || !within(fields.aod, 0, 1))
         fault = kBadSky;
+    fault_ = fault;
     EnableItem(KEL_ID_OK, fault == 0);
     SetItemText(SUNLIGHT_STATUS, fault == 0 ? "" : Text(fault).c_str());
     return fault == 0;
@@ -647,7 +652,7 @@ void kelSunLightSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         std::vector<char> text(256, '\0');
         GetItemText(controlId, text.data(), static_cast<int16_t>(text.size()));
         const auto shown = shown_.find(controlId);
-        if (shown != shown_.end() && shown->second == text.data()) {
+        if (showing_ || (shown != shown_.end() && shown->second == text.data())) {
             event->result = 1;
             return;
         }

@@ -121,6 +121,8 @@ class kelSunLightSettingsDlgC : public kelDialog {
     void EnableColourControls(bool autoColourOff);
     // Enables OK exactly when every value is valid and shows the first fault.
     bool CheckValues();
+    // The text id of the fault the status line shows; 0 when there is none.
+    uint32_t Fault() const { return fault_; }
     // The swatch rectangle in the dialog's pixels.
     kelRect SwatchRect() const { return swatch_; }
 
@@ -153,6 +155,9 @@ class kelSunLightSettingsDlgC : public kelDialog {
     int32_t skyParameter_ = -1;
     // The edits whose text does not read as a number.
     std::set<int32_t> unreadable_;
-    // The text the dialog last wrote into each edit itself.
+    // The text the dialog last wrote into each edit itself, and whether it
+    // is writing one (the edit reports the change at once or later).
     std::map<int32_t, std::string> shown_;
+    bool showing_ = false;
+    uint32_t fault_ = 0;
 };

@@ -113,7 +113,7 @@ class SunDialogs : public DialogUserFixture {
     // Opens a plain settings dialog on fields that name a custom place.
     void Open(kelSunLightSettingsDlgC& d) {
         Start(d);
-        ASSERT_TRUE(Enabled(d, KEL_ID_OK)) << TextOf(d, SUNLIGHT_STATUS);
+        ASSERT_TRUE(Enabled(d, KEL_ID_OK)) << "fault text " << d.Fault();
     }
 
     FixedClock clock_;
@@ -302,7 +302,7 @@ TEST_F(SunDialogs, InvalidValuesDisableOkWithAStatus) {
         Open(d);
         Type(d, c.id, c.text);
         EXPECT_EQ(Enabled(d, KEL_ID_OK), c.ok) << c.id << " " << c.text;
-        EXPECT_EQ(TextOf(d, SUNLIGHT_STATUS).empty(), c.ok) << c.id << " " << c.text;
+        EXPECT_EQ(d.Fault() == 0, c.ok) << c.id << " " << c.text;
     }
     // 31 February, in the start and in the end of the time line.
     for (int32_t month : {SUNLIGHT_MONTH, SUNLIGHT_END_MONTH}) {
