@@ -61,18 +61,20 @@ constexpr uint32_t kBadNumber = 10456, kBadPlace = 10457, kBadZone = 10458, kBad
 constexpr uint32_t kBadEndDate = 10460, kBadTemperature = 10461, kBadIntensity = 10462, kBadSky = 10463;
 
 struct SkyParameter {
-    uint32_t listText;
+    uint32_t skyListText;
     double SunLightFields::*field;
     double maximum;
-    bool maximumIncluded;
     const char* suffix;
-    uint32_t labels[3];
+    // The texts of the scale labels 168, 169 and 170.
+    uint32_t skyScaleLow;
+    uint32_t skyScaleMid;
+    uint32_t skyScaleHigh;
 };
 const SkyParameter kSky[4] = {
-    {5645, &SunLightFields::cloudiness, 0.999, false, " [0 - 0.999]", {5650, 5651, 5652}},
-    {5646, &SunLightFields::pressure, 2500, true, " [0 - 2500]", {5655, 5656, 5657}},
-    {5647, &SunLightFields::alpha, 2, true, " [0 - 2]", {5658, 5659, 5660}},
-    {5648, &SunLightFields::aod, 1, true, " [0 - 1]", {5661, 5662, 5663}},
+    {5645, &SunLightFields::cloudiness, 0.999, " [0 - 0.999]", 5650, 5651, 5652},
+    {5646, &SunLightFields::pressure, 2500, " [0 - 2500]", 5655, 5656, 5657},
+    {5647, &SunLightFields::alpha, 2, " [0 - 2]", 5658, 5659, 5660},
+    {5648, &SunLightFields::aod, 1, " [0 - 1]", 5661, 5662, 5663},
 };
 
 // The edits of one date and time set, in field order.
@@ -402,8 +404,9 @@ void kelSunLightSettingsDlgC::ShowSkyParameter(int32_t p) {
     skyParameter_ = p;
     const SkyParameter& s = kSky[p];
     SetItemText(SUNLIGHT_SKY_LABEL, (Text(kSkyRangeLabel) + s.suffix).c_str());
-    for (int i = 0; i < 3; ++i)
-        SetItemText(168 + i, Text(s.labels[i]).c_str());
+    SetItemText(168, Text(s.skyScaleLow).c_str());
+    SetItemText(169, Text(s.skyScaleMid).c_str());
+    SetItemText(170, Text(s.skyScaleHigh).c_str());
     const double value = fields.*s.field;
     if (auto* slider = dynamic_cast<kelSliderControl*>(FindControl(SUNLIGHT_SKY_SLIDER))) {
         slider->SetValueRange(0.0, s.maximum, 100);
@@ -492,7 +495,7 @@ void kelSunLightSettingsDlgC::Initialise() {
     if (auto* list = dynamic_cast<kelListControl*>(FindControl(SUNLIGHT_SKY_LIST))) {
         list->ResetContent();
         for (const SkyParameter& s : kSky)
-            list->AddString(Text(s.listText).c_str());
+            list->AddString(Text(s.skyListText).c_str());
         list->SetCurSel(0);
     }
     ShowSkyParameter(0);
