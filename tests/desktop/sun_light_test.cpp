@@ -26,7 +26,7 @@ constexpr size_t kSunLightRow = 15;
 struct Spot {
     int x, y;
 };
-constexpr Spot kZone{130, 80};
+constexpr Spot kZone{160, 80};
 constexpr Spot kHour{77, 244};
 constexpr Spot kAddCity{267, 28};
 constexpr Spot kOrientation{273, 106};
@@ -48,6 +48,7 @@ class SunLight : public DesktopTest {
                         w.rect.y + static_cast<int>(fy * w.rect.h));
         desktop_->Settle(600);
     }
+    // Replaces the focused field's text (no leading '-': xdotool would take it for an option).
     void Retype(const std::string& text) {
         desktop_->Key("ctrl+a");
         desktop_->Type(text);
@@ -103,19 +104,19 @@ TEST_F(SunLight, TheSwatchFollowsTheHourAndTheCityAndOrientationDialogsAnswer) {
     WindowInfo add;
     ASSERT_TRUE(Opens([&] { ClickAt(settings, kAddCity); }, &add)) << "Add... opened no dialog";
     ClickAt(add, kCityNameX, kCityNameY);
-    Retype("Ushuaia");
+    Retype("Tromso");
     ClickAt(add, kLatitudeX, kLatitudeY);
-    Retype("-54.8");
+    Retype("69.65");
     ClickAt(add, kLongitudeX, kLatitudeY);
-    Retype("-68.3");
+    Retype("18.96");
     ClickAt(add, kZoneX, kZoneY);
-    Retype("-3");
+    Retype("1");
     ClickAt(add, kAddOkX, kAddOkY);
     EXPECT_TRUE(Closes(add)) << "OK did not close Add City";
     const std::string cities = program_->Folder() + "/config/torvex/Environ/cities.ini";
     std::ifstream in(cities);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[Ushuaia]"), std::string::npos) << "the city is not in " << cities;
+    EXPECT_NE(text.find("[Tromso]"), std::string::npos) << "the city is not in " << cities;
     EXPECT_NE(text.find("[Berlin]"), std::string::npos) << "the shipped cities are gone";
 
     WindowInfo orientation;

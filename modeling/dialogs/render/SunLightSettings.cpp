@@ -123,17 +123,17 @@ kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t fla
     };
     // Location.
     add(new kelGroupControl(this, 101, 0, Text(kLocationGroup).c_str(), rect(4, 4, 340, 150)));
-    label(102, kCityLabel, 8, 18, 100);
-    add(new kelDropDownControl(this, SUNLIGHT_CITY, 0, rect(104, 18, 240, 200)));
+    label(102, kCityLabel, 8, 18, 130);
+    add(new kelDropDownControl(this, SUNLIGHT_CITY, 0, rect(134, 18, 240, 200)));
     add(new kelPushBtnControl(this, SUNLIGHT_ADD_CITY, 0, Text(kAddCity).c_str(), rect(244, 18, 290, 39)));
     add(new kelPushBtnControl(this, SUNLIGHT_DELETE_CITY, 0, Text(kDeleteCity).c_str(),
                               rect(292, 18, 336, 39)));
-    label(104, kPlaceLabel, 8, 44, 100);
-    edit(SUNLIGHT_LATITUDE, 104, 44, 196);
-    add(new kelTextControl(this, 106, 0x2, "/", rect(198, 48, 208, 61)));
-    edit(SUNLIGHT_LONGITUDE, 210, 44, 300);
-    label(128, kZoneLabel, 8, 70, 100);
-    edit(SUNLIGHT_TIMEZONE, 104, 70, 160);
+    label(104, kPlaceLabel, 8, 44, 130);
+    edit(SUNLIGHT_LATITUDE, 134, 44, 226);
+    add(new kelTextControl(this, 106, 0x2, "/", rect(228, 48, 238, 61)));
+    edit(SUNLIGHT_LONGITUDE, 240, 44, 332);
+    label(128, kZoneLabel, 8, 70, 130);
+    edit(SUNLIGHT_TIMEZONE, 134, 70, 190);
     add(new kelCheckBtnControl(this, SUNLIGHT_COMPASS, 0, Text(kCompass).c_str(), rect(12, 98, 200, 114)));
     add(new kelPushBtnControl(this, SUNLIGHT_ORIENTATION, 0, "Orientation", rect(210, 96, 336, 117)));
     add(new kelCheckBtnControl(this, SUNLIGHT_SCENE_LIGHTS, 0, Text(kSceneLights).c_str(),
@@ -169,8 +169,8 @@ kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t fla
     const int low = timeLineVariant ? 470 : 300;
     // Colour.
     add(new kelGroupControl(this, 148, 0, Text(kColourGroup).c_str(), rect(4, low, 436, low + 150)));
-    add(new kelDropDownControl(this, SUNLIGHT_COLOUR_MODE, 0, rect(12, low + 16, 180, low + 100)));
-    add(new kelTextControl(this, SUNLIGHT_COLOUR_NAME, 0, "123", rect(190, low + 20, 300, low + 33)));
+    add(new kelDropDownControl(this, SUNLIGHT_COLOUR_MODE, 0, rect(12, low + 16, 250, low + 100)));
+    add(new kelTextControl(this, SUNLIGHT_COLOUR_NAME, 0, "123", rect(254, low + 20, 306, low + 37)));
     add(new kelPushBtnControl(this, SUNLIGHT_CHOOSE_COLOUR, 0, Text(kChoose).c_str(),
                               rect(310, low + 16, 380, low + 37)));
     swatch_ = rect(386, low + 16, 430, low + 37);
@@ -186,10 +186,10 @@ kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t fla
     const int mid = low + 156;
     add(new kelGroupControl(this, 154, 0, Text(kIntensityGroup).c_str(), rect(4, mid, 436, mid + 70)));
     add(new kelRadioBtnControl(this, SUNLIGHT_AUTO_INTENSITY, KEL_OBJ_TABSTOP | KEL_OBJ_GROUP,
-                               Text(kAutoIntensity).c_str(), rect(12, mid + 16, 200, mid + 32)));
+                               Text(kAutoIntensity).c_str(), rect(12, mid + 16, 215, mid + 32)));
     add(new kelRadioBtnControl(this, SUNLIGHT_USER_INTENSITY, 0, Text(kUserIntensity).c_str(),
                                rect(12, mid + 40, 200, mid + 56)));
-    label(157, kIntensityLabel, 204, mid + 14, 270);
+    label(157, kIntensityLabel, 216, mid + 14, 270);
     edit(SUNLIGHT_INTENSITY, 274, mid + 14, 340);
     unitsLabel_ = new kelTextControl(this, 157, kRightAligned, Text(kUnitsLabel).c_str(),
                                      rect(204, mid + 44, 270, mid + 57));
