@@ -101,19 +101,21 @@ SunPosition sun_Position(double latitude, double longitude, const SunTimeDate& w
     const double l0 = Wrap360(280.46646 + t * (36000.76983 + t * 0.0003032));
     const double m = 357.52911 + t * (35999.05029 - 0.0001537 * t);
     const double e = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);
-    const double centre = std::sin(Rad(m)) * (1.914602 - t * (0.004817 + 0.000014 * t)) +
-                          std::sin(Rad(2 * m)) * (0.019993 - 0.000101 * t) + std::sin(Rad(3 * m)) * 0.000289;
-    const double omega = 125.04 - 1934.136 * t;
-    const double apparentLong = l0 + centre - 0.00569 - 0.00478 * std::sin(Rad(omega));
+    const double mr = Rad(m), l0r = Rad(l0);
+    const double sinM = std::sin(mr);
+    const double centre = sinM * (1.914602 - t * (0.004817 + 0.000014 * t)) +
+                          std::sin(2 * mr) * (0.019993 - 0.000101 * t) + std::sin(3 * mr) * 0.000289;
+    const double omega = Rad(125.04 - 1934.136 * t);
+    const double apparentLong = l0 + centre - 0.00569 - 0.00478 * std::sin(omega);
     const double meanObliq =
         23.0 + (26.0 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;
-    const double obliq = meanObliq + 0.00256 * std::cos(Rad(omega));
-    const double decl = std::asin(std::sin(Rad(obliq)) * std::sin(Rad(apparentLong)));
-    const double y = std::pow(std::tan(Rad(obliq / 2.0)), 2.0);
+    const double obliq = Rad(meanObliq + 0.00256 * std::cos(omega));
+    const double decl = std::asin(std::sin(obliq) * std::sin(Rad(apparentLong)));
+    const double tanHalf = std::tan(obliq / 2.0);
+    const double y = tanHalf * tanHalf;
     const double eqTime =
-        4.0 * Deg(y * std::sin(2 * Rad(l0)) - 2 * e * std::sin(Rad(m)) +
-                  4 * e * y * std::sin(Rad(m)) * std::cos(2 * Rad(l0)) - 0.5 * y * y * std::sin(4 * Rad(l0)) -
-                  1.25 * e * e * std::sin(2 * Rad(m)));
+        4.0 * Deg(y * std::sin(2 * l0r) - 2 * e * sinM + 4 * e * y * sinM * std::cos(2 * l0r) -
+                  0.5 * y * y * std::sin(4 * l0r) - 1.25 * e * e * std::sin(2 * mr));
     // True solar time in minutes, from the local clock time of the zone.
     const double localMinutes = when.hour * 60.0 + when.minute + when.second / 60.0;
     double solarMinutes = std::fmod(localMinutes + eqTime + 4.0 * longitude - 60.0 * when.zone, 1440.0);
@@ -139,33 +141,44 @@ SunPosition sun_Position(double latitude, double longitude, const SunTimeDate& w
     return out;
 }
 
-void sun_Light(double altitude, const SunSkyParams* skyIn, double* intensity, double colour[3]) {
-    const SunSkyParams sky = skyIn ? *skyIn : SunSkyParams{};
+void sun_Light(double altitude, const SunSkyParams* sky, double* intensity, double colour[3]) {
     if (!(altitude > 0.0)) {
         if (intensity)
             *intensity = 0.0;
         colour[0] = colour[1] = colour[2] = 0.0;
         return;
     }
+    // The clear sky's depths are worked out once: the swatch asks for them
+    // at every keystroke.
+    static const SunSkyParams kClear;
+    static const double kClearDepth[3] = {OpticalDepth(0, kClear), OpticalDepth(1, kClear),
+                                          OpticalDepth(2, kClear)};
+    static const double kClearZenith =
+        std::exp(-kClearDepth[0]) + std::exp(-kClearDepth[1]) + std::exp(-kClearDepth[2]);
+    double depth[3] = {kClearDepth[0], kClearDepth[1], kClearDepth[2]};
+    if (sky)
+        for (int c = 0; c < 3; ++c)
+            depth[c] = OpticalDepth(c, *sky);
     const double mass = AirMass(altitude);
-    const SunSkyParams clear;
     double transmitted[3];
-    double brightest = 0.0, sum = 0.0, clearSum = 0.0;
+    double brightest = 0.0;
     for (int c = 0; c < 3; ++c) {
         // Against the sun at the zenith, so that a high sun is white.
-        transmitted[c] = std::exp(-OpticalDepth(c, sky) * (mass - 1.0));
+        transmitted[c] = std::exp(-depth[c] * (mass - 1.0));
         brightest = std::max(brightest, transmitted[c]);
-        sum += std::exp(-OpticalDepth(c, sky) * mass);
-        clearSum += std::exp(-OpticalDepth(c, clear));
     }
     for (int c = 0; c < 3; ++c)
         colour[c] = brightest > 0 ? transmitted[c] / brightest : 0.0;
     if (intensity) {
         // Direct light on a level surface, against the clear zenith sun; clouds
         // by Kasten and Czeplak.
-        const double cloud = std::clamp(sky.cloudiness, 0.0, 1.0);
+        double sum = 0.0;
+        for (int c = 0; c < 3; ++c)
+            sum += std::exp(-depth[c] * mass);
+        const double cloud = std::clamp(sky ? sky->cloudiness : 0.0, 0.0, 1.0);
         const double cloudFactor = 1.0 - 0.75 * std::pow(cloud, 3.4);
-        *intensity = std::clamp(100.0 * std::sin(Rad(altitude)) * (sum / clearSum) * cloudFactor, 0.0, 100.0);
+        *intensity =
+            std::clamp(100.0 * std::sin(Rad(altitude)) * (sum / kClearZenith) * cloudFactor, 0.0, 100.0);
     }
 }
 
