@@ -67,7 +67,10 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // dialogs, the photorender engine (the photorealistic and preview rows),
     // the cross-hatch dialog and the render library window have not landed;
     // the ambient light command waits for its settings dialog. The Pen
-    // menu's Crosshatch Selection row hatches the selection.
+    // menu's Crosshatch Selection row hatches the selection. Sun Light runs
+    // its settings dialog.
+    if (function == MenuDirect::SunLight)
+        return true;
     if (function == MenuDirect::CrossHatch)
         return value1 == 0 || value1 == 1;
     return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;

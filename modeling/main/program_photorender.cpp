@@ -5,6 +5,7 @@
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/sun_light_model.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
@@ -133,6 +134,8 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
 
 ProgramRenderSystemHooks g_renderSystemHooks;
 EnvironmentMapRecordPort g_renderRecords;
+// The sun of the kit's sun light and of the sun-light settings' swatch.
+SolarSunModel g_sunModel;
 
 }  // namespace
 
@@ -147,6 +150,7 @@ void program_StartPhotorender(bool on) {
 
 void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
+    ren_SetSunModel(&g_sunModel);
     rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
     renu_Register();
@@ -159,5 +163,6 @@ void program_RemovePhotorender() {
     rendprops_Unregister();
     rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);
+    ren_SetSunModel(nullptr);
     ren_SetHooks(nullptr);
 }

@@ -30,6 +30,7 @@
 #include "modeling/dialogs/ViewProps.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
+#include "modeling/dialogs/render/SunLightCommands.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
@@ -499,6 +500,8 @@ class ProgramMenuServices : public MenuServices {
                 viewtool_ChooseDisplayMode(mode);
                 return mode != 0 ? 1 : 0;
             }
+            case MenuDirect::SunLight:
+                return SunLight_Run();
             case MenuDirect::CrossHatch:
                 // 0 opens the Cross Hatch window, 1 hatches the selection.
                 if (value1 != 0 && value1 != 1)
