@@ -21,7 +21,9 @@
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winops.h"
+#include "modeling/windows/wintable.h"
 #include "platform/kernel/bodies/version.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr int32_t kDialogId = 100;
 constexpr const char* kSettings = "Settings";
 constexpr const char* kLinkSection = "Splash";
 constexpr const char* kLayoutFile = "splash.ini";
+// The window has no title bar; its title names it to the window manager.
+constexpr const char* kTitle = "Splash";
 constexpr short kFactoryPrefsFile = 2;
 constexpr uint32_t kOk = 128;
 constexpr uint32_t kCredit = 10664;
@@ -140,7 +144,7 @@ bool Splash_IsWebAddress(const std::string& address) {
 // ---- the window ----
 
 kelSplashDlgC::kelSplashDlgC(const SplashLayout& layout, int16_t mode)
-    : kelDialog(nullptr, kDialogId, APP_PRODUCT_NAME,
+    : kelDialog(nullptr, kDialogId, kTitle,
                 kelRect(0, 0, layout.width,
                         static_cast<int16_t>(layout.height + (mode == SPLASH_MODE_SPLASH ? 73 : 106))),
                 mode == SPLASH_MODE_SPLASH ? DLG_BORDER : DLG_BORDER | DLG_MODAL, mode, "Splash"),
@@ -252,8 +256,14 @@ void kelSplashDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     const bool about = Mode() != SPLASH_MODE_SPLASH;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
-        if (about)
+        if (about) {
             ShowItem(SPLASH_SHOW_PATHS, Splash_ReadLayout().showPaths);
+            // Return and Space take OK wherever the pointer is.
+            if (kelControl* ok = FindControl(KEL_ID_OK); ok != nullptr && ok->GetHwnd() != nullptr) {
+                ok->SetFocus(1);
+                static_cast<kelEventDlg*>(event)->focusDone = 1;
+            }
+        }
         CenterOn(nullptr);
         win_Redraw(GetHwnd(), true);
         event->result = 1;
@@ -334,6 +344,10 @@ void Splash_Close() {
         return;
     std::unique_ptr<kelSplashDlgC> window(gWindow);
     gWindow = nullptr;
+    // The frame takes the activation back before the splash goes, so that
+    // the window manager never hands it to a palette (which passes it on).
+    if (HWND frame = win_FrameWindow(); frame != nullptr && IsWindowVisible(frame))
+        SetActiveWindow(frame);
     window->Close();
 }
 
