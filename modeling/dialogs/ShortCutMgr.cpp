@@ -219,9 +219,11 @@ void kelShortCutMgrDlgC::FillCommands(bool keep) {
         int16_t iterator = 0;
         for (bool more = KEY_FirstItemOfMenu(&iterator, category, command, sizeof command); more;
              more = KEY_NextItemOfMenu(&iterator, command, sizeof command)) {
+            // The iterator is the command's row: its key is read there, not
+            // looked up by name again for every line.
             uint8_t key = 0;
             std::string line = command;
-            if (KEY_GetKeyOfMenuItem(category, command, &key, nullptr) && key != 0)
+            if (KEY_CurrentSet()->GetRow(iterator, nullptr, &key, nullptr) && key != 0)
                 line += kArrow + KEY_KeyText(key);
             commands_->AddString(line.c_str());
         }
