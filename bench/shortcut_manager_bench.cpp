@@ -4,10 +4,16 @@
 // its set, category and command lists and shows the first command; closing
 // puts the snapshot back and destroys it. Target: ratio at most 2, so that
 // filling the lists never looks each row up by scanning the whole table.
+//
+// The splash window shown (made, started and painted) against loading its
+// picture and logo strip and painting them into an image of the window's
+// size, in the same run. Target: splash_ratio at most 1.2, so that showing
+// the splash waits on nothing the picture does not (the kernel least of all).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPainter>
 #include <memory>
 #include <string>
 
@@ -15,10 +21,13 @@
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
 #include "modeling/dialogs/ShortCutMgr.h"
+#include "modeling/dialogs/Splash.h"
 #include "modeling/keys/key_catalogue.h"
 #include "modeling/keys/key_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "platform/win/winmessages.h"
 
 namespace {
@@ -74,6 +83,37 @@ void BM_ShortcutManagerAgainstCatalogue(benchmark::State& state) {
     bench::ReportRatio(state, totals.ours, totals.reference);
 }
 BENCHMARK(BM_ShortcutManagerAgainstCatalogue)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double ShowSplash() {
+    const double seconds = bench::TimeOf([] { Splash_Show(SPLASH_MODE_SPLASH); });
+    Splash_Close();
+    QCoreApplication::sendPostedEvents();
+    qwin_FlushDeletes();
+    return seconds;
+}
+
+double PaintPicture() {
+    return bench::TimeOf([] {
+        const SplashLayout layout = Splash_ReadLayout();
+        QImage window(layout.width, layout.height + 73, QImage::Format_RGB32);
+        window.fill(Qt::lightGray);
+        Win2dImage picture = win_LoadBitmapResource(layout.pictureId);
+        Win2dImage strip = win_LoadBitmapResource(SPLASH_STRIP_PICTURE);
+        QPainter painter(&window);
+        painter.drawImage(QRect(0, 35, layout.width, layout.height), win2d_QImage(picture));
+        painter.drawImage(QRect(0, layout.height + 36, layout.width, 36), win2d_QImage(strip));
+    });
+}
+
+void BM_SplashAgainstItsPicture(benchmark::State& state) {
+    if (!bench::Agree(state, !win_LoadBitmapResource(Splash_ReadLayout().pictureId).IsNull(),
+                      "the splash picture cannot be read"))
+        return;
+    const bench::Totals totals = bench::Interleaved(state, ShowSplash, PaintPicture);
+    bench::ReportRatio(state, totals.ours, totals.reference);
+    state.counters["splash_ratio"] = state.counters["ratio"];
+}
+BENCHMARK(BM_SplashAgainstItsPicture)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
