@@ -23,7 +23,6 @@ struct PendingRow {
 // subsystem lands.
 constexpr PendingRow kPending[] = {
     {MENU_FILE, 12, "the parts catalogue"},
-    {MENU_FILE, 15, "the shortcut manager dialog"},
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 1, "the layer chooser"},
     {MENU_LAYER, 10, "the construction-line dialog"},

@@ -27,6 +27,8 @@
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/dialogs/Equations.h"
+#include "modeling/dialogs/LanguageSelect.h"
+#include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
@@ -309,6 +311,11 @@ class ProgramShellServices : public ShellServices {
     void KeyInit() override { KEY_Init(); }
     void KeyExit() override { KEY_Exit(); }
     void ShortcutManager() override { KEY_ShortcutManager(); }
+    // ---- the first run's language and the splash window ----
+    bool LanguageSelect() override { return LanguageSelect_Run(); }
+    void SplashShow() override { Splash_Show(SPLASH_MODE_SPLASH); }
+    void SplashUpdate() override { Splash_Redraw(); }
+    void SplashClose() override { Splash_Close(); }
     // ---- the Help menu's entries and the 3D mouse ----
     void HelpRunEntry(const std::string& section) override { help_RunEntry(section); }
     std::string LastSessionNotice() override { return program_LastSessionNotice(); }
