@@ -92,6 +92,11 @@
 //                                        the left one blue
 //   desktop_document_writer sphere PATH a blue sphere of radius 10 about the
 //                                        origin
+//   desktop_document_writer spherecylinder PATH
+//                                        a grey sphere of radius 5 about
+//                                        (-10, 0, 0) and a grey cylinder of
+//                                        radius 4 from (10, 0, -4) to
+//                                        (10, 0, 4)
 //   desktop_document_writer polarpattern PATH
 //                                        a red plate 12 x 12 x 1 on the world
 //                                        plane with a boss 2 x 2 x 1 at
@@ -683,6 +688,23 @@ bool AppendCombineScene(const std::string& kind, EntListClass& model) {
     return ok;
 }
 
+// A sphere and a cylinder side by side, for the curvature plot.
+bool AppendSphereAndCylinder(EntListClass& model) {
+    const Color8 grey(160, 160, 160);
+    std::vector<EntData*> made = {new SphereClass(Pt3D(-10, 0, 0), 5),
+                                  new CylinderClass(Pt3D(10, 0, -4), Pt3D(10, 0, 4), 4, 4)};
+    bool ok = true;
+    for (EntData* e : made) {
+        e->Flags().shown = 1;
+        e->Pen().SetColor(grey);
+        if (!ok || e->Update() != 1 || !model.Append(e)) {
+            delete e;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 // The plate with its boss as one solid, the boss's faces chosen as the
 // duplication tool chooses them, and the polar pattern of four made from
 // them; the pattern takes the plate's pen and hides the plate.
@@ -799,8 +821,9 @@ int main(int argc, char** argv) {
         kind != "attributedblock" && kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" &&
         kind != "trim" && kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
-        kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
-        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock" && kind != "eyedrop") {
+        kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
+        kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
+        kind != "materialblock" && kind != "eyedrop") {
         std::fprintf(
             stderr,
             "usage: %s "
@@ -857,6 +880,7 @@ int main(int argc, char** argv) {
             : kind == "eyedrop"         ? AppendEyeDropLines(*document.model)
             : kind == "damagedhatch"    ? AppendDamagedHatch(*document.model)
             : kind == "polarpattern"    ? AppendPolarPattern(*document.model)
+            : kind == "spherecylinder"  ? AppendSphereAndCylinder(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)
