@@ -23,8 +23,23 @@ namespace {
 constexpr size_t kLayoutMenu = 2;
 constexpr size_t kDrawingSheetRow = 8;
 
-class DesktopGdtSheetDialogs : public DrawingViewSheetTest {};
-class DesktopGdtEditObject : public DrawingViewSheetTest {};
+class DesktopGdtSheetDialogs : public DrawingViewSheetTest {
+  protected:
+    // The program started on a document of the suite's writer, opened by Ctrl+O and fitted;
+    // the drawing's area inside the frame.
+    void OpenWritten(const std::string& kind, Rect* drawing) {
+        const std::string path = Scratch() + "/" + kind + ".tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, kind, path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        const WindowInfo frame = Frame();
+        *drawing = Rect{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
+    }
+};
+class DesktopGdtEditObject : public DesktopGdtSheetDialogs {};
 class DesktopGdtFrameDialog : public DimenDesktopTest {};
 
 constexpr size_t kGdtCallout = 13;
@@ -40,16 +55,9 @@ bool Blue(QRgb p) {
 }
 
 TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
-    const std::string path = Scratch() + "/block.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    Rect drawing;
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("block", &drawing));
     const WindowInfo frame = Frame();
-    const Rect drawing{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
     const QImage opened = Still();
     int edgeX = -1, edgeY = -1;
     ASSERT_TRUE(FirstPixelWhere(opened, drawing, Red, &edgeX, &edgeY)) << "the block is not on the screen";
@@ -57,7 +65,7 @@ TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
     desktop_->Settle(1000);
     const QImage before = Still();
 
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo menu = OpenMenu(kLayoutMenu);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
     const std::vector<MenuRow> rows = RowsOf(menu);
@@ -136,16 +144,8 @@ TEST_F(DesktopGdtFrameDialog, TheGdtCalloutButtonOpensFeatureControl) {
 }
 
 TEST_F(DesktopGdtEditObject, TheGdtPagesEditFrameButtonOpensFeatureControl) {
-    const std::string path = Scratch() + "/frame.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "gdtframe", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    const WindowInfo frame = Frame();
-    const Rect drawing{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
+    Rect drawing;
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("gdtframe", &drawing));
     // The frame's box: the longest blue run along a row; the click on its middle.
     const QImage shown = Still();
     int bestRun = 0, x = -1, y = -1;
@@ -164,7 +164,7 @@ TEST_F(DesktopGdtEditObject, TheGdtPagesEditFrameButtonOpensFeatureControl) {
     desktop_->Click(x, y);
     desktop_->Settle(1000);
 
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo menu = OpenMenu(kWindowMenu);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
     const std::vector<MenuRow> rows = RowsOf(menu);
