@@ -1,6 +1,10 @@
 // Wires the photorender data (see program_photorender.h).
 #include "modeling/main/program_photorender.h"
 
+#include <cmath>
+
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/surfaces/face_query.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
@@ -171,6 +175,25 @@ class ProgramTextureQuestions : public TextureQuestionPort {
     }
 };
 ProgramTextureQuestions g_textureQuestions;
+
+// Decals follow their face on the solid's current kernel body.
+class ProgramDecalSurface : public DecalSurfacePort {
+  public:
+    bool EvalFace(const EntData* solid, int32_t faceId, double u, double v, Pt3D* point,
+                  Pt3D* normal) override {
+        return GEI_EvalFaceByIdAt(solid, faceId, u, v, point, normal) != 0;
+    }
+    bool Curvatures(const EntData* solid, const Pt3D& point, double* k1, double* k2) override {
+        double curvatures[2] = {std::nan(""), std::nan("")};
+        GEI_CurvatureAtPoints(solid, 1, curvatures, &point, nullptr, nullptr);
+        if (std::isnan(curvatures[0]) || std::isnan(curvatures[1]))
+            return false;
+        *k1 = curvatures[0];
+        *k2 = curvatures[1];
+        return true;
+    }
+};
+ProgramDecalSurface g_decalSurface;
 TextureFileChecker g_textureChecker;
 
 }  // namespace
@@ -180,6 +203,7 @@ void program_InstallPhotorender() {
     rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
     decal_Register();
+    decal_SetSurfacePort(&g_decalSurface);
     renu_Register();
     entedit_SetRenderData(&g_renderData);
     texcheck_SetQuestionPort(&g_textureQuestions);
@@ -197,6 +221,7 @@ void program_RemovePhotorender() {
     texcheck_SetQuestionPort(nullptr);
     entedit_SetRenderData(nullptr);
     renu_Unregister();
+    decal_SetSurfacePort(nullptr);
     decal_Unregister();
     rendprops_Unregister();
     rendprops_SetRecordPort(nullptr);

@@ -108,6 +108,27 @@ struct DecalPlacement {
     char maskText[256] = "";
 };
 
+// What a decal asks of its solid's body: the layers above install the
+// kernel's answers; the default answers nothing (the decal then stays where
+// it was).
+class DecalSurfacePort {
+  public:
+    virtual ~DecalSurfacePort() = default;
+    // The point and unit normal of the solid's face at (u, v); false when
+    // the body has no such face or it cannot be evaluated.
+    virtual bool EvalFace(const EntData* /*solid*/, int32_t /*faceId*/, double /*u*/, double /*v*/,
+                          Pt3D* /*point*/, Pt3D* /*normal*/) {
+        return false;
+    }
+    // The principal curvatures of the body at a point of it.
+    virtual bool Curvatures(const EntData* /*solid*/, const Pt3D& /*point*/, double* /*k1*/, double* /*k2*/) {
+        return false;
+    }
+};
+DecalSurfacePort& decal_SurfacePort();
+// Installs the port (null: the default again).
+void decal_SetSurfacePort(DecalSurfacePort* port);
+
 class kelRenderDecal : public EntData {
   public:
     // An empty decal, or one read from a decal library file (its result not checked).
@@ -219,7 +240,18 @@ class kelRenderDecal : public EntData {
     // application state's extents); tests set it.
     static void SetModelDiagonal(double diagonal);
 
+    // The solid the decal lies on: the last solid of its parent's feature
+    // chain (the parent over LINK_RENDER_DECAL); null without a parent.
+    EntData* GetOwnerSolid() const;
+
     // ---- Entity operations ----
+    // Places the decal again from its face id and surface parameters on the
+    // solid's current body. A face the body no longer has, or no solid,
+    // leaves the decal where it was (logged) and answers 0.
+    int Update() override;
+    // Scaling transforms scale the size; others move the points and turn
+    // the rotation with the frame; then Update.
+    void Transform(int kind, Matrix3D matrix) override;
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
     int16_t Undo(int action, int32_t value) override;

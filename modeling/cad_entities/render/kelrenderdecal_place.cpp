@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/math/lines.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 double g_modelDiagonal = 0.0;
+DecalSurfacePort g_defaultSurface;
+DecalSurfacePort* g_surface = nullptr;
 
 bool Differ8(double a, double b) {
     return std::fabs(a - b) >= 1e-8;
@@ -54,6 +58,14 @@ void Arc(Pt3D* out, const Pt3D& start, const Pt3D& through, const Pt3D& axis, do
 }
 
 }  // namespace
+
+DecalSurfacePort& decal_SurfacePort() {
+    return g_surface ? *g_surface : g_defaultSurface;
+}
+
+void decal_SetSurfacePort(DecalSurfacePort* port) {
+    g_surface = port;
+}
 
 void kelRenderDecal::SetModelDiagonal(double diagonal) {
     g_modelDiagonal = diagonal;
@@ -322,4 +334,52 @@ EntData* kelRenderDecal::Clone(const Matrix3D& matrix) const {
         copy->Tessellate(0, 0.0, 0.0);
     }
     return copy;
+}
+
+EntData* kelRenderDecal::GetOwnerSolid() const {
+    EntData* parent = nullptr;
+    if (!link_FindParent(const_cast<kelRenderDecal*>(this)->LinkHead(), LINK_RENDER_DECAL, 1, &parent) ||
+        !parent)
+        return nullptr;
+    if (parent->Type() != ENT_SOLID)
+        return parent;
+    EntData* owner = link_Services().Solid_FindFeatureOwner(parent, false, false);
+    return owner ? owner : parent;
+}
+
+int kelRenderDecal::Update() {
+    EntData* solid = GetOwnerSolid();
+    if (!solid || place_.faceId < 0)
+        return 0;
+    Pt3D point, normal;
+    if (!decal_SurfacePort().EvalFace(solid, place_.faceId, place_.faceU, place_.faceV, &point, &normal)) {
+        // The original moved such a decal to the origin; it stays where it was.
+        const std::string text = "Decal " + std::to_string(static_cast<long>(GetId())) + ": face " +
+                                 std::to_string(static_cast<long>(place_.faceId)) +
+                                 " is not on its solid; the decal keeps its place";
+        LOGGER_Warning(text.c_str(), "photorender/kelrenderdecal", 0);
+        return 0;
+    }
+    double radius = 0.0, k1 = 0.0, k2 = 0.0;
+    if (NumDefPts() >= 2) {
+        radius = WrapRadius();
+        if (!place_.lockNormal)
+            normal = Normal();
+        if (place_.autoWrap && !decal_SurfacePort().Curvatures(solid, point, &k1, &k2))
+            k1 = k2 = 0.0;
+    }
+    return PlaceAt(point, normal, k1, k2, radius) ? 1 : 0;
+}
+
+void kelRenderDecal::Transform(int kind, Matrix3D matrix) {
+    if (matrix.GetType() == MATRIX3D_SCALE) {
+        SetWidth(place_.width * matrix.GetScalar());
+        SetHeight(place_.height * matrix.GetScalar());
+        Update();
+        if (kind != 3)
+            link_Propagate(0, this);
+        return;
+    }
+    TurnWithTransform(matrix);
+    EntData::Transform(kind, matrix);
 }

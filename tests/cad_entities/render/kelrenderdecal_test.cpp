@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ class Decal : public UndoFixture {
         decal->PlaceAt(Pt3D(1, 2, 3), Pt3D(0, 0, 1), 0.0, 0.0, 5.0);
         return decal;
     }
-    std::unique_ptr<kelRenderDecal> ReadBack(Stream& s, int expected = ENT_READ_OK) {
+    std::unique_ptr<kelRenderDecal> ReadBack(Stream& s) {
         s.Rewind();
         EntListClass read;
         EXPECT_EQ(DOC_ReadEntity(s.file, s.mode, ENT_RENDER_DECAL, 0, read), ENT_READ_OK);
@@ -117,7 +118,6 @@ class Decal : public UndoFixture {
             delete head;
             return nullptr;
         }
-        (void)expected;
         return decal;
     }
 
@@ -345,7 +345,6 @@ TEST_F(Decal, TheSphericalCropRowsAndTheDrawPointsFollowTheWrap) {
     decal.PlaceAt(Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0, 0, 5.0);
     const double c = 6.283185307179586 * 5.0;
     double tMin = 0, tMax = 0;
-    ASSERT_TRUE(decal.CropShader().GetArgDouble("t min", &tMin) || true);
     decal.SetCropMode(DECAL_CROP_TILE);
     decal.SetTextureSpace(decal.RefPts(0), decal.RefPts(1));
     ASSERT_TRUE(decal.CropShader().GetArgDouble("t min", &tMin));
@@ -373,15 +372,59 @@ TEST_F(Decal, TheSphericalCropRowsAndTheDrawPointsFollowTheWrap) {
     EXPECT_EQ(kelRenderDecal().BuildDrawPoints(points, -1.0), 0);
 }
 
+// The decal record field by field, as the format lays it out.
+struct RecordFields {
+    int16_t version = 2;
+    int16_t crop = DECAL_CROP_TILE;
+    int16_t wrap = DECAL_WRAP_CYLINDRICAL;
+    int16_t mask = DECAL_MASK_FACTOR;
+    int16_t logo = DECAL_LOGO_COLOR;
+    std::string maskName, logoName;
+};
+
+std::string BuildRecord(signed char mode, const RecordFields& f) {
+    Stream s(mode);
+    FILE* out = s.file;
+    const long start = FIO_BeginBlock(out, mode);
+    FIO_WriteShort(out, mode, f.version);
+    FIO_WriteLong(out, mode, 7);
+    FIO_WriteDouble(out, mode, 0.25);
+    FIO_WriteDouble(out, mode, 0.75);
+    FIO_WriteChar(out, mode, 1);  // lock normal
+    FIO_WriteChar(out, mode, 0);  // auto wrap
+    FIO_WriteDouble(out, mode, 15.0);
+    FIO_WriteDouble(out, mode, 2.0);
+    FIO_WriteDouble(out, mode, 3.0);
+    FIO_WriteShort(out, mode, f.crop);
+    if (f.crop == DECAL_CROP_TILE) {
+        // The kit keeps the blends as floats.
+        FIO_WriteDouble(out, mode, static_cast<double>(0.1f));
+        FIO_WriteDouble(out, mode, static_cast<double>(0.2f));
+    }
+    FIO_WriteShort(out, mode, f.wrap);
+    FIO_WriteShort(out, mode, f.mask);
+    if (f.mask == DECAL_MASK_FACTOR)
+        FIO_WriteDouble(out, mode, 0.5);
+    else if (f.mask == DECAL_MASK_STENCIL || f.mask == DECAL_MASK_TEXT)
+        FIO_WriteString(out, mode, f.maskName.c_str());
+    FIO_WriteShort(out, mode, f.logo);
+    if (f.logo == DECAL_LOGO_IMAGE || f.logo == DECAL_LOGO_LEGACY)
+        FIO_WriteString(out, mode, f.logoName.c_str());
+    FIO_EndBlock(out, mode, start);
+    return s.Text();
+}
+
 TEST_F(Decal, TheRecordHasTheFieldsOfItsModesInBothEncodings) {
     std::unique_ptr<kelRenderDecal> decal = Example();
-    Stream text(FIO_MODE_TEXT_DOC);
-    ASSERT_EQ(decal->WriteData(text.file, text.mode, 10), ENT_READ_OK);
-    EXPECT_EQ(text.Text(), "");
-
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         for (int generation : {8, 10}) {
             SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(generation));
+            RecordFields fields;
+            fields.version = generation > 8 ? 2 : 1;
+            Stream own(mode);
+            ASSERT_EQ(decal->WriteData(own.file, mode, generation), ENT_READ_OK);
+            EXPECT_EQ(own.Text(), BuildRecord(mode, fields));
+
             Stream s(mode);
             ASSERT_EQ(decal->Write(s.file, s.mode, generation), ENT_READ_OK);
             std::unique_ptr<kelRenderDecal> back = ReadBack(s);
@@ -403,33 +446,68 @@ TEST_F(Decal, TheRecordHasTheFieldsOfItsModesInBothEncodings) {
     }
 }
 
-TEST_F(Decal, DamagedRecordsKeepTheDecalWhereItWasAndSaySo) {
-    std::unique_ptr<kelRenderDecal> decal = Example();
-    decal->SetMaskStencil("gone.png");
-    decal->SetLogoImage("logo.png");
-    Stream s(FIO_MODE_TEXT_DOC);
-    ASSERT_EQ(decal->Write(s.file, s.mode, 10), ENT_READ_OK);
-    const std::string good = s.Text();
-
+TEST_F(Decal, DamagedAndOldRecordsKeepTheDecalWhereItWasAndSaySo) {
     struct Case {
         const char* what;
-        std::string from, to;
+        RecordFields fields;
+        int result;
         const char* logged;
+        int crop, mask, logo;
+        std::vector<std::string> asked;
     };
+    RecordFields unknownCrop;
+    unknownCrop.crop = 9999;
+    RecordFields later;
+    later.version = 3;
+    RecordFields pictures;
+    pictures.mask = DECAL_MASK_STENCIL;
+    pictures.maskName = "gone.png";
+    pictures.logo = DECAL_LOGO_IMAGE;
+    pictures.logoName = "logo.png";
+    RecordFields legacy;
+    legacy.mask = DECAL_MASK_TEXT;
+    legacy.maskName = "TEXT";
+    legacy.logo = DECAL_LOGO_LEGACY;
+    legacy.logoName = "skipped.png";
     const std::vector<Case> cases = {
-        {"unknown crop mode", "2002", "9999", "unknown crop mode 9999"},
-        {"record version 3", "\n2\n", "\n3\n", "AAA"},
+        {"unknown crop mode", unknownCrop, ENT_READ_OK, "unknown crop mode 9999", 0, 104, 1003, {}},
+        {"later version", later, ENT_READ_DECLINED, "AAA", 0, 0, 0, {}},
+        {"missing pictures", pictures, ENT_READ_OK, nullptr, 2002, 103, 1002, {"gone.png@12", "logo.png@12"}},
+        {"text mask and old logo code", legacy, ENT_READ_OK, nullptr, 2002, 0, 1002, {}},
     };
-    (void)cases;
-    {
-        check_.asked.clear();
-        std::unique_ptr<kelRenderDecal> back = ReadBack(s);
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->GetMaskStencil(), "gone.png");
-        EXPECT_EQ(back->GetLogoImage(), "logo.png");
-        EXPECT_EQ(check_.asked, (std::vector<std::string>{"gone.png@12", "logo.png@12"}));
-        EXPECT_EQ(back->RefPts(0), Pt3D(1, 2, 3));
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + "/" + std::to_string(mode));
+            Stream s(mode);
+            s.Replace(BuildRecord(mode, c.fields) + "TAIL");
+            kelRenderDecal decal;
+            const Pt3D points[2] = {Pt3D(1, 2, 3), Pt3D(1, 2, -2)};
+            decal.AssignPts(points, 2);
+            check_.asked.clear();
+            LogCapture log;
+            EXPECT_EQ(decal.ReadData(s.file, mode), c.result);
+            if (c.logged)
+                EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+            EXPECT_EQ(decal.GetCropMode(), c.crop);
+            EXPECT_EQ(decal.GetMaskMode(), c.mask);
+            EXPECT_EQ(decal.GetLogoMode(), c.logo);
+            EXPECT_EQ(check_.asked, c.asked);
+            // Never moved to the origin.
+            EXPECT_EQ(decal.RefPts(0), Pt3D(1, 2, 3));
+            if (c.result == ENT_READ_OK) {
+                char tail[5] = "";
+                EXPECT_EQ(std::fread(tail, 1, 4, s.file), 4u);
+                EXPECT_STREQ(tail, "TAIL");
+            }
+        }
     }
+    // The picture names are kept although the pictures are missing.
+    Stream s(FIO_MODE_TEXT_DOC);
+    s.Replace(BuildRecord(FIO_MODE_TEXT_DOC, pictures));
+    kelRenderDecal decal;
+    ASSERT_EQ(decal.ReadData(s.file, FIO_MODE_TEXT_DOC), ENT_READ_OK);
+    EXPECT_EQ(decal.GetMaskStencil(), "gone.png");
+    EXPECT_EQ(decal.GetLogoImage(), "logo.png");
 }
 
 TEST_F(Decal, UndoOfThePlacementBringsBackEveryRecordedField) {
@@ -456,8 +534,6 @@ TEST_F(Decal, UndoOfThePlacementBringsBackEveryRecordedField) {
     EXPECT_EQ(decal->RefPts(0), Pt3D(1, 2, 3));
     EXPECT_NEAR(decal->WrapRadius(), 5.0, 1e-9);
 
-    const int32_t before = ENT_RENDER_DECAL;
-    (void)before;
     LogCapture log;
     EXPECT_EQ(decal->Undo(99, 0), 0);
     EXPECT_TRUE(log.Contains("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"));
@@ -492,6 +568,70 @@ TEST_F(Decal, AWholeCopyIsRestoredOnlyWhileTheDecalHasItsSolid) {
     EXPECT_TRUE(link_FindChild(solid->LinkHead(), LINK_RENDER_DECAL, 2, &child));
     EXPECT_EQ(child, clone.get());
     link_RemoveAll(clone.get(), 0, 0);
+}
+
+// A body whose faces answer from a table.
+class TableSurface : public DecalSurfacePort {
+  public:
+    struct Face {
+        Pt3D point, normal;
+        double k1 = 0.0, k2 = 0.0;
+    };
+    bool EvalFace(const EntData*, int32_t faceId, double, double, Pt3D* point, Pt3D* normal) override {
+        auto found = faces.find(faceId);
+        if (found == faces.end())
+            return false;
+        *point = found->second.point;
+        *normal = found->second.normal;
+        last = faceId;
+        return true;
+    }
+    bool Curvatures(const EntData*, const Pt3D&, double* k1, double* k2) override {
+        *k1 = faces[last].k1;
+        *k2 = faces[last].k2;
+        return true;
+    }
+    std::map<int32_t, Face> faces;
+    int32_t last = -1;
+};
+
+TEST_F(Decal, UpdateFollowsTheFaceIdAndKeepsItsPlaceWhenTheFaceIsGone) {
+    TableSurface surface;
+    decal_SetSurfacePort(&surface);
+    auto* solid = new ScriptedEntity(ENT_SOLID);
+    model_.Append(solid);
+    kelRenderDecal* decal = Example().release();
+    model_.Append(decal);
+    decal->SetAutoWrap(true);
+    EXPECT_EQ(decal->Update(), 0);  // no solid yet
+    link_Add(solid, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(decal->GetOwnerSolid(), solid);
+
+    // The solid was edited (a blend): face 7 lies elsewhere now and is curved.
+    surface.faces[7] = {Pt3D(4, 0, 0), Pt3D(1, 0, 0), 0.25, 0.0};
+    EXPECT_EQ(decal->Update(), 1);
+    EXPECT_EQ(decal->RefPts(0), Pt3D(4, 0, 0));
+    EXPECT_EQ(decal->Normal(), Pt3D(1, 0, 0));
+    EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_CYLINDRICAL);
+    EXPECT_NEAR(decal->WrapRadius(), 4.0, 1e-9);
+
+    surface.faces.erase(7);
+    LogCapture log;
+    EXPECT_EQ(decal->Update(), 0);
+    EXPECT_TRUE(log.Contains("keeps its place"));
+    EXPECT_EQ(decal->RefPts(0), Pt3D(4, 0, 0));
+
+    // A scaling transform scales the size and leaves the points.
+    Matrix3D scale;
+    scale.SetType(MATRIX3D_SCALE);
+    scale.m[0][0] = scale.m[1][1] = scale.m[2][2] = 2.0;
+    scale.SetScalar(2.0);
+    decal->Transform(2, scale);
+    EXPECT_DOUBLE_EQ(decal->GetWidth(), 4.0);
+    EXPECT_DOUBLE_EQ(decal->GetHeight(), 6.0);
+    EXPECT_EQ(decal->RefPts(0), Pt3D(4, 0, 0));
+    link_RemoveAll(decal, 0, 0);
+    decal_SetSurfacePort(nullptr);
 }
 
 }  // namespace
