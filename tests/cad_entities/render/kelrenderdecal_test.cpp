@@ -18,6 +18,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
@@ -632,6 +633,22 @@ TEST_F(Decal, UpdateFollowsTheFaceIdAndKeepsItsPlaceWhenTheFaceIsGone) {
     EXPECT_EQ(decal->RefPts(0), Pt3D(4, 0, 0));
     link_RemoveAll(decal, 0, 0);
     decal_SetSurfacePort(nullptr);
+}
+
+// A Boolean's result takes the decals of its input solids over.
+TEST_F(Decal, CopyingDecalsToAResultMovesTheirLink) {
+    auto* input = new ScriptedEntity(ENT_SOLID);
+    auto* result = new ScriptedEntity(ENT_SOLID);
+    model_.Append(input);
+    model_.Append(result);
+    kelRenderDecal* decal = Example().release();
+    model_.Append(decal);
+    link_Add(input, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(solid_CopyDecals(input, result));
+    EXPECT_EQ(decal->GetOwnerSolid(), result);
+    EntData* child = nullptr;
+    EXPECT_FALSE(link_FindChild(input->LinkHead(), LINK_RENDER_DECAL, 1, &child));
+    link_RemoveAll(decal, 0, 0);
 }
 
 }  // namespace
