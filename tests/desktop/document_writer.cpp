@@ -52,6 +52,10 @@
 //                                        the same block with a material of its
 //                                        own, its render properties named
 //                                        "Chrome"
+//   desktop_document_writer decalblock PATH
+//                                        the same block with a decal on its top
+//                                        face whose logo picture,
+//                                        "missing_label.png", is in no folder
 //   desktop_document_writer sketch PATH  a sketch on the world plane holding two
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
@@ -106,6 +110,7 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
@@ -127,6 +132,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -340,6 +346,32 @@ bool AppendMaterialBlock(EntListClass& model) {
     }
     link_Add(block, props, LINK_RENDER_PROPS, 0, 1);
     return true;
+}
+
+// The block with a decal in the middle of its top face, naming a picture no folder has.
+bool AppendDecalBlock(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    EntData* block = EntListClass::GetTail(&model)->GetEntity();
+    Pt3D hits[2], normal;
+    double u = 0.0, v = 0.0;
+    int32_t face = -1;
+    if (!GEI_RayPick(block, GEI_RAY_FIRST_FACE, Pt3D(0, 0, -1), Pt3D(5, 5, 20), 0.0, hits, &normal, &u, &v,
+                     &face))
+        return false;
+    auto* decal = new kelRenderDecal();
+    decal->Flags().shown = 1;
+    decal->SetWidth(4.0);
+    decal->SetHeight(4.0);
+    decal->SetMaskFactor(1.0);
+    decal->SetLogoImage("missing_label.png");
+    decal->SetFace(face, u, v);
+    if (!model.Append(decal)) {
+        delete decal;
+        return false;
+    }
+    link_Add(block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    return decal->Update() == 1;
 }
 
 // A block solid, a text and a horizontal dimension: the kinds a drafting DXF carries.
@@ -771,14 +803,15 @@ int main(int argc, char** argv) {
         kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
-        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock" && kind != "eyedrop") {
+        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock" && kind != "eyedrop" &&
+        kind != "decalblock") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -813,6 +846,7 @@ int main(int argc, char** argv) {
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "materialblock"   ? AppendMaterialBlock(*document.model)
+            : kind == "decalblock"      ? AppendDecalBlock(*document.model)
             : kind == "sketch"          ? AppendSketch(*document.model)
             : kind == "sketchdim"       ? AppendSketchDimension(*document.model)
             : kind == "trim"            ? AppendTrim(*document.model)

@@ -67,7 +67,7 @@ TEST_F(TextureCheck, EachMissingNameIsAskedOncePerDocument) {
         {"Wood.bmp", true, 0},   // there, compared exactly
         {"wood.bmp", false, 1},  // another case is another file ...
         {"WOOD.BMP", false, 1},  // ... but the same question
-        {"gone.png", false, 2}, {"gone.png", false, 2}, {"a.png", false, 2},  // four characters: no question
+        {"gone.png", false, 2}, {"gone.png", false, 2}, {"a.pn", false, 2},  // four characters: no question
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -487,8 +487,9 @@ TEST_F(Decal, DamagedAndOldRecordsKeepTheDecalWhereItWasAndSaySo) {
             check_.asked.clear();
             LogCapture log;
             EXPECT_EQ(decal.ReadData(s.file, mode), c.result);
-            if (c.logged)
+            if (c.logged) {
                 EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+            }
             EXPECT_EQ(decal.GetCropMode(), c.crop);
             EXPECT_EQ(decal.GetMaskMode(), c.mask);
             EXPECT_EQ(decal.GetLogoMode(), c.logo);
@@ -643,6 +644,7 @@ TEST_F(Decal, CopyingDecalsToAResultMovesTheirLink) {
     model_.Append(result);
     kelRenderDecal* decal = Example().release();
     model_.Append(decal);
+    decal->Flags().shown = 1;
     link_Add(input, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
     ASSERT_TRUE(solid_CopyDecals(input, result));
     EXPECT_EQ(decal->GetOwnerSolid(), result);
