@@ -353,25 +353,36 @@ bool AppendDecalBlock(EntListClass& model) {
     if (!AppendBlock(model))
         return false;
     EntData* block = EntListClass::GetTail(&model)->GetEntity();
-    Pt3D hits[2], normal;
-    double u = 0.0, v = 0.0;
+    // The top face, found by its normal at the middle of its parameter box
+    // (parameters above 1000 are fractions of the box).
+    constexpr double kMiddle = 1000.5;
     int32_t face = -1;
-    if (!GEI_RayPick(block, GEI_RAY_FIRST_FACE, Pt3D(0, 0, -1), Pt3D(5, 5, 20), 0.0, hits, &normal, &u, &v,
-                     &face))
+    for (int32_t id = 0; id < 64 && face < 0; ++id) {
+        Pt3D point, normal;
+        if (GEI_EvalFaceByIdAt(block, id, kMiddle, kMiddle, &point, &normal) && normal.z > 0.99)
+            face = id;
+    }
+    if (face < 0) {
+        std::fprintf(stderr, "the block has no top face for the decal\n");
         return false;
+    }
     auto* decal = new kelRenderDecal();
     decal->Flags().shown = 1;
     decal->SetWidth(4.0);
     decal->SetHeight(4.0);
     decal->SetMaskFactor(1.0);
     decal->SetLogoImage("missing_label.png");
-    decal->SetFace(face, u, v);
+    decal->SetFace(face, kMiddle, kMiddle);
     if (!model.Append(decal)) {
         delete decal;
         return false;
     }
     link_Add(block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
-    return decal->Update() == 1;
+    if (decal->Update() != 1) {
+        std::fprintf(stderr, "the decal could not be placed on face %d\n", static_cast<int>(face));
+        return false;
+    }
+    return true;
 }
 
 // A block solid, a text and a horizontal dimension: the kinds a drafting DXF carries.
