@@ -8,9 +8,9 @@
 // picture of this document. Every answer still reports the file missing: the
 // caller keeps the name it read either way.
 //
-// The folder is listed once per document (the list is kept until the next
-// document starts, a located copy added to it), so a document naming
-// thousands of pictures does not list the folder for each.
+// The folder is listed once and listed again only when one of its
+// directories changes, so a document naming thousands of pictures does not
+// list the folder for each.
 //
 // The question, the file choice and the message go through a
 // TextureQuestionPort that the dialogs install; the default skips.
@@ -60,6 +60,11 @@ bool CheckTextureFile(const char* name, int32_t folderId);
 // A document starts: every name may be asked about again, skip-all is off
 // and the folders are listed afresh.
 void texcheck_ResetForDocument();
+
+// The full path of a picture in the folder: the name exactly, with letter
+// case ignored, or with the extension left off either side; empty when
+// none. The folder is listed again only when one of its directories changed.
+std::string texcheck_FindPicture(const std::string& name, int32_t folderId);
 
 // CheckTextureFile as the materials' and decals' texture check.
 class TextureFileChecker : public TextureCheckPort {

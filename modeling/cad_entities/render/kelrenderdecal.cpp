@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 
-#include "modeling/base/folder.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/photorender/texture_check.h"
 
 namespace {
 
@@ -425,9 +425,8 @@ std::string kelRenderDecal::_FixTextureFileName(const char* name) {
         return {};
     if (std::strpbrk(name, "\\/"))
         return name;
-    kelFolder folder(static_cast<short>(DECAL_TEXTURE_FOLDER), "", "", 1, 31);
-    std::string path;
-    if (folder.Find(name, path))
+    std::string path = texcheck_FindPicture(name, DECAL_TEXTURE_FOLDER);
+    if (!path.empty())
         return path;
     LOGGER_Warning("kelRenderDecal::_FixTextureFileName, !folder.GetFullName(SrcFile, fullname)", kSource,
                    727);
