@@ -42,9 +42,9 @@ int kelDecalSpec::ApplyToEntity(EntData* entity) {
 }
 
 namespace {
-template <class Spec>
+template <class Item>
 kelRenderSpec* Make(const char* path) {
-    return new (std::nothrow) Spec(path);
+    return new (std::nothrow) Item(path);
 }
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The scene items of the render library: backgrounds (folder 13),
-// foregrounds (14), decals (15) and environment maps (30), each one spec file
+// foregrounds (14), decals (15) and environment maps (30), each one library file
 // in its folder, and the library of each kind.
 //
 // Applying a background, foreground or environment map changes the model's
