@@ -56,6 +56,10 @@
 //                                        the same block with a material of its
 //                                        own, its render properties named
 //                                        "Chrome"
+//   desktop_document_writer decalblock PATH
+//                                        the same block with a decal on its top
+//                                        face whose logo picture,
+//                                        "missing_label.png", is in no folder
 //   desktop_document_writer sketch PATH  a sketch on the world plane holding two
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
@@ -115,6 +119,7 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
@@ -137,6 +142,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -373,6 +379,43 @@ bool AppendMaterialBlock(EntListClass& model) {
         return false;
     }
     link_Add(block, props, LINK_RENDER_PROPS, 0, 1);
+    return true;
+}
+
+// The block with a decal in the middle of its top face, naming a picture no folder has.
+bool AppendDecalBlock(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    EntData* block = EntListClass::GetTail(&model)->GetEntity();
+    // The top face, found by its normal at the middle of its parameter box
+    // (parameters above 1000 are fractions of the box).
+    constexpr double kMiddle = 1000.5;
+    int32_t face = -1;
+    for (int32_t id = 0; id < 64 && face < 0; ++id) {
+        Pt3D point, normal;
+        if (GEI_EvalFaceByIdAt(block, id, kMiddle, kMiddle, &point, &normal) && normal.z > 0.99)
+            face = id;
+    }
+    if (face < 0) {
+        std::fprintf(stderr, "the block has no top face for the decal\n");
+        return false;
+    }
+    auto* decal = new kelRenderDecal();
+    decal->Flags().shown = 1;
+    decal->SetWidth(4.0);
+    decal->SetHeight(4.0);
+    decal->SetMaskFactor(1.0);
+    decal->SetLogoImage("missing_label.png");
+    decal->SetFace(face, kMiddle, kMiddle);
+    if (!model.Append(decal)) {
+        delete decal;
+        return false;
+    }
+    link_Add(block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    if (decal->Update() != 1) {
+        std::fprintf(stderr, "the decal could not be placed on face %d\n", static_cast<int>(face));
+        return false;
+    }
     return true;
 }
 
@@ -823,14 +866,14 @@ int main(int argc, char** argv) {
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
-        kind != "materialblock" && kind != "eyedrop") {
+        kind != "materialblock" && kind != "eyedrop" && kind != "decalblock") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -866,6 +909,7 @@ int main(int argc, char** argv) {
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "materialblock"   ? AppendMaterialBlock(*document.model)
+            : kind == "decalblock"      ? AppendDecalBlock(*document.model)
             : kind == "sketch"          ? AppendSketch(*document.model)
             : kind == "sketchdim"       ? AppendSketchDimension(*document.model)
             : kind == "trim"            ? AppendTrim(*document.model)
