@@ -28,6 +28,7 @@
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/ViewProps.h"
+#include "modeling/dialogs/WireframeGeometry.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/display/colortable/colortable.h"
@@ -505,6 +506,8 @@ class ProgramMenuServices : public MenuServices {
                     return 0;
                 penui_Services().CrosshatchSelection(value1);
                 return 1;
+            case MenuDirect::WireframeSettings:
+                return WireframeGeometry_Run();
             default:
                 return 0;
         }
