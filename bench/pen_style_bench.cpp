@@ -159,3 +159,4 @@ void SymbolRowsRatio(benchmark::State& state) {
 BENCHMARK(SymbolRowsRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -12,7 +12,6 @@
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
-#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/ui/controls/buttons.h"
@@ -43,9 +42,10 @@ constexpr uint32_t kNoName = 10760;
 constexpr uint32_t kNoWeight = 10761;
 constexpr uint32_t kBadScale = 10762;
 constexpr uint32_t kNoList = 10763;
+constexpr uint32_t kNoColourOrPattern = 10773;
 constexpr uint32_t kRightAligned = 0x4;
-// The pattern rows: pattern indices 0 to 10.
-constexpr int kPatternRows = 11;
+// The names of the pattern rows, pattern indices 0 to 10.
+constexpr uint32_t kPatternNames[] = {5080, 5081, 5082, 5083, 5084, 5085, 5086, 5087, 5088, 5089, 5090};
 constexpr int kWeightRows = 8;
 
 // The drawn widths of the eight weight rows.
@@ -114,6 +114,8 @@ std::string penstyles_RefusalText(PenStyleRefusal refusal) {
             return IString_Text(kNoName);
         case PenStyleRefusal::NoWeight:
             return IString_Text(kNoWeight);
+        case PenStyleRefusal::NoColourOrPattern:
+            return IString_Text(kNoColourOrPattern);
         case PenStyleRefusal::BadScale:
             return IString_Text(kBadScale);
         case PenStyleRefusal::NoList:
@@ -199,12 +201,8 @@ void kelPenStylesDlgC::FillLists() {
     }
     if (kelDropDownControl* patterns = DropDown(this, PENSTYLE_PATTERN)) {
         patterns->ResetContent();
-        for (int p = 0; p < kPatternRows; ++p) {
-            std::string name;
-            if (!pattern_GetName(p, &name, nullptr))
-                break;
-            patterns->AddString(name.c_str());
-        }
+        for (uint32_t patternText : kPatternNames)
+            patterns->AddString(IString_Text(patternText).c_str());
         patterns->SetCurSel(0);
     }
 }
@@ -276,7 +274,7 @@ bool kelPenStylesDlgC::StoreStyle() {
             scale = static_cast<float>(typed);
     }
     if (refusal_ == PenStyleRefusal::None && (colourRow < 0 || patternRow < 0))
-        refusal_ = PenStyleRefusal::NoWeight;
+        refusal_ = PenStyleRefusal::NoColourOrPattern;
     if (refusal_ != PenStyleRefusal::None)
         return false;
 

@@ -42,7 +42,7 @@ int penstyles_FindWeightRow(float weight, bool metric);
 int penstyles_Reapply(EntListClass* list, int index);
 
 // Why a style is refused (None when it is stored).
-enum class PenStyleRefusal { None, NoName, NoWeight, BadScale, NoList };
+enum class PenStyleRefusal { None, NoName, NoWeight, NoColourOrPattern, BadScale, NoList };
 
 class kelPenStylesDlgC : public kelDialog {
   public:

@@ -19,6 +19,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
 #include "tests/support/harness/drawing_session.h"
+#include "tests/support/said_messages.h"
 
 namespace torvex::test {
 namespace {
@@ -60,6 +61,7 @@ class PenStyleSession : public DrawingSessionTest {
 };
 
 TEST_F(PenStyleSession, ANewStyleAppliedToTwoLinesIsSavedWithThem) {
+    SaidMessages said;
     bool opened = false;
     int index = 0;
     PenStyle made;
@@ -81,6 +83,9 @@ TEST_F(PenStyleSession, ANewStyleAppliedToTwoLinesIsSavedWithThem) {
             Choose(*d, PENSTYLE_WEIGHT, 3);
             Choose(*d, PENSTYLE_PATTERN, 2);
             Push(*d, KEL_ID_OK);
+            // A refused style leaves the dialog open: Cancel ends the session's wait.
+            if (!d->IsFinished())
+                Push(*d, KEL_ID_CANCEL);
         })
         .Move({0, 0, 0})
         .Wait(200)
@@ -97,6 +102,7 @@ TEST_F(PenStyleSession, ANewStyleAppliedToTwoLinesIsSavedWithThem) {
         .Wait(100);
     ASSERT_TRUE(Run(s));
     ASSERT_TRUE(opened) << "Pen > Pen Styles > Pen Styles... opened no Pen Style dialog";
+    EXPECT_TRUE(said.texts.empty()) << "refused: " << said.texts.front();
     ASSERT_EQ(made.name, "red dashed");
     EXPECT_EQ(made.color, Color8(255, 0, 0));
     EXPECT_EQ(made.pattern, 2);
