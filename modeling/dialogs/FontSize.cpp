@@ -18,6 +18,8 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/win/wincontrols.h"
+#include "platform/win/winmessages.h"
 
 const TextSizeUnit TextSizeUnits[] = {
     {UNIT_POINT, "points", "pt", "pt"},
@@ -66,6 +68,14 @@ const char* SymbolOf(int16_t code) {
 
 kelDropDownControl* Units(kelDialog* dialog) {
     return dynamic_cast<kelDropDownControl*>(dialog->FindControl(FONTSIZE_UNITS));
+}
+
+// The field takes the keys with its whole text selected, so that typing replaces it.
+void FocusField(kelDialog* dialog) {
+    if (kelControl* field = dialog->FindControl(FONTSIZE_FIELD)) {
+        field->SetFocus(1);
+        SendMessage(field->GetHwnd(), EM_SETSEL, 0, -1);
+    }
 }
 
 std::string FieldText(kelDialog* dialog) {
@@ -205,6 +215,7 @@ void kelFontSizeDlgC::Open(kelEvent* event) {
     typed_ = UNIT_ToDisplay(height_, selectedUnit_);
     Show(typed_, selectedUnit_);
     shownUnit_ = selectedUnit_;
+    FocusField(this);
     (void)event;
 }
 
@@ -251,6 +262,7 @@ bool kelFontSizeDlgC::Ok() {
         if (!fontsize_Scan(FieldText(this).c_str(), &number, &word) || !std::isfinite(typed_) ||
             typed_ <= 0.0) {
             msgbox_Run(IString_Text(kNotAboveZero).c_str(), IString_Text(kTitle).c_str(), 1);
+            FocusField(this);
             return false;
         }
         if (shownUnit_ == UNIT_POINT) {
