@@ -7,9 +7,6 @@
 
 namespace {
 
-// The Pen menu's Pen Styles sub-menu.
-constexpr int16_t kPenStyleMenu = 187;
-
 // A row of the shell's menus and what it waits for.
 struct PendingRow {
     int16_t menu;
@@ -35,10 +32,9 @@ constexpr PendingRow kPending[] = {
     {MENU_WINDOW, 14, "the snap filters window"},
     {MENU_WINDOW, 19, "the layer palette"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},
-    // The Pen menu's dialog rows (Pen > Arrowhead Size..., Pen > Pen Styles >
-    // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
+    // The Pen menu's Arrowhead Size... row: the arrowhead dialog is still the
+    // pen layer's do-nothing default.
     {MENUID_PEN, 8, "the arrowhead size dialog"},
-    {kPenStyleMenu, 1, "the pen styles dialog"},
     // The Dimension menu's dialog rows: the dimension standard dialog and the
     // arrowhead size dialog are still the dimension tools' cancelling defaults.
     {MENUID_DIMENSION, 1, "the dimension standard dialog"},
@@ -66,11 +62,14 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // dialogs, the photorender engine (the photorealistic and preview rows),
     // the cross-hatch dialog and the render library window have not landed;
     // the ambient light command waits for its settings dialog. The Pen
-    // menu's Crosshatch Selection row hatches the selection. Sun Light runs
-    // its settings dialog.
+    // menu's Crosshatch Selection row hatches the selection; the Wireframe
+    // Settings row opens the wireframe geometry settings; Sun Light runs its
+    // settings dialog.
     if (function == MenuDirect::SunLight)
         return true;
     if (function == MenuDirect::CrossHatch)
         return value1 == 0 || value1 == 1;
+    if (function == MenuDirect::WireframeSettings)
+        return true;
     return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;
 }

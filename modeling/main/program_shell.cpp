@@ -30,6 +30,7 @@
 #include "modeling/dialogs/LanguageSelect.h"
 #include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
+#include "modeling/dialogs/WireframeGeometry.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/dialogs/render/SunLightCommands.h"
@@ -515,6 +516,8 @@ class ProgramMenuServices : public MenuServices {
                     return 0;
                 penui_Services().CrosshatchSelection(value1);
                 return 1;
+            case MenuDirect::WireframeSettings:
+                return WireframeGeometry_Run();
             default:
                 return 0;
         }

@@ -13,8 +13,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The view rotation options",
          {"modeling/dialogs/ViewRotation.cpp"},
          {"TrackballServices::RotationOptions"}},
-        {"The pen weight dialog", {"modeling/dialogs/FontSize.cpp"}, {"PenUiServices::AskWeight"}},
-        {"The symbol manager", {"modeling/dialogs/SymManager.cpp"}, {"EntMenuServices::RunSymbolManager"}},
         {"The file copy of the files drop-down",
          {"modeling/dialogs/AddFile.cpp"},
          {"ControlServices::AddFileToFolder"}},

@@ -224,7 +224,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     };
     const RowCase greyed[] = {
         {MENUID_INFO, 17},     {MENUID_VIEW, 35},      {MENUID_VIEW, 34}, {MENUID_VIEW, 60},
-        {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22}, {MENUID_PEN, 8},   {187, 1},  // Pen Styles...
+        {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22}, {MENUID_PEN, 8},
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},
@@ -252,6 +252,8 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_RENDERING, 4},
         {MENUID_RENDERING, 5},
         {MENUID_RENDERING, 7},
+        {MENUID_RENDERING, 21},  // Wireframe Settings...
+        {187, 1},                // Pen Styles...
         {MENUID_VIEW, 17},
         {MENUID_VIEW, 20},
         {MENUID_WINDOW, 8},
