@@ -19,6 +19,7 @@
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/tree/tree.h"
 #include "modeling/ui/treectl/treectl.h"
+#include "platform/win/winpaint.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ std::string Text(uint32_t id) {
     return IString_Text(id);
 }
 
-void Visit(kelTree* tree, const std::function<void(kelTreeItem*)>& visit) {
+// Every item of the tree and of the lists below its items, in display order.
+template <class Visitor>
+void Visit(kelTree* tree, const Visitor& visit) {
     if (tree == nullptr)
         return;
     for (int32_t i = 0; i < tree->GetCount(); ++i) {
@@ -311,13 +314,20 @@ void kelPDFOptionsDlgC::_UpdateTree() {
                       "_layersList is empty (_UpdateTree() PDFOptions)", false))
         return;
     const IdSet& set = _layersList[static_cast<std::size_t>(index)];
+    // Every item of the tree is a checked item this dialog made.
+    bool expanded = false;
     Visit(tree_->GetTreeData(), [&](kelTreeItem* item) {
-        item->SetExpanded(1, false, nullptr);
-        if (auto* checked = dynamic_cast<kelTreeItemChecked*>(item))
-            checked->SetChecked(set.count(static_cast<uint16_t>(item->GetData())) != 0, true);
+        if (item->IsExpanded() == 0) {
+            item->SetExpanded(1, false, nullptr);
+            expanded = true;
+        }
+        static_cast<kelTreeItemChecked*>(item)->SetChecked(
+            set.count(static_cast<uint16_t>(item->GetData())) != 0, true);
     });
-    tree_->UpdateScrollBars(true);
-    tree_->Redraw(false);
+    // The rows move only when a branch opened: the bars are measured again then.
+    tree_->UpdateScrollBars(expanded);
+    // Painted with the next paint, once however many refreshes come before it.
+    InvalidateRect(tree_->GetHwnd(), nullptr, false);
 }
 
 void kelPDFOptionsDlgC::TakeItemStates(kelTreeItem* item) {
