@@ -20,11 +20,13 @@
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/convertfiles/convertfiles.h"
 #include "modeling/dialogs/display/mesh_params.h"
+#include "modeling/dialogs/pdfsetup/PDFOptions.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/files/filters/ffltrPDF.h"
 #include "modeling/files/stl/stl_writer.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_preferences.h"
@@ -67,6 +69,9 @@ class ProgramStitchDialog : public StitchOptionsDialog {
 };
 
 ProgramStitchDialog g_stitchDialog;
+
+// The PDF filter's page set-up through the PDF set-up dialog.
+PdfSetupDialogPort g_pdfSetup;
 
 // The STL export's faceting question through the Mesh Parameters dialog,
 // whose preview facets every solid and surface the export writes.
@@ -224,6 +229,7 @@ void program_InstallDialogs() {
     ctl_SetServices(&g_controlServices);
     soltool_SetStitchOptionsDialog(&g_stitchDialog);
     stl_SetMeshParamsPort(&g_meshParams);
+    pdf_SetOptionsDialogPort(&g_pdfSetup);
     // The saved layout keeps whether the selection mask is open; the
     // palettes' reset hides it.
     toolwin_Register(
@@ -237,5 +243,6 @@ void program_RemoveDialogs() {
     toolwin_Unregister(TOOLWIN_SELECTION_MASK);
     soltool_SetStitchOptionsDialog(nullptr);
     stl_SetMeshParamsPort(nullptr);
+    pdf_SetOptionsDialogPort(nullptr);
     ctl_SetServices(nullptr);
 }
