@@ -1,7 +1,8 @@
 // Symbols on the desktop, as a user meets them: two lines drawn with the
 // Tools palette's Line button and box-selected; a real right click on one of
 // them and its menu's Make Symbol row make a definition of that line and open
-// it for editing, with the exit button in the drawing's lower right corner;
+// the Symbol Manager on it, whose Edit button opens it for editing, with the
+// exit button in the drawing's lower right corner;
 // a line drawn during the editing joins it, and a real click on the button
 // ends the editing. Window > Symbols shows the "Symbols:" palette with its
 // two pictures; its Symbol 2 Pt button and two clicks place an instance, seen
@@ -146,6 +147,15 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     ASSERT_LT(make, rows.size()) << "no Make Symbol row";
     ASSERT_TRUE(rows[make].enabled) << "Make Symbol is greyed";
     desktop_->Click(rows[make].rect.x + 30, rows[make].rect.CentreY());
+
+    // Make Symbol opens the Symbol Manager on the new definition; its Edit button (at 10, 70 to
+    // 75, 90 of the dialog's 520 x 310 units) opens the definition for editing.
+    WindowInfo manager;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbol Manager", false, &manager); }, 10000))
+        << "Make Symbol opened no Symbol Manager";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(manager.rect), "symbols-manager.png");
+    desktop_->Click(manager.rect.x + manager.rect.w * 42 / 520, manager.rect.y + manager.rect.h * 80 / 310);
 
     // The new definition is open for editing: the exit button in the
     // drawing's lower right corner, the copy of the line in view.
