@@ -22,6 +22,8 @@
 #include "modeling/selection/selection.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/listctl.h"
+#include "modeling/undo/hook/undo_types.h"
+#include "modeling/undo/undolist.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr uint32_t kRepairAllQuestion = 4680;
 constexpr uint32_t kRepairedCount = 4681;
 constexpr uint32_t kNothingRepaired = 4682;
 constexpr uint32_t kCannotWrite = 11040;
+constexpr uint32_t kRegenerates = 11041;
 constexpr int16_t kMinWidth = 352;
 constexpr int16_t kMinHeight = 177;
 constexpr short kLogFileType = 30;
@@ -69,6 +72,10 @@ bool IsChecked(const EntData* e) {
 bool FailsOwnCheck(const EntData* e) {
     int16_t warnings = 0;
     return GEI_CheckBody(e, &warnings, nullptr) == 0 || warnings != 0;
+}
+bool FailsOwnCheck(const EntData*, const KernelObject& body) {
+    int16_t warnings = 0;
+    return GEI_CheckEntity(body, &warnings, nullptr) == 0 || warnings != 0;
 }
 
 std::string NameOf(EntData* e) {
@@ -394,21 +401,39 @@ void kelValidateObjLogDlgC::RepairSelected() {
         all = MessageBox(kQuestionBox, question.c_str(), IString_Text(kRepairText).c_str()) == kYes;
     }
     int32_t repaired = 0;
-    std::vector<std::string> unhealed;
-    for (const ValidateMsg& m : _Msgs) {
-        EntData* f = dlglog_FindEntityById(m.entityId);
-        if (f == nullptr || f->Flags().pickMark == kDone || !IsBodyKind(f))
-            continue;
-        if (f != target && !(all && f->Flags().pickMark == kToRepair))
-            continue;
-        f->Flags().pickMark = kDone;
-        // A heal counts only when the healed body passes the check the repair asked.
-        if (GEI_RepairBody(f) == 1 && !FailsOwnCheck(f)) {
+    std::vector<int32_t> regenerable;
+    {
+        // One command for the run: Undo gives every healed body back at once.
+        UndoCommandScope command(IString_Text(kRepairText).c_str());
+        for (const ValidateMsg& m : _Msgs) {
+            EntData* f = dlglog_FindEntityById(m.entityId);
+            if (f == nullptr || f->Flags().pickMark == kDone || !IsBodyKind(f))
+                continue;
+            if (f != target && !(all && f->Flags().pickMark == kToRepair))
+                continue;
+            f->Flags().pickMark = kDone;
+            const KernelObject old = GEI_GetBody(f);
+            if (GEI_RepairBody(f) != 1)
+                continue;
+            const KernelObject healed = GEI_GetBody(f);
+            // The old body comes back while the undo record is taken, and for
+            // good when the healed body still fails the check.
+            GEI_ReplaceBody(f, old, false);
+            if (!healed || FailsOwnCheck(f, healed))
+                continue;
+            f->Undo(UNDO_MISC_DATA, 0);
+            GEI_ReplaceBody(f, healed, false);
             f->Tessellate(1, 0.0, 0.0);
             ++repaired;
+            if (GEI_FeatureOf(f) != nullptr)
+                regenerable.push_back(f->GetId());
         }
     }
     ValidateSelection();
+    // A feature solid's definition rebuilds its old body: the log says so.
+    for (int32_t id : regenerable)
+        if (EntData* f = dlglog_FindEntityById(id); f != nullptr)
+            AddMsg(("     " + NameOf(f) + ": " + IString_Text(kRegenerates)).c_str(), f, 1);
     EnableItem(VALIDATE_NEXT, validated_ > 1);
     selected_ = -1;
     UpdateButtons();

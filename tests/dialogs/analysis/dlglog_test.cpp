@@ -207,6 +207,8 @@ TEST_F(ValidationLog, RepairHealsOnlyWhatTheUserChoseAndRunsOverTheFirstEntities
     SolidClass* first = AddOpenShell("First");
     SolidClass* second = AddOpenShell("Second");
     SelectOnly({block, first, second});
+    const KernelObject firstBody = GEI_GetBody(first);
+    const KernelObject secondBody = GEI_GetBody(second);
     kelValidateObjLogDlgC log(DLG_MODAL);
     log.ValidateSelection();
     ASSERT_EQ(log.ValidatedCount(), 3);
@@ -216,6 +218,9 @@ TEST_F(ValidationLog, RepairHealsOnlyWhatTheUserChoseAndRunsOverTheFirstEntities
         if (log.GetMsg(i)->text.rfind("     First", 0) == 0)
             name = i;
     ASSERT_GE(name, 0);
+    // Clicking the block's line narrows the drawing's selection to the block.
+    log.SelectLine(1);
+    ASSERT_EQ(gSelect->Count(), 1);
     log.SelectLine(name);
     ASSERT_EQ(log.SelectedIndex(), name);
     const int32_t before = log.MsgCount();
@@ -230,10 +235,23 @@ TEST_F(ValidationLog, RepairHealsOnlyWhatTheUserChoseAndRunsOverTheFirstEntities
     EXPECT_EQ(log.ValidatedCount(), 3);
     EXPECT_EQ(log.SelectedIndex(), -1);
     EXPECT_GE(log.MsgCount(), before - 2);
-    // Repaired only when the healed body then passes its check.
-    if (log.LastRepaired() == 1)
+    // Repaired only when the healed body then passes its check; a failed
+    // heal leaves the body as it was and nothing to undo.
+    const KernelObject healed = GEI_GetBody(first);
+    if (log.LastRepaired() == 1) {
         EXPECT_EQ(GEI_CheckBody(first, nullptr, nullptr), 1);
-    EXPECT_NE(Shown().back(), Shown().front());
+        EXPECT_NE(healed.body, firstBody.body);
+        EXPECT_EQ(Shown().back(), "1 " + Line(4681));
+        // One Undo gives the open shell back.
+        ASSERT_EQ(history.CountUndo(), 1);
+        history.PerformUndo(0);
+        EXPECT_EQ(GEI_CheckBody(first, nullptr, nullptr), 0);
+        EXPECT_EQ(GEI_GetBody(first).body->faceCount(), 5);
+    } else {
+        EXPECT_EQ(healed.body, firstBody.body);
+        EXPECT_EQ(Shown().back(), Line(4682));
+    }
+    EXPECT_EQ(GEI_GetBody(second).body, secondBody.body) << "No heals the selected entity only";
 }
 
 TEST_F(ValidationLog, APassingEntityIsNotRepaired) {
