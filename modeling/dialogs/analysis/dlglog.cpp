@@ -34,7 +34,8 @@ constexpr uint32_t kNextText = 3214;
 constexpr uint32_t kDoneText = 128;
 constexpr uint32_t kNotClosed = 3684;
 constexpr uint32_t kFailedMark = 3685;
-constexpr uint32_t kFirstTopologyLabel = 5224;
+// The labels of the topology kinds 1 to 11.
+constexpr uint32_t kTopologyLabels[11] = {5224, 5225, 5226, 5227, 5228, 5229, 5230, 5231, 5232, 5233, 5234};
 constexpr uint32_t kRepairAllCount = 4679;
 constexpr uint32_t kRepairAllQuestion = 4680;
 constexpr uint32_t kRepairedCount = 4681;
@@ -351,9 +352,8 @@ void kelValidateObjLogDlgC::ValidateEntity(EntData* entity) {
             for (int kind = 1; kind <= 11; ++kind)
                 if (const int32_t n = GEI_CountTopology(entity, kind); n != 0) {
                     char line[128];
-                    std::snprintf(
-                        line, sizeof line, "%3ld  %s", static_cast<long>(n),
-                        IString_Text(kFirstTopologyLabel + static_cast<uint32_t>(kind - 1)).c_str());
+                    std::snprintf(line, sizeof line, "%3ld  %s", static_cast<long>(n),
+                                  IString_Text(kTopologyLabels[kind - 1]).c_str());
                     AddMsg(line, entity, status);
                 }
         if (entity->Type() == ENT_SOLID && !GEI_KernelStopped() &&

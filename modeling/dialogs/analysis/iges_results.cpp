@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kDialogId = 100;
 constexpr uint32_t kTitle = 2712;
 constexpr uint32_t kFirstHeading = 2713;
-constexpr uint32_t kFirstLabel = 2717;
+constexpr uint32_t kIgesRowLabels[IgesResults::kRows] = {2717, 2718, 2719, 2720, 2721};
 constexpr uint32_t kNote = 2722;
 constexpr uint32_t kFirstFixed = 2723;
 constexpr uint32_t kWriteNote = 2979;
@@ -46,8 +46,8 @@ kelIGESResultsDlgC::kelIGESResultsDlgC(int32_t helpValue, uint32_t flags, const 
     for (int32_t k = 0; k < IgesResults::kRows; ++k) {
         const int16_t y = kRowTops[k];
         const int32_t id = IGES_RESULTS_FIRST_ROW + 4 * k;
-        AddControl(new kelTextControl(this, id, 0, Text(kFirstLabel + static_cast<uint32_t>(k)).c_str(),
-                                      kelRect(7, y, 139, y + 13)));
+        AddControl(
+            new kelTextControl(this, id, 0, Text(kIgesRowLabels[k]).c_str(), kelRect(7, y, 139, y + 13)));
         AddControl(new kelTextControl(this, id + 1, kRight, "10000", kelRect(157, y, 188, y + 13)));
         AddControl(new kelTextControl(this, id + 2, kRight, "10000", kelRect(219, y, 251, y + 13)));
         AddControl(new kelTextControl(this, id + 3, kRight, "100%", kelRect(291, y, 321, y + 13)));
