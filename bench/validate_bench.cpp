@@ -55,6 +55,10 @@ struct Scene {
         for (int i = 0; i < kCompoundBlocks; ++i)
             builder.Add(many, tvk::shapeOf(*Block(2.0 * (i % 41), 30.0 + 2.0 * (i / 41))));
         bodies.push_back(tvk::makeBody(many));
+        if (gSelect == nullptr) {
+            selection_Create();
+            ownSelection = true;
+        }
         gSelect->DeselectAll(false);
         for (const tvk::BodyPtr& body : bodies) {
             auto solid = std::make_unique<bench::BenchSolid>();
@@ -69,7 +73,10 @@ struct Scene {
         gSelect->DeselectAll(false);
         for (auto& solid : solids)
             ModelList->RemoveEntity(solid.get());
+        if (ownSelection)
+            selection_Delete();
     }
+    bool ownSelection = false;
 };
 
 // The log made, run over the selection and closed; the failing groups into *failed.
