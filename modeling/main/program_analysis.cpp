@@ -4,12 +4,16 @@
 #include "modeling/dialogs/Verify3PtAngle.h"
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
+#include "modeling/dialogs/analysis/dlglog.h"
+#include "modeling/dialogs/analysis/iges_results.h"
+#include "modeling/dialogs/analysis/interference.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
 #include "modeling/dialogs/analysis/object_counts.h"
 #include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
 #include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
 #include "modeling/dialogs/properties/enteditdisplay.h"
+#include "modeling/files/xlat/iges.h"
 #include "modeling/tools/info/solinfo_services.h"
 
 namespace {
@@ -57,6 +61,19 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
         kelCurvatureOptsDlgC dialog(0, flags);
         dialog.DoModal();
     }
+    int16_t InterferenceReport(const std::vector<std::string>& lines) override {
+        return interference_Report(&lines);
+    }
+    void ValidationLog(uint32_t flags) override {
+        kelValidateObjLogDlgC dialog(flags);
+        dialog.DoModal();
+    }
+};
+
+// The IGES transfer's counts in their own dialog.
+class ProgramIgesResults : public IgesResultsPort {
+  public:
+    void Show(const IgesResults& results) override { igesresults_Show(results); }
 };
 
 // The Display page's plot settings: the legend windows and the hidden engine.
@@ -84,4 +101,9 @@ EntEditDisplayDialogs& program_PlotDialogs() {
 SolInfoDialogs& program_AnalysisDialogs() {
     static ProgramAnalysisDialogs dialogs;
     return dialogs;
+}
+
+IgesResultsPort& program_IgesResults() {
+    static ProgramIgesResults port;
+    return port;
 }

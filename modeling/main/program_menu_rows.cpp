@@ -39,9 +39,6 @@ constexpr PendingRow kPending[] = {
     // arrowhead size dialog are still the dimension tools' cancelling defaults.
     {MENUID_DIMENSION, 1, "the dimension standard dialog"},
     {MENUID_DIMENSION, 17, "the arrowhead size dialog"},
-    // The Information menu's row whose dialog does all the work: the
-    // validation log is still its interface's do-nothing default.
-    {MENUID_INFO, 17, "the validation log dialog"},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "modeling/dialogs/properties/enteditdisplay.h"
 #include "modeling/display/redraw/analysis_overlay.h"
+#include "modeling/files/xlat/iges.h"
 #include "modeling/main/program_analysis.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/info/solinfo.h"
@@ -27,9 +28,11 @@ void program_InstallSolInfo() {
     app_SetMenuHandler(ANALYSIS_MENU, RunDisplayModeRow);
     solinfo_SetDialogs(&program_AnalysisDialogs());
     entedit_SetDisplayDialogs(&program_PlotDialogs());
+    iges_SetResultsPort(&program_IgesResults());
 }
 
 void program_RemoveSolInfo() {
+    iges_SetResultsPort(nullptr);
     entedit_SetDisplayDialogs(nullptr);
     solinfo_SetDialogs(nullptr);
     app_SetMenuHandler(ANALYSIS_MENU, nullptr);

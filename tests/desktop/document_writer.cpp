@@ -367,6 +367,20 @@ bool AppendBlock(EntListClass& model) {
     return true;
 }
 
+// Two blocks that overlap by a quarter of their width.
+bool AppendTwoBlocks(EntListClass& model) {
+    for (double x : {0.0, 7.5}) {
+        auto* block = new BlockClass(Pt3D(x, 0, -2), 10, 10, 4);
+        block->Flags().shown = 1;
+        block->Pen().SetColor(Color8(255, 0, 0));
+        if (block->Update() != 1 || !model.Append(block)) {
+            delete block;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The block with a material of its own, its render properties named "Chrome".
 bool AppendMaterialBlock(EntListClass& model) {
     if (!AppendBlock(model))
@@ -866,7 +880,7 @@ int main(int argc, char** argv) {
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
-        kind != "materialblock" && kind != "eyedrop" && kind != "decalblock") {
+        kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks") {
         std::fprintf(
             stderr,
             "usage: %s "
@@ -905,6 +919,7 @@ int main(int argc, char** argv) {
             : kind == "drawingview"     ? AppendDrawingView(*document.model)
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
+            : kind == "twoblocks"       ? AppendTwoBlocks(*document.model)
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)

@@ -223,7 +223,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_INFO, 17},     {MENUID_VIEW, 35},      {MENUID_VIEW, 34}, {MENUID_VIEW, 60},
+        {MENUID_VIEW, 35},     {MENUID_VIEW, 34},      {MENUID_VIEW, 60},
         {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22}, {MENUID_PEN, 8},
     };
     const RowCase working[] = {

@@ -1,0 +1,28 @@
+#include "tests/dialogs/analysis/open_shell.h"
+
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/features/primitives.h"
+
+namespace torvex::test {
+
+tvk::BodyPtr OpenShellBody() {
+    const tvk::OpResult block = tvk::makeBlock(tvk::Frame{}, 1, 1, 1);
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    int n = 0;
+    for (TopExp_Explorer f(tvk::shapeOf(*block.body), TopAbs_FACE); f.More() && n < 5; f.Next(), ++n)
+        builder.Add(shell, f.Current());
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return tvk::makeBody(solid);
+}
+
+}  // namespace torvex::test
