@@ -9,7 +9,7 @@
 //          [text <text> <font name> <style> <height> <angle>]
 //          (render properties give their name as the text, no font, 0 0 0)
 //          [part <key> <protocol>]
-//          colour <red> <green> <blue> layer <layer name>
+//          colour <red> <green> <blue> layer <layer name> resolution <code>
 //
 // (one line; the text part for a text, its text and font name and the layer
 // name in hex digits of their bytes, so that blanks and line breaks survive; the part
@@ -131,6 +131,7 @@ void PrintEntity(EntData* entity, const LayerClass& layers) {
     std::printf(" colour %d %d %d", colour.red, colour.green, colour.blue);
     const LayerItem* layer = layers.GetItem(entity->Flags().layer);
     std::printf(" layer %s", Hex(layer != nullptr && layer->Name() != nullptr ? layer->Name() : "").c_str());
+    std::printf(" resolution %d", static_cast<int>(entity->Flags().displayMode));
     std::printf("\n");
 }
 

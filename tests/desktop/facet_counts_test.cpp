@@ -3,7 +3,9 @@
 // Preview replaces the "???" of its polygon count, and OK writes the file
 // with more than a plain block's twelve triangles; Information > Object
 // Counts... shows the one solid in its solids row, drawn dark, while the
-// empty rows are greyed.
+// empty rows are greyed. Edit > Object Resolution... over the selected
+// rounded block, its code 5 radio clicked and OK, sets the block to code 5,
+// as the document saved afterwards reads back.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
@@ -23,6 +26,12 @@ constexpr size_t kObjectCountsRow = 12;  // separators left out
 constexpr int kCountLeft = 85, kCountWidth = 106, kRowTop = 29, kRowStep = 16, kRowHeight = 13;
 constexpr int kCirclesRow = 0, kSolidsRow = 15;
 constexpr int kOkX = 100, kOkY = 451;
+// Edit > Select All and Object Resolution..., separators left out.
+constexpr size_t kEditMenu = 1, kSelectAllRow = 6, kObjectResolutionRow = 10;
+// The Object Resolution dialog's client layout: the radio of code 5 (the
+// second of the column 4, 5, 3, 2, 1) and OK.
+constexpr int kCode5X = 30, kCode5Y = 46, kResolutionOkX = 313, kResolutionOkY = 22;
+constexpr int kRoundedSubType = 235;
 
 int DarkPixels(const QImage& picture) {
     int n = 0;
@@ -85,6 +94,51 @@ TEST_F(DesktopFacetCounts, PreviewShowsTheCountsOkWritesTheFileAndObjectCountsSh
         << "OK did not close Object Counts";
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopFacetCounts, ObjectResolutionFromTheEditMenuSetsTheSelectedSolidToCodeFive) {
+    const std::string block = Scratch() + "/rounded.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "roundedblock", block))
+        << "the suite's writer made no document";
+    std::vector<SavedEntity> saved;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(block, Scratch() + "/before", &saved, &why)) << why;
+    std::vector<SavedEntity> rounded = SolidsOf(saved, kRoundedSubType);
+    ASSERT_EQ(rounded.size(), 1u) << Describe(saved);
+    ASSERT_NE(rounded[0].resolution, 5) << "the block starts at code 5 already";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({block}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    desktop_->Settle(1000);
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kObjectResolutionRow)) << "no enabled Object Resolution row";
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Edit > Object Resolution... opened no dialog";
+    desktop_->Settle(1000);
+    EXPECT_EQ(dialog.name, "Object Resolution");
+    const Rect& r = dialog.rect;
+    KeepPicture(desktop_->Capture(r), "object-resolution.png");
+    desktop_->Click(r.x + kCode5X, r.y + kCode5Y);
+    desktop_->Settle(700);
+    KeepPicture(desktop_->Capture(r), "object-resolution-code5.png");
+    desktop_->Click(r.x + kResolutionOkX, r.y + kResolutionOkY);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "OK did not close Object Resolution";
+    desktop_->Settle(1500);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    const std::string path = Scratch() + "/resolution.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/after", &saved, &why)) << why;
+    rounded = SolidsOf(saved, kRoundedSubType);
+    ASSERT_EQ(rounded.size(), 1u) << Describe(saved);
+    EXPECT_EQ(rounded[0].resolution, 5) << "the saved block's resolution code";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

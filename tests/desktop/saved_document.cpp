@@ -93,6 +93,8 @@ bool ReadSavedDocument(const std::string& path, const std::string& folder, std::
                 std::string layer;
                 fields >> layer;
                 e.layer = bytes(layer);
+            } else if (part == "resolution") {
+                fields >> e.resolution;
             }
         }
         e.hidden = hidden != 0;

@@ -3,8 +3,8 @@
 // wiring: each live entity's kind, subtype, whether it is hidden, its defining
 // points, for a solid its volume, box, centroid, face count and its first
 // four size fields, for a text its text, font name, style, height and
-// angle, for a catalogue part its key and protocol, its pen colour and its
-// layer's name.
+// angle, for a catalogue part its key and protocol, its pen colour, its
+// layer's name and its display resolution code.
 #pragma once
 
 #include <string>
@@ -40,6 +40,8 @@ struct SavedEntity {
     int colour[3] = {-1, -1, -1};
     // The name of the entity's layer.
     std::string layer;
+    // The display resolution code.
+    int resolution = -1;
 
     double Size(int axis) const { return max[axis] - min[axis]; }
     bool HasBody() const { return volume >= 0; }

@@ -11,7 +11,8 @@
 //   - a solid's handle dragged with the Select tool moves it as one command;
 //   - Simplify reports the faces of a solid and replaces it by the kernel's
 //     simpler body, and Object Resolution reads and sets the isolines, silhouette
-//     setting and fine facets of solids and kernel surfaces;
+//     setting and fine facets of solids and kernel surfaces, and its own
+//     dialog sets a block's resolution code by OK and nothing by Cancel;
 //   - a running pick starts again when the model changes under it.
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/dialogs/display/object_resolution.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
@@ -53,6 +55,7 @@
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtool_services.h"
 #include "modeling/tools/view/viewtools.h"
+#include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/nativemenu.h"
@@ -67,6 +70,7 @@
 #include "platform/kernel/booleans/parting.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/fingerprint.h"
+#include "tests/main/impexp_answer.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -172,8 +176,8 @@ int16_t RecordBox(const char* text, const char*, uint16_t) {
     return 1;
 }
 
-// The Object Resolution dialog, which is not built: it keeps what the
-// command gives it and ends with OK and the test's values. The solids'
+// The Object Resolution dialog stood in for: it keeps what the command
+// gives it and ends with OK and the test's values. The solids'
 // values are read and set by the program's own services.
 class ResolutionAnswer : public SelCmdServices {
   public:
@@ -699,6 +703,43 @@ TEST_F(ProgramSolidTools, ObjectResolutionReadsAndSetsTheIsolinesSilhouetteAndFi
         EXPECT_EQ(undone.isoV, before.isoV) << category;
         EXPECT_EQ(undone.state, before.state) << category;
         EXPECT_EQ(undone.fine, before.fine) << category;
+    }
+}
+
+// Edit > Object Resolution... opens the program's own dialog over the
+// selected block: Cancel leaves the block's code as it was and records
+// nothing; the code 5 radio clicked and OK sets the block to code 5 as one
+// command.
+TEST_F(ProgramSolidTools, ObjectResolutionsDialogSetsCodeFiveByOkAndCancelChangesNothing) {
+    SolidClass* block = MakeBlock();
+    ASSERT_NE(block, nullptr);
+    block->Flags().displayMode = 2;
+    gSelect->Select(block, true, 1, true);
+    struct Case {
+        const char* what;
+        int32_t button;
+        uint8_t code;
+        size_t commands;
+    };
+    const Case cases[] = {{"Cancel", KEL_ID_CANCEL, 2, 0}, {"OK", KEL_ID_OK, 5, 1}};
+    for (const Case& c : cases) {
+        const size_t commands = UndoNames().size();
+        bool answered = false;
+        AnswerNextDialog<kelObjectResDlgC>([&](kelObjectResDlgC* d) {
+            answered = true;
+            auto* code5 = dynamic_cast<kelRadioBtnControl*>(d->FindControl(OBJRES_RES4 + 1));
+            ASSERT_NE(code5, nullptr);
+            code5->SetCheck(true);
+            kelEventRadioBtn clicked(KEL_RADIO_CLICKED);
+            d->HandleEvent(OBJRES_RES4 + 1, &clicked);
+            PressDialogButton(d, c.button);
+        });
+        app_DoMenuCommand(MENU_EDIT, 14);
+        EXPECT_TRUE(answered) << c.what << ": no Object Resolution dialog came";
+        EXPECT_EQ(block->Flags().displayMode, c.code) << c.what;
+        ASSERT_EQ(UndoNames().size(), commands + c.commands) << c.what;
+        if (c.commands != 0)
+            EXPECT_EQ(UndoNames().back(), app_Text(899));
     }
 }
 
