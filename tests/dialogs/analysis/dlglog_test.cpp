@@ -14,8 +14,8 @@
 #include "modeling/selection/selection.h"
 #include "modeling/windows/winclasses.h"
 #include "tests/dialogs/analysis/massprop_fixture.h"
-#include "tests/dialogs/analysis/open_shell.h"
 #include "tests/dialogs/properties/entedit_steps.h"
+#include "tests/platform/kernel/faulty_bodies.h"
 
 namespace torvex::test {
 namespace {

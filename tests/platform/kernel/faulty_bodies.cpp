@@ -1,4 +1,4 @@
-#include "tests/dialogs/analysis/open_shell.h"
+#include "tests/platform/kernel/faulty_bodies.h"
 
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
