@@ -22,9 +22,15 @@ constexpr char kUndoName[] = "Explode";
 }  // namespace
 
 int16_t GEI_ExplodeToSurfaces(EntData* entity, int16_t onCurrentLayer, const ExplodeFaceColor& faceColor) {
-    tvk::BodyPtr body;
-    if (entity == nullptr || ModelList == nullptr || GEI_CopyBody(entity, &body) == 0 || !body)
+    if (entity == nullptr || ModelList == nullptr)
         return 0;
+    // The sheets are made straight from the entity's own body: each gets topology
+    // of its own over the body's geometry, which no kernel operation changes in
+    // place, so a copy of the whole body first would only be thrown away.
+    const KernelObject object = GEI_GetOwnBody(entity);
+    if (!object.IsBody())
+        return 0;
+    const tvk::BodyPtr body = object.body;
     tvk::FaceSheets sheets = tvk::faceSheets(*body);
     if (!sheets.ok())
         return 0;

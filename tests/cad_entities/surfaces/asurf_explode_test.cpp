@@ -61,6 +61,7 @@ class Explode : public ::testing::Test {
 
 TEST_F(Explode, ABlockBecomesSixSelectedFreeSurfacesThatOneUndoTakesBack) {
     const tvk::Id coloured = GEI_GetBody(&block_).body->faceId(2);
+    const std::vector<tvk::Id> sourceIds = GEI_GetBody(&block_).body->faceIds();
     const Color8 red(255, 0, 0);
     auto colours = [&](int32_t id, Color8* c) {
         if (id != coloured)
@@ -92,7 +93,8 @@ TEST_F(Explode, ABlockBecomesSixSelectedFreeSurfacesThatOneUndoTakesBack) {
         EXPECT_TRUE(Surfaces().empty());
         history_.Clear();
     }
-    EXPECT_EQ(GEI_GetBody(&block_).body->faceCount(), 6);  // the source keeps its body
+    // The sheets are made from the source's own body: it keeps its faces and their ids.
+    EXPECT_EQ(GEI_GetBody(&block_).body->faceIds(), sourceIds);
 
     FakeBodyEntity bare(ENT_SOLID);
     EXPECT_EQ(GEI_ExplodeToSurfaces(&bare, 0), 0);
