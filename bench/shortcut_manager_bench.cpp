@@ -79,6 +79,9 @@ void BM_ShortcutManagerAgainstCatalogue(benchmark::State& state) {
     const int16_t rows = KEY_CurrentSet() != nullptr ? KEY_CurrentSet()->Count() : 0;
     if (!bench::Agree(state, rows == KEY_MAX_ROWS, "the set holds " + std::to_string(rows) + " rows"))
         return;
+    // Both once before timing: the toolkit's first list and drop-down load what every later one shares.
+    OpenAndClose();
+    Rebuild();
     const bench::Totals totals = bench::Interleaved(state, OpenAndClose, Rebuild);
     bench::ReportRatio(state, totals.ours, totals.reference);
 }
@@ -109,6 +112,8 @@ void BM_SplashAgainstItsPicture(benchmark::State& state) {
     if (!bench::Agree(state, !win_LoadBitmapResource(Splash_ReadLayout().pictureId).IsNull(),
                       "the splash picture cannot be read"))
         return;
+    ShowSplash();
+    PaintPicture();
     const bench::Totals totals = bench::Interleaved(state, ShowSplash, PaintPicture);
     bench::ReportRatio(state, totals.ours, totals.reference);
     state.counters["splash_ratio"] = state.counters["ratio"];

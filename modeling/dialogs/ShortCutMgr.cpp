@@ -162,11 +162,11 @@ bool kelShortCutMgrDlgC::SelectedRow(char* category, char* command) {
 
 int32_t kelShortCutMgrDlgC::FillSets(const char* select) {
     sets_->ResetContent();
+    // The names as the set reader cuts them.
     char name[kSetNameSize] = {};
-    int16_t iterator = 0;
-    for (bool more = KEY_FirstSetName(&iterator, name, sizeof name); more;
-         more = KEY_NextSetName(&iterator, name, sizeof name))
-        sets_->AddString(name);
+    for (const std::string& stored : KEY_SetNames())
+        if (STR_CopyN(name, stored.c_str(), sizeof name))
+            sets_->AddString(name);
     if (sets_->GetCount() == 0) {
         sets_->AddString(KEY_DEFAULT_SET);
         KEY_SetCurSetName(KEY_DEFAULT_SET);
@@ -312,16 +312,13 @@ void kelShortCutMgrDlgC::SaveAs() {
     }
     // A name that differs from a stored set's only in case replaces that set,
     // under the spelling it has, so the file never holds both.
-    char existing[kSetNameSize] = {};
-    bool exists = false;
-    int16_t iterator = 0;
-    for (bool more = KEY_FirstSetName(&iterator, existing, sizeof existing); more && !exists;
-         more = KEY_NextSetName(&iterator, existing, sizeof existing))
-        exists = SameNoCase(existing, name);
-    if (exists) {
+    for (const std::string& existing : KEY_SetNames()) {
+        if (!SameNoCase(existing.c_str(), name))
+            continue;
         if (!app_MessageBox(2, app_Text(kReplaceText), app_Text(kReplaceTitle)))
             return;
-        STR_CopyN(name, existing, sizeof name);
+        STR_CopyN(name, existing.c_str(), sizeof name);
+        break;
     }
     KEY_SaveSet(name);
     KEY_EndEdit(true);

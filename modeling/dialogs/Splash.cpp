@@ -191,23 +191,34 @@ void kelSplashDlgC::DrawContents() {
     win2d_SetFont(font_IndexByName("Arial"), 13, 1);
     if (pathsShown_ != 0)
         return;
-    win2d_DrawBitmap(1, 0, 35, w, static_cast<int16_t>(h + 34), layout_.pictureId, 0);
-    win2d_DrawBitmap(1, 0, static_cast<int16_t>(h + 36), static_cast<int16_t>(w - 1),
-                     static_cast<int16_t>(h + 72), SPLASH_STRIP_PICTURE, 0);
+    // The picture fills W x H from row 35 and the strip W x 36 from row H + 36:
+    // at the pictures' own sizes (the layout's defaults) nothing is stretched.
+    win2d_DrawBitmap(1, 0, 35, w, static_cast<int16_t>(h + 35), layout_.pictureId, 0);
+    win2d_DrawBitmap(1, 0, static_cast<int16_t>(h + 36), w, static_cast<int16_t>(h + 72),
+                     SPLASH_STRIP_PICTURE, 0);
     Color8 previousBack;
     win2d_SetBackColor(&previousBack, Color8(255, 255, 255));
     // The components' names on their tiles of the strip.
     win2d_SetColor(Color8(255, 255, 255));
+    // The names are measured at the first paint only: the font never changes.
+    if (tileTextLeft_.empty()) {
+        for (int i = 0; i < SPLASH_LINK_COUNT; ++i) {
+            const kelRect& tile = kLinks[i].area;
+            int16_t height = 0;
+            const int16_t width = win2d_TextWidth(kLinks[i].name, &height);
+            tileTextLeft_.push_back(static_cast<int16_t>((tile.left + tile.right - width) / 2));
+        }
+    }
     for (int i = 0; i < SPLASH_LINK_COUNT; ++i) {
         const kelRect& tile = kLinks[i].area;
-        int16_t height = 0;
-        const int16_t width = win2d_TextWidth(kLinks[i].name, &height);
-        win2d_DrawText(static_cast<int16_t>((tile.left + tile.right - width) / 2),
+        win2d_DrawText(tileTextLeft_[static_cast<std::size_t>(i)],
                        static_cast<int16_t>(h + 36 + (tile.top + tile.bottom) / 2 + 5), kLinks[i].name);
     }
     win2d_SetFont(font_IndexByName("Arial"), 14, 0);
     win2d_SetColor(layout_.versionColor);
-    win2d_DrawText(layout_.versionX, layout_.versionY, Splash_VersionLine().c_str());
+    if (versionLine_.empty())
+        versionLine_ = Splash_VersionLine();
+    win2d_DrawText(layout_.versionX, layout_.versionY, versionLine_.c_str());
     win2d_UseGlobalFont();
     if (creditShown_ != 0) {
         const std::string credit = IString_Text(kCredit);

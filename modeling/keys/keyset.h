@@ -127,6 +127,9 @@ void KEY_SetCurSetName(const char* name);
 bool KEY_GetCurSetName(char* buffer, std::size_t size);
 // The index-th section name of "Shortcuts.ini" in the file's order ("Shortcuts" included).
 bool KEY_GetSetName(int16_t index, char* buffer, std::size_t size);
+// Every section name of "Shortcuts.ini" in the file's order, read with one look at the
+// file (empty without a current set).
+std::vector<std::string> KEY_SetNames();
 bool KEY_FirstSetName(int16_t* iterator, char* buffer, std::size_t size);
 bool KEY_NextSetName(int16_t* iterator, char* buffer, std::size_t size);
 // The path of "Shortcuts.ini".

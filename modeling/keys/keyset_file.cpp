@@ -130,14 +130,19 @@ bool KEY_GetSetName(int16_t index, char* buffer, std::size_t size) {
         LOGGER_Error("Size > 0", "keybrd", __LINE__);
         return false;
     }
+    const std::vector<std::string> names = KEY_SetNames();
+    if (static_cast<std::size_t>(index) >= names.size())
+        return false;
+    return STR_CopyN(buffer, names[static_cast<std::size_t>(index)].c_str(), size);
+}
+
+std::vector<std::string> KEY_SetNames() {
+    if (KEY_CurrentSet() == nullptr)
+        return {};
     IniFile ini(KEY_SettingsPath(), false);
     std::list<std::string> names;
     ini.GetSectionNames(names);
-    for (const std::string& section : names) {
-        if (index-- == 0)
-            return STR_CopyN(buffer, section.c_str(), size);
-    }
-    return false;
+    return {names.begin(), names.end()};
 }
 
 bool KEY_FirstSetName(int16_t* iterator, char* buffer, std::size_t size) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/bmpread.h"
@@ -28,7 +29,9 @@ struct Placement {
 
 // Nearest-pixel stretch of the source rectangle onto the destination rectangle,
 // clipped to the image: copied, exclusive-ored, or copied except where the
-// source has the key pixel.
+// source has the key pixel. The source column of each destination column is
+// worked out once, not again on every row; a copy at the bitmap's own size
+// moves whole rows.
 void Stretch(Win2dDC& dc, const QImage& bitmap, const Placement& at, Drawing drawing, uint32_t keyPixel) {
     const QRect& d = at.dest;
     const QRect& s = at.source;
@@ -37,23 +40,34 @@ void Stretch(Win2dDC& dc, const QImage& bitmap, const Placement& at, Drawing dra
     const QRect clip = d.intersected(QRect(0, 0, dc.Width(), dc.Height()));
     if (clip.isEmpty())
         return;
+    const bool sameSize = d.width() == s.width() && d.height() == s.height();
+    std::vector<int> columns(static_cast<std::size_t>(clip.width()));
+    for (int x = clip.left(); x <= clip.right(); ++x)
+        columns[static_cast<std::size_t>(x - clip.left())] =
+            s.left() + static_cast<int>(int64_t{x - d.left()} * s.width() / d.width());
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         const int sy = s.top() + static_cast<int>(int64_t{y - d.top()} * s.height() / d.height());
         const auto* src = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(sy));
-        uint32_t* row = dc.Row(y);
-        for (int x = clip.left(); x <= clip.right(); ++x) {
-            const int sx = s.left() + static_cast<int>(int64_t{x - d.left()} * s.width() / d.width());
-            const uint32_t p = src[sx] | 0xFF000000u;
+        uint32_t* row = dc.Row(y) + clip.left();
+        const int n = clip.width();
+        if (sameSize && drawing == Drawing::Copy) {
+            const uint32_t* from = src + columns[0];
+            for (int i = 0; i < n; ++i)
+                row[i] = from[i] | 0xFF000000u;
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const uint32_t p = src[columns[static_cast<std::size_t>(i)]] | 0xFF000000u;
             switch (drawing) {
                 case Drawing::Copy:
-                    row[x] = p;
+                    row[i] = p;
                     break;
                 case Drawing::Invert:
-                    row[x] ^= p & 0x00FFFFFFu;
+                    row[i] ^= p & 0x00FFFFFFu;
                     break;
                 case Drawing::Transparent:
                     if (p != keyPixel)
-                        row[x] = p;
+                        row[i] = p;
                     break;
             }
         }

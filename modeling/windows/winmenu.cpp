@@ -93,6 +93,31 @@ void MenuCommand(WindowRecord* r, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+bool IsPalette(HWND hwnd) {
+    char name[64];
+    return GetClassName(hwnd, name, sizeof name) > 0 && std::strcmp(name, WIN_CLASS_MENU) == 0;
+}
+
+// A palette never keeps the activation: it goes back to the window that had
+// it. When that is another palette, which would hand it straight back (the
+// two would pass it to and fro for ever), or a window that is gone, the
+// visible frame takes it instead. An activation that arrives while one is
+// being handed back is left alone, so no chain of hand-offs can recurse.
+void HandBackActivation(HWND palette, HWND previous) {
+    static bool handing = false;
+    if (handing || previous == nullptr)
+        return;
+    HWND target = previous;
+    if (target == palette || !IsWindow(target) || IsPalette(target)) {
+        target = win_FrameWindow();
+        if (target == nullptr || !IsWindowVisible(target) || IsPalette(target))
+            return;
+    }
+    handing = true;
+    SetActiveWindow(target);
+    handing = false;
+}
+
 }  // namespace
 
 LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,9 +134,7 @@ LRESULT win_MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_ACTIVE) {
-                // A palette never keeps the activation.
-                if (lParam)
-                    SetActiveWindow(reinterpret_cast<HWND>(lParam));
+                HandBackActivation(hwnd, reinterpret_cast<HWND>(lParam));
                 return 0;
             }
             return s.PaletteWndProc(hwnd, message, wParam, lParam);

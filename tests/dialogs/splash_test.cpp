@@ -10,6 +10,8 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/dialogs/Splash.h"
+#include "modeling/win2d/win2d_bitmap.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_system.h"
 #include "platform/kernel/bodies/version.h"
 #include "tests/dialogs/general_windows_fixture.h"
@@ -213,6 +215,23 @@ TEST_F(SplashWindow, TheSplashModeIsPaintedKeptAndClosedAndAHiddenInstanceShowsN
     // The picture is drawn: its sky is blue.
     const QRgb sky = picture.pixel(265, 40);
     EXPECT_GT(qBlue(sky), qRed(sky) + 40) << std::hex << sky;
+    // The picture from row 35 and the strip from row 386 at their own sizes,
+    // pixel for pixel up to their last rows and columns (clear of the texts).
+    const struct {
+        int32_t id;
+        int top;
+        std::vector<int> rows;
+    } drawn[] = {{4500, 35, {0, 1, 200, 348, 349}}, {SPLASH_STRIP_PICTURE, 386, {0, 35}}};
+    for (const auto& d : drawn) {
+        const QImage source = win2d_QImage(win_LoadBitmapResource(d.id));
+        ASSERT_EQ(source.width(), 530) << d.id;
+        for (const int row : d.rows) {
+            int differ = 0;
+            for (int x = 0; x < source.width(); ++x)
+                differ += (picture.pixel(x, d.top + row) & 0xFFFFFF) != (source.pixel(x, row) & 0xFFFFFF);
+            EXPECT_EQ(differ, 0) << "picture " << d.id << " row " << row;
+        }
+    }
     Splash_Show(SPLASH_MODE_ABOUT);
     EXPECT_EQ(Splash_Window(), splash) << "one window at a time";
     Splash_Close();

@@ -107,6 +107,27 @@ TEST_F(BitmapTest, NegativeIdCentresAtNaturalSize) {
     EXPECT_EQ(Pixel(2, 2), kRed);
 }
 
+// At its own size a bitmap lands pixel for pixel, also where the image's
+// edges cut it off on the left and top.
+TEST_F(BitmapTest, ABitmapAtItsOwnSizeIsCopiedAsItIsAndClipped) {
+    const struct { int left, top; } places[] = {{0, 0}, {32, 32}, {-10, -5}, {50, 40}};
+    for (const auto& at : places) {
+        NewImage(64, 64);
+        win2d_DrawBitmap(1, static_cast<int16_t>(at.left), static_cast<int16_t>(at.top),
+                         static_cast<int16_t>(at.left + 32), static_cast<int16_t>(at.top + 32), 7, 0);
+        int wrong = 0, drawn = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int sx = x - at.left, sy = y - at.top;
+                const bool inside = sx >= 0 && sx < 32 && sy >= 0 && sy < 32;
+                drawn += inside ? 1 : 0;
+                wrong += Pixel(x, y) != (inside ? halves_.pixel(sx, sy) : kWhite) ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << "at " << at.left << "," << at.top;
+        EXPECT_EQ(CountNot(kWhite), drawn) << "at " << at.left << "," << at.top;
+    }
+}
+
 TEST_F(BitmapTest, KindFourInvertsFromItsBottomLeftCorner) {
     win2d_DrawBitmap(4, 5, 40, 0, 0, 7, 0);
     EXPECT_EQ(Pixel(6, 8), 0xFF00FFFFu);  // white xor red (row 0 of the bitmap at top - 32)

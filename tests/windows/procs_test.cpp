@@ -285,6 +285,27 @@ TEST_F(ProcsTest, PalettesRepaintThroughTheirRecordAndNeverKeepTheActivation) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"command 7", "close 7"}));
 }
 
+TEST_F(ProcsTest, APaletteHandsTheActivationOnlyToAWindowThatKeepsIt) {
+    HWND first = AddMenuWindow(7, 2, 20, 20, 60, 120);
+    HWND second = AddMenuWindow(8, 2, 100, 20, 60, 120);
+    ShowWindow(frame_, SW_SHOW);
+    // A window that was active goes (the splash closing): the next palette
+    // activated has no window to hand back to and keeps the activation.
+    HWND splash = CreateWindowEx(0, WIN_CLASS_TOOLTIP, "splash", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+    ASSERT_TRUE(splash);
+    SetActiveWindow(splash);
+    DestroyWindow(splash);
+    SetActiveWindow(second);
+    ASSERT_EQ(GetActiveWindow(), second);
+    // The other palette activated now would hand it to this one, which would
+    // hand it straight back until the stack ran out.
+    SetActiveWindow(first);
+    EXPECT_EQ(GetActiveWindow(), frame_);
+    // Handed back to the frame, it stays there.
+    SendMessage(second, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(first));
+    EXPECT_EQ(GetActiveWindow(), frame_);
+}
+
 TEST_F(ProcsTest, SwitchingToTheProgramUpdatesPasteAndActivatesTheFrame) {
     services_.clipboardPicture = true;
     QApplicationStateChangeEvent away(Qt::ApplicationInactive);

@@ -25,18 +25,41 @@ struct BaseUnits {
     int y = 13;
 };
 
-BaseUnits DialogBaseUnits() {
+BaseUnits MeasureBaseUnits(const QFont& font) {
     BaseUnits units;
-    if (HFONT font = win_DialogFont()) {
-        const QFontMetrics metrics(qwin_FontOf(font));
-        const int width =
-            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        if (width > 0)
-            units.x = (width / 26 + 1) / 2;
-        if (metrics.height() > 0)
-            units.y = metrics.height();
-    }
+    const QFontMetrics metrics(font);
+    const int width =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    if (width > 0)
+        units.x = (width / 26 + 1) / 2;
+    if (metrics.height() > 0)
+        units.y = metrics.height();
     return units;
+}
+
+// Every corner of every control rectangle asks for the units, and measuring
+// them shapes a whole line of text: they are measured once for each dialog
+// font and kept until the font is another one.
+BaseUnits DialogBaseUnits() {
+    HFONT font = win_DialogFont();
+    if (font == nullptr)
+        return BaseUnits();
+    // The font is kept on the heap for the program's life, so that no font
+    // outlives the toolkit at exit.
+    struct Kept {
+        QFont* font = nullptr;
+        BaseUnits units;
+    };
+    static Kept kept;
+    const QFont current = qwin_FontOf(font);
+    if (kept.font == nullptr || !(*kept.font == current)) {
+        kept.units = MeasureBaseUnits(current);
+        if (kept.font == nullptr)
+            kept.font = new QFont(current);
+        else
+            *kept.font = current;
+    }
+    return kept.units;
 }
 
 // A control rectangle in dialog units (x, y, width, height) as client pixels.
