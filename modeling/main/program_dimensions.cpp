@@ -14,10 +14,12 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/ChangeLayer.h"
 #include "modeling/dialogs/FontSize.h"
+#include "modeling/dialogs/SelectFont.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/main/program_texttools.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_menu.h"
@@ -44,7 +46,8 @@ std::unique_ptr<EntData> MakeDimensionForDocument(int) {
 // The Dimension menu's choosers that exist: the colour chooser, the weight
 // asked through the text-size prompt (a positive answer is in points, any
 // other a negated width in inches) and the change-layer dialog. The other
-// dialogs keep their defaults, which cancel.
+// dialogs keep their defaults, which cancel. Font > the dialog item opens the
+// dimension font strip, whose choices go through the menus' own commands.
 class ProgramDimMenuDialogs : public DimMenuDialogs {
   public:
     bool ChooseColor(Color8* color) override { return win2d_ChooseColor(-1, color, 0) != 0; }
@@ -58,6 +61,13 @@ class ProgramDimMenuDialogs : public DimMenuDialogs {
     bool ChooseLayer(int16_t* layer, const char* title) override {
         return ChangeLayer_Run(title, layer) == 1;
     }
+    void OpenFontDialog() override {
+        dimfontdlg_Show(true, program_texttools::FontStripChoicesOf(DIM_FONT_MENU, DIM_SIZE_MENU),
+                        program_texttools::FontStripSender(DIM_FONT_MENU, DIM_SIZE_MENU, DIM_STYLE_MENU,
+                                                           dimtool_DoMenuCommand));
+    }
+    bool HasFontDialog() const override { return true; }
+    void MirrorMarks(int16_t kind, int32_t value) override { dimfontdlg_Update(kind, value); }
 };
 
 ProgramDimMenuDialogs g_dimMenuDialogs;
@@ -107,6 +117,7 @@ void program_RemoveDimensions() {
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, nullptr);
     dim_SetDrawPort(nullptr);
+    dimfontdlg_Free();
     dimtool_SetMenuDialogs(nullptr);
     dimtool_UnregisterTools();
     FreeStandards();

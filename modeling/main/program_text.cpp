@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/tools/dimensions/dim_menu.h"
 #include "modeling/tools/text/text_menus.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -198,9 +199,10 @@ void program_InstallText() {
         return ent_Services().DimensionFontId();
     };
     port.available = [](int16_t menu) { return app_HasMenuHandler(menu); };
-    // Only the text fonts have a dialog (the text tools install it).
+    // The text tools and the dimensions install their font dialogs.
     port.dialogAvailable = [](int16_t menu) {
-        return menu == FONT_MENU_TEXT && text_MenuDialogs().HasFontDialog();
+        return menu == FONT_MENU_TEXT ? text_MenuDialogs().HasFontDialog()
+                                      : menu == FONT_MENU_DIMENSION && dimtool_MenuDialogs().HasFontDialog();
     };
     font_SetMenuPort(std::move(port));
 }

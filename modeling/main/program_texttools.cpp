@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/text/font_menu.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/FontSize.h"
-#include "modeling/dialogs/TextFont.h"
+#include "modeling/dialogs/SelectFont.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/pictures/pict_place.h"
@@ -25,35 +25,8 @@ class ProgramTextToolServices : public TextToolServices {
 
 ProgramTextToolServices g_toolServices;
 
-// The Text Font dialog's lists: the fonts of the Font menu and the sizes of
-// the Size menu, as the menus show them now.
-TextFontChoices FontDialogChoices() {
-    TextFontChoices choices;
-    // Every command of the Font menu is a font item but the two dialog items
-    // and the separators (position 0).
-    const std::vector<int>& positions = font_MenuPositions(TEXT_FONT_MENU);
-    for (size_t command = 1; command < positions.size(); ++command) {
-        const int position = positions[command];
-        if (position <= 0 || position == FONT_MENU_DIALOG_ITEM)
-            continue;
-        std::string name = font_MenuItemText(position);
-        name = name.substr(0, name.find('\t'));
-        choices.fonts.push_back({name, static_cast<int16_t>(position)});
-    }
-    if (gMainMenuBar != nullptr)
-        for (int16_t item = 1; item < TEXT_SIZE_OTHER; ++item) {
-            if (item == TEXT_SIZE_UNCHANGED || item == 16)
-                continue;
-            char label[64] = {};
-            gMainMenuBar->GetItemText(TEXT_SIZE_MENU, item, label, sizeof label);
-            if (label[0] != '\0')
-                choices.sizes.push_back({label, item});
-        }
-    return choices;
-}
-
 // The dialogs of the text menus: Text > Size > Other Size... asks through the
-// text-size dialog; Text > Font's dialog item opens the Text Font dialog,
+// text-size dialog; Text > Font's dialog item opens the text font strip,
 // whose choices go through the menus' own commands.
 class ProgramTextMenuDialogs : public TextMenuDialogs {
   public:
@@ -61,12 +34,9 @@ class ProgramTextMenuDialogs : public TextMenuDialogs {
         return prompt_TextSizeStr(value, unitLabel, nullptr) == 1;
     }
     void OpenFontDialog() override {
-        fontdlg_Show(true, FontDialogChoices(), [](int16_t kind, int16_t value) {
-            const int16_t menu = kind == TEXTFONT_KIND_FONT   ? TEXT_FONT_MENU
-                                 : kind == TEXTFONT_KIND_SIZE ? TEXT_SIZE_MENU
-                                                              : TEXT_STYLE_MENU;
-            text_MenuCommand(menu, value);
-        });
+        fontdlg_Show(true, program_texttools::FontStripChoicesOf(TEXT_FONT_MENU, TEXT_SIZE_MENU),
+                     program_texttools::FontStripSender(TEXT_FONT_MENU, TEXT_SIZE_MENU, TEXT_STYLE_MENU,
+                                                        text_MenuCommand));
         text_UpdateMenusFromSelection(1);
     }
     bool HasFontDialog() const override { return true; }
@@ -84,6 +54,41 @@ void RunTextPalette(int16_t) {
 }  // namespace
 
 namespace program_texttools {
+
+FontStripChoices FontStripChoicesOf(int16_t fontMenu, int16_t sizeMenu) {
+    FontStripChoices choices;
+    // Every command of the font menu is a font item but the dialog item and
+    // the separators (position 0).
+    const std::vector<int>& positions = font_MenuPositions(fontMenu);
+    for (size_t command = 1; command < positions.size(); ++command) {
+        const int position = positions[command];
+        if (position <= 0 || position == FONT_MENU_DIALOG_ITEM)
+            continue;
+        std::string name = font_MenuItemText(position);
+        name = name.substr(0, name.find('\t'));
+        choices.fonts.push_back({name, static_cast<int16_t>(position)});
+    }
+    if (gMainMenuBar != nullptr)
+        for (int16_t item = 1; item < TEXT_SIZE_OTHER; ++item) {
+            if (item == TEXT_SIZE_UNCHANGED || item == 16)
+                continue;
+            char label[64] = {};
+            gMainMenuBar->GetItemText(sizeMenu, item, label, sizeof label);
+            if (label[0] != '\0')
+                choices.sizes.push_back({label, item});
+        }
+    return choices;
+}
+
+FontStripSend FontStripSender(int16_t fontMenu, int16_t sizeMenu, int16_t styleMenu,
+                              void (*command)(int16_t menu, int16_t item)) {
+    return [=](int16_t kind, int16_t value) {
+        command(kind == SELECTFONT_KIND_FONT   ? fontMenu
+                : kind == SELECTFONT_KIND_SIZE ? sizeMenu
+                                               : styleMenu,
+                value);
+    };
+}
 
 bool EditTextInPlace(EntData& entity) {
     TextClass* text = text_Of(&entity);

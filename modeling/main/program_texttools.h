@@ -11,11 +11,13 @@
 //
 // The text menus' dialogs come from the general dialogs: Text > Size > Other
 // Size... asks through the text-size dialog (prompt_TextSizeStr), Text >
-// Font's dialog item opens the modeless Text Font dialog (fontdlg_Show),
+// Font's dialog item opens the modeless text font strip (fontdlg_Show),
 // which shows the menus' marks and sends its choices through text_MenuCommand.
 #pragma once
 
 #include <cstdint>
+
+#include "modeling/dialogs/SelectFont.h"
 
 class EntData;
 
@@ -23,6 +25,14 @@ void program_InstallTextTools();
 void program_RemoveTextTools();
 
 namespace program_texttools {
+
+// A font strip's lists: the fonts of a font menu and the sizes of its Size
+// menu, as the menus show them now (the text's and the dimensions' menus
+// share their layout).
+FontStripChoices FontStripChoicesOf(int16_t fontMenu, int16_t sizeMenu);
+// A font strip's choices sent as the commands of its menus.
+FontStripSend FontStripSender(int16_t fontMenu, int16_t sizeMenu, int16_t styleMenu,
+                              void (*command)(int16_t menu, int16_t item));
 
 // The in-place editing of a selected text box; whether it ran.
 bool EditTextInPlace(EntData& text);

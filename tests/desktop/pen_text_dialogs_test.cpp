@@ -3,13 +3,15 @@
 // and the widest weight row chosen, OK; the new style's row of the Pen
 // Styles menu makes it the default pen's, and a line drawn then is drawn
 // wider than one drawn before. Render > Wireframe Settings... opens the
-// wireframe geometry settings, and OK closes them.
+// wireframe geometry settings, and OK closes them. Text > Font's last row
+// opens the text font strip; its Bold box clicked with nothing selected
+// makes the default style bold, and a text placed then is saved bold.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/text_desktop.h"
 
 namespace torvex::desktop {
 namespace {
@@ -22,7 +24,7 @@ constexpr size_t kFirstUserStyleRow = 12;
 constexpr size_t kRenderMenu = 10;
 constexpr size_t kWireframeSettingsRow = 17;
 
-class PenTextDialogs : public DesktopTest {
+class PenTextDialogs : public TextDesktopTest {
   protected:
     // A dialog that was not among the windows before, named as asked, within 15 s.
     bool WaitForNamed(const std::set<xcb_window_t>& before, const std::string& name, WindowInfo* out) {
@@ -135,6 +137,40 @@ TEST_F(PenTextDialogs, RenderWireframeSettingsOpenTheWireframeGeometryDialog) {
     ClickIn(dialog, 154, 201, 425, 220);
     EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Wireframe Geometry", false, &dialog); }, 10000))
         << "OK did not close the dialog";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(PenTextDialogs, TheFontMenusLastRowOpensTheFontStripWhoseBoldMakesNewTextsBold) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo fonts = OpenMenu(kTextMenu, {kFontRow});
+    ASSERT_NE(fonts.id, XCB_WINDOW_NONE) << "the Font menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(fonts);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_TRUE(rows.back().enabled) << "the Font menu's last row is greyed";
+    desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+    WindowInfo strip;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Text Font", false, &strip); }, 10000))
+        << "the Font menu's last row opened no strip";
+    EXPECT_EQ(before.count(strip.id), 0u);
+    desktop_->Settle(1500);
+    const QImage plain = desktop_->Capture(strip.rect);
+    // The Bold box at (10, 56)-(100, 70) of the strip's 170 x 150 units.
+    ClickIn(strip, 16, 63, 170, 150);
+    const QImage checked = desktop_->Capture(strip.rect);
+    KeepPicture(checked, "font-strip-bold.png");
+    const Rect box{strip.rect.w * 6 / 170, strip.rect.h * 57 / 150, strip.rect.w * 20 / 170,
+                   strip.rect.h * 12 / 150};
+    EXPECT_GT(DifferingPixels(plain, checked, box), 4) << "the Bold box does not show its check";
+
+    PlacedText placed;
+    ASSERT_NO_FATAL_FAILURE(TypeText("Bold", &placed));
+    const std::vector<SavedEntity> texts = SavedTexts("bold-default.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "Bold");
+    EXPECT_EQ(texts[0].textStyle, kBold) << "the strip's Bold did not reach the new text";
+    EXPECT_TRUE(desktop_->FindWindow("Text Font", false, nullptr)) << "the strip did not stay";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -16,8 +16,8 @@
 #include "modeling/dialogs/EyeDropperFilters.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/InputXYZ.h"
+#include "modeling/dialogs/SelectFont.h"
 #include "modeling/dialogs/StitchOptions.h"
-#include "modeling/dialogs/TextFont.h"
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
 #include "modeling/dialogs/WorkPlane.h"
@@ -331,60 +331,98 @@ TEST_F(GeneralDialogs, StitchingOptionsAcceptBothTolerancesOnlyWithinTheirRange)
     EXPECT_DOUBLE_EQ(cancelled.GetHealTol(), 0.4);
 }
 
-// The Text Font dialog: modeless, made once; its lists hold the choices it
-// was given; a click on a style box or a choice in a list is sent at once;
-// the marks it is told are shown without being sent back.
-TEST_F(GeneralDialogs, TheTextFontDialogSendsEachChoiceAndShowsTheMarksItIsTold) {
-    std::vector<std::pair<int16_t, int16_t>> sent;
-    const TextFontChoices choices{{{"Sans", 3}, {"Serif", 7}}, {{"9", 2}, {"12", 4}, {"0.125 in", 11}}};
-    fontdlg_Show(true, choices, [&](int16_t kind, int16_t value) { sent.emplace_back(kind, value); });
-    kelTextFontDlgC* dialog = fontdlg_Open();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->IsModal());
-    auto* fonts = static_cast<kelDropDownControl*>(dialog->FindControl(TEXTFONT_FONT));
-    auto* sizes = static_cast<kelDropDownControl*>(dialog->FindControl(TEXTFONT_SIZE));
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NE(sizes, nullptr);
-    EXPECT_EQ(fonts->GetCount(), 2);
-    EXPECT_EQ(sizes->GetCount(), 3);
+// The font strips, text and dimension alike: modeless, made once; their lists
+// hold the choices they were given; a click on a style box is sent at once, a
+// row only when it differs from the current one; the marks they are told are
+// shown (and become the current rows) without being sent back.
+TEST_F(GeneralDialogs, TheFontStripsSendEachChangedChoiceOnceAndShowTheMarksTheyAreTold) {
+    struct Strip {
+        const char* name;
+        std::function<void(bool, const FontStripChoices&, FontStripSend)> show;
+        std::function<kelFontStripDlgC*()> open;
+        std::function<void(int16_t, int32_t)> update;
+        std::function<void()> free;
+    };
+    const Strip strips[] = {
+        {"SelectFontDlg", fontdlg_Show, [] { return static_cast<kelFontStripDlgC*>(fontdlg_Open()); },
+         fontdlg_Update, fontdlg_Free},
+        {"SelectDimFontDlg", dimfontdlg_Show,
+         [] { return static_cast<kelFontStripDlgC*>(dimfontdlg_Open()); }, dimfontdlg_Update,
+         dimfontdlg_Free},
+    };
+    const FontStripChoices choices{{{"Sans", 3}, {"Serif", 7}}, {{"9", 2}, {"12", 4}, {"0.125 in", 11}}};
+    for (const Strip& strip : strips) {
+        SCOPED_TRACE(strip.name);
+        std::vector<std::pair<int16_t, int16_t>> sent;
+        strip.show(true, choices, [&](int16_t kind, int16_t value) { sent.emplace_back(kind, value); });
+        kelFontStripDlgC* dialog = strip.open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_STREQ(dialog->GetName(nullptr, 0), strip.name);
+        EXPECT_FALSE(dialog->IsModal());
+        auto* fonts = static_cast<kelDropDownControl*>(dialog->FindControl(SELECTFONT_FONT));
+        auto* sizes = static_cast<kelDropDownControl*>(dialog->FindControl(SELECTFONT_SIZE));
+        ASSERT_NE(fonts, nullptr);
+        ASSERT_NE(sizes, nullptr);
+        EXPECT_EQ(fonts->GetCount(), 2);
+        EXPECT_EQ(sizes->GetCount(), 3);
 
-    // Marks: the font at position 7, the size of item 11, bold and underline.
-    dialog->Update(TEXTFONT_KIND_FONT, 7);
-    dialog->Update(TEXTFONT_KIND_SIZE, 11);
-    dialog->Update(TEXTFONT_KIND_STYLE, 1 | 4);
-    win_FlushInput();
-    int32_t index = -1;
-    EXPECT_TRUE(fonts->GetCurSel(&index, nullptr, 0));
-    EXPECT_EQ(index, 1);
-    EXPECT_TRUE(sizes->GetCurSel(&index, nullptr, 0));
-    EXPECT_EQ(index, 2);
-    auto box = [&](int32_t id) { return static_cast<kelCheckBtnControl*>(dialog->FindControl(id)); };
-    EXPECT_TRUE(box(TEXTFONT_BOLD)->IsChecked());
-    EXPECT_FALSE(box(TEXTFONT_ITALIC)->IsChecked());
-    EXPECT_TRUE(box(TEXTFONT_UNDERLINE)->IsChecked());
-    EXPECT_TRUE(sent.empty()) << "a mark was sent back as a choice";
-    // A size the list does not hold: nothing chosen.
-    dialog->Update(TEXTFONT_KIND_SIZE, 17);
-    EXPECT_FALSE(sizes->GetCurSel(&index, nullptr, 0));
+        // Marks: the font at position 7, the size of item 11, bold and underline.
+        dialog->Update(SELECTFONT_KIND_FONT, 7);
+        dialog->Update(SELECTFONT_KIND_SIZE, 11);
+        dialog->Update(SELECTFONT_KIND_STYLE, 1 | 4);
+        win_FlushInput();
+        int32_t index = -1;
+        EXPECT_TRUE(fonts->GetCurSel(&index, nullptr, 0));
+        EXPECT_EQ(index, 1);
+        EXPECT_TRUE(sizes->GetCurSel(&index, nullptr, 0));
+        EXPECT_EQ(index, 2);
+        auto box = [&](int32_t id) { return static_cast<kelCheckBtnControl*>(dialog->FindControl(id)); };
+        EXPECT_TRUE(box(SELECTFONT_BOLD)->IsChecked());
+        EXPECT_FALSE(box(SELECTFONT_ITALIC)->IsChecked());
+        EXPECT_TRUE(box(SELECTFONT_UNDERLINE)->IsChecked());
+        EXPECT_TRUE(sent.empty()) << "a mark was sent back as a choice";
 
-    // Choices: Italic clicked; the first font picked.
-    QWidget* italic = qwin_Widget(box(TEXTFONT_ITALIC)->GetHwnd());
-    QTest::mouseClick(italic, Qt::LeftButton, Qt::NoModifier, QPoint(8, italic->height() / 2));
-    win_FlushInput();
-    fonts->SetCurSel(0);
-    kelEventList picked(KEL_LIST_SELCHANGE);
-    kelDialog::SendEvent(dialog, TEXTFONT_FONT, &picked);
-    const std::vector<std::pair<int16_t, int16_t>> expected{{TEXTFONT_KIND_STYLE, 3},
-                                                            {TEXTFONT_KIND_FONT, 3}};
-    EXPECT_EQ(sent, expected);
+        // Choices: Italic clicked; the marked font picked again (nothing), the
+        // other font twice (once), the marked size again (nothing).
+        QWidget* italic = qwin_Widget(box(SELECTFONT_ITALIC)->GetHwnd());
+        QTest::mouseClick(italic, Qt::LeftButton, Qt::NoModifier, QPoint(8, italic->height() / 2));
+        win_FlushInput();
+        auto pick = [&](kelDropDownControl* list, int32_t id, int32_t row) {
+            list->SetCurSel(row);
+            kelEventList picked(KEL_LIST_SELCHANGE);
+            kelDialog::SendEvent(dialog, id, &picked);
+        };
+        pick(fonts, SELECTFONT_FONT, 1);
+        pick(fonts, SELECTFONT_FONT, 0);
+        pick(fonts, SELECTFONT_FONT, 0);
+        pick(sizes, SELECTFONT_SIZE, 2);
+        pick(sizes, SELECTFONT_SIZE, 0);
+        const std::vector<std::pair<int16_t, int16_t>> expected{
+            {SELECTFONT_KIND_STYLE, 3}, {SELECTFONT_KIND_FONT, 3}, {SELECTFONT_KIND_SIZE, 2}};
+        EXPECT_EQ(sent, expected);
 
-    // Shown again it is the same dialog; closed, marks go nowhere.
+        // A size the list does not hold: nothing chosen, and any row then
+        // chosen is a change.
+        dialog->Update(SELECTFONT_KIND_SIZE, 17);
+        EXPECT_FALSE(sizes->GetCurSel(&index, nullptr, 0));
+        sent.clear();
+        pick(sizes, SELECTFONT_SIZE, 0);
+        EXPECT_EQ(sent.size(), 1u);
+
+        // Shown again it is the same dialog; closed, marks go nowhere.
+        strip.show(true, choices, nullptr);
+        EXPECT_EQ(strip.open(), dialog);
+        strip.show(false, choices, nullptr);
+        EXPECT_EQ(strip.open(), nullptr);
+        strip.update(SELECTFONT_KIND_STYLE, 0);
+        strip.free();
+    }
+    // The two strips are two windows.
     fontdlg_Show(true, choices, nullptr);
-    EXPECT_EQ(fontdlg_Open(), dialog);
-    fontdlg_Show(false, choices, nullptr);
-    EXPECT_EQ(fontdlg_Open(), nullptr);
-    fontdlg_Update(TEXTFONT_KIND_STYLE, 0);
+    dimfontdlg_Show(true, choices, nullptr);
+    EXPECT_NE(static_cast<kelDialog*>(fontdlg_Open()), static_cast<kelDialog*>(dimfontdlg_Open()));
     fontdlg_Free();
+    dimfontdlg_Free();
 }
 
 }  // namespace

@@ -722,6 +722,9 @@ void dimtool_UpdateDimMenu() {
     for (int bit = 0; bit < 3; ++bit)
         if ((style.FontStyle & (1u << bit)) != 0)
             gMainMenuBar->CheckItem(DIM_STYLE_MENU, static_cast<int16_t>(2 + bit), true);
+    dimtool_MenuDialogs().MirrorMarks(1, font_IndexOfId(style.FontIndex));
+    dimtool_MenuDialogs().MirrorMarks(2, point != 0 ? point : fixed);
+    dimtool_MenuDialogs().MirrorMarks(3, style.FontStyle);
 
     CheckRange(DIM_PLACEMENT_MENU, 1, 4, style.TextPlacement);
     gMainMenuBar->EnableItem(DIM_MENU, 5, angularConcerned);

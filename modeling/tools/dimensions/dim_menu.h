@@ -72,6 +72,12 @@ class DimMenuDialogs {
     virtual bool ChooseLayer(int16_t* /*layer*/, const char* /*title*/) { return false; }
     // The modeless dimension-font dialog (Font > the dialog item).
     virtual void OpenFontDialog() {}
+    // Whether the font dialog exists (its menu items are offered).
+    virtual bool HasFontDialog() const { return false; }
+    // The marks of the font, size and style menus shown in the font dialog
+    // too: kind 1 the font's table position, 2 the checked size item, 3 the
+    // style byte.
+    virtual void MirrorMarks(int16_t /*kind*/, int32_t /*value*/) {}
 };
 DimMenuDialogs& dimtool_MenuDialogs();
 void dimtool_SetMenuDialogs(DimMenuDialogs* dialogs);

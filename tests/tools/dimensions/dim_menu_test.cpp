@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/text/font_menu.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/shell/app_menu.h"
@@ -21,6 +23,7 @@
 #include "modeling/tools/text/text_menus.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "tests/tools/dimensions/dim_tools_support.h"
 
 namespace torvex::test {
@@ -60,8 +63,12 @@ class ScriptedDialogs : public DimMenuDialogs {
         *layer = chosenLayer;
         return true;
     }
+    void OpenFontDialog() override { ++fontDialogs; }
+    void MirrorMarks(int16_t kind, int32_t value) override { marks.emplace_back(kind, value); }
     bool ok = true;
     int opened = 0;
+    int fontDialogs = 0;
+    std::vector<std::pair<int16_t, int32_t>> marks;
     int16_t chosenLayer = -1;
     Color8 colour{10, 20, 30};
     float weight = 0.02f;
@@ -410,6 +417,28 @@ TEST_F(DimMenu, TheMarksComeFromTheRecordsElseFromTheModel) {
     dimtool_UpdateDimMenu();
     EXPECT_TRUE(Checked(DIM_ANGULAR_MENU, 4));
     angular->Flags().SetSelected(0);
+}
+
+// The font menu's dialog item opens the font dialog and changes nothing;
+// every refresh of the menus shows the font's position, the checked size
+// item and the style byte of the first selected dimension in it too.
+TEST_F(DimMenu, TheFontDialogItemOpensTheDialogAndTheRefreshShowsItTheMarks) {
+    ProbeDim* d = AddDim(DIM_KIND_HORIZONTAL, true);
+    const int undoBefore = UndoCount();
+    Choose(DIM_FONT_MENU, FONT_MENU_DIALOG_ITEM);
+    EXPECT_EQ(dialogs_.fontDialogs, 1);
+    EXPECT_EQ(UndoCount(), undoBefore);
+
+    d->SetFontStyle(3);
+    d->SetFontHeight(24.0 / 72.0);
+    dialogs_.marks.clear();
+    dimtool_UpdateDimMenu();
+    int16_t point = 0;
+    textsize_ItemOfHeight(24.0 / 72.0, &point);
+    ASSERT_NE(point, 0);
+    const std::vector<std::pair<int16_t, int32_t>> expected{
+        {1, font_IndexOfId(d->Style.FontIndex)}, {2, point}, {3, 3}};
+    EXPECT_EQ(dialogs_.marks, expected);
 }
 
 // The choosers: a cancelled colour, weight or arrow size changes nothing; an

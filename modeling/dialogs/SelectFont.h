@@ -1,0 +1,94 @@
+// The font strips: small modeless windows beside the drawing with the fonts,
+// the sizes and the style switches of a font menu, one for text
+// (kelSelectFontDlgC, "SelectFontDlg") and one for dimensions
+// (kelSelectDimFontDlgC, "SelectDimFontDlg"). A strip changes nothing by
+// itself: each change of a row or a switch is sent on as the menu's command,
+// and the owner of the menus shows its marks in the strip through Update.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/ui/dialog/dialog.h"
+
+// Control ids.
+inline constexpr int32_t SELECTFONT_FONT = 102;
+inline constexpr int32_t SELECTFONT_SIZE = 104;
+inline constexpr int32_t SELECTFONT_BOLD = 105;
+inline constexpr int32_t SELECTFONT_ITALIC = 106;
+inline constexpr int32_t SELECTFONT_UNDERLINE = 107;
+
+// What a choice or a mark is about: a font (its menu position), a size (its
+// item of the Size menu) or the style (sent: the Style menu's item 2, 3 or 4
+// that toggles bold, italic or underline; shown: the style byte).
+inline constexpr int16_t SELECTFONT_KIND_FONT = 1;
+inline constexpr int16_t SELECTFONT_KIND_SIZE = 2;
+inline constexpr int16_t SELECTFONT_KIND_STYLE = 3;
+
+struct FontStripChoice {
+    std::string label;
+    int16_t value = 0;
+};
+struct FontStripChoices {
+    std::vector<FontStripChoice> fonts;  // value: the font's menu position
+    std::vector<FontStripChoice> sizes;  // value: the Size menu's item
+};
+using FontStripSend = std::function<void(int16_t kind, int16_t value)>;
+
+// What tells the two strips apart.
+struct FontStripKind {
+    uint32_t title;    // string id of the window title
+    const char* name;  // the window's name, under which its placement is kept
+};
+
+// The pattern both strips share.
+class kelFontStripDlgC : public kelDialog {
+  public:
+    void HandleEvent(int32_t controlId, kelEvent* event) override;
+    // Shows a mark of the menus: the font at a position, the size of an item
+    // (nothing chosen for one the list does not hold) or the style byte. The
+    // row shown becomes the current one, so choosing it again sends nothing.
+    void Update(int16_t kind, int32_t value);
+
+  protected:
+    kelFontStripDlgC(const FontStripKind& kind, const FontStripChoices& choices, FontStripSend send);
+
+  private:
+    void Send(int16_t kind, int16_t value);
+
+    FontStripChoices choices_;
+    FontStripSend send_;
+    int32_t currentFont_ = -1;
+    int32_t currentSize_ = -1;
+    bool updating_ = false;
+};
+
+class kelSelectFontDlgC : public kelFontStripDlgC {
+  public:
+    kelSelectFontDlgC(const FontStripChoices& choices, FontStripSend send);
+};
+
+class kelSelectDimFontDlgC : public kelFontStripDlgC {
+  public:
+    kelSelectDimFontDlgC(const FontStripChoices& choices, FontStripSend send);
+};
+
+// The text strip. fontdlg_Show opens it (made on first use, its lists from
+// the choices) or, when it is open, brings it forward; with show false it
+// closes it. fontdlg_Update mirrors a mark of the Text menus into the open
+// strip (nothing when it is closed); fontdlg_Open gives the open strip or
+// null; fontdlg_Free deletes it (the program's end).
+void fontdlg_Show(bool show, const FontStripChoices& choices, FontStripSend send);
+void fontdlg_Update(int16_t kind, int32_t value);
+kelSelectFontDlgC* fontdlg_Open();
+void fontdlg_Free();
+
+// The dimension strip, the same for the Dimension menu's font, size and
+// style menus.
+void dimfontdlg_Show(bool show, const FontStripChoices& choices, FontStripSend send);
+void dimfontdlg_Update(int16_t kind, int32_t value);
+kelSelectDimFontDlgC* dimfontdlg_Open();
+void dimfontdlg_Free();
