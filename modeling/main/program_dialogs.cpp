@@ -14,6 +14,7 @@
 #include "modeling/constraints/equation_deps.h"
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/PickObject.h"
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
@@ -64,6 +65,7 @@ class ProgramStitchDialog : public StitchOptionsDialog {
 };
 
 ProgramStitchDialog g_stitchDialog;
+PickObjectDialogChooser g_pickChooser;
 
 // ---- the equations window and the drawings' dependency tables ----
 
@@ -199,6 +201,8 @@ void program_RunBatchConvert() {
 void program_InstallDialogs() {
     ctl_SetServices(&g_controlServices);
     soltool_SetStitchOptionsDialog(&g_stitchDialog);
+    // An ambiguous click lists its candidates beside the pointer.
+    pick_SetChooser(&g_pickChooser);
     // The saved layout keeps whether the selection mask is open; the
     // palettes' reset hides it.
     toolwin_Register(
@@ -210,6 +214,7 @@ void program_InstallDialogs() {
 void program_RemoveDialogs() {
     RemoveEquations();
     toolwin_Unregister(TOOLWIN_SELECTION_MASK);
+    pick_SetChooser(nullptr);
     soltool_SetStitchOptionsDialog(nullptr);
     ctl_SetServices(nullptr);
 }

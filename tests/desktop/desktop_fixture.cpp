@@ -873,4 +873,12 @@ void DesktopTest::UserRenderSettings(const std::vector<std::pair<std::string, st
     }
 }
 
+void DesktopTest::UserPreferences(const std::string& text) {
+    for (const char* root : {"/config/torvex/Environ", "/data/torvex/Environ"}) {
+        const std::string folder = home_.path().string() + root;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/txPrefs.ini") << text;
+    }
+}
+
 }  // namespace torvex::desktop

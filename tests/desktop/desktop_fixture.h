@@ -171,6 +171,12 @@ class DesktopTest : public ::testing::Test {
     // own Render.ini with each line `from` replaced by its `to`, in the
     // account's config and data folders. A line not found fails the test.
     void UserRenderSettings(const std::vector<std::pair<std::string, std::string>>& changes);
+    // The user's preferences file before the program starts, holding the
+    // text (INI lines), in the account's config and data folders.
+    void UserPreferences(const std::string& text);
+    // The user's preference that takes the candidate under the pointer
+    // without the pick object chooser, for cases that are not about it.
+    static constexpr const char* kAmbPopupOff = "[Select]\r\nAmbPopup=FALSE\r\n";
 
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);
