@@ -6,7 +6,9 @@
 // out), a real click on a drawn line
 // selects nothing while a click on a drawn circle selects it. A click where
 // a line and a circle cross opens the pick object chooser beside the pointer,
-// and a click on its second row selects that curve alone.
+// and a click on its second row selects that curve alone. The Window menu's
+// reset of window positions brings the window dragged past the screen's edge
+// back.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -19,6 +21,8 @@ namespace {
 
 // Window > Selection Mask: the row after Edit Object, separators left out.
 constexpr size_t kSelectMaskRow = 15;
+// The Window menu's reset of window positions (item 123), after Hide All Palettes.
+constexpr size_t kResetRow = 21;
 constexpr size_t kLineButton = 1;
 constexpr size_t kCircleButton = 3;
 // Where the kinds list lies across the window: clicks on its texts, and a
@@ -249,6 +253,41 @@ TEST_F(DesktopSelectMask, AClickWhereALineAndACircleCrossOpensTheChooserAndItsSe
     EXPECT_EQ(DifferingPixels(drawn, picked, Rect{cx - 162, lineY - 12, 24, 24}), 0)
         << "the line was selected too";
     EXPECT_TRUE(program_->Running());
+}
+
+// The Window menu's reset of window positions: the window dragged by its title bar until
+// most of it lies past the screen's right edge comes back whole onto the
+// screen, still open.
+TEST_F(DesktopSelectMask, ResetWindowPositionsBringsTheWindowBackOntoTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    int ink = 0;
+    const MenuRow row = Row(&ink);
+    ASSERT_TRUE(row.enabled) << "Window > Selection Mask is missing or greyed";
+    ClickAt(row.rect.x + 40, row.rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return Shown(&window); }, 10000)) << "the row opened no window";
+    desktop_->Settle(1500);
+    const int width = desktop_->Width();
+    const int outside = width - 120;
+    desktop_->Drag(window.rect.x + 60, window.rect.y - 10, outside + 60, window.rect.y - 10);
+    desktop_->Settle(1500);
+    ASSERT_TRUE(Shown(&window));
+    ASSERT_GT(window.rect.x + window.rect.w, width) << "the drag left the window on the screen";
+
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kResetRow);
+    ASSERT_TRUE(rows[kResetRow].enabled) << "the reset of window positions is greyed";
+    ClickAt(rows[kResetRow].rect.x + 40, rows[kResetRow].rect.CentreY(), 1500);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Shown(&window) && window.rect.x >= 0 && window.rect.x + window.rect.w <= width; },
+        10000))
+        << "the window stays past the screen's edge";
+    KeepPicture(desktop_->Capture(window.rect), "select-mask-reset.png");
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace
