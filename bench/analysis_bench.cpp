@@ -1,12 +1,14 @@
 // The curvature plot's kernel step on a B-spline body of about 200,000 facet
-// vertices (a sphere converted to B-spline faces and meshed fine): the
-// principal curvatures of every vertex on its own face, from its position,
-// against OpenCASCADE's BRepLProp_SLProps evaluated raw at the vertex's own
-// (u, v) from the triangulation, on the same faces.
+// vertices (a sphere converted to B-spline faces and faceted fine by the
+// program's faceter, the points in single precision as the face list keeps
+// them): the principal curvatures of every vertex on its own face, from its
+// position, against OpenCASCADE's BRepLProp_SLProps evaluated raw at the
+// vertex's own (u, v) as the faceting found it, on the same faces.
 //
 // What it shows:
-//   CurvaturesVsSLProps  ours (tvk::facePointCurvatures, which finds each
-//                        vertex's parameters from the last one's and then
+//   CurvaturesVsSLProps  ours (tvk::facePointCurvatures, which reads each
+//                        vertex's parameters from what the faceting kept,
+//                        projecting only points it does not know, and then
 //                        evaluates) and the reference in turn in one loop;
 //                        the "ratio" counter is ours over the reference
 //                        (target: within 1.5x). The "differing" counter
@@ -24,11 +26,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepLProp_SLProps.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
-#include <BRep_Tool.hxx>
-#include <Poly_Triangulation.hxx>
-#include <TopLoc_Location.hxx>
 
 #include <chrono>
 #include <cmath>
@@ -41,6 +39,7 @@
 #include "modeling/display/render_modes/analysis_display.h"
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/face_props.h"
+#include "platform/kernel/mesh/faceting.h"
 
 namespace {
 
@@ -66,20 +65,25 @@ const Input& input() {
         Input in;
         const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(kRadius).Shape();
         const TopoDS_Shape nurbs = BRepBuilderAPI_NurbsConvert(sphere, true).Shape();
-        // A chord of 0.00055 gives a little over 200,000 nodes on the sphere of radius 10.
-        BRepMesh_IncrementalMesh mesh(nurbs, 0.00055, false, 0.5, false);
         in.body = makeBody(nurbs);
-        for (int f = 0; f < in.body->faceCount(); ++f) {
-            TopLoc_Location where;
-            const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(faceAt(*in.body, f), where);
-            if (t.IsNull() || !t->HasUVNodes())
+        // The program's faceting; a chord of 0.00055 gives a little over 200,000 points
+        // on the sphere of radius 10. The points are kept in single precision, as the
+        // face list keeps them; the parameters are those the faceting found.
+        FacetParams params;
+        params.surfaceTolerance = 0.00055;
+        params.normalTolerance = 0.5;
+        FacetCollector facets;
+        if (!facetBody(*in.body, params, facets).ok())
+            return in;
+        for (const FacetRecord& r : facets.faces()) {
+            const auto kept = in.body->topology().faceNodes(r.position);
+            if (!kept || kept->params.size() * 3 != r.points.size())
                 continue;
             FaceNodes nodes;
-            nodes.face = f;
-            for (int i = 1; i <= t->NbNodes(); ++i) {
-                const gp_Pnt p = t->Node(i).Transformed(where.Transformation());
-                nodes.points.push_back({p.X(), p.Y(), p.Z()});
-                nodes.uvs.push_back(t->UVNode(i));
+            nodes.face = r.position;
+            for (size_t i = 0; i < kept->params.size(); ++i) {
+                nodes.points.push_back({r.points[3 * i], r.points[3 * i + 1], r.points[3 * i + 2]});
+                nodes.uvs.push_back(kept->params[i]);
             }
             in.vertices += nodes.points.size();
             in.faces.push_back(std::move(nodes));

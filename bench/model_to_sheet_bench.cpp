@@ -160,7 +160,7 @@ void BM_ModelToSheetThroughDialog(benchmark::State& state) {
     state.counters["entities"] = oursMade;
     state.counters["faces"] = 6 * kCubes;
 }
-BENCHMARK(BM_ModelToSheetThroughDialog)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ModelToSheetThroughDialog)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -82,6 +82,9 @@ RANGE_FUNCTIONS = {
 # Calls whose ids the rules above cannot follow, by file and argument text:
 # what the argument holds. Each value is a function of the Finder.
 MANUAL_SITES = {
+    # The object counts' category labels: one text a row from the first.
+    ("modeling/dialogs/analysis/object_counts.cpp", "kFirstLabel + static_cast<uint32_t>(k)"):
+        lambda f: range(2782, 2801),
     # The constraint namer hands out the kinds' text ids of the constraint table
     # (kKindRows: kind, text id, fallback name).
     ("modeling/main/program_constraints.cpp", "static_cast<uint32_t>(id)"):

@@ -13,6 +13,7 @@
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/penui/penui_menus.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/native/colorpick.h"
 #include "modeling/ui/templates/templates.h"
@@ -216,7 +217,7 @@ kelMenu* entmenu_AddLayerMenu(const EntRefList& list, kelMenu* menu) {
         return nullptr;
     int16_t root = 0;
     int mask = 0;
-    if (!entmenu_Services().LayerPage(&root, &mask))
+    if (!designexplorer_Port().LayerPage(&root, &mask, nullptr))
         return nullptr;
     kelMenu* sub = NewSubMenu(ENTMENU_BASE_LAYER, kTextLayer);
     const int16_t first = list.front()->GetLayer();

@@ -2,8 +2,6 @@
 // through one narrow interface that the program installs and tests fake:
 //   showing a popup       over the current drawing window, through the event
 //                         getter (the default; journals record the choice);
-//   the Design Explorer   its layer-manager page (the layer submenu) and the
-//                         page's item mask while a symbol is made;
 //   dialogs               Edit Object and Change Type;
 //   symbols               the definitions, their two system layers, the
 //                         current symbol and the Symbol Manager;
@@ -36,12 +34,6 @@ class EntMenuServices {
     // and waits for the choice: the chosen item number, and its menu's base
     // in *base; 0 and 0 for a dismissed menu (also when there is no window).
     virtual int32_t TrackPopup(PopupMenu& menu, int16_t x, int16_t y, int32_t* base);
-
-    // ---- the Design Explorer ----
-    // The layer-manager page (shown, the Explorer made hidden when missing):
-    // the layer-tree item it shows as its root and its item mask; false when
-    // there is no such page.
-    virtual bool LayerPage(int16_t* /*root*/, int* /*mask*/) { return false; }
 
     // ---- symbols ----
     // Whether symbol definitions can be made at all.

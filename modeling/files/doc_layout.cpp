@@ -510,6 +510,7 @@ bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderR
     ctx.masterVersion = h.masterVersion;
     ctx.asciiKernel = h.asciiKernelData != 0;
     DOC_Services().status(DOC_Text(3762, "Reading document..."));
+    DOC_Services().readStarting();
     (void)DOC_TakeEntityReadError();
     (void)DOC_TakeKernelDataLost();
 

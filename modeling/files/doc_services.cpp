@@ -41,6 +41,7 @@ DocServices Defaults() {
     s.modelReplaced = [] {};
     s.documentChanged = [] { return false; };
     s.suspendAutosave = [](int) {};
+    s.readStarting = [] {};
     return s;
 }
 
@@ -84,6 +85,7 @@ DocServices DOC_SetServices(const DocServices& services) {
     Take(s.modelReplaced, services.modelReplaced, d.modelReplaced);
     Take(s.documentChanged, services.documentChanged, d.documentChanged);
     Take(s.suspendAutosave, services.suspendAutosave, d.suspendAutosave);
+    Take(s.readStarting, services.readStarting, d.readStarting);
     return previous;
 }
 

@@ -89,6 +89,9 @@ struct DocServices {
     std::function<bool()> documentChanged;
     // Raises (+1) or lowers (-1) the autosave suspension count.
     std::function<void(int delta)> suspendAutosave;
+    // A document's entities are about to be read: what remembers answers for
+    // one document (the missing-texture question) starts afresh. Default: nothing.
+    std::function<void()> readStarting;
 };
 
 // Installs the services (empty members keep their defaults) and returns the

@@ -8,7 +8,6 @@
 #include "modeling/base/folder.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/txt.h"
-#include "modeling/help/help_about.h"
 #include "modeling/help/support_mail.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/ports/message_port.h"
@@ -60,9 +59,7 @@ std::vector<std::string> TutorialFiles() {
 
 }  // namespace
 
-void HelpServices::ShowAbout() {
-    help_ShowAboutBox(UserName(), Organisation());
-}
+void HelpServices::ShowAbout() {}
 
 HelpServices& help_Services() {
     static HelpServices defaults;

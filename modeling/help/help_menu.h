@@ -38,7 +38,8 @@ inline constexpr int16_t HELP_LAST_TUTORIAL_MENU = 249;
 
 // What the help commands ask of subsystems above them: the About window,
 // the user's name and organisation kept by the preferences, and the
-// program's message box. The defaults: the About box of help_about.h, no
+// program's message box. The defaults: no About window (the general
+// dialogs' about window is installed by the program), no
 // name, the window layer's message box.
 class HelpServices {
   public:

@@ -5,6 +5,7 @@
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
+#include "modeling/dialogs/analysis/object_counts.h"
 #include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
 #include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
@@ -46,6 +47,10 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
         if (solids.empty())
             return;
         kelMassProp3DDlgC dialog(solids, 0, DLG_MODAL);
+        dialog.DoModal();
+    }
+    void ObjectCounts(uint32_t flags) override {
+        kelObjectCountDlgC dialog(0, flags);
         dialog.DoModal();
     }
     void CurvatureSettings(uint32_t flags) override {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/calc_internal.h"
 #include "modeling/base/filemgr.h"
@@ -19,11 +20,13 @@
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/convertfiles/convertfiles.h"
+#include "modeling/dialogs/display/mesh_params.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/files/stl/stl_writer.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/ports/editobject_port.h"
@@ -66,6 +69,27 @@ class ProgramStitchDialog : public StitchOptionsDialog {
 
 ProgramStitchDialog g_stitchDialog;
 PickObjectDialogChooser g_pickChooser;
+
+// The STL export's faceting question through the Mesh Parameters dialog,
+// whose preview facets every solid and surface the export writes.
+class ProgramMeshParams : public MeshParamsPort {
+  public:
+    bool Ask(EntData& entity, FacetParams* params) override {
+        if (params == nullptr)
+            return false;
+        kelMeshParamsDlgC dialog(&entity, 0, DLG_MODAL);
+        dialog.SetFixed();
+        if (dialog.DoModal() != 1)
+            return false;
+        params->gridAspectRatio = dialog.GetParam1();
+        params->surfaceTolerance = dialog.GetParam2();
+        params->normalTolerance = dialog.GetParam3();
+        params->maxEdgeLength = dialog.GetParam4();
+        return true;
+    }
+};
+
+ProgramMeshParams g_meshParams;
 
 // ---- the equations window and the drawings' dependency tables ----
 
@@ -203,6 +227,7 @@ void program_InstallDialogs() {
     soltool_SetStitchOptionsDialog(&g_stitchDialog);
     // An ambiguous click lists its candidates beside the pointer.
     pick_SetChooser(&g_pickChooser);
+    stl_SetMeshParamsPort(&g_meshParams);
     // The saved layout keeps whether the selection mask is open; the
     // palettes' reset hides it.
     toolwin_Register(
@@ -216,5 +241,6 @@ void program_RemoveDialogs() {
     toolwin_Unregister(TOOLWIN_SELECTION_MASK);
     pick_SetChooser(nullptr);
     soltool_SetStitchOptionsDialog(nullptr);
+    stl_SetMeshParamsPort(nullptr);
     ctl_SetServices(nullptr);
 }

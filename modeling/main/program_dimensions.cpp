@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/ChangeLayer.h"
-#include "modeling/dialogs/TextSize.h"
+#include "modeling/dialogs/FontSize.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/doc_factory.h"
@@ -48,9 +48,9 @@ std::unique_ptr<EntData> MakeDimensionForDocument(int) {
 class ProgramDimMenuDialogs : public DimMenuDialogs {
   public:
     bool ChooseColor(Color8* color) override { return win2d_ChooseColor(-1, color, 0) != 0; }
-    bool AskWeight(float* weight, const char*, const char* unitName) override {
+    bool AskWeight(float* weight, const char* title, const char* unitName) override {
         double value = -static_cast<double>(*weight);
-        if (!prompt_TextSizeStr(&value, unitName, nullptr))
+        if (prompt_TextSizeStr(&value, unitName, title) != 1)
             return false;
         *weight = static_cast<float>(value > 0.0 ? value / 72.0 : -value);
         return true;

@@ -1,7 +1,6 @@
 // Wires the drafting subsystems (see program_drafting.h).
 #include "modeling/main/program_drafting.h"
 
-#include <cmath>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,8 +14,9 @@
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/symbols/symbol.h"
-#include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/analysis/materialdb.h"
+#include "modeling/dialogs/drafting/LinePattern.h"
+#include "modeling/dialogs/drafting/SymManager.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/drafting/bomsettings_dialog.h"
 #include "modeling/dialogs/drafting/crosshatch_dialog.h"
@@ -142,7 +142,8 @@ class ProgramSymbolToolPort : public SymbolToolPort {
     }
     // The chooser run by Control during a placement: until the Symbol
     // Manager's dialog comes, the current definition stays current.
-    void RunManager() override {}
+    // Control during a placement opens the Symbol Manager.
+    void RunManager() override { SymManager_Run(); }
     bool ClientSize(int16_t* w, int16_t* h) override {
         WinScreenRect rect;
         if (globals == nullptr || globals->CurDrawWindow < 0 ||
@@ -161,18 +162,6 @@ class ProgramSymbolToolPort : public SymbolToolPort {
 };
 
 ProgramSymbolToolPort g_symbolTools;
-
-// The Line Pattern dialog's stand-in: the pattern number through the value
-// prompt; an answer that is no whole pattern of the table is refused.
-bool PromptPatternNumber(int16_t* index, double* /*scale*/, const char* title) {
-    double value = *index;
-    if (prompt_Value(title, &value) != 1)
-        return false;
-    if (!(value >= 0) || value != std::floor(value) || value >= pattern_GetCount())
-        return false;
-    *index = static_cast<int16_t>(value);
-    return true;
-}
 
 DocSectionHandler PatternSection() {
     DocSectionHandler h;
@@ -267,7 +256,7 @@ void program_InstallDrafting() {
     polytool_ResetState();
     polytool_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, [](int16_t) { polytool_Run(); });
-    pattern_SetPrompt(PromptPatternNumber);
+    pattern_SetPrompt(prompt_LinePattern);
     // An open hatch boundary is told as the solid tools tell an open profile.
     hatch_SetOpenReport([](kelList* curves) { (void)profile_ReportOpenChain(curves); });
     // A change of the document unit reloads the weight table and gives the
@@ -370,7 +359,7 @@ void SetCurrent(int32_t index) {
 }
 
 void RunManager() {
-    symbol_Tool(SYMBOL_SUBTOOL_EDIT);
+    SymManager_Run();
 }
 
 void DrawExitButton() {

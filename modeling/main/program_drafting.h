@@ -72,8 +72,7 @@ bool InUse(const EntData& definition);
 EntData* CreateDefinition();
 int32_t CountDefinitions();
 void SetCurrent(int32_t index);
-// The Symbol Manager after Make Symbol. Until its dialog comes, it opens
-// the current definition (the one just made) for editing.
+// The Symbol Manager (after Make Symbol, and the entity menus' item).
 void RunManager();
 // The exit button after a redraw, and a click on it.
 void DrawExitButton();

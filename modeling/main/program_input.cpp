@@ -34,6 +34,7 @@
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/dialogs/ShortCutMgr.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/redraw/redraw.h"
@@ -275,6 +276,7 @@ ProgramInputServices g_inputServices;
 class ProgramKeyServices : public KeyServices {
   public:
     bool ShortcutKeysOn() override { return program_GeneralSettings().shortCutKeys != 0; }
+    bool RunShortcutManager() override { return ShortCutMgr_Run(); }
     std::vector<KeyPalette> OpenPalettes() override {
         std::vector<KeyPalette> palettes;
         for (int slot = 0; slot < POPUP_TABLE_SIZE; ++slot) {

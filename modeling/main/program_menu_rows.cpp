@@ -7,9 +7,6 @@
 
 namespace {
 
-// The Pen menu's Pen Styles sub-menu.
-constexpr int16_t kPenStyleMenu = 187;
-
 // A row of the shell's menus and what it waits for.
 struct PendingRow {
     int16_t menu;
@@ -23,7 +20,6 @@ struct PendingRow {
 // subsystem lands.
 constexpr PendingRow kPending[] = {
     {MENU_FILE, 12, "the parts catalogue"},
-    {MENU_FILE, 15, "the shortcut manager dialog"},
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 1, "the layer chooser"},
     {MENU_LAYER, 10, "the construction-line dialog"},
@@ -35,18 +31,15 @@ constexpr PendingRow kPending[] = {
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 14, "the snap filters window"},
     {MENU_WINDOW, 19, "the layer palette"},
-    // The Pen menu's dialog rows (Pen > Arrowhead Size..., Pen > Pen Styles >
-    // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
+    // The Pen menu's Arrowhead Size... row: the arrowhead dialog is still the
+    // pen layer's do-nothing default.
     {MENUID_PEN, 8, "the arrowhead size dialog"},
-    {kPenStyleMenu, 1, "the pen styles dialog"},
     // The Dimension menu's dialog rows: the dimension standard dialog and the
     // arrowhead size dialog are still the dimension tools' cancelling defaults.
     {MENUID_DIMENSION, 1, "the dimension standard dialog"},
     {MENUID_DIMENSION, 17, "the arrowhead size dialog"},
-    // The Information menu's rows whose dialog does all the work: object
-    // counts and the validation log are still their interface's do-nothing
-    // defaults.
-    {MENUID_INFO, 16, "the object counts dialog"},
+    // The Information menu's row whose dialog does all the work: the
+    // validation log is still its interface's do-nothing default.
     {MENUID_INFO, 17, "the validation log dialog"},
 };
 
@@ -68,8 +61,14 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // dialogs, the photorender engine (the photorealistic and preview rows),
     // the cross-hatch dialog and the render library window have not landed;
     // the ambient light command waits for its settings dialog. The Pen
-    // menu's Crosshatch Selection row hatches the selection.
+    // menu's Crosshatch Selection row hatches the selection; the Wireframe
+    // Settings row opens the wireframe geometry settings; Sun Light runs its
+    // settings dialog.
+    if (function == MenuDirect::SunLight)
+        return true;
     if (function == MenuDirect::CrossHatch)
         return value1 == 0 || value1 == 1;
+    if (function == MenuDirect::WireframeSettings)
+        return true;
     return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;
 }

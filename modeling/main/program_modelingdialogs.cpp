@@ -74,6 +74,9 @@ void program_InstallModelingDialogs() {
 }
 
 void program_RemoveModelingDialogs() {
+    // A window made hidden by an entity popup's layer submenu goes with the
+    // wiring, not after the toolkit it lives in.
+    DesignExplorer_Show(0, 0);
     toolwin_Unregister(TOOLWIN_DESIGN_EXPLORER);
     designexplorer_SetPort(nullptr);
     changetype_SetPort(nullptr);

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/crash/crash_report.h"
+#include "modeling/dialogs/Splash.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_services.h"
@@ -114,8 +115,11 @@ class ProgramPrintServices : public PrintServices {
 
 ProgramPrintServices g_printServices;
 
-// The Help commands' messages are the message port's; the rest keeps its defaults.
-class ProgramHelpServices : public HelpServices {};
+// Help > About is the about window; the rest keeps its defaults.
+class ProgramHelpServices : public HelpServices {
+  public:
+    void ShowAbout() override { Splash_Show(SPLASH_MODE_ABOUT); }
+};
 
 ProgramHelpServices g_helpServices;
 

@@ -1,16 +1,28 @@
 // Wires the photorender data (see program_photorender.h).
 #include "modeling/main/program_photorender.h"
 
+#include <cmath>
+
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/surfaces/face_query.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/dialogs/SkipUnexistedTextures.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/sun_light_model.h"
+#include "modeling/photorender/texture_check.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/status/status_progress.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/keluserobj.h"
 #include "modeling/windows/winevents.h"
 
@@ -133,6 +145,8 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
 
 ProgramRenderSystemHooks g_renderSystemHooks;
 EnvironmentMapRecordPort g_renderRecords;
+// The sun of the kit's sun light and of the sun-light settings' swatch.
+SolarSunModel g_sunModel;
 
 }  // namespace
 
@@ -145,19 +159,77 @@ void program_StartPhotorender(bool on) {
     }
 }
 
+namespace {
+
+// The missing-texture question through its dialog, the open dialog for the
+// picture's type and a message box.
+class ProgramTextureQuestions : public TextureQuestionPort {
+  public:
+    int Ask(const std::string& message) override { return dlg_AskMissingTexture(message); }
+    std::string Locate(const std::string& name) override {
+        const std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : name;
+        FileSpec chosen;
+        if (!win_OpenFileRequest(&chosen, FILETYPE_IdByExt(extension.c_str())))
+            return {};
+        return chosen.FullPath();
+    }
+    void Tell(const std::string& text, const std::string& title) override {
+        msgbox_Run(text.c_str(), title.c_str(), 1);
+    }
+};
+ProgramTextureQuestions g_textureQuestions;
+
+// Decals follow their face on the solid's current kernel body.
+class ProgramDecalSurface : public DecalSurfacePort {
+  public:
+    bool EvalFace(const EntData* solid, int32_t faceId, double u, double v, Pt3D* point,
+                  Pt3D* normal) override {
+        return GEI_EvalFaceByIdAt(solid, faceId, u, v, point, normal) != 0;
+    }
+    bool Curvatures(const EntData* solid, const Pt3D& point, double* k1, double* k2) override {
+        double curvatures[2] = {std::nan(""), std::nan("")};
+        GEI_CurvatureAtPoints(solid, 1, curvatures, &point, nullptr, nullptr);
+        if (std::isnan(curvatures[0]) || std::isnan(curvatures[1]))
+            return false;
+        *k1 = curvatures[0];
+        *k2 = curvatures[1];
+        return true;
+    }
+};
+ProgramDecalSurface g_decalSurface;
+TextureFileChecker g_textureChecker;
+
+}  // namespace
+
 void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
+    ren_SetSunModel(&g_sunModel);
     rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
+    decal_Register();
+    decal_SetSurfacePort(&g_decalSurface);
     renu_Register();
     entedit_SetRenderData(&g_renderData);
+    texcheck_SetQuestionPort(&g_textureQuestions);
+    rendmat_SetTextureCheckPort(&g_textureChecker);
+    DocServices doc = DOC_Services();
+    doc.readStarting = texcheck_ResetForDocument;
+    DOC_SetServices(doc);
 }
 
 void program_RemovePhotorender() {
+    DocServices doc = DOC_Services();
+    doc.readStarting = [] {};
+    DOC_SetServices(doc);
+    rendmat_SetTextureCheckPort(nullptr);
+    texcheck_SetQuestionPort(nullptr);
     entedit_SetRenderData(nullptr);
     renu_Unregister();
+    decal_SetSurfacePort(nullptr);
+    decal_Unregister();
     rendprops_Unregister();
     rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);
+    ren_SetSunModel(nullptr);
     ren_SetHooks(nullptr);
 }

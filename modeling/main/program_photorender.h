@@ -1,12 +1,15 @@
 // The photorender data's part of the program's wiring: documents read and
-// write the render-properties entities (types 34 and 35), library materials
-// reach entities through them, and the Edit Object window's material and
-// face-material pages read and write the materials of those records. The
-// main render world (REN2_pRenderWorld) is made when the application main
-// starts photorendering and destroyed when it stops it.
+// write the render-properties entities (types 34 and 35) and the render
+// decals (type 36), library materials reach entities through them, and the
+// Edit Object window's material and face-material pages read and write the
+// materials of those records. A picture a document names that is missing
+// from its folder is asked about once per document (the question's dialog,
+// the open dialog to locate it). The main render world (REN2_pRenderWorld)
+// is made when the application main starts photorendering and destroyed
+// when it stops it.
 //
-// Defaults that stay, and why: the decal values of the render data belong to
-// the decal entities, still to come (their row of the stand-in table).
+// Defaults that stay, and why: the decal values of the Edit Object window's
+// render data (their row of the stand-in table).
 #pragma once
 
 void program_InstallPhotorender();

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/dialogs/EyeDropperFilters.h"
+#include "modeling/dialogs/display/object_resolution.h"
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
@@ -89,6 +90,12 @@ class ProgramSelCmdServices : public SelCmdServices {
             surface->SetLocked(values.locked);
             surface->SetState(values.state);
         }
+    }
+
+    // The Object Resolution dialog over the selected objects.
+    bool ObjectResolutionDialog(const std::vector<ResolutionObject>& objects,
+                                ResolutionResult* result) override {
+        return objres_Run(objects, result);
     }
 
     bool FilterDialogExists() override { return g_filterWindow != nullptr; }

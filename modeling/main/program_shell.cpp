@@ -27,10 +27,14 @@
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/dialogs/Equations.h"
+#include "modeling/dialogs/LanguageSelect.h"
 #include "modeling/dialogs/SelectMask.h"
+#include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
+#include "modeling/dialogs/WireframeGeometry.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
+#include "modeling/dialogs/render/SunLightCommands.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
@@ -309,6 +313,11 @@ class ProgramShellServices : public ShellServices {
     void KeyInit() override { KEY_Init(); }
     void KeyExit() override { KEY_Exit(); }
     void ShortcutManager() override { KEY_ShortcutManager(); }
+    // ---- the first run's language and the splash window ----
+    bool LanguageSelect() override { return LanguageSelect_Run(); }
+    void SplashShow() override { Splash_Show(SPLASH_MODE_SPLASH); }
+    void SplashUpdate() override { Splash_Redraw(); }
+    void SplashClose() override { Splash_Close(); }
     // ---- the Help menu's entries and the 3D mouse ----
     void HelpRunEntry(const std::string& section) override { help_RunEntry(section); }
     std::string LastSessionNotice() override { return program_LastSessionNotice(); }
@@ -503,12 +512,16 @@ class ProgramMenuServices : public MenuServices {
                 viewtool_ChooseDisplayMode(mode);
                 return mode != 0 ? 1 : 0;
             }
+            case MenuDirect::SunLight:
+                return SunLight_Run();
             case MenuDirect::CrossHatch:
                 // 0 opens the Cross Hatch window, 1 hatches the selection.
                 if (value1 != 0 && value1 != 1)
                     return 0;
                 penui_Services().CrosshatchSelection(value1);
                 return 1;
+            case MenuDirect::WireframeSettings:
+                return WireframeGeometry_Run();
             default:
                 return 0;
         }

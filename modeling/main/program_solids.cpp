@@ -21,6 +21,8 @@
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
+#include "modeling/dialogs/FontSize.h"
+#include "modeling/dialogs/drafting/PenStyles.h"
 #include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_table.h"
@@ -119,6 +121,14 @@ class ProgramPenUiServices : public PenUiServices {
         return penstyle_List() ? penstyle_List()->FindByAttributes(color, weight, pattern, scale) : 0;
     }
     bool PenStyleRemoveUser(int n) override { return penstyle_List() && penstyle_List()->DeleteStyle(n); }
+    // Pen > Pen Styles > Pen Styles... (0) and the edit items (user style n)
+    // open the Pen Style dialog.
+    void PenStyleDialog(int n) override { (void)prompt_PenStyle(n); }
+    // Pen > Weight > Other...: the weight through the text-size dialog (a
+    // positive answer is a device width, a negative one a drawn width).
+    bool AskWeight(const std::string& prompt, const std::string& unitLabel, double* value) override {
+        return prompt_TextSizeStr(value, unitLabel.c_str(), prompt.c_str()) == 1;
+    }
     // The Pen menu's cross-hatch items: 0 opens the Cross Hatch window, 1
     // hatches the selection with the current pattern.
     void CrosshatchSelection(int mode) override { (void)CrossHatch_Command(static_cast<int16_t>(mode), 0); }

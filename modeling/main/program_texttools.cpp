@@ -5,8 +5,8 @@
 
 #include "modeling/cad_entities/text/font_menu.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/dialogs/FontSize.h"
 #include "modeling/dialogs/TextFont.h"
-#include "modeling/dialogs/TextSize.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/pictures/pict_place.h"
@@ -58,7 +58,7 @@ TextFontChoices FontDialogChoices() {
 class ProgramTextMenuDialogs : public TextMenuDialogs {
   public:
     bool AskTextSize(double* value, const char* unitLabel) override {
-        return prompt_TextSizeStr(value, unitLabel, nullptr);
+        return prompt_TextSizeStr(value, unitLabel, nullptr) == 1;
     }
     void OpenFontDialog() override {
         fontdlg_Show(true, FontDialogChoices(), [](int16_t kind, int16_t value) {

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/dialogs/ChangeLayer.h"
 #include "modeling/dialogs/Equations.h"
+#include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -48,6 +49,7 @@
 #include "modeling/status/status_line.h"
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtools.h"
+#include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_port.h"
@@ -64,9 +66,8 @@ namespace {
 constexpr int16_t kViewFit = 25;
 // The File menu's "Revert"-style item that follows whether the document has a file.
 constexpr int16_t kFileItemRevert = 7;
-// Palette slots of the trackball panel and of the Design Explorer.
+// The palette slot of the trackball panel.
 constexpr int kTrackballSlot = 12;
-constexpr int kExplorerSlot = 16;
 
 TableWindowRecord* CurrentRecord() {
     TableWindowRecord* record = nullptr;
@@ -223,14 +224,19 @@ class ProgramRenderServices : public RenderServices {
             globals->BackFaceCulling = value;
     }
     void HidePopupPalettes() override { win_WindowServices().ManagePopups(7); }
+    // The Design Explorer is a dialog, not a window of the palette table: its
+    // window is hidden and kept open, so that it comes back with the other
+    // open dialogs when the interface is shown again.
     void HideDesignExplorer() override {
-        if (globals != nullptr)
-            win_ActivateWindow(globals->GetPaletteId(kExplorerSlot), 4);
+        if (kelDesignExplorerDlgC* explorer = DesignExplorer_Dialog();
+            explorer != nullptr && explorer->IsOpen())
+            explorer->Show(0);
     }
     void HideTrackball() override {
         if (globals != nullptr)
             win_ActivateWindow(globals->GetPaletteId(kTrackballSlot), 4);
     }
+    void ShowOpenDialogs(bool show) override { DLG_ShowAllOpen(show); }
     void RedrawAllWindows() override { win_RedrawAllWindows(0); }
 };
 

@@ -47,6 +47,12 @@ class SunSkyRecord {
     SunSkyRecord();
 
     void SetCustomColour(const Color8& colour) { customColour = colour; }
+    const Color8& GetCustomColour() const { return customColour; }
+    // The model's north and up directions, kept as given (not normalised).
+    void SetNorth(const Pt3D& v) { north = v; }
+    void SetUp(const Pt3D& v) { up = v; }
+    const Pt3D& GetNorth() const { return north; }
+    const Pt3D& GetUp() const { return up; }
     bool IsOn() const { return isOn != 0; }
 
     void Write(FILE* stream, signed char mode) const;

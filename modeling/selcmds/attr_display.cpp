@@ -41,8 +41,10 @@ void ApplyResolution(EntData* e, int32_t category, const ResolutionResult& r) {
     }
     // A polygon takes the dialog's display mode whatever changed; the
     // entities after it in the walk keep their own (the change applies to
-    // each entity alone).
-    const bool modeChanged = r.displayModeChanged || category == ENT_POLY;
+    // each entity alone). A mode that is no resolution code (the dialog's
+    // answer for a mix of codes) is never written.
+    const bool validMode = r.displayMode >= 1 && r.displayMode <= 5;
+    const bool modeChanged = validMode && (r.displayModeChanged || category == ENT_POLY);
     if (!modeChanged && !r.lockedChanged) {
         if (resolutionChanged)
             e->Tessellate(1, 0, 0);

@@ -256,6 +256,10 @@ bool StartUp(const AppCommandLine& commandLine, CmdlineFileList* files, int* exi
         return false;
     }
     Step("Startup", 4, "string table");
+    // A language chosen for this start whose file is missing: the table went
+    // on in the default language; the user is told so.
+    if (const std::string notice = app_MissingLanguageNotice(); !notice.empty())
+        app_MessageBox(1, notice, APP_PRODUCT_NAME);
     // Step 5: the product and version line in the log.
     char product[128];
     std::snprintf(product, sizeof product, "Product: %s (%s)", APP_PRODUCT_NAME, APP_VERSION_TEXT);
@@ -636,6 +640,21 @@ void app_ImportStartupTemplate() {
         }
     }
     s.TemplateMenuChecks();
+}
+
+std::string app_MissingLanguageNotice() {
+    std::string chosen;
+    {
+        IniFile strings(istr_StringsIniPath(), false);
+        chosen = strings.GetText("IString", IString_GetLanguageKey(), "");
+    }
+    if (chosen.empty() || chosen == "Auto" || chosen == IString_GetCurrentLanguage())
+        return std::string();
+    for (const std::string& path : istr_LanguageFileCandidates(chosen))
+        if (istr_FileExists(path))
+            return std::string();
+    return app_Text(10665) + " " + chosen + ".\n" + app_Text(10666) + " " + IString_GetCurrentLanguage() +
+           ".";
 }
 
 int16_t app_FirstRunLanguage() {

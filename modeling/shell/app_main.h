@@ -28,6 +28,10 @@ bool app_IsHidden();
 // Imports the start-up template "StartUP.dat" into the current drawing window
 // (also File > New), then sets the template check marks of menu 139.
 void app_ImportStartupTemplate();
+// What the user is told when the language chosen in "Strings.ini" has no
+// language file (the table then runs in the default language); empty when
+// the chosen language was found, or none was chosen.
+std::string app_MissingLanguageNotice();
 // The first-run language choice: 0 go on, 1 the language changed (restart),
 // 2 the settings cannot be reached.
 int16_t app_FirstRunLanguage();

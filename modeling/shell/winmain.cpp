@@ -100,6 +100,6 @@ int WinMain(const AppCommandLine& commandLine) {
     lock.Release();
     // Only now may a new instance take the lock and listen.
     if (restart)
-        shell_Services().StartProgram(commandLine.program, {});
+        shell_Services().StartProgram(commandLine.program, commandLine.args);
     return code;
 }

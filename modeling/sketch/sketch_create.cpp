@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/lines.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode.h"
 #include "modeling/sketch/sketch_mode_port.h"
@@ -147,7 +148,7 @@ EntData* sketch_Create(const Pt3D& normal, const Pt3D& xAxis, const Pt3D& origin
     sketch_FillPaletteActive();
     sketch_HidePalettes();
     port.RedrawView();
-    port.RefreshLayerPage();
+    designexplorer_Port().RefreshLayers(0);
     port.RefreshEquations();
     return sketch;
 }

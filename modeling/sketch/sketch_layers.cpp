@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 
@@ -155,7 +156,7 @@ void sketch_IsolateLayers() {
         if (std::find(std::begin(keep), std::end(keep), id) == std::end(keep))
             Show(id, false);
     RefreshVisibility();
-    sketch_Port().RefreshLayerPage();
+    designexplorer_Port().RefreshLayers(0);
 }
 
 void sketch_HideOtherGroups(int16_t group) {

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
@@ -289,7 +290,7 @@ void sketch_Leave() {
     sketch_EndUndoList();
     s.Reset();
     if (CurrentLayerTable != nullptr)
-        port.RefreshLayerPage();
+        designexplorer_Port().RefreshLayers(0);
     port.ResetTool();
     port.RedrawView();
     sketch_FillPaletteIdle();

@@ -34,9 +34,8 @@ class SketchModePort {
     virtual void ResetTool() {}
     // Raises the leave-current-tool flag.
     virtual void LeaveCurrentTool() {}
-    // The equations window and the Design Explorer's layer page.
+    // The equations window.
     virtual void RefreshEquations() {}
-    virtual void RefreshLayerPage() {}
     // The current document state stored into the current window's record.
     virtual void StoreDocumentState() {}
     // The Undo and Redo menu texts from the current history.

@@ -7,8 +7,12 @@
 // Settings... colours it again by its slopes. Information > Curvature
 // Options... opens the comb settings, where 9 samples are refused (the dialog
 // stays) and 40 are taken with OK, and Distance Deltas... opens its window.
+// A sphere and a cylinder seen from the isometric view under mean curvature:
+// the sphere shows one end of the scale, the cylinder's top the other and
+// its side a colour between them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +32,8 @@ constexpr size_t kCurvatureOptionsRow = 11;
 constexpr size_t kDisplayModesRow = 14;
 constexpr size_t kCurvaturePlotRow = 1;
 constexpr size_t kDraftAngleRow = 2;
+constexpr size_t kViewMenu = 3;
+constexpr size_t kIsometricRow = 7;
 
 // The two ends of the plots' colour scale.
 bool Blue(QRgb p) {
@@ -35,6 +41,12 @@ bool Blue(QRgb p) {
 }
 bool Red(QRgb p) {
     return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 70;
+}
+// A colour of the scale between its ends: saturated, neither end.
+bool Between(QRgb p) {
+    const int top = std::max({qRed(p), qGreen(p), qBlue(p)});
+    const int bottom = std::min({qRed(p), qGreen(p), qBlue(p)});
+    return top - bottom > 80 && !Red(p) && !Blue(p);
 }
 
 int Count(const QImage& picture, const Rect& area, const Rect& apart, bool (*test)(QRgb)) {
@@ -47,13 +59,18 @@ int Count(const QImage& picture, const Rect& area, const Rect& apart, bool (*tes
 
 class AnalysisDesktop : public DesktopTest {
   protected:
-    // The rounded block opened, fitted, shaded and selected.
-    void OpenSelectedBlock() {
-        const std::string path = Scratch() + "/rounded.tx";
-        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "roundedblock", path))
+    // The rounded block (or another document of the suite's writer) opened,
+    // fitted (seen from the isometric view when asked), shaded and selected.
+    void OpenSelectedBlock(const std::string& kind = "roundedblock", bool isometric = false) {
+        const std::string path = Scratch() + "/" + kind + ".tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, kind, path))
             << "the suite's writer made no document";
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
+        if (isometric) {
+            ASSERT_TRUE(ChooseRow(kViewMenu, {}, kIsometricRow)) << "no enabled Isometric row";
+            desktop_->Settle(1000);
+        }
         desktop_->Key("ctrl+f");
         desktop_->Settle(2000);
         ASSERT_NO_FATAL_FAILURE(ShowShaded());
@@ -147,6 +164,61 @@ TEST_F(AnalysisDesktop, CurvatureAndDraftAnglePlotsColourTheSelectedSolid) {
     EXPECT_TRUE(program_->Running()) << "the program ended";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+TEST_F(AnalysisDesktop, UnderMeanCurvatureASphereIsOneColourAndACylindersSideAndTopTheirOwn) {
+    ASSERT_NO_FATAL_FAILURE(OpenSelectedBlock("spherecylinder", true));
+    const Rect drawing = Drawing();
+    before_ = WindowIds();
+    WindowInfo legend;
+    ASSERT_TRUE(OpenLegend(kCurvaturePlotRow, "Curvature Plot Settings", &legend))
+        << "Curvature Plot Settings... opened no legend";
+    // Mean curvature, the second of the four quantities at the top.
+    desktop_->Click(legend.rect.x + legend.rect.w / 4, legend.rect.y + legend.rect.h * 16 / 100);
+    desktop_->Settle(1500);
+    Park();
+    desktop_->Settle(1000);
+    const QImage plot = desktop_->Capture();
+    KeepPicture(plot, "analysis-sphere-cylinder.png");
+    // The sphere lies left of the drawing's middle, the cylinder right of it.
+    const Rect left{drawing.x, drawing.y, drawing.w / 2, drawing.h};
+    const Rect right{drawing.x + drawing.w / 2, drawing.y, drawing.w - drawing.w / 2, drawing.h};
+    const int leftRed = Count(plot, left, legend.rect, Red), leftBlue = Count(plot, left, legend.rect, Blue);
+    // The sphere's |H| = 1/5 is one end of the data range; the cylinder's top (0) the other and its
+    // side (1/8) between them.
+    const bool sphereRed = leftRed >= leftBlue;
+    EXPECT_GT(std::max(leftRed, leftBlue), 300) << "the sphere is not coloured by an end of the scale";
+    // The middle half of the box round the sphere lies inside its disc: one colour there. The box
+    // holds the rows and columns with many pixels of the end's colour (icons have a few).
+    std::vector<int> rows(static_cast<size_t>(left.h)), cols(static_cast<size_t>(left.w));
+    for (int y = left.y; y < left.y + left.h; ++y)
+        for (int x = left.x; x < left.x + left.w; ++x)
+            if (!legend.rect.Contains(x, y) && (sphereRed ? Red : Blue)(plot.pixel(x, y))) {
+                ++rows[static_cast<size_t>(y - left.y)];
+                ++cols[static_cast<size_t>(x - left.x)];
+            }
+    const auto span = [](const std::vector<int>& counts, int* first, int* last) {
+        *first = -1;
+        for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+            if (counts[static_cast<size_t>(i)] > 40) {
+                *first = *first < 0 ? i : *first;
+                *last = i;
+            }
+        return *first >= 0;
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    ASSERT_TRUE(span(cols, &x0, &x1) && span(rows, &y0, &y1)) << "no sphere on the screen";
+    const Rect inside{left.x + x0 + (x1 - x0) / 4, left.y + y0 + (y1 - y0) / 4, (x1 - x0) / 2, (y1 - y0) / 2};
+    ASSERT_GT(inside.w, 20) << "the sphere is too small to probe";
+    const int area = inside.w * inside.h;
+    EXPECT_GT(Count(plot, inside, {}, sphereRed ? Red : Blue), area * 9 / 10)
+        << "the sphere shows more than one colour";
+    EXPECT_GT(Count(plot, right, legend.rect, sphereRed ? Blue : Red), 300)
+        << "the cylinder's top does not show the other end of the scale";
+    EXPECT_GT(Count(plot, right, legend.rect, Between), 300)
+        << "the cylinder's side shows no colour between the ends";
+    CloseLegend(legend);
+    EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
 TEST_F(AnalysisDesktop, CurvatureOptionsRefuseNineSamplesAndDistanceDeltasOpen) {

@@ -10,36 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/change_type_desktop.h"
 #include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
 
 constexpr size_t kSelectButton = 0, kCircleButton = 3;
-// Edit > Select All and Change Type..., separators left out.
-constexpr size_t kEditMenu = 1;
-constexpr size_t kSelectAllRow = 6;
-constexpr size_t kChangeTypeRow = 12;
-// The entity popup's Change Type row, separators left out (a document of one
-// layer shows no Layer row above it).
-constexpr size_t kPopupChangeTypeRow = 8;
+// The entity popup's Change Type row, separators left out: Hide, Show Only,
+// the display, pen, colour, weight, pattern and layer submenus, Edit Object.
+constexpr size_t kPopupChangeTypeRow = 9;
 
-class DesktopChangeType : public DesktopTest {
-  protected:
-    bool ChooseEditRow(size_t row) {
-        const WindowInfo edit = OpenMenu(kEditMenu);
-        if (edit.id == XCB_WINDOW_NONE)
-            return false;
-        const std::vector<MenuRow> rows = RowsOf(edit);
-        if (rows.size() <= row || !rows[row].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        return true;
-    }
-};
+class DesktopChangeType : public ChangeTypeDesktopTest {};
 
 TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensTheDialog) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -92,17 +74,7 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
         desktop_->Settle(800);
     }
 
-    ASSERT_TRUE(ChooseEditRow(kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(1000);
-    const std::set<xcb_window_t> before = WindowIds();
-    ASSERT_TRUE(ChooseEditRow(kChangeTypeRow)) << "no enabled Change Type row";
-    WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Edit > Change Type... opened no dialog";
-    desktop_->Settle(800);
-    KeepPicture(desktop_->Capture(dialog.rect), "change-type-dialog.png");
-    desktop_->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
-        << "OK did not end the dialog";
+    ASSERT_NO_FATAL_FAILURE(ConvertAllWithReturn("change-type-dialog.png"));
     desktop_->Settle(1500);
     const QImage converted = Still();
     KeepPicture(converted, "change-type-converted.png");

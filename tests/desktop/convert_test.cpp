@@ -144,6 +144,7 @@ TEST_F(DesktopConvert, OkConvertsTheChosenFileIntoTheChosenFormat) {
     desktop_->Type(stl);
     before = WindowIds();
     desktop_->Key("Return");
+    EXPECT_TRUE(AnswerMeshParameters()) << "the block's conversion asked no faceting question";
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stl); }, 15000)) << "no STL file written";
     // The box saying the count comes as soon as the file is written.
     WindowInfo report;

@@ -500,6 +500,56 @@ bool DesktopTest::ShowPaletteNamed(const std::string& name, WindowInfo* palette)
     return desktop_->FindWindow(name, false, palette);
 }
 
+void DesktopTest::DrawBlock(int x, int y) {
+    constexpr size_t kBlockButton = 2;
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName =
+        TearOffGroup(&solids, 0, 1, Frame().rect.CentreX() + 250, Frame().rect.CentreY() - 150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOfPalette(primitivesName, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                    primitives.rect.y + kinds[kBlockButton].CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(x, y);
+    desktop_->Settle(700);
+    for (const int rise : {100, 130}) {
+        desktop_->Move(x + 160, y - rise);
+        desktop_->Settle(700);
+        desktop_->Click(x + 160, y - rise);
+        desktop_->Settle(rise == 100 ? 700 : 1000);
+    }
+    desktop_->Key("Escape");
+}
+
+double DesktopTest::PaperShare(const QImage& screen, const Rect& r) {
+    int paper = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (lo >= 0xC8 && hi - lo <= 0x10)
+                ++paper;
+        }
+    return static_cast<double>(paper) / (r.w * r.h);
+}
+
+bool DesktopTest::ChooseMenuRow(size_t title, size_t row) {
+    const WindowInfo menu = OpenMenu(title);
+    if (menu.id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    if (rows.size() <= row || !rows[row].enabled) {
+        CloseMenus();
+        return false;
+    }
+    desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+    return true;
+}
+
 void DesktopTest::ShowShaded() {
     // After four view tools and three display modes.
     constexpr size_t kShadedButton = 7;
@@ -695,6 +745,38 @@ bool DesktopTest::ExportThroughPicker(const std::function<void(const WindowInfo&
         return false;
     choose(picker);
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
+}
+
+bool DesktopTest::AnswerMeshParameters(QImage* countBefore, QImage* countAfter) {
+    // The dialog's client layout: Preview, the polygon count and OK.
+    constexpr int kPreviewX = 46, kPreviewY = 147, kOkX = 334, kOkY = 18;
+    const Rect kCount{192, 141, 54, 13};
+    WindowInfo dialog;
+    if (!WaitUntil([&] { return desktop_->FindWindow("Mesh Parameters", false, &dialog); }, 15000))
+        return false;
+    desktop_->Settle(1500);
+    const Rect& r = dialog.rect;
+    const Rect count{r.x + kCount.x, r.y + kCount.y, kCount.w, kCount.h};
+    if (countBefore != nullptr && countAfter != nullptr) {
+        *countBefore = desktop_->Capture(count);
+        desktop_->Click(r.x + kPreviewX, r.y + kPreviewY);
+        WaitUntil([&] { return desktop_->Capture(count) != *countBefore; }, 15000);
+        desktop_->Settle(1000);
+        *countAfter = desktop_->Capture(count);
+        KeepPicture(desktop_->Capture(r), "mesh-parameters-preview.png");
+    }
+    desktop_->Click(r.x + kOkX, r.y + kOkY);
+    return WaitUntil([&] { return !desktop_->FindWindow("Mesh Parameters", false, nullptr); }, 8000);
+}
+
+size_t DesktopTest::AsciiStlFacets(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t facets = 0;
+    for (size_t at = text.find("facet normal"); at != std::string::npos;
+         at = text.find("facet normal", at + 1))
+        ++facets;
+    return facets;
 }
 
 bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,

@@ -78,6 +78,19 @@ class DesktopTest : public ::testing::Test {
     // A palette of the Window menu shown: the menu's rows tried in turn until
     // the palette of that name is on the screen; false when none showed it.
     bool ShowPaletteNamed(const std::string& name, WindowInfo* palette);
+    // A block drawn with real clicks: the Solids palette's Primitives flyout
+    // torn off, its Block button, then the corner at (x, y), the opposite
+    // corner 160 right and 100 up, and the height 30 above that; Escape
+    // leaves the tool. Seen from the top its face spans x to x + 160 and y -
+    // 100 to y. Failures are fatal.
+    void DrawBlock(int x, int y);
+    // The share of a rectangle's pixels that are the paper's white or its
+    // grid's light grey: most of it in wireframe, little of it over a shaded
+    // face.
+    static double PaperShare(const QImage& screen, const Rect& r);
+    // A row of a menu of the menu bar clicked; false when the menu did not
+    // open or the row is missing or greyed.
+    bool ChooseMenuRow(size_t title, size_t row);
     // The View Tools palette's Shaded button: the drawing shows solids shaded,
     // and the Tools palette (which finding View Tools may hide) shows again.
     // Failures are fatal.
@@ -143,6 +156,13 @@ class DesktopTest : public ::testing::Test {
     // that matches taken), as "*.AI".
     bool ExportThroughPicker(const std::string& typeTyped, const std::string& path,
                              const std::string& picture);
+    // Answers the Mesh Parameters dialog of an STL export with OK by a click;
+    // with pictures, Preview is clicked first and the polygon count captured
+    // before and after it. False when no such dialog came within 15 s or OK
+    // did not close it.
+    bool AnswerMeshParameters(QImage* countBefore = nullptr, QImage* countAfter = nullptr);
+    // The facet records of an ASCII STL file (0 when it cannot be read).
+    static size_t AsciiStlFacets(const std::string& path);
     // The current drawing closed by Ctrl+F4 and a new one made by Ctrl+N (the
     // screen then kept as "<name>-new.png" in *empty), then File > Import of
     // the path typed into the picker (the screen after it kept as

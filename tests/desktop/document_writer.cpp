@@ -16,6 +16,10 @@
 //                                        blue, outlined in red
 //   desktop_document_writer marks PATH  the polygon document's rectangle and a
 //                                        green point entity at (35, 0)
+//   desktop_document_writer gdtframe PATH
+//                                        a blue feature-control frame of one
+//                                        row (flatness 0.01 to datum A) with
+//                                        its leader from the origin
 //   desktop_document_writer dimensions PATH
 //                                        the rectangle's four sides as red
 //                                        lines with a horizontal dimension
@@ -52,6 +56,10 @@
 //                                        the same block with a material of its
 //                                        own, its render properties named
 //                                        "Chrome"
+//   desktop_document_writer decalblock PATH
+//                                        the same block with a decal on its top
+//                                        face whose logo picture,
+//                                        "missing_label.png", is in no folder
 //   desktop_document_writer sketch PATH  a sketch on the world plane holding two
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
@@ -88,6 +96,11 @@
 //                                        the left one blue
 //   desktop_document_writer sphere PATH a blue sphere of radius 10 about the
 //                                        origin
+//   desktop_document_writer spherecylinder PATH
+//                                        a grey sphere of radius 5 about
+//                                        (-10, 0, 0) and a grey cylinder of
+//                                        radius 4 from (10, 0, -4) to
+//                                        (10, 0, 4)
 //   desktop_document_writer polarpattern PATH
 //                                        a red plate 12 x 12 x 1 on the world
 //                                        plane with a boss 2 x 2 x 1 at
@@ -106,6 +119,7 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
@@ -120,6 +134,7 @@
 #include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/gdt_layout.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
@@ -127,6 +142,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -283,6 +299,30 @@ bool AppendDimensions(EntListClass& model) {
     return true;
 }
 
+bool AppendGdtFrame(EntListClass& model) {
+    GdtFrameRecord r;
+    r.Rows[0].GeomCharac = 8;
+    r.Rows[0].Tolerance = 0.01;
+    r.Rows[0].Datums[0] = {1, "A", "", -1, -1};
+    DimStyleRecord style = DefaultDimStyle;
+    style.PlaneX = Pt3D(1, 0, 0);
+    style.PlaneY = Pt3D(0, 1, 0);
+    style.PlaneNormal = Pt3D(0, 0, 1);
+    style.FontHeight = 4;
+    style.ArrowLeader = 2;
+    style.ToleranceMode = 1;
+    auto* frame = new GDTDim(style, &r);
+    frame->Flags().shown = 1;
+    frame->Pen().SetColor(Color8(0, 0, 255));
+    const Pt3D leader[2] = {Pt3D(0, 0, 0), Pt3D(6, 6, 0)};
+    frame->AssignPts(leader, 2);
+    if (gdt_Regenerate(*frame, true) != 1 || !model.Append(frame)) {
+        delete frame;
+        return false;
+    }
+    return true;
+}
+
 bool AppendDrawingView(EntListClass& model) {
     auto* block = new BlockClass(Pt3D(-25, 0, -2), 10, 10, 4);
     block->Flags().shown = 1;
@@ -339,6 +379,43 @@ bool AppendMaterialBlock(EntListClass& model) {
         return false;
     }
     link_Add(block, props, LINK_RENDER_PROPS, 0, 1);
+    return true;
+}
+
+// The block with a decal in the middle of its top face, naming a picture no folder has.
+bool AppendDecalBlock(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    EntData* block = EntListClass::GetTail(&model)->GetEntity();
+    // The top face, found by its normal at the middle of its parameter box
+    // (parameters above 1000 are fractions of the box).
+    constexpr double kMiddle = 1000.5;
+    int32_t face = -1;
+    for (int32_t id = 0; id < 64 && face < 0; ++id) {
+        Pt3D point, normal;
+        if (GEI_EvalFaceByIdAt(block, id, kMiddle, kMiddle, &point, &normal) && normal.z > 0.99)
+            face = id;
+    }
+    if (face < 0) {
+        std::fprintf(stderr, "the block has no top face for the decal\n");
+        return false;
+    }
+    auto* decal = new kelRenderDecal();
+    decal->Flags().shown = 1;
+    decal->SetWidth(4.0);
+    decal->SetHeight(4.0);
+    decal->SetMaskFactor(1.0);
+    decal->SetLogoImage("missing_label.png");
+    decal->SetFace(face, kMiddle, kMiddle);
+    if (!model.Append(decal)) {
+        delete decal;
+        return false;
+    }
+    link_Add(block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    if (decal->Update() != 1) {
+        std::fprintf(stderr, "the decal could not be placed on face %d\n", static_cast<int>(face));
+        return false;
+    }
     return true;
 }
 
@@ -654,6 +731,23 @@ bool AppendCombineScene(const std::string& kind, EntListClass& model) {
     return ok;
 }
 
+// A sphere and a cylinder side by side, for the curvature plot.
+bool AppendSphereAndCylinder(EntListClass& model) {
+    const Color8 grey(160, 160, 160);
+    std::vector<EntData*> made = {new SphereClass(Pt3D(-10, 0, 0), 5),
+                                  new CylinderClass(Pt3D(10, 0, -4), Pt3D(10, 0, 4), 4, 4)};
+    bool ok = true;
+    for (EntData* e : made) {
+        e->Flags().shown = 1;
+        e->Pen().SetColor(grey);
+        if (!ok || e->Update() != 1 || !model.Append(e)) {
+            delete e;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 // The plate with its boss as one solid, the boss's faces chosen as the
 // duplication tool chooses them, and the polar pattern of four made from
 // them; the pattern takes the plate's pen and hides the plate.
@@ -766,19 +860,20 @@ bool AppendEyeDropLines(EntListClass& model) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
-        kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
-        kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
+        kind != "gdtframe" && kind != "drawingview" && kind != "opaqueview" && kind != "block" &&
+        kind != "attributedblock" && kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" &&
+        kind != "trim" && kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
-        kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
-        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock" && kind != "eyedrop") {
+        kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
+        kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
+        kind != "materialblock" && kind != "eyedrop" && kind != "decalblock") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -806,6 +901,7 @@ int main(int argc, char** argv) {
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
         if (kind == "capped"            ? AppendCapped(*document.model)
             : kind == "dimensions"      ? AppendDimensions(*document.model)
+            : kind == "gdtframe"        ? AppendGdtFrame(*document.model)
             : kind == "drawingview"     ? AppendDrawingView(*document.model)
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
@@ -813,6 +909,7 @@ int main(int argc, char** argv) {
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "materialblock"   ? AppendMaterialBlock(*document.model)
+            : kind == "decalblock"      ? AppendDecalBlock(*document.model)
             : kind == "sketch"          ? AppendSketch(*document.model)
             : kind == "sketchdim"       ? AppendSketchDimension(*document.model)
             : kind == "trim"            ? AppendTrim(*document.model)
@@ -827,6 +924,7 @@ int main(int argc, char** argv) {
             : kind == "eyedrop"         ? AppendEyeDropLines(*document.model)
             : kind == "damagedhatch"    ? AppendDamagedHatch(*document.model)
             : kind == "polarpattern"    ? AppendPolarPattern(*document.model)
+            : kind == "spherecylinder"  ? AppendSphereAndCylinder(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)

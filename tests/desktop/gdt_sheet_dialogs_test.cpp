@@ -3,7 +3,9 @@
 // keys, a scale of 2 typed and Return put the block's views on the shipped title block:
 // the sheet's border where there was none, and red drawings of the block inside it. The
 // "Dimen:" palette's GDT Callout button, left on its frame sub-tool, and two clicks open
-// the Feature Control dialog; Escape cancels it and nothing is left open.
+// the Feature Control dialog; Escape cancels it and nothing is left open. A feature-control
+// frame opened by Ctrl+O and picked by a click: Window > Edit Object shows its GD&T page,
+// whose Edit Frame button opens Feature Control on the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,22 +23,41 @@ namespace {
 constexpr size_t kLayoutMenu = 2;
 constexpr size_t kDrawingSheetRow = 8;
 
-class DesktopGdtSheetDialogs : public DrawingViewSheetTest {};
+class DesktopGdtSheetDialogs : public DrawingViewSheetTest {
+  protected:
+    // The program started on a document of the suite's writer, opened by Ctrl+O and fitted;
+    // the drawing's area inside the frame.
+    void OpenWritten(const std::string& kind, Rect* drawing) {
+        const std::string path = Scratch() + "/" + kind + ".tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, kind, path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        const WindowInfo frame = Frame();
+        *drawing = Rect{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
+    }
+};
+class DesktopGdtEditObject : public DesktopGdtSheetDialogs {};
 class DesktopGdtFrameDialog : public DimenDesktopTest {};
 
 constexpr size_t kGdtCallout = 13;
+// Window > Edit Object.
+constexpr size_t kEditObjectRow = 14;
+// The GD&T page's Edit Frame button in the Edit Object window (the page below the tabs at
+// 6, 50 of the window, the button at 70, 127 to 164, 149 of the page).
+constexpr int kEditFrameX = 123;
+constexpr int kEditFrameY = 188;
+
+bool Blue(QRgb p) {
+    return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+}
 
 TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
-    const std::string path = Scratch() + "/block.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    Rect drawing;
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("block", &drawing));
     const WindowInfo frame = Frame();
-    const Rect drawing{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
     const QImage opened = Still();
     int edgeX = -1, edgeY = -1;
     ASSERT_TRUE(FirstPixelWhere(opened, drawing, Red, &edgeX, &edgeY)) << "the block is not on the screen";
@@ -44,7 +65,7 @@ TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
     desktop_->Settle(1000);
     const QImage before = Still();
 
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo menu = OpenMenu(kLayoutMenu);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
     const std::vector<MenuRow> rows = RowsOf(menu);
@@ -119,6 +140,55 @@ TEST_F(DesktopGdtFrameDialog, TheGdtCalloutButtonOpensFeatureControl) {
     desktop_->Settle(800);
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(DesktopGdtEditObject, TheGdtPagesEditFrameButtonOpensFeatureControl) {
+    Rect drawing;
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("gdtframe", &drawing));
+    // The frame's box: the longest blue run along a row; the click on its middle.
+    const QImage shown = Still();
+    int bestRun = 0, x = -1, y = -1;
+    for (int row = drawing.y; row < drawing.y + drawing.h; ++row) {
+        int run = 0;
+        for (int col = drawing.x; col < drawing.x + drawing.w; ++col) {
+            run = Blue(shown.pixel(col, row)) ? run + 1 : 0;
+            if (run > bestRun) {
+                bestRun = run;
+                x = col - run / 2;
+                y = row;
+            }
+        }
+    }
+    ASSERT_GT(bestRun, 40) << "the frame is not on the screen";
+    desktop_->Click(x, y);
+    desktop_->Settle(1000);
+
+    std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kEditObjectRow);
+    ASSERT_TRUE(rows[kEditObjectRow].enabled) << "Window > Edit Object is greyed";
+    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
+    WindowInfo editObject;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &editObject); }, 10000))
+        << "the row opened no window";
+    desktop_->Settle(1500);
+    ASSERT_TRUE(desktop_->FindWindow("Edit Object", false, &editObject));
+    KeepPicture(desktop_->Capture(editObject.rect), "gdt-edit-object.png");
+    desktop_->Click(editObject.rect.x + kEditFrameX, editObject.rect.y + kEditFrameY);
+    WindowInfo dialog;
+    const bool opened =
+        WaitUntil([&] { return desktop_->FindWindow("Feature Control", false, &dialog); }, 8000);
+    KeepPicture(Still(), "gdt-edit-frame.png");
+    ASSERT_TRUE(opened) << "Edit Frame opened no Feature Control dialog";
+    desktop_->Settle(1000);
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Feature Control", false, nullptr); }, 8000))
+        << "Escape did not close the dialog";
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 

@@ -1,6 +1,6 @@
 // Dash patterns and hatches on the desktop, as a user meets them: a line
 // drawn with the Tools palette's Line button is given pattern 3 by Pen >
-// Line Pattern (the pattern number typed into the prompt) and shows its
+// Line Pattern (the fourth row of the Line Pattern dialog) and shows its
 // dashes; a closed rectangle of four lines, box-selected, is hatched by Pen
 // > Crosshatch Selection and shows the hatch lines inside. The Cross Hatch
 // window opened by Pen > Crosshatch... on such a selected rectangle: another
@@ -105,7 +105,7 @@ TEST_F(DesktopPatterns, ALineGivenPatternThreeByTheLinePatternItemShowsItsDashes
     ASSERT_EQ(LongestGap(solidInk), 0) << "the drawn line is not whole";
 
     // The line selected again, then Pen > Line Pattern > Line Pattern...: the
-    // prompt takes the pattern number.
+    // Line Pattern dialog lists the patterns.
     desktop_->Drag(cx - 200, cy - 60, cx + 200, cy + 60);
     desktop_->Settle(1000);
     const std::set<xcb_window_t> before = WindowIds();
@@ -118,25 +118,28 @@ TEST_F(DesktopPatterns, ALineGivenPatternThreeByTheLinePatternItemShowsItsDashes
     const bool prompted = WaitUntil(
         [&] {
             for (const WindowInfo& w : desktop_->Windows())
-                if (!before.count(w.id) && IsDialog(w) && w.name == "Input String") {
+                if (!before.count(w.id) && IsDialog(w) && w.name.rfind("Line Pattern", 0) == 0) {
                     prompt = w;
                     return true;
                 }
             return false;
         },
         15000);
-    ASSERT_TRUE(prompted) << "no prompt for the pattern";
+    ASSERT_TRUE(prompted) << "no Line Pattern dialog";
     desktop_->Settle(1500);
-    // The prompt's one field, under its caption: a click there, then the number.
-    desktop_->Click(prompt.rect.x + prompt.rect.w / 2, prompt.rect.y + prompt.rect.h * 2 / 5);
+    // The list's first row (the solid line, the line's pattern) clicked, three
+    // rows down by the keys, then OK at the dialog's right (its 278 x 239
+    // units: the list from (10, 17), OK at (197, 17)-(272, 40)).
+    const int w = prompt.rect.w, h = prompt.rect.h;
+    desktop_->Click(prompt.rect.x + w * 60 / 278, prompt.rect.y + h * 22 / 239);
     desktop_->Settle(500);
-    desktop_->Key("End");
-    for (int i = 0; i < 12; ++i)
-        desktop_->Key("BackSpace");
-    desktop_->Type("3");
-    desktop_->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Input String", false, &prompt); }, 10000))
-        << "the prompt stayed";
+    for (int i = 0; i < 3; ++i) {
+        desktop_->Key("Down");
+        desktop_->Settle(200);
+    }
+    desktop_->Click(prompt.rect.x + w * 234 / 278, prompt.rect.y + h * 28 / 239);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Line Pattern", true, &prompt); }, 10000))
+        << "the dialog stayed";
     desktop_->Settle(1500);
     desktop_->Click(cx, cy + 200);
     const QImage dashed = Still();

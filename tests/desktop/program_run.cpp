@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/installed_marker.h"
+
 namespace torvex::desktop {
 namespace {
 
@@ -49,6 +51,7 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
     for (const char* sub : {"/config", "/data", "/run", "/all", "/cache", "/state"})
         std::filesystem::create_directories(folder_ + sub);
     chmod((folder_ + "/run").c_str(), 0700);
+    test::WriteInstalledMarker(folder_ + "/all");
     std::vector<std::string> env = BaseEnvironment();
     env.push_back("HOME=" + folder_);
     env.push_back("XDG_CONFIG_HOME=" + folder_ + "/config");

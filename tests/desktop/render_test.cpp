@@ -6,7 +6,6 @@
 // block shaded at once.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -23,8 +22,6 @@ constexpr size_t kWireframeRow = 0;
 constexpr size_t kHiddenLineRow = 1;
 constexpr size_t kSmoothShadedRow = 3;
 constexpr size_t kPhotorealisticRow = 5;
-// The primitives palette's Block button.
-constexpr size_t kBlockButton = 2;
 
 class RenderMenu : public DesktopTest {
   protected:
@@ -42,47 +39,11 @@ class RenderMenu : public DesktopTest {
     }
 };
 
-// The share of a rectangle's pixels that are the paper's white or its grid's
-// light grey: most of it in wireframe, little of it over a shaded face.
-double PaperShare(const QImage& screen, const Rect& r) {
-    int paper = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const QRgb p = screen.pixel(x, y);
-            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
-            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
-            if (lo >= 0xC8 && hi - lo <= 0x10)
-                ++paper;
-        }
-    return static_cast<double>(paper) / (r.w * r.h);
-}
-
 TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName =
-        TearOffGroup(&solids, 0, 1, Frame().rect.CentreX() + 250, Frame().rect.CentreY() - 150);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOfPalette(primitivesName, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
-    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
-                    primitives.rect.y + kinds[kBlockButton].CentreY());
-    desktop_->Settle(1500);
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 160, cy - 100);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 160, cy - 100);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 160, cy - 130);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 160, cy - 130);
-    desktop_->Settle(1000);
-    desktop_->Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
     // Well inside the block's top face, as the top view shows it.
     const Rect face{cx + 30, cy - 75, 100, 50};
     const QImage wireframe = Still();

@@ -205,23 +205,52 @@ TEST_F(Scenarios, ASecondaryClickOnADrawnLineOpensTheMenuOfThatLine) {
     const QImage picture = desktop_->Capture(menu.rect);
     KeepPicture(picture, "line_menu.png");
     EXPECT_EQ(UnpaintedWhy(picture), "");
-    // Hide, Show Only, the display, pen, colour, weight and pattern
+    // Hide, Show Only, the display, pen, colour, weight, pattern and layer
     // submenus, Edit Object, Change Type, Make Symbol, the line's name and
     // its length.
-    const std::vector<bool> enabled = {true, true, true, true, true, true,
+    const std::vector<bool> enabled = {true, true, true, true, true, true, true,
                                        true, true, true, true, true, true};
     const std::vector<MenuRow> rows = RowsOf(menu);
     ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one line";
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].enabled, enabled[i]) << "row " << i;
 
+    // The Layer row opens the drawing's layers, New Layer last.
+    constexpr size_t kLayerRow = 7;
+    desktop_->Click(rows[kLayerRow].rect.x + 40, rows[kLayerRow].rect.CentreY());
+    WindowInfo layers;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (IsMenu(w) && w.id != menu.id) {
+                    layers = w;
+                    return true;
+                }
+            return false;
+        },
+        5000))
+        << "the Layer row opened no layers";
+    if (layers.id != XCB_WINDOW_NONE) {
+        desktop_->Settle(800);
+        KeepPicture(desktop_->Capture(layers.rect), "line_menu_layers.png");
+        const std::vector<MenuRow> layerRows = RowsOf(layers);
+        ASSERT_GE(layerRows.size(), 2u) << "no layer listed above New Layer";
+        EXPECT_TRUE(layerRows.back().enabled) << "New Layer is greyed";
+    }
+    CloseMenus();
+    desktop_->Settle(800);
+    const WindowInfo reopened = RightClickMenu(x, y);
+    ASSERT_NE(reopened.id, XCB_WINDOW_NONE) << "no menu opened again";
+    const std::vector<MenuRow> again = RowsOf(reopened);
+    ASSERT_EQ(again.size(), enabled.size());
+
     // Hide: the line goes, and a right click there finds empty space.
-    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    desktop_->Click(again[0].rect.x + 40, again[0].rect.CentreY());
     Park();
     desktop_->Settle(1500);
-    const WindowInfo again = RightClickMenu(x, y);
-    ASSERT_NE(again.id, XCB_WINDOW_NONE) << "no menu opened";
-    EXPECT_EQ(RowsOf(again).size(), kBackgroundRows) << "the hidden line still answers";
+    const WindowInfo background = RightClickMenu(x, y);
+    ASSERT_NE(background.id, XCB_WINDOW_NONE) << "no menu opened";
+    EXPECT_EQ(RowsOf(background).size(), kBackgroundRows) << "the hidden line still answers";
     CloseMenus();
     ASSERT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())

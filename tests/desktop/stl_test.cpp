@@ -34,7 +34,13 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
     KeepPicture(Still(), "stl-block.png");
 
     const std::string stl = Scratch() + "/block.stl";
-    ASSERT_TRUE(ExportThroughPicker(kStlTypeDowns, stl, "stl-picker.png")) << "no STL file written";
+    ASSERT_TRUE(ExportThroughPicker(
+        [&](const WindowInfo& picker) {
+            ChooseTypeAndName(picker, kStlTypeDowns, stl, "stl-picker.png");
+            EXPECT_TRUE(AnswerMeshParameters()) << "no faceting question";
+        },
+        stl))
+        << "no STL file written";
     desktop_->Settle(2000);
     std::ifstream in(stl, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});

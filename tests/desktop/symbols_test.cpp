@@ -140,9 +140,9 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the selected line";
     KeepPicture(desktop_->Capture(menu.rect), "symbols-menu.png");
     const std::vector<MenuRow> rows = RowsOf(menu);
-    // Hide, Show Only, the display, pen, colour, weight and pattern
+    // Hide, Show Only, the display, pen, colour, weight, pattern and layer
     // submenus, Edit Object, Change Type, then Make Symbol.
-    constexpr size_t make = 9;
+    constexpr size_t make = 10;
     ASSERT_LT(make, rows.size()) << "no Make Symbol row";
     ASSERT_TRUE(rows[make].enabled) << "Make Symbol is greyed";
     desktop_->Click(rows[make].rect.x + 30, rows[make].rect.CentreY());

@@ -199,10 +199,9 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndZeroSayingWhy
     desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
     WindowInfo dialog;
     ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Other Size... opened no dialog";
-    EXPECT_EQ(dialog.name, "Text Size");
+    EXPECT_EQ(dialog.name, "Set Text Size");
     desktop_->Settle(1500);
-    const QImage before0 = desktop_->Capture(dialog.rect);
-    KeepPicture(before0, "text-size-dialog.png");
+    KeepPicture(desktop_->Capture(dialog.rect), "text-size-dialog.png");
 
     // The size field has the keys as the dialog opens, its text selected, and
     // again after a refusal: typing replaces it without a click.
@@ -210,29 +209,24 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndZeroSayingWhy
         desktop_->Type(typed);
         desktop_->Settle(300);
     };
-    // Words: the dialog stays with its old value and says why; the text keeps its size.
-    typeSize("big");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "words closed the dialog";
-    const QImage words = desktop_->Capture(dialog.rect);
-    KeepPicture(words, "text-size-refused.png");
-    // The band under the size field where the dialog says why it refused.
-    const Rect reason{dialog.rect.w * 6 / 180, dialog.rect.h * 64 / 122, dialog.rect.w * 168 / 180,
-                      dialog.rect.h * 26 / 122};
-    EXPECT_GT(DifferingPixels(before0, words, reason), 30) << "the dialog does not say why it refused words";
-    // 0 is refused too, with its own reason; the dialog stays.
-    typeSize("0");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "0 closed the dialog";
-    const QImage zero = desktop_->Capture(dialog.rect);
-    KeepPicture(zero, "text-size-zero.png");
-    EXPECT_GT(DifferingPixels(words, zero, reason), 30) << "the dialog does not say why it refused 0";
+    // Words and 0: a message box says why (OK to it), the dialog stays and
+    // the text keeps its size.
+    for (const char* refused : {"big", "0"}) {
+        const std::set<xcb_window_t> open = WindowIds();
+        typeSize(refused);
+        desktop_->Key("Return");
+        WindowInfo box;
+        EXPECT_TRUE(WaitForDialog(open, &box, 5000)) << refused << " was taken without a word";
+        desktop_->Settle(500);
+        KeepPicture(desktop_->Capture(), std::string("text-size-refused-") + refused + ".png");
+        desktop_->Key("Return");
+        desktop_->Settle(1000);
+        EXPECT_TRUE(desktop_->FindWindow("Set Text Size", false, nullptr)) << refused << " closed the dialog";
+    }
     // A length with its unit.
     typeSize("0.5in");
     desktop_->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Text Size", false, nullptr); }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Set Text Size", false, nullptr); }, 5000))
         << "OK did not close the dialog";
     desktop_->Settle(1000);
     texts = SavedTexts("sized.tx");

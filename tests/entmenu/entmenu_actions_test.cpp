@@ -345,8 +345,10 @@ TEST_F(EntMenuActions, EdgeOwnersAndGroupBodies) {
     EXPECT_EQ(entmenu_FindPickedEdgeCurve(first), nullptr) << "the hit is another solid's";
     entmenu_RunForList({second}, nullptr, 0, 10, 10);
     const std::vector<std::string>& rows = services.Last().main;
-    ASSERT_GE(rows.size(), 14u);
-    EXPECT_NE(rows[13].find(Text(618)), std::string::npos) << "the edge curve's length";
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) { return row.find(Text(618)) != std::string::npos; }),
+              1)
+        << "the edge curve's length";
     entmenu_SetServices(&menus_);
 
     EntData* lines = AddOfType(ENT_GROUP);

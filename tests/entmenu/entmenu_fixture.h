@@ -26,6 +26,7 @@
 #include "modeling/display/window/window_document.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/shell_prompts.h"
@@ -70,7 +71,7 @@ inline const kelMenu* SubMenuOf(const kelMenu* menu, int32_t base) {
     return menu != nullptr ? menu->FindSubMenu(base) : nullptr;
 }
 
-class RecordingMenuServices : public EntMenuServices {
+class RecordingMenuServices : public EntMenuServices, public DesignExplorerPort {
   public:
     // ---- popups: recorded, answered from the script (dismissed when it is empty) ----
     struct Shown {
@@ -100,12 +101,16 @@ class RecordingMenuServices : public EntMenuServices {
     void Answer(int32_t base, int32_t item) { answers.emplace_back(base, item); }
     const Shown& Last() const { return popups.back(); }
 
-    // ---- the layer page ----
-    bool LayerPage(int16_t* root, int* mask) override {
+    // ---- the Design Explorer's layer page: the whole tree of plain layers ----
+    bool LayerPage(int16_t* root, int* mask, int16_t* selected) override {
         if (!layerPage)
             return false;
-        *root = 0;
-        *mask = LAYER_KIND_LAYER;
+        if (root != nullptr)
+            *root = 0;
+        if (mask != nullptr)
+            *mask = LAYER_KIND_LAYER;
+        if (selected != nullptr)
+            *selected = 0;
         return true;
     }
 

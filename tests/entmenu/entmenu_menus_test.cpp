@@ -61,8 +61,12 @@ class EntMenus : public EntMenuTest {
         EntMenuTest::SetUp();
         saved_ = &penui_Services();
         penui_SetServices(&pens_);
+        // The layer submenu lists what the Design Explorer's layer page shows.
+        explorer_ = &designexplorer_Port();
+        designexplorer_SetPort(&menus_);
     }
     void TearDown() override {
+        designexplorer_SetPort(explorer_);
         penui_SetServices(saved_);
         TXT_SetDisplayPrefsProvider({});
         EntMenuTest::TearDown();
@@ -79,6 +83,7 @@ class EntMenus : public EntMenuTest {
 
     PenStyles pens_;
     PenUiServices* saved_ = nullptr;
+    DesignExplorerPort* explorer_ = nullptr;
 };
 
 TEST_F(EntMenus, TheListMenuOfThreeLinesHasItsItemsSubmenusAndSummary) {

@@ -151,8 +151,10 @@ TEST_F(EntMenuSession, WhatLiesUnderTheCursorChoosesTheMenu) {
     ASSERT_TRUE(Play(onLine));
     ASSERT_EQ(spy_.bases.size(), 3u);
     EXPECT_EQ(spy_.bases[2], ENTMENU_BASE_ENTITY);
-    ASSERT_EQ(spy_.tables[2].size(), 13u);
-    EXPECT_NE(spy_.tables[2][12].find(app_Text(618)), std::string::npos) << "the line's length";
+    // Its rows include the Layer submenu over the Layer Manager's page.
+    ASSERT_EQ(spy_.tables[2].size(), 14u);
+    EXPECT_NE(spy_.tables[2][8].find("> 38 " + app_Text(2112)), std::string::npos) << "the Layer submenu";
+    EXPECT_NE(spy_.tables[2][13].find(app_Text(618)), std::string::npos) << "the line's length";
     EXPECT_EQ(gSelect->Count(), 1);
     EXPECT_EQ(gSelect->Record(0).entity, line);
 }
@@ -175,7 +177,7 @@ TEST_F(EntMenuSession, APressOnTheSelectionAsksAndDecliningServesTheWholeSelecti
     EXPECT_TRUE(chooser.always);
     EXPECT_EQ(chooser.candidates, 1) << "only the selected line under the cursor is a candidate";
     ASSERT_EQ(spy_.bases, std::vector<int32_t>{ENTMENU_BASE_ENTITY});
-    EXPECT_EQ(spy_.tables[0].back(), "11 34:7 3 Line " + app_Text(2334)) << "the list menu for all three";
+    EXPECT_EQ(spy_.tables[0].back(), "12 34:7 3 Line " + app_Text(2334)) << "the list menu for all three";
     EXPECT_EQ(gSelect->Count(), 3);
     EXPECT_EQ(UndoCount(), before) << "a dismissed menu runs nothing";
 
@@ -187,7 +189,7 @@ TEST_F(EntMenuSession, APressOnTheSelectionAsksAndDecliningServesTheWholeSelecti
     ASSERT_TRUE(Play(one));
     EXPECT_EQ(chooser.asked.size(), 1u);
     ASSERT_EQ(spy_.bases.size(), 2u);
-    EXPECT_EQ(spy_.tables[1].size(), 13u) << "the menu of the one line";
+    EXPECT_EQ(spy_.tables[1].size(), 14u) << "the menu of the one line";
     EXPECT_EQ(UndoCount(), before);
 }
 

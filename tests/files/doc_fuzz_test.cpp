@@ -25,8 +25,12 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/text/text.h"
@@ -89,6 +93,8 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
     DOC_RegisterEntityKind(ENT_TEXT, {[](int) { return std::make_unique<TextClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_DIMENSION, {[](int) { return std::make_unique<DimenClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::make_unique<PolyClass>(); }, {}});
+    rendprops_Register();
+    decal_Register();
     if (size == 0)
         return {};
     const std::string path =
@@ -269,6 +275,28 @@ TEST_F(SolidSeeds, SolidDocumentsAreReadAndBadRecordsRefused) {
                 SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
         }
     }
+}
+
+// A solid dressed with a material and carrying a decal: its render records
+// are read in either encoding. With TORVEX_DOC_FUZZ_SEEDS set the documents
+// are written into that folder.
+TEST_F(SolidSeeds, RenderRecordsAreSeeds) {
+    SolidClass* block = Add(new BlockClass(Pt3D(), 1, 2, 3));
+    auto* props = new kelRenderProps(new kelRenderMaterial(""), -1);
+    props->Flags().layer = block->Flags().layer;
+    document->model->Append(props);
+    link_Add(block, props, LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+    auto* decal = new kelRenderDecal();
+    decal->Flags().layer = block->Flags().layer;
+    decal->SetFace(1, 0.5, 0.5);
+    decal->SetCropTile(0.1, 0.2);
+    decal->SetMaskFactor(0.5);
+    decal->SetLogoImage("logo.png");
+    decal->PlaceAt(Pt3D(0.5, 1, 3), Pt3D(0, 0, 1), 0, 0, 0);
+    document->model->Append(decal);
+    link_Add(block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    ExpectSeedsRead(
+        {{"seed_render_binary", Saved(FILETYPE_NATIVE)}, {"seed_render_text", Saved(FILETYPE_NATIVE_TEXT)}});
 }
 
 // A document holding a picture (pixels, planes, def points) is read in either

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/dialogs/display/mesh_params.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/ui/controls/baselist.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -62,12 +63,35 @@ inline std::string ExtensionOf(const std::string& path) {
                                                                                    : path.substr(dot + 1);
 }
 
-inline kelImportExportDlgC* OpenImportExportDialog() {
+// The open dialog of the class, or null.
+template <class Dialog>
+Dialog* OpenDialogOf() {
     for (int32_t i = 0; i < gDialogList.GetCount(); ++i)
-        if (auto* dialog = dynamic_cast<kelImportExportDlgC*>(gDialogList.GetAt(i));
-            dialog && dialog->IsOpen())
+        if (auto* dialog = dynamic_cast<Dialog*>(gDialogList.GetAt(i)); dialog && dialog->IsOpen())
             return dialog;
     return nullptr;
+}
+
+inline kelImportExportDlgC* OpenImportExportDialog() {
+    return OpenDialogOf<kelImportExportDlgC>();
+}
+
+// Hands the next open dialog of the class to `answer` from inside its modal
+// run. Given up after ten seconds: a dialog that never opened leaves no timer.
+template <class Dialog>
+void AnswerNextDialog(std::function<void(Dialog*)> answer) {
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, ticks = 0]() mutable {
+        Dialog* dialog = OpenDialogOf<Dialog>();
+        if (dialog == nullptr && ++ticks <= 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog != nullptr)
+            answer(dialog);
+    });
+    timer->start();
 }
 
 // Selects the formats row of the list text in the open dialog; false when
@@ -89,20 +113,7 @@ inline void PressDialogButton(kelDialog* dialog, int32_t id) {
 inline void AnswerImportExport(const std::string& extension,
                                std::function<void(kelImportExportDlgC*)> more = {}) {
     PrepareDialogWindows();
-    auto* timer = new QTimer();
-    timer->setInterval(10);
-    // Given up after ten seconds: a dialog that never opened leaves no timer.
-    QObject::connect(timer, &QTimer::timeout, [timer, extension, more, ticks = 0]() mutable {
-        kelImportExportDlgC* dialog = OpenImportExportDialog();
-        if (dialog == nullptr) {
-            if (++ticks > 1000) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
+    AnswerNextDialog<kelImportExportDlgC>([extension, more](kelImportExportDlgC* dialog) {
         const char* chosen = nullptr;
         for (const auto& row : dialog->FormatRows())
             if (const char* name = row->GetName(dialog->IsImport() ? 1 : 0);
@@ -118,7 +129,16 @@ inline void AnswerImportExport(const std::string& extension,
             more(dialog);
         PressDialogButton(dialog, IMPEXP_OK);
     });
-    timer->start();
+}
+
+// Answers the Mesh Parameters dialog that an export opens next with OK;
+// `act` may preview or change its fields first.
+inline void AnswerMeshParameters(std::function<void(kelMeshParamsDlgC*)> act = {}) {
+    AnswerNextDialog<kelMeshParamsDlgC>([act](kelMeshParamsDlgC* dialog) {
+        if (act)
+            act(dialog);
+        PressDialogButton(dialog, KEL_ID_OK);
+    });
 }
 
 }  // namespace torvex::test

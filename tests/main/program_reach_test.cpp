@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/dialogs/Splash.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
@@ -33,7 +34,6 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
-#include "modeling/help/help_about.h"
 #include "modeling/main/program_icon.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
@@ -223,10 +223,8 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_FILE, 15},  // Keyboard Shortcuts...
-        {MENUID_INFO, 16},      {MENUID_INFO, 17}, {MENUID_VIEW, 35},
-        {MENUID_VIEW, 34},      {MENUID_VIEW, 60}, {MENUID_RENDERING, 9},
-        {MENUID_RENDERING, 22}, {MENUID_PEN, 8},   {187, 1},  // Pen Styles...
+        {MENUID_INFO, 17},     {MENUID_VIEW, 35},      {MENUID_VIEW, 34}, {MENUID_VIEW, 60},
+        {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22}, {MENUID_PEN, 8},
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},
@@ -254,13 +252,17 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_RENDERING, 4},
         {MENUID_RENDERING, 5},
         {MENUID_RENDERING, 7},
+        {MENUID_RENDERING, 21},  // Wireframe Settings...
+        {187, 1},                // Pen Styles...
         {MENUID_VIEW, 17},
         {MENUID_VIEW, 20},
         {MENUID_WINDOW, 8},
         {MENUID_VIEW, 32},
         {MENUID_FILE, 14},  // Preferences...
+        {MENUID_FILE, 15},  // Keyboard Shortcuts...
         {MENUID_FILE, 17},  // Drawing Size...
         {MENUID_INFO, 3},   // Distance Deltas...
+        {MENUID_INFO, 16},  // Object Counts...
     };
     // (The Information menu's measures follow the selection: with nothing
     // selected the Edit menu's refresh greys them, so none is listed here.)
@@ -408,22 +410,22 @@ TEST_F(ProgramReach, WithNoDocumentTheFileKeysWorkAndThePalettesComeBack) {
     unsetenv("XDG_RUNTIME_DIR");
 }
 
-// Help > About shows the About box with the program's name and version, and OK
-// (Enter) closes it.
-TEST_F(ProgramReach, HelpAboutShowsTheAboutBox) {
-    std::vector<std::string> shown;
+// Help > About runs the about window: the picture's window with the version
+// line, whose OK (Enter) closes it.
+TEST_F(ProgramReach, HelpAboutShowsTheAboutWindow) {
+    bool shown = false;
     script_.observe = [&shown] {
-        auto* about = dynamic_cast<kelAboutDlgC*>(win_DialogUserObj(win_ModalTop()));
-        if (about != nullptr && about->IsOpen() && shown.empty())
-            shown = about->Lines();
+        auto* about = dynamic_cast<kelSplashDlgC*>(win_DialogUserObj(win_ModalTop()));
+        if (about != nullptr && about->IsOpen() && about->Mode() == SPLASH_MODE_ABOUT)
+            shown = true;
     };
     JournalBuilder about(window_);
     about.At(1000).MenuCommand(MENUID_HELP, MENUID_HELP_ABOUT).Wait(400).Enter().Empty();
     ASSERT_TRUE(Play(about));
     script_.observe = nullptr;
-    ASSERT_FALSE(shown.empty()) << "no About box was shown";
-    EXPECT_EQ(shown[0].rfind(std::string(APP_PRODUCT_NAME) + " " + APP_VERSION_TEXT, 0), 0u) << shown[0];
-    EXPECT_EQ(win_ModalDepth(), 0u) << "Return closed the box";
+    EXPECT_TRUE(shown) << "no about window was shown";
+    EXPECT_EQ(win_ModalDepth(), 0u) << "Return closed the window";
+    EXPECT_EQ(Splash_Window(), nullptr);
 }
 
 // The frame, the drawing windows and the dialogs carry the program's icon,

@@ -33,6 +33,7 @@
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/points/point_generators.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_render.h"
@@ -62,6 +63,7 @@
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/photorender/texture_check.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/crosshatch_port.h"
 #include "modeling/ports/designexplorer_port.h"
@@ -135,6 +137,7 @@ std::vector<Seam> Seams() {
         {"DuplicateDialogs", [] { return typeid(xform_DuplicateDialogs()) != typeid(DuplicateDialogs); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"DesignExplorerPort", [] { return designexplorer_PortInstalled(); }},
+        {"DecalSurfacePort", [] { return typeid(decal_SurfacePort()) != typeid(DecalSurfacePort); }},
         {"EditObjectPort", [] { return editobject_PortInstalled(); }},
         {"EntEditRenderData", [] { return entedit_RenderDataInstalled(); }},
         {"EntEditDisplayDialogs", [] { return entedit_DisplayDialogsInstalled(); }},
@@ -171,6 +174,9 @@ std::vector<Seam> Seams() {
         {"PointToolServices", [] { return typeid(pointtool_Services()) != typeid(PointToolServices); }},
         {"PrefsPort", [] { return prefs_PortInstalled(); }},
         {"TextureLocatorPort", [] { return rend_TextureLocatorInstalled(); }},
+        {"TextureCheckPort", [] { return typeid(rendmat_TextureCheckPort()) != typeid(TextureCheckPort); }},
+        {"TextureQuestionPort",
+         [] { return typeid(texcheck_QuestionPort()) != typeid(TextureQuestionPort); }},
         {"PrintServices", [] { return typeid(print_Services()) != typeid(PrintServices); }},
         {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
         {"RefreshPort", [] { return refresh_PortInstalled(); }},

@@ -151,17 +151,27 @@ TEST_F(ProgramStl, TheFacetingQuestionComesOnceForTheLastSolidAndEveryShownFlagI
 TEST_F(ProgramStl, ABlockWrittenEitherWayReadsBackAsItsTriangles) {
     auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 3, 2, 1));
     const std::string ascii = dir.file("block.stl");
+    // The faceting question is answered after a preview, whose count is what the file holds.
+    std::string previewed;
+    AnswerMeshParameters([&previewed](kelMeshParamsDlgC* d) {
+        PressDialogButton(d, MESHPARAMS_PREVIEW);
+        char text[32] = {};
+        d->GetItemText(MESHPARAMS_POLYGONS, text, sizeof text);
+        previewed = text;
+    });
     FileMenu(kExport, ascii);
     ASSERT_EQ(messages.size(), 0u) << messages.back();
     FacetMeshView kernel;
     ASSERT_TRUE(Ent_GetFacetMesh(block, &kernel, 2));
     const int32_t triangles = kernel.facetCount;
     EXPECT_EQ(triangles, 12);
+    EXPECT_EQ(previewed, std::to_string(triangles));
 
     kelSTLFilterC filter(nullptr, 0, nullptr, "*.STL");
     filter.SetExportAscii(0);
     EXPECT_EQ(filter.IsTextFormat(), 0);
     const std::string binary = dir.file("block-b.stl");
+    AnswerMeshParameters();
     ASSERT_EQ(filter.Export(SpecOf(binary)), 1);
     for (const std::string& path : {ascii, binary}) {
         SCOPED_TRACE(path);

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/installed_marker.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -289,6 +290,7 @@ class ProgramWindowManager : public ::testing::Test {
         for (const char* sub : {"/config", "/data", "/run", "/all", "/cache", "/state"})
             std::filesystem::create_directories(base + sub);
         chmod((base + "/run").c_str(), 0700);
+        torvex::test::WriteInstalledMarker(base + "/all");
         std::vector<std::string> env = BaseEnvironment();
         env.push_back("HOME=" + base);
         env.push_back("XDG_CONFIG_HOME=" + base + "/config");

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/utils/scene_specs.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/ports/message_port.h"
@@ -374,6 +375,48 @@ TEST_F(RenderUtils, TheSettingsEntityIsKeptUntilItGoes) {
     kelShaderLight* light = rend_GetModelSunLight();
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->GetTypeName(), "sun");
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// Each scene library makes items of its own kind from its folder; a
+// background item replaces the model's background with undo, a decal item
+// only answers whether it may go on the entity.
+TEST_F(RenderUtils, SceneItemsComeFromTheirFoldersAndApplyToTheModel) {
+    const std::string backgrounds = FILE_GetFolderPathEx(SCENESPEC_BACKGROUND_FOLDER, "");
+    std::filesystem::create_directories(backgrounds);
+    WriteFileBytes(backgrounds + "Grey.tsb", "[Info]\nCategory=Sky\nName=Grey\n[Background]\nType=plain\n");
+    const std::string decals = FILE_GetFolderPathEx(SCENESPEC_DECAL_FOLDER, "");
+    std::filesystem::create_directories(decals);
+    WriteFileBytes(decals + "Logo.tsd", "[Info]\nCategory=Labels\nName=Logo\n");
+    FILE_ClearFolderListCache();
+
+    kelBackgroundSpecDB library(1);
+    ASSERT_EQ(library.GetCount(), 1);
+    auto* grey = dynamic_cast<kelBackgroundSpec*>(library.GetAt(0));
+    ASSERT_NE(grey, nullptr);
+    ASSERT_TRUE(history_.InitList("Background", 1));
+    EXPECT_EQ(grey->ApplyToEntity(nullptr), 1);
+    history_.CloseList();
+    ASSERT_NE(rend_GetModelBackgroundShader(false), nullptr);
+    EXPECT_EQ(rend_GetModelBackgroundShader(false)->GetTypeName(), "plain");
+    EXPECT_EQ(history_.CountUndo(), 1);
+
+    kelDecalSpecDB decalLibrary(1);
+    ASSERT_EQ(decalLibrary.GetCount(), 1);
+    auto* logo = dynamic_cast<kelDecalSpec*>(decalLibrary.GetAt(0));
+    ASSERT_NE(logo, nullptr);
+    auto* solid = Add(new ScriptedEntity(ENT_SOLID));
+    EXPECT_EQ(logo->ApplyToEntity(solid), 0) << "not selected";
+    solid->Flags().selected = 1;
+    EXPECT_EQ(logo->ApplyToEntity(solid), logo->AcceptsEntityType(ENT_SOLID, 0) ? 1 : 0);
+    EXPECT_EQ(logo->ApplyToEntity(nullptr), 0);
+    std::unique_ptr<kelRenderSpec> made(kelForegroundSpecDB(0).NewSpec(nullptr));
+    EXPECT_NE(dynamic_cast<kelForegroundSpec*>(made.get()), nullptr);
 }
 
 }  // namespace

@@ -610,6 +610,14 @@ TEST_F(SelCmds, ObjectResolutionAppliesTheDialogsChangesPerCategory) {
     EXPECT_EQ(fake_.resolutions[solid].second, 5);
     EXPECT_NE(curve->Flags().flags & 0x8000u, 0u);
     EXPECT_EQ(mesh->Flags().flags & 0x8000u, 0u);
+
+    // A mix of resolutions answers 255, which no polygon takes as its code.
+    FakeEntity* polygon = Fake(ENT_POLY);
+    polygon->Flags().displayMode = 3;
+    fake_.resolution.displayMode = 255;
+    fake_.resolution.displayModeChanged = false;
+    res_ObjectResolutionCommand();
+    EXPECT_EQ(polygon->Flags().displayMode, 3);
 }
 
 // ---- the eye dropper ----

@@ -38,6 +38,7 @@
 #include "platform/win/winapp.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/installed_marker.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -85,7 +86,7 @@ class AppRun : public ::testing::Test {
         base_ = dir_.path().string();
         std::filesystem::create_directories(base_ + "/run");
         chmod((base_ + "/run").c_str(), 0700);
-        std::filesystem::create_directories(base_ + "/all");
+        torvex::test::WriteInstalledMarker(base_ + "/all");
         roots_ = std::make_unique<FolderRoots>(
             std::vector<FolderRoots::Setting>{{"TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR},
                                               {"XDG_CONFIG_HOME", base_ + "/config"},

@@ -106,6 +106,27 @@ TEST_F(AppSteps, FirstRunLanguage) {
     EXPECT_EQ(app_FirstRunLanguage(), 1);
 }
 
+TEST_F(AppSteps, AChosenLanguageWithoutItsFileIsReported) {
+    const std::string strings = istr_StringsIniPath();
+    std::filesystem::create_directories(std::filesystem::path(strings).parent_path());
+    const std::string folder = base_ + "/share/Strings/win/";
+    std::filesystem::create_directories(folder);
+    torvex::test::WriteFileBytes(folder + "Strings_German.lng", "x");
+    struct Case {
+        const char* stored;
+        bool told;
+    };
+    for (const Case& c :
+         {Case{"Klingon", true}, Case{"German", false}, Case{"Auto", false}, Case{"", false}}) {
+        torvex::test::WriteFileBytes(strings, std::string("[IString]\nLanguage_new=") + c.stored + "\n");
+        IniFile_FlushAll();
+        const std::string notice = app_MissingLanguageNotice();
+        EXPECT_EQ(!notice.empty(), c.told) << c.stored;
+        if (c.told)
+            EXPECT_NE(notice.find(c.stored), std::string::npos) << notice;
+    }
+}
+
 TEST_F(AppSteps, FewerScreensThanLastTimeResetThePlacements) {
     const std::string settings = base_ + "/dialogs.ini";
     struct Case {

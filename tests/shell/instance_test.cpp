@@ -19,6 +19,7 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
+#include "tests/support/installed_marker.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,6 +53,7 @@ class TwoInstances : public ::testing::Test {
         for (const char* sub : {"/run", "/all", "/docs", "/config", "/data"})
             std::filesystem::create_directories(base_ + sub);
         chmod((base_ + "/run").c_str(), 0700);
+        torvex::test::WriteInstalledMarker(base_ + "/all");
         env_ = QProcessEnvironment::systemEnvironment();
         const std::vector<std::pair<const char*, std::string>> vars = {
             {"HOME", base_},

@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/sketch/sketch_create.h"
 #include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode.h"
@@ -38,7 +39,7 @@
 
 namespace torvex::test {
 
-class FakeSketchPort : public SketchModePort {
+class FakeSketchPort : public SketchModePort, public DesignExplorerPort {
   public:
     int16_t AssistOption(int which) override { return assist[which]; }
     void SetAssistOption(int which, int16_t value) override { assist[which] = value; }
@@ -78,12 +79,15 @@ class FakeSketchPort : public SketchModePort {
         tipAt = {x, y};
     }
     void Highlight(EntData* e, bool on) override { highlighted[e] = on; }
+    // The Design Explorer is told of every change of the sketch layers.
+    void RefreshLayers(int) override { ++layerRefreshes; }
 
     int16_t assist[2] = {0, 0};
     int16_t axisDisplay = 1;
     uint8_t renderMode = 4;
     bool autoRegen = false;
     int redraws = 0;
+    int layerRefreshes = 0;
     std::vector<std::pair<int, bool>> paletteCalls;
     std::map<std::pair<int16_t, int16_t>, bool> menuItems;
     int paletteItems = 2;
@@ -112,6 +116,7 @@ class SketchModeFixture : public ::testing::Test {
         ActivePlane = plane_.get();
         undo_SetCurrent(&history_);
         sketch_SetPort(&port_);
+        designexplorer_SetPort(&port_);
         DcmBuildHooks hooks;
         hooks.addSketchAxes = &dcm_AddSketchAxes;
         hooksBefore_ = dcm_SetBuildHooks(hooks);
@@ -124,6 +129,7 @@ class SketchModeFixture : public ::testing::Test {
         sketch_State().Reset();
         dcm_SetBuildHooks(hooksBefore_);
         sketch_ReleaseAxisStandIns();
+        designexplorer_SetPort(nullptr);
         sketch_SetPort(nullptr);
         undo_SetCurrent(nullptr);
         history_.Clear();

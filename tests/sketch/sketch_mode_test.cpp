@@ -115,6 +115,7 @@ TEST_F(SketchLayers, ANewSketchFillsTheFirstGapAndHidesOnlyTheGroupsBeforeIt) {
 
 TEST_F(SketchLayers, EditingIsolatesTheSketchAndLeavingRestoresExactlyTheVisibleLayers) {
     EntData* sketch = sketch_Create(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D());
+    EXPECT_GT(port_.layerRefreshes, 0) << "the Layer Manager missed the new sketch's layers";
     DrawLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     sketch_Leave();
     const int16_t mine = table_->AddLayer("Mine", 0, 0);
@@ -122,11 +123,15 @@ TEST_F(SketchLayers, EditingIsolatesTheSketchAndLeavingRestoresExactlyTheVisible
     table_->SetVisible(off, 0);
     const std::vector<int16_t> before = VisibleLayers();
 
+    port_.layerRefreshes = 0;
     ASSERT_EQ(sketch_EditEntity(sketch), 1);
     EXPECT_FALSE(Visible(mine));
     EXPECT_TRUE(Visible(Layer("Sketch Geometry 1")));
     EXPECT_FALSE(Visible(Layer("Sketch Construction 1")));
+    EXPECT_GT(port_.layerRefreshes, 0) << "the Layer Manager missed the isolation";
+    port_.layerRefreshes = 0;
     sketch_Leave();
+    EXPECT_GT(port_.layerRefreshes, 0) << "the Layer Manager missed the layers given back";
     std::vector<int16_t> after = VisibleLayers();
     for (int16_t id : before)
         EXPECT_TRUE(std::count(after.begin(), after.end(), id) == 1) << table_->GetName(id);

@@ -94,7 +94,10 @@ bool Ent_GetFacetMesh(EntData* entity, FacetMeshView* out, int16_t refresh) {
         if (holder == nullptr)
             return false;
         FaceListClass* list = holder->FacetList(false);
-        if (refresh == 1 || list == nullptr || list->GetCount() == 0) {
+        // Mode 1 always facets again; mode 2 also when the facets are stale;
+        // any other mode only when there are none.
+        const bool stale = refresh == 2 && holder->FacetsStale();
+        if (refresh == 1 || stale || list == nullptr || list->GetCount() == 0) {
             // Stale codes 2 and 3 (adjusted parameters) are served by a plain run.
             holder->SetFacetStaleCode(1);
             holder->RefreshFacets();

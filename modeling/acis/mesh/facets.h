@@ -113,8 +113,9 @@ struct FacetMeshView {
     const FacetRec* facets = nullptr;
 };
 // Hands out the facets of an entity; the view is emptied first. A solid or
-// surface is faceted again first when `refresh` is 1, and with any other value
-// only when it has no face list or an empty one; its facets-stale code is 1
+// surface is faceted again first when `refresh` is 1, with 2 also when its
+// facets are stale (FacetsStale), and with any other value only when it has
+// no face list or an empty one; its facets-stale code is 1
 // for that run and 0 after it, whatever came of it (a failed run leaves no
 // facets, and the next call tries again). Its arrays are then the merged
 // arrays of its face list, owned by the list and valid until the next call on

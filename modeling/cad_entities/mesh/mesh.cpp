@@ -270,31 +270,63 @@ bool MeshClass::AddTriOrQuad(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, con
 
 int32_t MeshClass::SplitFacets() {
     int32_t made = 0;
-    for (const MeshFacet& f : facets_) {
-        const int corners = mesh_CornerCount(f);
+    for (std::size_t i = 0; i < facets_.size(); ++i) {
+        const MeshFacet& f = facets_[i];
         const int32_t index[4] = {f.point0, f.point1, f.point2, f.point3};
-        Pt3D nodes[4];
         bool fits = true;
-        for (int c = 0; c < corners; ++c) {
+        for (int c = 0; c < mesh_CornerCount(f); ++c)
             fits = fits && IndexIn(index[c], vertices_.size());
-            if (fits)
-                nodes[c] = ToDouble(vertices_[static_cast<std::size_t>(index[c])]);
-        }
         if (!fits)
             continue;
-        auto* piece = new (std::nothrow) MeshClass(nodes, corners);
-        if (piece == nullptr) {
-            NoteOutOfMemory("MeshClass::SplitFacets");
+        std::unique_ptr<MeshClass> piece = FacetPiece(static_cast<int32_t>(i));
+        if (piece == nullptr)
             break;
-        }
-        if (ModelList == nullptr || !ModelList->Append(piece)) {
-            delete piece;
+        if (ModelList == nullptr || !ModelList->Append(piece.get()))
             break;
-        }
-        piece->Undo(UNDO_REMOVE, 0);
+        piece.release()->Undo(UNDO_REMOVE, 0);
         ++made;
     }
     return made;
+}
+
+std::unique_ptr<MeshClass> MeshClass::FacetPiece(int32_t facet) const {
+    if (!IndexIn(facet, facets_.size()))
+        return nullptr;
+    const MeshFacet& f = facets_[static_cast<std::size_t>(facet)];
+    const int corners = mesh_CornerCount(f);
+    const int32_t index[4] = {f.point0, f.point1, f.point2, f.point3};
+    Pt3D nodes[4];
+    for (int c = 0; c < corners; ++c) {
+        if (!IndexIn(index[c], vertices_.size()))
+            return nullptr;
+        nodes[c] = ToDouble(vertices_[static_cast<std::size_t>(index[c])]);
+    }
+    std::unique_ptr<MeshClass> piece(new (std::nothrow) MeshClass(nodes, corners));
+    if (piece == nullptr) {
+        NoteOutOfMemory("MeshClass::FacetPiece");
+        return nullptr;
+    }
+    if (!normals_.empty()) {
+        const int32_t normal[4] = {f.normal0, f.normal1, f.normal2, f.normal3};
+        Pt3D own[4];
+        int32_t count = 0;
+        while (count < 4 && normal[count] != -1 && IndexIn(normal[count], normals_.size())) {
+            own[count] = ToDouble(normals_[static_cast<std::size_t>(normal[count])]);
+            ++count;
+        }
+        if (count > 0 && !piece->facets_.empty()) {
+            piece->SetFloatNormals(own, count);
+            // Corner j takes normal j; corners past the collected ones keep
+            // the first normal (or none).
+            MeshFacet& one = piece->facets_[0];
+            int32_t* indices[4] = {&one.normal0, &one.normal1, &one.normal2, &one.normal3};
+            for (int32_t j = 0; j < count; ++j)
+                *indices[j] = j;
+        }
+    }
+    piece->fields_.reversed = fields_.reversed;
+    piece->DropDisplayData(true);
+    return piece;
 }
 
 // ---- normals and winding ----------------------------------------------------------------

@@ -124,9 +124,15 @@ class MeshClass : public EntData {
     // normal lies within `limitDegrees` of the vertex's own; each facet's normal
     // indices become its vertex indices (mesh_smooth.cpp).
     void SmoothNormals(int32_t ignored, double limitDegrees);
-    // One new mesh per facet, appended to the model list and recorded for undo as
-    // new entities; stops at the first allocation failure. Answers the count made.
+    // One new mesh per facet (FacetPiece), appended to the model list and
+    // recorded for undo as new entities; stops at the first allocation failure.
+    // Answers the count made.
     int32_t SplitFacets();
+    // A new mesh of one facet: its corners, its own normals where this mesh has
+    // normals (taken in order up to the first unused index) and the reversed
+    // flag; in no list. Null for a facet index or a corner index out of range,
+    // or when memory runs out.
+    std::unique_ptr<MeshClass> FacetPiece(int32_t facet) const;
     // The triangle normals of every facet using the vertex, and of one facet.
     void RecomputeNormalsAt(int32_t vertex);
     void RecomputeFacetNormals(int32_t facet);

@@ -69,3 +69,24 @@ int16_t GEI_ExplodeToSurfaces(EntData* entity, int16_t onCurrentLayer, const Exp
         history->CloseList();
     return result;
 }
+
+int16_t Surf_FromSheetBodies(const std::vector<tvk::BodyPtr>& sheets, std::vector<ASurfClass*>* made) {
+    if (made == nullptr || ModelList == nullptr)
+        return 0;
+    for (const tvk::BodyPtr& sheet : sheets) {
+        std::unique_ptr<ASurfClass> surface;
+        try {
+            surface = std::make_unique<ASurfClass>();
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        surface->SetSubType(ASURF_FREE);
+        if (!sheet || GEI_ReplaceBody(surface.get(), KernelObject::OfBody(sheet), false) == 0 ||
+            !ModelList->Append(surface.get()))
+            return 0;
+        ASurfClass* s = surface.release();
+        s->Update();
+        made->push_back(s);
+    }
+    return 1;
+}

@@ -9,9 +9,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "modeling/appstate/pen.h"
+#include "platform/kernel/bodies/body.h"
 
+class ASurfClass;
 class EntData;
 
 // The colour the source keeps for the face of the id; false when it keeps none.
@@ -21,3 +24,9 @@ using ExplodeFaceColor = std::function<bool(int32_t faceId, Color8* color)>;
 // surface that cannot be made ends the explosion with 0, the surfaces made so far kept.
 int16_t GEI_ExplodeToSurfaces(EntData* entity, int16_t onCurrentLayer,
                               const ExplodeFaceColor& faceColor = {});
+
+// One free surface (ASURF_FREE) per sheet body, each given its sheet (ids
+// kept), appended to the model list, updated and collected in *made; nothing
+// is recorded for undo. 0, with the surfaces made so far kept in *made, when a
+// surface cannot be made or the list is missing; 1 otherwise.
+int16_t Surf_FromSheetBodies(const std::vector<tvk::BodyPtr>& sheets, std::vector<ASurfClass*>* made);

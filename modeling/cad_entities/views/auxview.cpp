@@ -2,6 +2,7 @@
 // shows and the window geometry between its camera and its frame.
 #include "modeling/cad_entities/views/auxview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -25,6 +26,13 @@
 #include "modeling/undo/hook/undo_types.h"
 
 namespace {
+
+// Every drawing view that exists, in any list or none: auxview_FindById runs for each
+// drawn entity a view owns, so it looks here rather than walking the model list.
+std::vector<AuxViewClass*>& LiveViews() {
+    static std::vector<AuxViewClass*> views;
+    return views;
+}
 
 // The message of a regeneration whose hidden lines failed: the view keeps its curves.
 constexpr uint32_t kHiddenLinesFailed = 6031;
@@ -94,11 +102,13 @@ const AuxViewClass* auxview_Of(const EntData* entity) {
 }
 
 AuxViewClass::AuxViewClass() {
+    LiveViews().push_back(this);
     SetType(ENT_AUXVIEW);
     SetSubType(AUXVIEW_DETAIL);
 }
 
 AuxViewClass::AuxViewClass(const ViewClass& window, const Pt3D& corner0, const Pt3D& corner1) {
+    LiveViews().push_back(this);
     SetType(ENT_AUXVIEW);
     SetSubType(AUXVIEW_DETAIL);
     camera_ = cloneCamera(window, Matrix3D());
@@ -118,7 +128,33 @@ AuxViewClass::AuxViewClass(const ViewClass& window, const Pt3D& corner0, const P
     }
 }
 
-AuxViewClass::~AuxViewClass() = default;
+AuxViewClass::~AuxViewClass() {
+    std::vector<AuxViewClass*>& views = LiveViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
+AuxViewClass* auxview_FindById(int32_t id) {
+    if (ModelList == nullptr || id == 0)
+        return nullptr;
+    bool elsewhere = false;
+    for (AuxViewClass* view : LiveViews()) {
+        if (view->GetId() != id || view->Type() != ENT_AUXVIEW)
+            continue;
+        if (view->OwningList() == ModelList)
+            return view;
+        elsewhere = true;
+    }
+    if (!elsewhere)
+        return nullptr;
+    // A view of that id held by no owning model list may still be one the model list
+    // names without owning it.
+    for (EntListElement* at = ModelList->GetHead(); at != nullptr; at = EntListClass::Next(at)) {
+        EntData* e = at->GetEntity();
+        if (e != nullptr && e->GetId() == id && e->Type() == ENT_AUXVIEW)
+            return auxview_Of(e);
+    }
+    return nullptr;
+}
 
 void AuxViewClass::SetCamera(std::unique_ptr<ViewClass> camera) {
     camera_ = std::move(camera);

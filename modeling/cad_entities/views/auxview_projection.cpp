@@ -401,17 +401,6 @@ EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
     return nullptr;
 }
 
-AuxViewClass* auxview_FindById(int32_t id) {
-    if (ModelList == nullptr || id == 0)
-        return nullptr;
-    for (EntListElement* at = ModelList->GetHead(); at != nullptr; at = EntListClass::Next(at)) {
-        EntData* e = at->GetEntity();
-        if (e != nullptr && e->GetId() == id && e->Type() == ENT_AUXVIEW)
-            return auxview_Of(e);
-    }
-    return nullptr;
-}
-
 namespace {
 int64_t g_projections = 0;
 }  // namespace

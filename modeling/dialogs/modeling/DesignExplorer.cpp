@@ -11,6 +11,7 @@
 #include "modeling/dialogs/modeling/DETexts.h"
 #include "modeling/dialogs/modeling/DesignExplCtlPg.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/ui/dialog/modeless.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
@@ -189,31 +190,10 @@ kelDesignExplorerDlgC* DesignExplorer_Dialog() {
 }
 
 int16_t DesignExplorer_Show(int16_t mode, int32_t page) {
+    if (DLG_RunModelessMode(
+            mode, {g_dialog.get(), Show, app_LeaveTool, SettingsPath(), DE_SECTION, DE_KEY_STARTUP}))
+        return Shown() ? 1 : -1;
     switch (mode) {
-        case -2:
-            mode = Shown() ? -1 : 1;
-            if (mode == -1)
-                g_dialog->Close();
-            else
-                Show();
-            break;
-        case 99: {
-            IniFile settings(SettingsPath(), false);
-            if (settings.GetBool(DE_SECTION, DE_KEY_STARTUP, false)) {
-                app_LeaveTool();
-                Show();
-            }
-            break;
-        }
-        case 100: {
-            IniFile settings(SettingsPath(), true);
-            settings.WriteBool(DE_SECTION, DE_KEY_STARTUP, Shown());
-            break;
-        }
-        case -1:
-            if (g_dialog != nullptr)
-                g_dialog->Close();
-            break;
         case 0:
             g_dialog.reset();
             break;

@@ -8,7 +8,6 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
-#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -30,6 +29,7 @@
 #include "modeling/ui/controls/baselist.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/modeless.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
@@ -489,32 +489,12 @@ kelEntEditDlgC* EntEdit_Dialog() {
     return g_dialog.get();
 }
 
-int16_t EntEdit_Show(int16_t mode) {
-    FetchTexts();
+namespace {
+
+// The modes of the window that the other modeless windows do not share: its
+// deletion, the counted disabling and enabling, and the show.
+void RunOwnMode(int16_t mode) {
     switch (mode) {
-        case -2:
-            if (Shown())
-                g_dialog->Close();
-            else
-                ShowWindow();
-            break;
-        case 99: {
-            IniFile settings(SettingsPath(), true);
-            if (settings.GetBool(kSection, kStartupKey, false)) {
-                app_LeaveTool();
-                ShowWindow();
-            }
-            break;
-        }
-        case 100: {
-            IniFile settings(SettingsPath(), true);
-            settings.WriteBool(kSection, kStartupKey, Shown());
-            break;
-        }
-        case -1:
-            if (g_dialog != nullptr)
-                g_dialog->Close();
-            break;
         case 0:
             g_dialog.reset();
             g_disableCount = 0;
@@ -541,6 +521,15 @@ int16_t EntEdit_Show(int16_t mode) {
         default:
             break;
     }
+}
+
+}  // namespace
+
+int16_t EntEdit_Show(int16_t mode) {
+    FetchTexts();
+    if (!DLG_RunModelessMode(
+            mode, {g_dialog.get(), ShowWindow, app_LeaveTool, SettingsPath(), kSection, kStartupKey}))
+        RunOwnMode(mode);
     const int16_t result = Shown() ? 1 : -1;
     CheckMenuItem(result == 1);
     return result;

@@ -22,6 +22,7 @@
 #include "modeling/menus/menu_bars.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
@@ -612,8 +613,11 @@ void dimtool_ChooseDimLayer() {
         return;
     if (table->GetItem(layer) == nullptr || layer == 0)
         return;
-    dimtool_MenuDialogs().ShowLayerManager();
+    // The Layer Manager's list shows the new dimension layer in its style.
+    DesignExplorerPort& explorer = designexplorer_Port();
+    explorer.ShowLayerManager(false);
     table->SetDimensionLayer(layer);
+    explorer.RefreshLayers(0);
     kelMenu* menu = SubMenu(DIM_LAYER_MENU);
     if (menu == nullptr)
         return;

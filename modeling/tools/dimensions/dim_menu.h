@@ -70,8 +70,6 @@ class DimMenuDialogs {
     virtual bool StandardDialog(DimStyleRecord* /*style*/) { return false; }
     // The layer chooser, preset with *layer.
     virtual bool ChooseLayer(int16_t* /*layer*/, const char* /*title*/) { return false; }
-    // The layer manager shows the dimension layer after it was chosen.
-    virtual void ShowLayerManager() {}
     // The modeless dimension-font dialog (Font > the dialog item).
     virtual void OpenFontDialog() {}
 };

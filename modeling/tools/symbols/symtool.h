@@ -78,8 +78,6 @@ class SymbolToolPort {
     // standard view of menu code 5 when `standard` is set.
     virtual void FitView(bool /*standard*/) {}
     virtual void Redraw() {}
-    // The design explorer's layer page (its value when editing began, handed back at the end).
-    virtual int UpdateLayerPage(int /*value*/) { return 0; }
     // The Symbol Manager, modal: the user chooses the current definition.
     virtual void RunManager() {}
     // The current drawing window's client size; false without one.

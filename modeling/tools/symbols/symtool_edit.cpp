@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/sketch/sketch_mode.h"
@@ -133,7 +134,7 @@ void EnterEditing(SymbolClass* definition) {
     ShowSymbolLayersOnly();
     ShowMembers(true);
     SwapToEditingList();
-    g_edit.savedLayerPage = symtool_Port().UpdateLayerPage(0);
+    g_edit.savedLayerPage = designexplorer_Port().UpdateLayer(0, true);
     symbol_SetEditing(true);
     EnableMenus(false);
     symtool_Port().FitView(true);
@@ -243,7 +244,7 @@ void symbol_EndEdit() {
     EnableMenus(true);
     RestoreLayers();
     symtool_Port().FitView(false);
-    symtool_Port().UpdateLayerPage(g_edit.savedLayerPage);
+    designexplorer_Port().UpdateLayer(g_edit.savedLayerPage, true);
     g_edit = EditState();
     symtool_Port().Redraw();
 }

@@ -433,6 +433,22 @@ int gridSamples(const BRepAdaptor_Surface& surface, bool alongU) {
 
 }  // namespace
 
+void Body::Topology::keepFaceNodes(int face, std::shared_ptr<const FaceNodes> nodes) const {
+    if (face < 0 || static_cast<size_t>(face) >= faces.size())
+        return;
+    std::lock_guard<std::mutex> hold(nodesLock_);
+    if (faceNodes_.size() != faces.size())
+        faceNodes_.resize(faces.size());
+    faceNodes_[static_cast<size_t>(face)] = std::move(nodes);
+}
+
+std::shared_ptr<const Body::Topology::FaceNodes> Body::Topology::faceNodes(int face) const {
+    std::lock_guard<std::mutex> hold(nodesLock_);
+    if (face < 0 || static_cast<size_t>(face) >= faceNodes_.size())
+        return nullptr;
+    return faceNodes_[static_cast<size_t>(face)];
+}
+
 const Body::Topology::FaceGrid& Body::Topology::faceGrid(int face) const {
     std::lock_guard<std::mutex> hold(gridsLock_);
     if (faceGrids_.size() != faces.size())

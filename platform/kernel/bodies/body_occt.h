@@ -13,6 +13,7 @@
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
 #include <gp_XYZ.hxx>
 
@@ -102,6 +103,18 @@ struct Body::Topology {
     };
     const FaceGrid& faceGrid(int face) const;
 
+    // The points of a curved face as the last faceting of the shape made them, each
+    // with its surface parameters: the curvature plot reads a facet point's
+    // parameters here instead of projecting the point back onto its face. Only the
+    // general mesher's faces (not planes or cylinders, whose projection is cheap)
+    // are kept; a later faceting of the face replaces them. Null when none is kept.
+    struct FaceNodes {
+        std::vector<Point3> points;
+        std::vector<gp_Pnt2d> params;
+    };
+    void keepFaceNodes(int face, std::shared_ptr<const FaceNodes> nodes) const;
+    std::shared_ptr<const FaceNodes> faceNodes(int face) const;
+
     // The position of a face, edge or vertex (orientation ignored), or -1.
     int facePositionOf(const TopoDS_Shape& face) const;
     int edgePositionOf(const TopoDS_Shape& edge) const;
@@ -139,6 +152,8 @@ struct Body::Topology {
     mutable std::vector<Bnd_Box> faceBoxes_;
     mutable std::mutex gridsLock_;
     mutable std::vector<std::unique_ptr<FaceGrid>> faceGrids_;
+    mutable std::mutex nodesLock_;
+    mutable std::vector<std::shared_ptr<const FaceNodes>> faceNodes_;
 };
 
 // Indexes a shape. The shape is kept as given (the caller hands over a result nobody

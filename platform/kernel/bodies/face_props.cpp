@@ -13,7 +13,11 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/kernel/bodies/body_occt.h"
 
@@ -118,6 +122,53 @@ Outcome surfaceFootCurvature(const Body& body, int face, const Point3& point, Su
     });
 }
 
+namespace {
+
+// The parameters of points the last faceting of the face made (in its order, or in
+// any order), read from what it kept rather than found by projecting the point.
+// Points are compared in single precision, as facets are kept for display.
+class FacetedParameters {
+  public:
+    explicit FacetedParameters(std::shared_ptr<const Body::Topology::FaceNodes> nodes)
+        : nodes_(std::move(nodes)) {}
+    // The parameters of the i-th point asked for, at p; false when p is no kept point.
+    bool Find(size_t i, const Point3& p, gp_Pnt2d* uv) {
+        if (!nodes_)
+            return false;
+        const std::vector<Point3>& kept = nodes_->points;
+        if (i < kept.size() && Same(kept[i], p)) {
+            *uv = nodes_->params[i];
+            return true;
+        }
+        if (byPosition_.empty())
+            for (size_t n = 0; n < kept.size(); ++n)
+                byPosition_.emplace(Key(kept[n]), n);
+        const auto found = byPosition_.find(Key(p));
+        if (found == byPosition_.end())
+            return false;
+        *uv = nodes_->params[found->second];
+        return true;
+    }
+
+  private:
+    using KeyType = std::array<float, 3>;
+    struct KeyHash {
+        size_t operator()(const KeyType& k) const {
+            const std::hash<float> h;
+            return h(k[0]) ^ (h(k[1]) * 31) ^ (h(k[2]) * 1009);
+        }
+    };
+    static KeyType Key(const Point3& p) {
+        return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    }
+    static bool Same(const Point3& a, const Point3& b) { return Key(a) == Key(b); }
+
+    std::shared_ptr<const Body::Topology::FaceNodes> nodes_;
+    std::unordered_map<KeyType, size_t, KeyHash> byPosition_;
+};
+
+}  // namespace
+
 Outcome facePointCurvatures(const Body& body, int face, std::span<const Point3> points, double* curvatures) {
     if (!validFace(body, face))
         return Outcome::failure(Code::invalidArgument, "face curvatures: no such face");
@@ -128,10 +179,13 @@ Outcome facePointCurvatures(const Body& body, int face, std::span<const Point3> 
         const Handle(Geom_Surface) s = BRep_Tool::Surface(f);
         if (s.IsNull())
             return Outcome::failure(Code::failed, "face curvatures: the face has no surface");
-        // The analysis keeps its grid of the surface between points, so that
-        // neighbouring points find their parameters from the last answer.
-        ShapeAnalysis_Surface analysis(s);
+        FacetedParameters faceted(body.topology().faceNodes(face));
+        // Other points are projected; the analysis keeps its grid of the surface
+        // between them, so that neighbouring points find their parameters from the
+        // last answer. It is made on first need.
+        std::unique_ptr<ShapeAnalysis_Surface> analysis;
         const BRepAdaptor_Surface surface(f, false);
+        BRepLProp_SLProps props(surface, 2, 1e-9);
         const double sign = f.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0;
         const auto clean = [](double c) { return std::isfinite(c) && std::fabs(c) <= 1e12 ? c : 0.0; };
         bool seeded = false;
@@ -140,14 +194,30 @@ Outcome facePointCurvatures(const Body& body, int face, std::span<const Point3> 
             const gp_Pnt p(points[i].x, points[i].y, points[i].z);
             double k1 = 0.0, k2 = 0.0;
             if (std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z())) {
-                const gp_Pnt2d uv =
-                    seeded ? analysis.NextValueOfUV(last, p, 1e-7) : analysis.ValueOfUV(p, 1e-7);
-                last = uv;
-                seeded = true;
-                SurfaceCurvature c;
-                if (curvatureOf(surface, uv.X(), uv.Y(), c)) {
-                    k1 = clean(sign * c.c1);
-                    k2 = clean(sign * c.c2);
+                gp_Pnt2d uv;
+                if (!faceted.Find(i, points[i], &uv)) {
+                    if (!analysis)
+                        analysis = std::make_unique<ShapeAnalysis_Surface>(s);
+                    uv = seeded ? analysis->NextValueOfUV(last, p, 1e-7) : analysis->ValueOfUV(p, 1e-7);
+                    last = uv;
+                    seeded = true;
+                }
+                props.SetParameters(uv.X(), uv.Y());
+                double c1 = 0.0, c2 = 0.0;
+                bool defined = props.IsCurvatureDefined();
+                if (defined) {
+                    c1 = props.MaxCurvature();
+                    c2 = props.MinCurvature();
+                } else {
+                    // A degenerate point (a pole): the curvatures just off it.
+                    SurfaceCurvature c;
+                    defined = curvatureOf(surface, uv.X(), uv.Y(), c);
+                    c1 = c.c1;
+                    c2 = c.c2;
+                }
+                if (defined) {
+                    k1 = clean(sign * c1);
+                    k2 = clean(sign * c2);
                     if (k2 > k1)
                         std::swap(k1, k2);
                 }

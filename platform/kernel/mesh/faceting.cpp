@@ -334,9 +334,10 @@ bool isSplineSurface(GeomAbs_SurfaceType type) {
 }
 
 // `maxEdge` > 0 bisects the face's inner edges longer than it (in the face's parameter plane, so the
-// new points lie on the surface) before the normals are taken.
-bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceMesh& m,
-                       double maxEdge = 0.0) {
+// new points lie on the surface) before the normals are taken. With `nodes`, the points and their
+// surface parameters are kept there when the mesher gave parameters.
+bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceMesh& m, double maxEdge = 0.0,
+                       std::shared_ptr<Body::Topology::FaceNodes>* nodes = nullptr) {
     TopLoc_Location loc;
     const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(meshed, loc);
     if (tri.IsNull() || tri->NbTriangles() == 0)
@@ -420,6 +421,14 @@ bool readTriangulation(const TopoDS_Face& meshed, const TopoDS_Face& orig, FaceM
     }
     agreeWindingWithNormals(m);
     m.done = true;
+    if (nodes != nullptr && uvs.size() == m.points.size()) {
+        auto kept = std::make_shared<Body::Topology::FaceNodes>();
+        kept->points = m.points;
+        kept->params.reserve(uvs.size());
+        for (const Point2& uv : uvs)
+            kept->params.emplace_back(uv.x, uv.y);
+        *nodes = std::move(kept);
+    }
     return true;
 }
 
@@ -508,10 +517,13 @@ class FacetRun {
                     case FaceWay::cylinder:
                         ok = facetCylinder(face, meshes_[f]);
                         break;
-                    case FaceWay::batch:
+                    case FaceWay::batch: {
+                        std::shared_ptr<Body::Topology::FaceNodes> nodes;
                         readTriangulation(TopoDS::Face(curvedMesher_->copyOf(face)), face, meshes_[f],
-                                          splineLimit(face));
+                                          splineLimit(face), &nodes);
+                        topo_.keepFaceNodes(f, std::move(nodes));
                         break;
+                    }
                 }
             } catch (const Standard_Failure&) {
                 // A face whose geometry defeats our own path still gets the general mesher's facets.
@@ -530,8 +542,10 @@ class FacetRun {
             if (!second.done())
                 return Outcome::failure(Code::failed, "a face could not be faceted");
             for (size_t i = 0; i < fallback.size(); ++i) {
+                std::shared_ptr<Body::Topology::FaceNodes> nodes;
                 readTriangulation(TopoDS::Face(second.copyOf(fallback[i])), fallback[i],
-                                  meshes_[fallbackIndex[i]], splineLimit(fallback[i]));
+                                  meshes_[fallbackIndex[i]], splineLimit(fallback[i]), &nodes);
+                topo_.keepFaceNodes(fallbackIndex[i], std::move(nodes));
             }
             if (stats_)
                 stats_->fallbackFaces += static_cast<int>(fallback.size());

@@ -1,5 +1,5 @@
 // The facets of any entity: when Ent_GetFacetMesh facets a solid again (its
-// refresh mode, a failed faceting, the stale code around a run), what
+// refresh mode, stale facets in mode 2, a failed faceting, the stale code around a run), what
 // Ent_CountFacets counts (never faceting; faces by position; other kinds
 // through their registered count source), and the mesh facet stream of an entity written and read
 // back, hostile arrays refused.
@@ -47,6 +47,7 @@ class CountingSolid : public FakeBodyEntity {
         AddFan(*FacetList(true), 5, 4, 2);
     }
     void SetFacetStaleCode(uint8_t c) override { code = c; }
+    bool FacetsStale() const override { return code != 0; }
 
     int facetings = 0;
     bool fail = false;
@@ -75,16 +76,24 @@ TEST_F(FacetAccess, RefreshModeDecidesWhenASolidIsFacetedAgain) {
     EXPECT_EQ(view.facetCount, 3);
     // The second face's facets index the merged arrays past the first face's points.
     EXPECT_EQ(view.facets[1].point1, 3 + 1);
-    // A second mode-0 call hands out the facets without faceting; so does mode 2.
+    // A second mode-0 call hands out the facets without faceting; so does mode 2
+    // while they are up to date.
     ASSERT_TRUE(Ent_GetFacetMesh(&solid, &view, 0));
     ASSERT_TRUE(Ent_GetFacetMesh(&solid, &view, 2));
     EXPECT_EQ(solid.facetings, 1);
     EXPECT_EQ(view.facetCount, 3);
+    // Stale facets: mode 0 still hands them out, mode 2 facets again first.
+    solid.code = 1;
+    ASSERT_TRUE(Ent_GetFacetMesh(&solid, &view, 0));
+    EXPECT_EQ(solid.facetings, 1);
+    ASSERT_TRUE(Ent_GetFacetMesh(&solid, &view, 2));
+    EXPECT_EQ(solid.facetings, 2);
+    EXPECT_EQ(solid.code, 0);
     // Mode 1 facets again, also with no outputs at all.
     ASSERT_TRUE(Ent_GetFacetMesh(&solid, &view, 1));
-    EXPECT_EQ(solid.facetings, 2);
-    EXPECT_FALSE(Ent_GetFacetMesh(&solid, nullptr, 1));
     EXPECT_EQ(solid.facetings, 3);
+    EXPECT_FALSE(Ent_GetFacetMesh(&solid, nullptr, 1));
+    EXPECT_EQ(solid.facetings, 4);
     EXPECT_EQ(solid.code, 0);
 }
 

@@ -2,7 +2,8 @@
 // chosen from the menu bar through the real getter (under xvfb-run), the
 // document saved and read back:
 //   - a square of lines selected: the Pen menu's Hatch item makes one hatch
-//     of the current pattern, linked to the four lines;
+//     of the current pattern, linked to the four lines, and the document
+//     read back keeps its pattern, scale and rotation;
 //   - a selected line given pattern 3 by Line Pattern (its prompt scripted)
 //     keeps it, and the saved document carries the pattern.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/drafting/hatching/hatch_library.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/penui/penui_menus.h"
@@ -60,6 +62,12 @@ TEST_F(HatchSession, PenHatchGivesASquareOneHatchOfTheCurrentPatternKeptInTheSav
     Square(-30, -10, 20);
     DrawingSession s = Session();
     s.Wait(200)
+        .Do([] {
+            // The current pattern as the Cross Hatch window leaves it: scale 2, turned 30 degrees.
+            HatchLib_EnsureCurrentPattern();
+            gCurHatchPattern.scale = 2.0;
+            gCurHatchPattern.rotation = 30.0;
+        })
         .Menu(PENUI_MENU_ATTRIBUTES, 13)
         .Wait(200)
         .Do([&] {
@@ -82,6 +90,21 @@ TEST_F(HatchSession, PenHatchGivesASquareOneHatchOfTheCurrentPatternKeptInTheSav
         EXPECT_EQ(row.links.size(), 4u);
     }
     EXPECT_EQ(hatches, 1);
+    // Read back, the hatch keeps its pattern, scale and rotation.
+    int read = 0;
+    ASSERT_TRUE(session_VisitDocument(savedPath_, [&](const std::vector<EntData*>& entities) {
+        for (EntData* e : entities) {
+            auto* h = dynamic_cast<HatchClass*>(e);
+            if (h == nullptr)
+                continue;
+            ++read;
+            EXPECT_EQ(h->Definition().name, "ISOIron");
+            EXPECT_DOUBLE_EQ(h->GetScale(true), 2.0);
+            EXPECT_DOUBLE_EQ(h->GetRotation(), 30.0);
+            EXPECT_GT(h->LayerCount(), 0);
+        }
+    }));
+    EXPECT_EQ(read, 1);
 }
 
 TEST_F(HatchSession, ALineGivenPatternThreeByLinePatternKeepsItInTheSavedDocument) {

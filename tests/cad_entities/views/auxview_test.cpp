@@ -1235,5 +1235,35 @@ TEST_F(ModelToSheet, DimensionsTheViewOwnsAreLinkedToItAndTurnRed) {
     }
 }
 
+// Drawing views are found by id in the model list only: not in another list, not once
+// destroyed, never for id 0.
+TEST_F(DrawingView, ViewsAreFoundByIdInTheModelListOnly) {
+    EntListClass model, other;
+    EntListClass* previous = ModelList;
+    ModelList = &model;
+    auto* shown = new AuxViewClass();
+    auto* elsewhere = new AuxViewClass();
+    auto* gone = new AuxViewClass();
+    shown->Flags().entityId = 41;
+    elsewhere->Flags().entityId = 42;
+    gone->Flags().entityId = 43;
+    ASSERT_TRUE(model.Append(shown));
+    ASSERT_TRUE(other.Append(elsewhere));
+    ASSERT_TRUE(model.Append(gone));
+    EXPECT_EQ(auxview_FindById(41), shown);
+    EXPECT_EQ(auxview_FindById(42), nullptr);
+    EXPECT_EQ(auxview_FindById(43), gone);
+    model.RemoveEntity(gone);
+    delete gone;
+    EXPECT_EQ(auxview_FindById(43), nullptr);
+    EXPECT_EQ(auxview_FindById(0), nullptr);
+    EXPECT_EQ(auxview_FindById(44), nullptr);
+    other.Reset();
+    model.Reset();
+    delete shown;
+    delete elsewhere;
+    ModelList = previous;
+}
+
 }  // namespace
 }  // namespace torvex::test

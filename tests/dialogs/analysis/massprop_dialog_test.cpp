@@ -30,25 +30,12 @@
 namespace torvex::test {
 namespace {
 
-class MassPropDialog : public MassPropFixture {
+class MassPropDialog : public DocDialogFixture {
   protected:
     void SetUp() override {
-        MassPropFixture::SetUp();
-        qwin_Init();
-        ASSERT_TRUE(win_RegisterWindowClasses());
-        ASSERT_TRUE(win_RegisterDialogClasses());
-        win_InstallDialogProcedures();
-        frame_ = win_CreateFrame();
-        ASSERT_NE(frame_, nullptr);
+        DocDialogFixture::SetUp();
         std::filesystem::create_directories(std::filesystem::path(User()).parent_path());
         WriteFileBytes(User(), "[_Categories]\nMetals=0\n[Metals]\nSteel=1\n[Metals.Steel]\nDensity=0.284\n");
-    }
-    void TearDown() override {
-        IniFile_FlushAll();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        qwin_FlushDeletes();
-        MassPropFixture::TearDown();
     }
     std::vector<EntData*> Blocks(int n) {
         std::vector<EntData*> solids;
@@ -100,8 +87,6 @@ class MassPropDialog : public MassPropFixture {
                 out.push_back(t);
         return out;
     }
-
-    HWND frame_ = nullptr;
 };
 
 TEST_F(MassPropDialog, OneSolidShowsItsPrincipalBlockTheTotalHidesIt) {

@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "modeling/acis/session/link.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/ui/native/dlgproc.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winprocs.h"
 #include "platform/kernel/features/primitives.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
@@ -86,6 +93,30 @@ class MassPropFixture : public ProgramDocFixture {
 
     TempDir root_;
     FolderRoots roots_{root_.path().string()};
+};
+
+// The same with the dialogs' windows: the window classes, the dialog
+// procedures and a frame window, as the program has them.
+class DocDialogFixture : public MassPropFixture {
+  protected:
+    void SetUp() override {
+        MassPropFixture::SetUp();
+        qwin_Init();
+        ASSERT_TRUE(win_RegisterWindowClasses());
+        ASSERT_TRUE(win_RegisterDialogClasses());
+        win_InstallDialogProcedures();
+        frame_ = win_CreateFrame();
+        ASSERT_NE(frame_, nullptr);
+    }
+    void TearDown() override {
+        IniFile_FlushAll();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        qwin_FlushDeletes();
+        MassPropFixture::TearDown();
+    }
+
+    HWND frame_ = nullptr;
 };
 
 }  // namespace torvex::test

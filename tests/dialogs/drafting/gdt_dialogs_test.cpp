@@ -2,7 +2,11 @@
 // user would: the coded lists' values and entries (an untouched list keeps a
 // stored code no entry shows), the size-callout looks and the fields each
 // needs, OK kept open on the first field that holds no number with its page
-// in front, the datum letters' check and the unit basis shown in millimetres.
+// in front, the frame buttons' dialogs opening at the click, the datum letters'
+// check and the unit basis shown in millimetres.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QtTest/QTest>
 #include <cmath>
 #include <cstring>
@@ -24,6 +28,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/windows/winevents.h"
+#include "platform/win/wininput.h"
 #include "platform/win/winmessages.h"
 #include "tests/tools/auxview/dialog_user.h"
 
@@ -266,6 +271,45 @@ TEST_F(GdtDialogsTest, RowButtonsShowTheirCursorWhileThePointerIsOverThem) {
                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(win_LastCursorId(), GDTFRAME_BUTTON_CURSOR);
     win_SetCursorTracking(false);
+}
+
+// A click on a row's datum or unit-basis button opens its dialog where the click was.
+TEST_F(GdtDialogsTest, TheFrameButtonsOpenTheirDialogsAtTheClick) {
+    GdtFrameRecord start;
+    start.Rows[0].Tolerance = 0.01;  // the unit basis opens only on a tolerance that reads
+    kelGDTDlgC d(&start, 0, DLG_MODAL);
+    Start(d);
+    d.Tabs()->SelectPage(GDTDLG_FRAME_PAGE);
+    QObject timerOwner;
+    for (const int32_t id : {GDTFRAME_DATUMS, GDTFRAME_UNIT_BASIS}) {
+        kelRect button;
+        ASSERT_NE(d.FindControl(id)->GetRect(&button, 0), 0);
+        for (const QPoint click :
+             {QPoint(button.left + 6, button.top + 4), QPoint(button.right - 3, button.bottom - 2)}) {
+            SetCursorPos(click.x(), click.y());
+            QPoint opened(-1000, -1000);
+            // The dialog the press opens, looked at and closed once it runs.
+            std::function<void()> look = [&] {
+                kelDialog* shown = nullptr;
+                for (int32_t i = gDialogList.GetCount() - 1; i >= 0 && shown == nullptr; --i)
+                    if (kelDialog* o = gDialogList.GetAt(i); o != nullptr && o != &d && o->IsOpen())
+                        shown = o;
+                if (shown == nullptr) {
+                    QTimer::singleShot(5, &timerOwner, look);
+                    return;
+                }
+                kelRect r;
+                if (shown->GetRect(&r, 0) != 0)
+                    opened = QPoint(r.left, r.top);
+                shown->EndDialog(0);
+            };
+            QTimer::singleShot(5, &timerOwner, look);
+            Push(d, id);
+            EXPECT_LE((opened - click).manhattanLength(), 2)
+                << "button " << id << " opened its dialog at " << opened.x() << "," << opened.y()
+                << ", clicked at " << click.x() << "," << click.y();
+        }
+    }
 }
 
 TEST_F(GdtDialogsTest, DatumOkFollowsTheLettersUpToTheFirstEmptyEntry) {

@@ -468,6 +468,30 @@ TEST_F(CurvatureSettings, ValidatesBothFieldsAndStoresOnlyOnApply) {
     EXPECT_EQ(dialog.GetResult(), 1);
 }
 
+// Cancel and the close box store nothing of what was typed.
+TEST_F(CurvatureSettings, CancelAndTheCloseBoxLeaveTheSettingsAsTheyWere) {
+    for (const bool closeBox : {false, true}) {
+        globals->CurvatureSamples = 40;
+        globals->CurvatureScale = 2.0;
+        kelCurvatureOptsDlgC dialog(0, DLG_MODAL);
+        kelEventDlg init(KEL_DLG_INIT);
+        kelDialog::SendEvent(&dialog, 100, &init);
+        Type(dialog, CURVOPTS_SAMPLES, "300");
+        Type(dialog, CURVOPTS_SCALE, "5");
+        ASSERT_TRUE(Enabled(dialog, CURVOPTS_OK));
+        if (closeBox) {
+            kelEventDlg close(KEL_DLG_CLOSE_REQUEST);
+            kelDialog::SendEvent(&dialog, dialog.GetId(), &close);
+        } else {
+            kelEventPushBtn cancel(KEL_BTN_PRESSED);
+            kelDialog::SendEvent(&dialog, KEL_ID_CANCEL, &cancel);
+        }
+        EXPECT_EQ(dialog.GetResult(), 0) << (closeBox ? "close box" : "Cancel");
+        EXPECT_EQ(globals->CurvatureSamples, 40.0) << (closeBox ? "close box" : "Cancel");
+        EXPECT_EQ(globals->CurvatureScale, 2.0) << (closeBox ? "close box" : "Cancel");
+    }
+}
+
 TEST_F(CurvatureSettings, DistanceDeltasShowTheValuesOrStartEmptyForPicking) {
     EXPECT_EQ(DistanceDeltas_Show(nullptr), 0);
     const double values[4] = {5.0, -3.0, 4.0, 0.0};

@@ -13,10 +13,14 @@
 //     cancelled colour chooser changing nothing, a collapsed row kept in its
 //     layer's flag;
 //   - the label popup's move of the selection and own-pen switch;
-//   - a document saved after those edits and opened again keeps them.
+//   - a document saved after those edits and opened again keeps them;
+//   - an entity popup's Layer submenu over the page, and a render hiding
+//     the window for its duration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
@@ -26,6 +30,8 @@
 #include "modeling/dialogs/modeling/DELayerRows.h"
 #include "modeling/dialogs/modeling/DELayerTreeItem.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/entmenu/entmenu.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -303,6 +309,58 @@ TEST_F(DesignExplorerTest, TheSavedDocumentKeepsTheLayersTheirColourCurrentAndCo
     EXPECT_TRUE(current);
     EXPECT_TRUE(collapsed) << "the collapsed row came back expanded";
     EXPECT_EQ(children, 1);
+}
+
+// An entity's popup lists the layers of the Layer Manager page in its Layer
+// submenu, the entity's own layer checked; the page is made for it without
+// showing the window.
+TEST_F(DesignExplorerTest, TheEntityPopupsLayerSubmenuListsThePagesLayersWithoutShowingTheWindow) {
+    LayerClass& table = *CurrentLayerTable;
+    const int16_t walls = table.AddLayer("Walls", 0, 0);
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    line->SetLayer(walls, nullptr);
+    entmenu_RunForList({line}, nullptr, 0, 10, 10);
+    ASSERT_FALSE(menus_.popups.empty());
+    const auto& subs = menus_.Last().subs;
+    ASSERT_EQ(subs.count(ENTMENU_BASE_LAYER), 1u) << "the popup has no Layer submenu";
+    std::vector<std::string> names;
+    for (const std::string& row : subs.at(ENTMENU_BASE_LAYER))
+        names.push_back(row.substr(row.find(' ') + 1));
+    std::vector<std::string> expected;
+    int32_t n = 0;
+    int16_t root = -1;
+    int mask = 0;
+    ASSERT_TRUE(designexplorer_Port().LayerPage(&root, &mask, nullptr));
+    for (int16_t id = table.GetFirst(mask, 0, root); id != -1; id = table.GetNext(id, mask, 0, root))
+        expected.push_back("38:" + std::to_string(++n) + " " + table.GetName(id) + (id == walls ? " *" : ""));
+    expected.push_back("-");
+    expected.push_back("38:" + std::to_string(ENTMENU_ITEM_NEW_LAYER) + " " + Text(3466));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& row) { return row.find(" Walls *") != std::string::npos; }),
+              1)
+        << "the line's layer is not listed checked";
+    EXPECT_NE(DesignExplorer_Dialog(), nullptr);
+    EXPECT_EQ(designexplorer_Port().Show(-3, 0), -1) << "the popup showed the window";
+}
+
+// Hiding the interface for a render hides the shown window with the open
+// dialogs, keeping it open; showing the interface again brings it back.
+TEST_F(DesignExplorerTest, ARenderHidesTheShownWindowAndShowsItAgainAfterwards) {
+    ASSERT_EQ(designexplorer_Port().Show(1, 0), 1);
+    ASSERT_NE(DesignExplorer_Dialog()->IsVisible(), 0);
+    render_HideInterface(true, false);
+    EXPECT_EQ(DesignExplorer_Dialog()->IsVisible(), 0) << "the window stayed on the screen";
+    EXPECT_EQ(designexplorer_Port().Show(-3, 0), 1) << "hidden for the render, still open";
+    render_HideInterface(false, false);
+    EXPECT_NE(DesignExplorer_Dialog()->IsVisible(), 0) << "the window did not come back";
+
+    // A closed window stays closed through a render.
+    designexplorer_Port().Show(-1, 0);
+    render_HideInterface(true, false);
+    render_HideInterface(false, false);
+    EXPECT_EQ(DesignExplorer_Dialog()->IsVisible(), 0);
+    EXPECT_EQ(designexplorer_Port().Show(-3, 0), -1);
 }
 
 }  // namespace

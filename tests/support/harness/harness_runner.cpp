@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/harness/harness_protocol.h"
+#include "tests/support/installed_marker.h"
 
 namespace torvex::test {
 namespace {
@@ -53,6 +54,7 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
     for (const char* sub : {"/home", "/config", "/data", "/all", "/runtime", "/tmp"})
         std::filesystem::create_directories(base + sub);
     chmod((base + "/runtime").c_str(), 0700);
+    torvex::test::WriteInstalledMarker(base + "/all");
     const std::string reportPath = base + "/report.txt";
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

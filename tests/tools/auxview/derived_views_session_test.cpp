@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -348,7 +349,8 @@ TEST_F(DerivedViews, ADiscardedAuxiliaryViewLeavesNoLinkBehind) {
 // Section, vertical cut: the view picked by a click, the cutting line by a click through
 // the front's middle, the new view dragged to the right and up, placed by a click. The
 // mark runs across the front (z from -2 to 2) a tenth further at each end, labelled "A" at
-// both ends; the section stays level with its parent; saved and read back; one Undo takes
+// both ends; the cut hatched; the section stays level with its parent; saved and read back
+// with its hatch; one Undo takes
 // view and mark away.
 TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
     LastSectionSelect = AUXVIEW_CUT_VERTICAL;
@@ -385,6 +387,18 @@ TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
         kelList shown;
         section->CollectChildren(LINK_AUXVIEW_CHILD, &shown);
         EXPECT_GT(shown.GetCount(), 0) << "the section shows the cut";
+        // The cut is hatched: one section hatch of the view, bounded by its cut curves.
+        int hatches = 0;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+            auto* h = dynamic_cast<HatchClass*>(e->GetEntity());
+            if (h == nullptr || h->Flags().deleteState != ENT_LIVE || h->IsSubType() != HATCH_SECTION)
+                continue;
+            ++hatches;
+            EXPECT_EQ(h->Flags().ownerViewId, section->GetId());
+            std::vector<EntData*> bounds;
+            EXPECT_TRUE(h->CollectBoundaries(&bounds)) << "the section hatch has no boundary";
+        }
+        EXPECT_EQ(hatches, 1);
         // The mark's label names its view; a text longer than a label leaves the name.
         EXPECT_EQ(Name(*section), "Section A-A");
         mark->SetPiece(0, "C");
@@ -408,13 +422,15 @@ TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
         EXPECT_EQ(UndoNames(), expected);
     });
     s.SaveAs().Do([&] {
-        int sections = 0, marks = 0;
+        int sections = 0, marks = 0, hatches = 0;
         for (const EntityRow& r : Saved()) {
             sections += r.type == ENT_AUXVIEW && r.subType == AUXVIEW_SECTION ? 1 : 0;
             marks += r.type == ENT_DIMENSION && r.subType == 'd' ? 1 : 0;
+            hatches += r.type == ENT_HATCH && r.subType == HATCH_SECTION && !r.links.empty() ? 1 : 0;
         }
         EXPECT_EQ(sections, 1);
         EXPECT_EQ(marks, 1);
+        EXPECT_EQ(hatches, 1) << "the saved document lost the section's hatch or its boundary";
     });
     s.Undo().Wait(300).Do([&] {
         EXPECT_TRUE(Views(AUXVIEW_SECTION).empty());

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dim_menu.h"
@@ -49,8 +53,16 @@ class ScriptedDialogs : public DimMenuDialogs {
         pen->SetArrowWidth(arrowWidth);
         return true;
     }
+    bool ChooseLayer(int16_t* layer, const char*) override {
+        ++opened;
+        if (!ok)
+            return false;
+        *layer = chosenLayer;
+        return true;
+    }
     bool ok = true;
     int opened = 0;
+    int16_t chosenLayer = -1;
     Color8 colour{10, 20, 30};
     float weight = 0.02f;
     float presetWeight = 0;
@@ -203,6 +215,43 @@ TEST_F(DimMenu, ASelectionWithoutDimensionsChangesNothing) {
     EXPECT_EQ(DefaultDimStyle.ArrowType, defaults.ArrowType);
     EXPECT_EQ(DefaultDimStyle.FontHeight, defaults.FontHeight);
     EXPECT_EQ(dialogs_.opened, 0);
+}
+
+// The Layer Manager's page is told of a new dimension layer: made hidden
+// when missing, then rebuilt; a cancelled chooser or a layer that is not in
+// the table changes nothing and tells nothing.
+TEST_F(DimMenu, ANewDimensionLayerReachesTheLayerManager) {
+    struct Spy : DesignExplorerPort {
+        bool ShowLayerManager(bool show) override {
+            calls.push_back(show ? "shown" : "made");
+            return true;
+        }
+        void RefreshLayers(int) override { calls.push_back("refreshed"); }
+        std::vector<std::string> calls;
+    } spy;
+    DesignExplorerPort* program = &designexplorer_Port();
+    designexplorer_SetPort(&spy);
+    LayerClass& table = *CurrentLayerTable;
+    const int16_t walls = table.AddLayer("Walls", 0, 0);
+    const int16_t before = table.GetDimensionLayer();
+    struct Case {
+        bool ok;
+        int16_t layer;
+        int16_t dimensionLayer;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {false, walls, before, {}}, {true, 9999, before, {}}, {true, walls, walls, {"made", "refreshed"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        spy.calls.clear();
+        dialogs_.ok = c.ok;
+        dialogs_.chosenLayer = c.layer;
+        dimtool_ChooseDimLayer();
+        EXPECT_EQ(table.GetDimensionLayer(), c.dimensionLayer);
+        EXPECT_EQ(spy.calls, c.calls);
+    }
+    designexplorer_SetPort(program);
 }
 
 // The tolerance modes re-sign the tolerances: mode 3 with U 0.1 and L -0.05

@@ -6,6 +6,8 @@
 // saved documents read back.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <string>
 #include <vector>
 
@@ -16,14 +18,17 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/dialogs/drafting/SymManager.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/entmenu/entmenu.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/symbols/symtool.h"
+#include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/undolist.h"
 #include "tests/support/harness/drawing_session.h"
 
@@ -283,18 +288,40 @@ TEST_F(SymbolTools, DeleteAsksOnlyWithInstancesAndOneUndoBringsItBack) {
 }
 
 // Make Symbol from the context menu of two selected lines makes a definition
-// of copies of them and opens it for editing: the copies show on the display
-// layer with the lines hidden, and the exit button's corner ends the editing,
-// leaving the lines as they were and the copies hidden as the members.
+// of copies of them and opens the Symbol Manager on it, whose Edit opens it
+// for editing: the copies show on the display layer with the lines hidden,
+// and the exit button's corner ends the editing, leaving the lines as they
+// were and the copies hidden as the members.
 TEST_F(SymbolTools, MakeSymbolOpensTheNewDefinitionForEditing) {
     LineClass* a = AddLine({0, 0, 0}, {2, 0, 0});
     LineClass* b = AddLine({2, 0, 0}, {2, 1, 0});
     const int16_t layer = a->GetLayer();
+    // The Layer Manager lists no layers while a definition is edited and
+    // its own kinds again afterwards.
+    DesignExplorerPort& explorer = designexplorer_Port();
+    int kinds = 0;
+    ASSERT_TRUE(explorer.LayerPage(nullptr, &kinds, nullptr));
+    ASSERT_NE(kinds, 0);
     selection_Port().Select(a, true, 1, true);
     selection_Port().Select(b, false, 1, true);
+    std::vector<std::string> rows;
+    QTimer::singleShot(50, [&rows] {
+        for (int32_t i = gDialogList.GetCount() - 1; i >= 0; --i)
+            if (auto* manager = dynamic_cast<kelSymManagerDlgC*>(gDialogList.GetAt(i));
+                manager != nullptr && manager->IsOpen()) {
+                rows = symmgr_Rows();
+                kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
+                kelDialog::SendEvent(manager, SYMMGR_EDIT, &pushed);
+                return;
+            }
+    });
     ASSERT_TRUE(entmenu_MakeSymbol());
+    EXPECT_EQ(rows.size(), 1u) << "the Symbol Manager did not open on the new definition";
     gLeaveTool = 0;
     ASSERT_TRUE(symbol_EditingOn()) << "the definition just made is not being edited";
+    int editing = -1;
+    ASSERT_TRUE(explorer.LayerPage(nullptr, &editing, nullptr));
+    EXPECT_EQ(editing, 0) << "the Layer Manager lists layers during editing";
     std::vector<EntData*> defs = Live(ENT_SYMBOL, SYMBOL_DEFINITION);
     ASSERT_EQ(defs.size(), 1u);
     EXPECT_EQ(symbol_EditedDefinition(), defs[0]);
@@ -312,6 +339,9 @@ TEST_F(SymbolTools, MakeSymbolOpensTheNewDefinitionForEditing) {
     EXPECT_FALSE(symbol_EditingOn());
     EXPECT_EQ(Members(defs[0]), 2);
     EXPECT_TRUE(CurrentLayerTable->IsVisible(layer));
+    int after = 0;
+    ASSERT_TRUE(explorer.LayerPage(nullptr, &after, nullptr));
+    EXPECT_EQ(after, kinds) << "the Layer Manager did not get its kinds back";
     for (LineClass* line : {a, b}) {
         EXPECT_EQ(line->GetLayer(), layer);
         EXPECT_EQ(line->Flags().hiddenState, 0);

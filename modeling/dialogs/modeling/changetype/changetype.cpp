@@ -13,28 +13,26 @@ namespace {
 
 using C = ChangeTypeCommand;
 
-// The kernel conversions (edge curves, face surfaces, meshes and solids) are
-// not built here: their targets stay listed and are not offered.
 const std::vector<ChangeTypeTarget> kTargets = {
     {CHANGETYPE_KIND_CURVES, 102, 2168, C::ToLines, 1, true},
     {CHANGETYPE_KIND_CURVES, 103, 2169, C::ToLines, 2, true},
     {CHANGETYPE_KIND_CURVES, 104, 2170, C::ReplaceCurves, 1, true},
     {CHANGETYPE_KIND_CURVES, 105, 2171, C::ReplaceCurves, 2, true},
     {CHANGETYPE_KIND_CURVES, 106, 399, C::ToHandleSplines, 0, true},
-    {ENT_MESH, 102, 2175, C::ToMeshes, 0, false},
-    {ENT_MESH, 103, 2178, C::ToSurfaces, 0, false},
-    {ENT_MESH, 104, 2177, C::ToSolids, 0, false},
-    {ENT_SOLID, 102, 2167, C::ToCurves, 0, false},
-    {ENT_SOLID, 103, 2174, C::ToSurfaces, 0, false},
-    {ENT_SOLID, 104, 2175, C::ToMeshes, 0, false},
-    {ENT_SOLID, 105, 2177, C::ToSolids, 0, false},
+    {ENT_MESH, 102, 2175, C::ToMeshes, 0, true},
+    {ENT_MESH, 103, 2178, C::ToSurfaces, 0, true},
+    {ENT_MESH, 104, 2177, C::ToSolids, 0, true},
+    {ENT_SOLID, 102, 2167, C::ToCurves, 0, true},
+    {ENT_SOLID, 103, 2174, C::ToSurfaces, 0, true},
+    {ENT_SOLID, 104, 2175, C::ToMeshes, 0, true},
+    {ENT_SOLID, 105, 2177, C::ToSolids, 0, true},
     {ENT_TEXT, 102, 2168, C::ToLines, 1, true},
-    {ENT_TEXT, 103, 2167, C::ToCurves, 0, false},
+    {ENT_TEXT, 103, 2167, C::ToCurves, 0, true},
     {ENT_TEXT, 104, 2172, C::ToPolygons, 0, true},
     {ENT_POLY, 102, 2168, C::ToLines, 1, true},
-    {ENT_ASURF, 102, 2167, C::ToCurves, 0, false},
-    {ENT_ASURF, 103, 2174, C::ToSurfaces, 0, false},
-    {ENT_ASURF, 104, 2175, C::ToMeshes, 0, false},
+    {ENT_ASURF, 102, 2167, C::ToCurves, 0, true},
+    {ENT_ASURF, 103, 2174, C::ToSurfaces, 0, true},
+    {ENT_ASURF, 104, 2175, C::ToMeshes, 0, true},
     {ENT_SYMBOL, 102, 2181, C::ExplodeSymbols, 0, true},
     {ENT_DIMENSION, 102, 2168, C::ExplodeDimensions, 0, true},
 };

@@ -24,6 +24,7 @@ constexpr uint32_t kTextQuestionLinked = 2940;
 constexpr uint32_t kTextQuestionLost = 2941;
 constexpr uint32_t kTextQuestionGoOn = 2942;
 constexpr uint32_t kTextNotConverted = 10040;  // "Not converted: %s"
+constexpr uint32_t kTextReuseMeshParams = 2937;
 constexpr uint8_t kAnyLink = 255;
 
 using C = ChangeTypeCommand;
@@ -62,18 +63,27 @@ void ReplaceSource(EntData* source, EntData* made) {
     source->DrawAs(0);
 }
 
-void ReportFailure(EntData* entity) {
+// A text with the entity's name in place of its "%s".
+std::string Named(EntData* entity, uint32_t textId, const char* fallback) {
     char name[64] = {};
     entity->DefaultName(name, static_cast<int>(sizeof name), 1);
-    std::string text = IString_Text(kTextNotConverted, "Not converted: %s");
+    std::string text = IString_Text(textId, fallback);
     const std::size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, name);
-    status_Port().ui_ShowStatus(4, 0, text.c_str());
+    return text;
+}
+
+void ReportFailure(EntData* entity) {
+    status_Port().ui_ShowStatus(4, 0, Named(entity, kTextNotConverted, "Not converted: %s").c_str());
+}
+
+bool Quiet() {
+    return globals != nullptr && globals->Quiet != 0;
 }
 
 // The per-entity routine of an add-then-dispose command.
-int16_t ConvertOne(ChangeTypeCommand command, int16_t mode, EntData* entity) {
+int16_t ConvertOne(ChangeTypeCommand command, int16_t mode, EntData* entity, int16_t deleteSources) {
     switch (command) {
         case C::ToLines:
             return ChangeType_EntityToLines(entity, mode);
@@ -83,8 +93,16 @@ int16_t ConvertOne(ChangeTypeCommand command, int16_t mode, EntData* entity) {
             return ChangeType_TextToPolygons(entity);
         case C::ExplodeSymbols:
             return ChangeType_SymbolToPieces(entity);
+        case C::ToCurves:
+            return ChangeType_EntityToCurves(entity);
+        case C::ToSurfaces:
+            return ChangeType_EntityToSurfaces(entity);
+        case C::ToMeshes:
+            return ChangeType_EntityToMesh(entity, deleteSources);
+        case C::ToSolids:
+            return ChangeType_EntityToSolids(entity);
         default:
-            return 0;  // the kernel conversions are not built here
+            return 0;  // the replace commands run their own routine
     }
 }
 
@@ -101,7 +119,7 @@ bool ChangeType_ConfirmLinks(const std::vector<EntData*>& list, int16_t deleteSo
         }
     if (!linked)
         return true;
-    if (globals != nullptr && globals->Quiet != 0)
+    if (Quiet())
         return false;
     const std::string question = IString_Text(kTextQuestionLinked) + "\n" + IString_Text(kTextQuestionLost) +
                                  "\n\n" + IString_Text(kTextQuestionGoOn);
@@ -123,15 +141,29 @@ void ChangeType_DisposeSource(EntData* entity, int16_t deleteSources) {
 
 void ChangeType_AdoptResult(const EntData* source, EntData* made) {
     EntData::CopyAttributes(source, made);
+    ChangeType_PlaceResult(source, made, true, true);
+}
+
+int16_t ChangeType_ResultLayer(const EntData* source) {
     if (ChangeType_UseCurrentLayer != 0 && CurrentLayerTable != nullptr)
-        made->Flags().layer = CurrentLayerTable->GetCurrentIndex();
-    else
-        made->Flags().layer = source->GetLayer();
-    made->Flags().selected = 1;
-    made->DrawAs(1);
+        return CurrentLayerTable->GetCurrentIndex();
+    return source->GetLayer();
+}
+
+void ChangeType_PlaceResult(const EntData* source, EntData* made, bool select, bool draw) {
+    made->Flags().layer = ChangeType_ResultLayer(source);
+    made->Flags().selected = select ? 1 : 0;
+    if (draw)
+        made->DrawAs(1);
     if (ModelList != nullptr)
         ModelList->Append(made);
     made->Undo(UNDO_REMOVE, 0);
+}
+
+void ChangeType_ReportRefusal(EntData* entity, uint32_t textId, const char* fallback) {
+    if (entity == nullptr || Quiet())
+        return;
+    msgbox_Show(1, Named(entity, textId, fallback).c_str(), IString_Text(kTextQuestionTitle).c_str());
 }
 
 ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode,
@@ -150,6 +182,10 @@ ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode,
     if (history != nullptr)
         history->InitList(IString_Text(row->undoName).c_str(), 1);
     EntData* firstFailed = nullptr;
+    // Meshing asks once, after the first conversion, whether the rest reuse
+    // the parameters.
+    ChangeType_ReuseMeshParams = 0;
+    bool askedReuse = command != C::ToMeshes || list.size() < 2;
     for (EntData* entity : list) {
         int16_t done = 0;
         if (command == C::ReplaceCurves) {
@@ -160,9 +196,17 @@ ChangeTypeOutcome ChangeType_RunCommand(ChangeTypeCommand command, int16_t mode,
             if (made != nullptr && deleteSources != 0)
                 ReplaceSource(entity, made);
         } else {
-            done = ConvertOne(command, mode, entity);
+            done = ConvertOne(command, mode, entity, deleteSources);
             if (done != 0)
                 ChangeType_DisposeSource(entity, deleteSources);
+            if (done != 0 && !askedReuse) {
+                askedReuse = true;
+                const bool reuse = !Quiet() && msgbox_Show(2, IString_Text(kTextReuseMeshParams).c_str(),
+                                                           IString_Text(kTextQuestionTitle).c_str());
+                ChangeType_ReuseMeshParams = reuse ? 1 : 0;
+                if (globals != nullptr)
+                    win_ActivateWindow(globals->CurDrawWindow, 0);
+            }
         }
         if (done != 0) {
             ++out.converted;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/dialogs/modeling/changetype/changetype.h"
 
 class EntData;
@@ -40,6 +41,16 @@ void ChangeType_DisposeSource(EntData* entity, int16_t deleteSources);
 // the option asks for it (else the source's), selected, drawn, appended to
 // the model list and recorded as added.
 void ChangeType_AdoptResult(const EntData* source, EntData* made);
+// The layer rule alone: the current layer when the option asks for it, else
+// the source's.
+int16_t ChangeType_ResultLayer(const EntData* source);
+// A new entity that already has its look: put on the layer of the rule,
+// selected and drawn when asked, appended to the model list and recorded as
+// added.
+void ChangeType_PlaceResult(const EntData* source, EntData* made, bool select, bool draw);
+// A conversion refused for a reason of its own: an information box naming the
+// entity (the text's "%s"), not shown while the program runs quietly.
+void ChangeType_ReportRefusal(EntData* entity, uint32_t textId, const char* fallback);
 
 // ---- curves to lines and polylines ----
 // Mode 1: segments along what is drawn (a text through its outlines); mode 2
@@ -86,3 +97,62 @@ EntData* ChangeType_CurveToHandleSpline(EntData* entity);
 // ---- dimensions and symbols ----
 int16_t ChangeType_DimensionToPieces(EntData* entity);
 int16_t ChangeType_SymbolToPieces(EntData* entity);
+
+// ---- solids, surfaces and text to curves ----
+// Solids and surfaces to their isolines, edges and silhouettes; text to its
+// outline curves (converted when at least one group came). 0 for any other kind.
+int16_t ChangeType_EntityToCurves(EntData* entity);
+// The isolines when either count is nonzero, then the edges and the
+// silhouettes from the current view's eye towards its reference point
+// (silhouette mode 2 for a locked surface or a solid marked for fine facets).
+// 0, isolines kept, when the edges cannot be made.
+int16_t ChangeType_BodyToCurves(EntData* entity);
+// Each curve of the list (entity pointers, now the model's) given the
+// source's look and the layer rule, selected, recorded as added, drawn.
+void ChangeType_AddCurves(const EntData* source, kelList* curves);
+// The text's outline curves and one group per outline; the number of groups.
+int32_t ChangeType_TextToCurves(EntData* entity);
+
+// ---- to surfaces ----
+// A mesh to one planar surface per facet, a solid or surface to one surface
+// per face. 0 for any other kind.
+int16_t ChangeType_EntityToSurfaces(EntData* entity);
+// One free surface per face in the face's colour; a torus solid through its
+// spline sheets.
+int16_t ChangeType_BodyToSurfaces(EntData* entity);
+int16_t ChangeType_TorusToSurfaces(EntData* torus);
+// A triangle's plane, or one four-sided plane for a quadrilateral whose fourth
+// corner lies within CHANGETYPE_QUAD_PLANAR of the plane of the first three,
+// else its triangles 0-1-2 and 2-3-0. Degenerate facets make nothing. 1 when
+// any surface was made; the surfaces are not selected.
+int16_t ChangeType_MeshToSurfaces(EntData* mesh);
+inline constexpr double CHANGETYPE_QUAD_PLANAR = 1e-14;
+
+// ---- to meshes ----
+// A mesh to one mesh per facet; a solid or surface to a mesh of its facets at
+// the parameters the user chose. 0 for any other kind.
+int16_t ChangeType_EntityToMesh(EntData* entity, int16_t deleteSources);
+// A mesh of two facets or more (or of one facet and no def points) becomes
+// one mesh per facet with its normals and reversed flag; the source is erased.
+int16_t ChangeType_ExplodeMesh(EntData* entity);
+// Faceted again at the chosen parameters (asked unless the run reuses them)
+// and a new mesh of the facets; the source's own data go on record first.
+int16_t ChangeType_BodyToMesh(EntData* entity, int16_t deleteSources);
+// Shows the entity alone, runs the Mesh Parameters dialog on it and puts the
+// display back. True on OK, the parameters then in *params.
+bool ChangeType_AskMeshParams(EntData* entity, FacetParams* params);
+// Mode 0 with an entity: every entity of the model hidden but that one, the
+// shown flags kept aside; mode 1: the kept flags given back. The view is
+// redrawn either way.
+void ChangeType_IsolateForPreview(int16_t mode, EntData* entity);
+// The parameters of the last OK of the dialog run from here (all 0 before:
+// the dialog then starts from the entity's own).
+extern FacetParams ChangeType_MeshParams;
+// Set by the answer to the question of a run: mesh the rest without asking.
+extern uint8_t ChangeType_ReuseMeshParams;
+
+// ---- to solids ----
+// A closed mesh to one solid; a solid of several lumps to one solid per lump
+// of nonzero volume. A one-lump solid is reported; an open mesh is refused by
+// name. The source is never changed here.
+int16_t ChangeType_EntityToSolids(EntData* entity);

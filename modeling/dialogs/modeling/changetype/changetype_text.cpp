@@ -153,3 +153,21 @@ int16_t ChangeType_TextOutline(EntData* entity, int16_t lines, kelList* list) {
 int16_t ChangeType_TextToPolygons(EntData* entity) {
     return text_Of(entity) != nullptr ? ChangeType_TextOutline(entity, 0, nullptr) : 0;
 }
+
+int32_t ChangeType_TextToCurves(EntData* entity) {
+    TextClass* text = text_Of(entity);
+    if (text == nullptr)
+        return 0;
+    kelList curves;
+    kelList groups;
+    {
+        const OutlinedKind outlined(text);
+        if (!text->HasGlyphs())
+            text->Tessellate(0, 0.0, 0.0);
+        text->ToCurves(&curves, &groups);
+    }
+    const int32_t made = groups.GetCount();
+    ChangeType_AddCurves(entity, &curves);
+    ChangeType_AddCurves(entity, &groups);
+    return made;
+}

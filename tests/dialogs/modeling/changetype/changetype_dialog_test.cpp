@@ -4,7 +4,9 @@
 //   - a circle: the summary shown, the buttons of the curves, both boxes
 //     checked; OK makes segments as one command and says so;
 //   - the chosen target is remembered by its label and restored;
-//   - Cancel records nothing and keeps the selection.
+//   - Cancel records nothing and keeps the selection;
+//   - a block with a through hole to surfaces: seven, a coloured face's
+//     surface in its colour; one Undo brings the block back.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -12,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/session/link.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/dialogs/modeling/changetype/changetype_dialog.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/menus/menu_bars.h"
@@ -26,6 +31,8 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "platform/win/winwindow.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
 
@@ -179,6 +186,53 @@ TEST_F(ChangeTypeDialog, TheEditMenuConvertsACircleAndThePopupOpensTheSameDialog
     EXPECT_EQ(other->Flags().deleteState, ENT_LIVE);
     EXPECT_EQ(other->Flags().selected, 1) << "the selection stays";
     EXPECT_EQ(Remembered(), "bezier CURVE") << "Cancel writes no choice";
+}
+
+TEST_F(ChangeTypeDialog, ABlockWithAHoleBecomesItsSevenFacesInTheirColoursAndUndoGivesItBack) {
+    const tvk::BodyPtr block = tvk::makeBlock(tvk::Frame{}, 6, 6, 2).body;
+    const tvk::BodyPtr drill = tvk::makeCylinderCone({0, 0, -5}, {0, 0, 5}, 1, 1, 1, {1, 0, 0}).body;
+    const tvk::OpResult holed = tvk::booleanOp(tvk::BooleanKind::subtract, *block, {drill.get()});
+    ASSERT_TRUE(holed.ok());
+    auto* solid = new SolidClass();
+    solid->SetSubType(solidsub::plain);
+    ASSERT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(holed.body), true), 1);
+    solid->Update();
+    ASSERT_TRUE(ModelList->Append(solid));
+    ASSERT_EQ(GEI_GetBody(solid).body->faceCount(), 7);
+    const Color8 red(255, 0, 0), green(0, 160, 0);
+    solid->SetColor(green);
+    const tvk::Id painted = GEI_GetBody(solid).body->faceId(3);
+    solid->data.FaceColors[painted] = red;
+    Select({solid});
+    const int16_t steps = history_->CountUndo();
+    WhenOpen([](kelConvertDlgC* d) {
+        // The second choice of a solid: Surfaces.
+        dynamic_cast<kelRadioBtnControl*>(d->FindControl(CHANGETYPE_FIRST_TARGET))->SetCheck(false);
+        dynamic_cast<kelRadioBtnControl*>(d->FindControl(CHANGETYPE_FIRST_TARGET + 1))->SetCheck(true);
+        Push(d, KEL_ID_OK);
+    });
+    app_DoMenuCommand(MENU_EDIT, 16);
+    ASSERT_TRUE(acted_);
+    std::vector<ASurfClass*> surfaces;
+    for (EntData* e : Live())
+        if (auto* s = asurf_Of(e))
+            surfaces.push_back(s);
+    ASSERT_EQ(surfaces.size(), 7u);
+    int reds = 0;
+    for (ASurfClass* s : surfaces) {
+        Color8 c;
+        s->GetColor(&c);
+        EXPECT_TRUE(c == red || c == green);
+        reds += c == red ? 1 : 0;
+    }
+    EXPECT_EQ(reds, 1) << "the painted face keeps its colour";
+    EXPECT_EQ(solid->Flags().deleteState, ENT_DELETED) << "delete-sources is checked at opening";
+    EXPECT_EQ(history_->CountUndo(), steps + 1);
+
+    history_->PerformUndo(0);
+    EXPECT_EQ(solid->Flags().deleteState, ENT_LIVE);
+    for (EntData* e : Live())
+        EXPECT_EQ(asurf_Of(e), nullptr);
 }
 
 }  // namespace

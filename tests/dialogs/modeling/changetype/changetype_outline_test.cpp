@@ -1,6 +1,6 @@
 // Change Type over real fonts and the curve kernel: text outlines to
-// polygons and lines (TrueType and stroke font, the font change and the
-// subtype given back and undone), curves replaced by B-splines, modeller
+// polygons, lines and grouped curves (TrueType and stroke font, the font
+// change and the subtype given back and undone), curves replaced by B-splines, modeller
 // curves and handle splines with their dependents kept and one record each.
 #include <gtest/gtest.h>
 
@@ -127,6 +127,30 @@ TEST_F(ChangeTypeOutlines, AHorizontalTextKeepsItsSubtypeAndUndoGivesBackItsFont
     EXPECT_EQ(text->Font().GetFontId(), bitmap) << "the font change was recorded";
     EXPECT_EQ(text->Kind(), TEXT_HORIZONTAL);
     EXPECT_TRUE(Made({text}, ENT_LINE).empty());
+}
+
+TEST_F(ChangeTypeOutlines, TextCurvesComeGroupedPerCharacterInEitherKind) {
+    for (const uint8_t kind : {TEXT_AT_ANGLE, TEXT_HORIZONTAL}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        model_.Clear(1);
+        history_.Clear();
+        TextClass* text = Placed("O i", sans_, kind);
+        const int16_t font = text->Font().GetFontId();
+        ASSERT_EQ(ChangeType_RunCommand(ChangeTypeCommand::ToCurves, 0, {text}, 0).converted, 1);
+        EXPECT_EQ(Made({text}, ENT_GROUP).size(), 2u) << "one group per character that shows";
+        size_t curves = 0;
+        for (EntData* e : model_.Order())
+            if (e != text && e->Type() != ENT_GROUP && e->Flags().deleteState == ENT_LIVE) {
+                ++curves;
+                EXPECT_NE(e->Flags().selected, 0);
+            }
+        EXPECT_GE(curves, 3u) << "the outlines of O and i";
+        EXPECT_EQ(text->Kind(), kind);
+        EXPECT_EQ(text->Font().GetFontId(), font) << "the font is not changed";
+        EXPECT_EQ(text->Flags().deleteState, ENT_LIVE);
+        undo_Undo(0);
+        EXPECT_TRUE(Made({text}, ENT_GROUP).empty());
+    }
 }
 
 TEST_F(ChangeTypeOutlines, ALinkedArcReplacedByABSplineKeepsItsDependents) {

@@ -203,12 +203,10 @@ TEST_F(ChangeType, EveryKindDispatchesEachButtonToItsCommand) {
         EXPECT_EQ(targets[i].button, rows[i].button) << i;
         EXPECT_EQ(targets[i].command, rows[i].command) << i;
         EXPECT_EQ(targets[i].mode, rows[i].mode) << i;
-        // The kernel conversions are not offered; everything else is.
-        const bool kernel = rows[i].command == C::ToCurves || rows[i].command == C::ToSurfaces ||
-                            rows[i].command == C::ToMeshes || rows[i].command == C::ToSolids;
-        EXPECT_EQ(changetype_Target(rows[i].kind, rows[i].button) != nullptr, !kernel) << i;
+        EXPECT_NE(changetype_Target(rows[i].kind, rows[i].button), nullptr) << i;
     }
-    EXPECT_EQ(changetype_KindOf(ENT_SOLID), CHANGETYPE_KIND_NONE) << "a kind with no target is not taken";
+    EXPECT_EQ(changetype_KindOf(ENT_SOLID), ENT_SOLID);
+    EXPECT_EQ(changetype_KindOf(ENT_GROUP), CHANGETYPE_KIND_NONE) << "a kind with no target is not taken";
 }
 
 // ---- lines ----

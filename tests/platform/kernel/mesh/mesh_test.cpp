@@ -3,6 +3,9 @@
 // same input always gives the same facets (also after a rebuild), and failures come back as outcomes.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,6 +17,7 @@
 
 #include "platform/kernel/bodies/body_ids.h"
 #include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/face_props.h"
 #include "platform/kernel/bodies/ids.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/bodies/transforms.h"
@@ -364,6 +368,58 @@ TEST(Faceting, CoarseFacetingKeepsOnlyTheNormalTolerance) {
         effectiveFacetParams(FacetParams{.surfaceTolerance = 0.1, .maxEdgeLength = -3.0}, 10.0).maxEdgeLength,
         0.0);
     EXPECT_DOUBLE_EQ(effectiveFacetParams(FacetParams{}, 10.0).chord, 0.05);
+}
+
+// A B-spline face keeps the parameters its faceting found, and the curvatures of its
+// facet points are read at them: on a sphere of radius 5 turned into B-spline faces,
+// the points (single precision, as the face list keeps them) in their order, reversed,
+// and moved off the facets (found by projection) all give curvatures of 1/5; a plane
+// keeps no parameters, and a body never faceted is still answered.
+TEST(Faceting, SplineFacesKeepTheirParametersForCurvatures) {
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(5.0).Shape();
+    const BodyPtr body = makeBody(BRepBuilderAPI_NurbsConvert(sphere, true).Shape());
+    const BodyPtr unfaceted = makeBody(BRepBuilderAPI_NurbsConvert(sphere, true).Shape());
+    FacetParams params;
+    params.surfaceTolerance = 0.01;
+    FacetCollector facets;
+    ASSERT_TRUE(facetBody(*body, params, facets).ok());
+    ASSERT_FALSE(facets.faces().empty());
+    const FacetRecord& face = facets.faces().front();
+    const auto kept = body->topology().faceNodes(face.position);
+    ASSERT_NE(kept, nullptr) << "the spline face kept no parameters";
+    ASSERT_EQ(kept->params.size() * 3, face.points.size());
+    std::vector<Point3> points;
+    for (size_t i = 0; i < face.points.size(); i += 3)
+        points.push_back({face.points[i], face.points[i + 1], face.points[i + 2]});
+    std::vector<Point3> reversed(points.rbegin(), points.rend());
+    std::vector<Point3> moved;
+    for (size_t i = 0; i + 1 < points.size(); i += 7) {
+        const Point3 m{(points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2,
+                       (points[i].z + points[i + 1].z) / 2};
+        const double r = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+        moved.push_back({5 * m.x / r, 5 * m.y / r, 5 * m.z / r});
+    }
+    const struct {
+        const char* name;
+        const Body* body;
+        const std::vector<Point3>* points;
+    } cases[] = {{"in order", body.get(), &points},
+                 {"reversed", body.get(), &reversed},
+                 {"off the facets", body.get(), &moved},
+                 {"never faceted", unfaceted.get(), &points}};
+    for (const auto& c : cases) {
+        std::vector<double> k(2 * c.points->size(), 0.0);
+        ASSERT_TRUE(facePointCurvatures(*c.body, face.position, *c.points, k.data()).ok()) << c.name;
+        for (size_t i = 0; i < c.points->size(); ++i) {
+            EXPECT_NEAR(std::fabs(k[2 * i]), 0.2, 2e-4) << c.name << " point " << i;
+            EXPECT_NEAR(std::fabs(k[2 * i + 1]), 0.2, 2e-4) << c.name << " point " << i;
+        }
+    }
+    const BodyPtr block = makeBlock(Frame{}, 1, 1, 1).body;
+    FacetCollector blockFacets;
+    ASSERT_TRUE(facetBody(*block, params, blockFacets).ok());
+    for (int f = 0; f < block->faceCount(); ++f)
+        EXPECT_EQ(block->topology().faceNodes(f), nullptr) << "a plane kept parameters";
 }
 
 TEST(Faceting, FailuresAreOutcomes) {

@@ -1,0 +1,83 @@
+// The scene items of the render library: backgrounds (folder 13),
+// foregrounds (14), decals (15) and environment maps (30), each one library file
+// in its folder, and the library of each kind.
+//
+// Applying a background, foreground or environment map changes the model's
+// scene settings with undo; the entity it is dropped on does not matter. A
+// decal item only tells whether it may go on the entity (a selected, visible
+// entity of a type it accepts); the decal itself is placed by the render
+// dialogs, from a kelRenderDecal built from the item's file.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "modeling/photorender/render_item.h"
+#include "modeling/photorender/render_library.h"
+
+class EntData;
+
+// The folders of the scene items.
+inline constexpr int16_t SCENESPEC_BACKGROUND_FOLDER = 13;
+inline constexpr int16_t SCENESPEC_FOREGROUND_FOLDER = 14;
+inline constexpr int16_t SCENESPEC_DECAL_FOLDER = 15;
+inline constexpr int16_t SCENESPEC_ENVMAP_FOLDER = 30;
+
+class kelBackgroundSpec : public kelRenderSpec {
+  public:
+    explicit kelBackgroundSpec(const char* path);
+    ~kelBackgroundSpec() override;
+    // The model's background from this item (its default flag cleared); 1 when set.
+    int ApplyToEntity(EntData* entity) override;
+};
+
+class kelForegroundSpec : public kelRenderSpec {
+  public:
+    explicit kelForegroundSpec(const char* path);
+    ~kelForegroundSpec() override;
+    int ApplyToEntity(EntData* entity) override;
+};
+
+class kelEnvMapSpec : public kelRenderSpec {
+  public:
+    explicit kelEnvMapSpec(const char* path);
+    ~kelEnvMapSpec() override;
+    int ApplyToEntity(EntData* entity) override;
+};
+
+class kelDecalSpec : public kelRenderSpec {
+  public:
+    explicit kelDecalSpec(const char* path);
+    ~kelDecalSpec() override;
+    // 1 when a decal of this item may go on the entity; nothing is changed.
+    int ApplyToEntity(EntData* entity) override;
+};
+
+class kelBackgroundSpecDB : public kelRenderSpecDB {
+  public:
+    explicit kelBackgroundSpecDB(int load);
+    ~kelBackgroundSpecDB() override;
+    kelRenderSpec* NewSpec(const char* path) override;
+};
+
+class kelForegroundSpecDB : public kelRenderSpecDB {
+  public:
+    explicit kelForegroundSpecDB(int load);
+    ~kelForegroundSpecDB() override;
+    kelRenderSpec* NewSpec(const char* path) override;
+};
+
+class kelDecalSpecDB : public kelRenderSpecDB {
+  public:
+    explicit kelDecalSpecDB(int load);
+    ~kelDecalSpecDB() override;
+    kelRenderSpec* NewSpec(const char* path) override;
+};
+
+class kelEnvMapSpecDB : public kelRenderSpecDB {
+  public:
+    explicit kelEnvMapSpecDB(int load);
+    ~kelEnvMapSpecDB() override;
+    kelRenderSpec* NewSpec(const char* path) override;
+};

@@ -1,0 +1,112 @@
+// File > Short Cut Manager and Help > About as a user reaches them. The
+// manager opens from the File menu; the View category and its Zoom In
+// command are chosen by clicking into the lists and typing their names, "F9"
+// is typed into the key field, Return takes Assign (the default button) and
+// OK is clicked. A real F9 press in the drawing then zooms the drawing in
+// (the screen changes as the View menu's Zoom In changes it), and
+// "Shortcuts.ini" holds the key. Help > About shows the about window: its
+// picture's sky is blue, and OK closes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/screen_reading.h"
+
+namespace torvex::desktop {
+namespace {
+
+// The File menu's rows without separators: New, Open, Close, Save, Save As,
+// Revert, Import, Export, Batch Convert, the parts catalogue, Preferences,
+// then Short Cut Manager. Help is the last title; About its last row.
+constexpr size_t kFileMenu = 0, kShortcutRow = 11;
+constexpr size_t kHelpMenu = 12;
+// The manager's size and its controls' centres in dialog units.
+constexpr double kUnitsWide = 420, kUnitsHigh = 282;
+constexpr double kCategoriesX = 78, kCategoriesY = 122;
+constexpr double kCommandsX = 248, kCommandsY = 108;
+constexpr double kKeyX = 222, kKeyY = 179;
+constexpr double kOkX = 381, kOkY = 16;
+
+class ShortcutsAbout : public DesktopTest {
+  protected:
+    // A row of a menu clicked, and the dialog it opens waited for.
+    bool OpenFromMenu(size_t title, size_t row, bool last, WindowInfo* dialog) {
+        const WindowInfo menu = OpenMenu(title);
+        if (menu.id == XCB_WINDOW_NONE)
+            return false;
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        const size_t index = last && !rows.empty() ? rows.size() - 1 : row;
+        if (rows.size() <= index || !rows[index].enabled) {
+            CloseMenus();
+            return false;
+        }
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(rows[index].rect.x + 40, rows[index].rect.CentreY());
+        return WaitForDialog(before, dialog);
+    }
+    void ClickUnits(const WindowInfo& dialog, double x, double y) {
+        desktop_->Click(dialog.rect.x + static_cast<int>(dialog.rect.w * x / kUnitsWide),
+                        dialog.rect.y + static_cast<int>(dialog.rect.h * y / kUnitsHigh));
+        desktop_->Settle(300);
+    }
+    std::string ShortcutsFile() {
+        for (const auto& f : std::filesystem::recursive_directory_iterator(home_.path()))
+            if (f.path().filename() == "Shortcuts.ini")
+                return test::ReadFileBytes(f.path().string());
+        return "";
+    }
+};
+
+TEST_F(ShortcutsAbout, AKeyGivenInTheManagerRunsItsCommandAndAboutShowsThePicture) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo manager;
+    ASSERT_TRUE(OpenFromMenu(kFileMenu, kShortcutRow, false, &manager))
+        << "File > Short Cut Manager opened nothing";
+    desktop_->Settle(800);
+    ClickUnits(manager, kCategoriesX, kCategoriesY);
+    desktop_->Type("View");
+    desktop_->Settle(300);
+    ClickUnits(manager, kCommandsX, kCommandsY);
+    desktop_->Type("Zoom In");
+    desktop_->Settle(300);
+    ClickUnits(manager, kKeyX, kKeyY);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("F9");
+    desktop_->Key("Return");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(manager.rect), "shortcuts-assigned.png");
+    ClickUnits(manager, kOkX, kOkY);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(manager.name, false, nullptr); }, 5000))
+        << "OK did not end the manager";
+    EXPECT_NE(ShortcutsFile().find("Zoom In=F9"), std::string::npos) << ShortcutsFile();
+
+    // F9 in the drawing zooms it in.
+    const WindowInfo frame = Frame();
+    desktop_->Click(frame.rect.CentreX(), frame.rect.CentreY() + 100);
+    const QImage before = Still();
+    desktop_->Move(frame.rect.CentreX(), frame.rect.CentreY() + 100);
+    desktop_->Key("F9");
+    const QImage after = Still();
+    KeepPicture(after, "shortcuts-f9.png");
+    EXPECT_GT(DifferingPixels(before, after, frame.rect), 500) << "F9 did not change the drawing";
+
+    WindowInfo about;
+    ASSERT_TRUE(OpenFromMenu(kHelpMenu, 0, true, &about)) << "Help > About opened nothing";
+    desktop_->Settle(800);
+    const QImage picture = desktop_->Capture(about.rect);
+    KeepPicture(picture, "about-window.png");
+    // The sky at the top of the picture, below the credit strip.
+    const QRgb sky = picture.pixel(picture.width() / 2, 45);
+    EXPECT_GT(qBlue(sky), qRed(sky) + 40) << std::hex << sky;
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(about.name, false, nullptr); }, 5000))
+        << "OK did not close the about window";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
