@@ -216,35 +216,16 @@ TEST_F(DesktopSelectMask, AClickWhereALineAndACircleCrossOpensTheChooserAndItsSe
 
     ClickAt(crossX, lineY, 1500);
     WindowInfo chooser;
-    const bool opened =
-        WaitUntil([&] { return desktop_->FindWindow("Pick Object", false, &chooser); }, 10000);
+    const bool opened = WaitForChooser(&chooser);
     KeepPicture(desktop_->Capture(), "select-mask-crossing-clicked.png");
     ASSERT_TRUE(opened) << "the ambiguous click opened no chooser";
-    desktop_->Settle(800);
     const QImage list = desktop_->Capture(chooser.rect);
     KeepPicture(list, "select-mask-chooser.png");
     EXPECT_GT(chooser.rect.x, crossX) << "the chooser is not right of the pointer";
     EXPECT_LT(chooser.rect.x, crossX + 80) << "the chooser is not beside the pointer";
-    // Its rows from the screen: bands of text rows from the top.
-    std::vector<std::pair<int, int>> rows;
-    for (int y = 0; y < list.height(); ++y) {
-        bool text = false;
-        for (int x = 4; x < list.width() / 2 && !text; ++x)
-            text = qGray(list.pixel(x, y)) < 90;
-        if (text && (rows.empty() || rows.back().second < y - 2))
-            rows.push_back({y, y});
-        else if (text)
-            rows.back().second = y;
-    }
-    // An underscore's line under a name is no row of its own.
-    std::erase_if(rows, [](const std::pair<int, int>& band) { return band.second - band.first < 3; });
+    const std::vector<std::pair<int, int>> rows = ChooserRows(list);
     ASSERT_GE(rows.size(), 2u) << "the chooser shows fewer than two rows";
-    const int secondY = chooser.rect.y + (rows[1].first + rows[1].second) / 2;
-    desktop_->Move(chooser.rect.x + 30, secondY);
-    desktop_->Settle(600);
-    ClickAt(chooser.rect.x + 30, secondY, 1500);
-    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(chooser.name, false, &chooser); }, 5000))
-        << "the chooser stayed after its row was clicked";
+    EXPECT_TRUE(ChooseRow(chooser, rows[1])) << "the chooser stayed after its row was clicked";
     const QImage picked = Still();
     KeepPicture(picked, "select-mask-chooser-picked.png");
     // The circle shows selected (its centre's handle), the line does not (its left end's).
