@@ -21,6 +21,7 @@
 #include "bench/ours_vs_reference.h"
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
+#include "bench/timed_refresh.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -40,27 +41,6 @@ constexpr int kNames = 10;
 constexpr int kNameRow = 2;
 
 std::unique_ptr<bench::ProgramWindow> gProgram;
-
-// The program's selection refresh, passed on, with the time of the
-// bill-of-materials window's part of it.
-class TimedRefresh : public SelectionRefresh {
-  public:
-    explicit TimedRefresh(SelectionRefresh& program) : program_(program) {}
-    void Menus() override { program_.Menus(); }
-    void DesignExplorer() override { program_.DesignExplorer(); }
-    void AttributePalettes() override { program_.AttributePalettes(); }
-    void BillOfMaterials() override {
-        seconds += bench::TimeOf([&] { program_.BillOfMaterials(); });
-    }
-    void EquationsWindow(int mode) override { program_.EquationsWindow(mode); }
-    void CrossHatch() override { program_.CrossHatch(); }
-    void SingleSelection(EntData& entity) override { program_.SingleSelection(entity); }
-
-    double seconds = 0.0;
-
-  private:
-    SelectionRefresh& program_;
-};
 
 SolidClass* Block(int i) {
     auto* s = new SolidClass();
@@ -107,7 +87,7 @@ void BM_SelectionClickWithTheWindowShown(benchmark::State& state) {
     const std::string title = w->SelectedTemplate()->Title();
     int next = 0;
     SelectionRefresh& program = selection_Refresh();
-    TimedRefresh refresh(program);
+    bench::TimedRefresh refresh(program, bench::TimedRefresh::Step::BillOfMaterials);
     double clicks = 0.0;
     const auto click = [&] {
         EntData* part = blocks[static_cast<std::size_t>(next)];

@@ -17,6 +17,7 @@
 #include "bench/ours_vs_reference.h"
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
+#include "bench/timed_refresh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -35,27 +36,6 @@ constexpr int kCircles = 300;
 constexpr int kEntities = 4 * kSquares + kHatched + kCircles;
 
 std::unique_ptr<bench::ProgramWindow> gProgram;
-
-// The program's selection refresh, passed on, with the time of the
-// Cross Hatch part of it.
-class TimedRefresh : public SelectionRefresh {
-  public:
-    explicit TimedRefresh(SelectionRefresh& program) : program_(program) {}
-    void Menus() override { program_.Menus(); }
-    void DesignExplorer() override { program_.DesignExplorer(); }
-    void AttributePalettes() override { program_.AttributePalettes(); }
-    void BillOfMaterials() override { program_.BillOfMaterials(); }
-    void EquationsWindow(int mode) override { program_.EquationsWindow(mode); }
-    void CrossHatch() override {
-        seconds += bench::TimeOf([&] { program_.CrossHatch(); });
-    }
-    void SingleSelection(EntData& entity) override { program_.SingleSelection(entity); }
-
-    double seconds = 0.0;
-
-  private:
-    SelectionRefresh& program_;
-};
 
 LineClass* Line(const Pt3D& a, const Pt3D& b) {
     auto* line = new LineClass(&a, &b);
@@ -101,7 +81,7 @@ void BM_SelectAllWithTheCrossHatchWindowShown(benchmark::State& state) {
                       "the model or the window with its library was not made"))
         return;
     SelectionRefresh& program = selection_Refresh();
-    TimedRefresh refresh(program);
+    bench::TimedRefresh refresh(program, bench::TimedRefresh::Step::CrossHatch);
     selection_SetRefresh(&refresh);
     double total = 0.0;
     double windowSeconds = 0.0;
