@@ -298,8 +298,11 @@ void kelShortCutMgrDlgC::SwitchSet() {
 
 void kelShortCutMgrDlgC::SaveAs() {
     char name[kPartSize] = {};
-    kelInputStrDlgC prompt(this, IString_Text(kNamePrompt).c_str(), name, sizeof name, 0, DLG_MODAL);
-    prompt.SetText(IString_Text(kNamePromptTitle).c_str());
+    // The prompt keeps a pointer to its label text until it closes.
+    const std::string label = IString_Text(kNamePrompt);
+    const std::string title = IString_Text(kNamePromptTitle);
+    kelInputStrDlgC prompt(this, label.c_str(), name, sizeof name, 0, DLG_MODAL);
+    prompt.SetText(title.c_str());
     if (prompt.DoModal() != 1)
         return;
     if (name[0] == 0) {
