@@ -9,6 +9,7 @@
 #include "modeling/dialogs/analysis/interference.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
 #include "modeling/dialogs/analysis/object_counts.h"
+#include "modeling/dialogs/analysis/planar_area.h"
 #include "modeling/dialogs/modeling/falsecolor/curvature_opts.h"
 #include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
@@ -46,6 +47,13 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
                        labels[0].empty() ? nullptr : labels[0].c_str(),
                        labels[1].empty() ? nullptr : labels[1].c_str(),
                        labels[2].empty() ? nullptr : labels[2].c_str(), areas.data());
+    }
+    void PlanarProperties2D(EntData* entity, const PlanarProperties& record,
+                            const std::string& unitName) override {
+        // The unit name is shown in fields of 63 characters.
+        const std::string unit = unitName.substr(0, 63);
+        kelMassProp2DDlgC dialog(entity, &record, unit.c_str(), 0, DLG_MODAL);
+        dialog.DoModal();
     }
     void MassProperties3D(const std::vector<EntData*>& solids, const std::vector<MassProperties>&) override {
         if (solids.empty())

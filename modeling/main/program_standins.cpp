@@ -22,9 +22,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Drafting and property dialogs: arrowhead size",
          {"modeling/dialogs/drafting/ArrowSize.cpp"},
          {"PenUiServices::ArrowSizeDialog"}},
-        {"The planar area properties report (its default shows the figures in a message box)",
-         {"modeling/dialogs/analysis/planar_area.cpp"},
-         {"SolInfoDialogs::PlanarProperties2D"}},
         {"The Advanced Skin Options dialog of the modeling dialogs (its default answers Cancel: the "
          "skinned solid tool keeps its options as they are)",
          {"modeling/dialogs/modeling/options"},

@@ -1,11 +1,8 @@
 // The Mass Properties dialog's rows, units, write-back and report (see massprop_report.h).
 #include "modeling/dialogs/analysis/massprop_report.h"
 
-#include <locale.h>
 #include <algorithm>
-#include <clocale>
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 
 #include "modeling/base/filespecs.h"
@@ -13,6 +10,7 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/dialogs/analysis/analysis_texts.h"
+#include "modeling/dialogs/analysis/report_text.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
@@ -21,42 +19,9 @@ namespace {
 
 constexpr const char* kRule = "-----------------------------------------------------------";
 
-// The C locale for this thread while the report is formatted.
-class CNumbers {
-  public:
-    CNumbers() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-        if (c_ != static_cast<locale_t>(0))
-            previous_ = uselocale(c_);
-    }
-    ~CNumbers() {
-        if (c_ == static_cast<locale_t>(0))
-            return;
-        uselocale(previous_);
-        freelocale(c_);
-    }
-    CNumbers(const CNumbers&) = delete;
-    CNumbers& operator=(const CNumbers&) = delete;
-
-  private:
-    locale_t c_;
-    locale_t previous_ = static_cast<locale_t>(0);
-};
-
-// One formatted line and its LF.
-[[gnu::format(printf, 2, 3)]] void Line(std::FILE* stream, const char* format, ...) {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    std::fputs(buffer, stream);
-    std::fputc('\n', stream);
-}
-
-// A value as the report prints it: one that rounds to zero in five decimals
-// is 0, never "-0.00000".
+// A value as the report prints it in five decimals.
 double Shown(double value) {
-    return std::fabs(value) < 0.000005 ? 0.0 : value;
+    return report_Shown(value, 5);
 }
 
 // The grams-or-ounces unit texts by unit: ounces per inch, per foot (feet,
@@ -177,23 +142,26 @@ void kelMassProp3DDlgC::WriteRowReport(std::FILE* stream, const MassPropNode& ro
     for (uint32_t i = 0; i < kMassPropLabelCount; ++i)
         l[i] = labels[i].c_str();
 
-    Line(stream, "%s", kRule);
-    Line(stream, "%s %s", IString_Text(kMassPropTextHeading).c_str(), name);
-    Line(stream, "%s", kRule);
-    Line(stream, "%*.*s:%12.5lf %s ", w, w, l[0], Shown(row.GetVolume(u)), volumeUnit.c_str());
-    Line(stream, "%*.*s:%12.5lf %s%s", w, w, l[1], Shown(row.GetMass(u) * f), massUnit.c_str(), suffix);
-    Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf\n", w, w, l[2], Shown(row.GetCentroidX(u)),
-         Shown(row.GetCentroidY(u)), Shown(row.GetCentroidZ(u)));
-    Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf (%s)", w, w, l[3], Shown(row.GetIxx(u) * f),
-         Shown(row.GetIyy(u) * f), Shown(row.GetIzz(u) * f), inertiaUnit.c_str());
-    Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf (%s)\n", w, w, l[4], Shown(row.GetIyz(u) * f),
-         Shown(row.GetIzx(u) * f), Shown(row.GetIxy(u) * f), inertiaUnit.c_str());
+    report_Line(stream, "%s", kRule);
+    report_Line(stream, "%s %s", IString_Text(kMassPropTextHeading).c_str(), name);
+    report_Line(stream, "%s", kRule);
+    report_Line(stream, "%*.*s:%12.5lf %s ", w, w, l[0], Shown(row.GetVolume(u)), volumeUnit.c_str());
+    report_Line(stream, "%*.*s:%12.5lf %s%s", w, w, l[1], Shown(row.GetMass(u) * f), massUnit.c_str(),
+                suffix);
+    report_Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf\n", w, w, l[2], Shown(row.GetCentroidX(u)),
+                Shown(row.GetCentroidY(u)), Shown(row.GetCentroidZ(u)));
+    report_Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf (%s)", w, w, l[3], Shown(row.GetIxx(u) * f),
+                Shown(row.GetIyy(u) * f), Shown(row.GetIzz(u) * f), inertiaUnit.c_str());
+    report_Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf (%s)\n", w, w, l[4], Shown(row.GetIyz(u) * f),
+                Shown(row.GetIzx(u) * f), Shown(row.GetIxy(u) * f), inertiaUnit.c_str());
     if (row.IsTotal())
         return;
-    Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf (%s)", w, w, l[5], Shown(row.GetPrincipalMoment1(u) * f),
-         Shown(row.GetPrincipalMoment2(u) * f), Shown(row.GetPrincipalMoment3(u) * f), inertiaUnit.c_str());
+    report_Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf (%s)", w, w, l[5],
+                Shown(row.GetPrincipalMoment1(u) * f), Shown(row.GetPrincipalMoment2(u) * f),
+                Shown(row.GetPrincipalMoment3(u) * f), inertiaUnit.c_str());
     for (int axis = 0; axis < 3; ++axis) {
         const Pt3D a = row.GetPrincipalAxis(axis);
-        Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf ", w, w, l[6 + axis], Shown(a.x), Shown(a.y), Shown(a.z));
+        report_Line(stream, "%*.*s:%12.5lf %12.5lf %12.5lf ", w, w, l[6 + axis], Shown(a.x), Shown(a.y),
+                    Shown(a.z));
     }
 }

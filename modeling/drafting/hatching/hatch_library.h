@@ -38,9 +38,9 @@ class ItemList {
     // Deletes every item with what it owns.
     void Clear();
 
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    const HatchLibItem& Item(int32_t index) const { return items_[static_cast<std::size_t>(index)]; }
-    HatchLibItem& Item(int32_t index) { return items_[static_cast<std::size_t>(index)]; }
+    int32_t Count() const;
+    const HatchLibItem& Item(int32_t index) const;
+    HatchLibItem& Item(int32_t index);
 
     std::string name;          // the section the level was read from
     int32_t currentIndex = 0;  // the item last chosen in the Cross Hatch window
@@ -59,6 +59,17 @@ struct HatchLibItem {
     std::unique_ptr<ItemList> children;
     std::unique_ptr<HatchDef> pattern;
 };
+
+// Defined once the item is complete: the level's vector needs its size.
+inline int32_t ItemList::Count() const {
+    return static_cast<int32_t>(items_.size());
+}
+inline const HatchLibItem& ItemList::Item(int32_t index) const {
+    return items_[static_cast<std::size_t>(index)];
+}
+inline HatchLibItem& ItemList::Item(int32_t index) {
+    return items_[static_cast<std::size_t>(index)];
+}
 
 // The library (empty until first loaded) and the current pattern (no name
 // until HatchLib_EnsureCurrentPattern). The current pattern's scale is in
