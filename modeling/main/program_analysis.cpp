@@ -55,10 +55,12 @@ class ProgramAnalysisDialogs : public SolInfoDialogs {
         kelMassProp2DDlgC dialog(entity, &record, unit.c_str(), 0, DLG_MODAL);
         dialog.DoModal();
     }
-    void MassProperties3D(const std::vector<EntData*>& solids, const std::vector<MassProperties>&) override {
+    // The menu has measured every solid already: the rows take its records.
+    void MassProperties3D(const std::vector<EntData*>& solids,
+                          const std::vector<MassProperties>& records) override {
         if (solids.empty())
             return;
-        kelMassProp3DDlgC dialog(solids, 0, DLG_MODAL);
+        kelMassProp3DDlgC dialog(solids, records, 0, DLG_MODAL);
         dialog.DoModal();
     }
     void ObjectCounts(uint32_t flags) override {

@@ -57,8 +57,8 @@ bool MassProp_DensityEqual(double a, double b) {
     return !NUM_Differ(a, b, 1e-6);
 }
 
-MassPropNode::MassPropNode(EntData* solid) {
-    Init(solid);
+MassPropNode::MassPropNode(EntData* solid, const MassPropRecord* computed) {
+    Init(solid, computed);
 }
 
 MassPropNode::~MassPropNode() {
@@ -66,7 +66,7 @@ MassPropNode::~MassPropNode() {
         Highlight(false);
 }
 
-void MassPropNode::Init(EntData* solid) {
+void MassPropNode::Init(EntData* solid, const MassPropRecord* computed) {
     results_ = MassPropRecord{};
     computed_ = false;
     solid_ = solid;
@@ -77,6 +77,11 @@ void MassPropNode::Init(EntData* solid) {
     if (const SolidClass* root = solid_Of(GetRootSolid(false))) {
         materialId_ = root->GetMaterialIndex();
         density_ = root->GetDensity();
+    }
+    if (computed != nullptr && !IsTotal()) {
+        results_ = *computed;
+        computed_ = true;
+        return;
     }
     Compute();
 }

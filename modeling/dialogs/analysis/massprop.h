@@ -35,7 +35,9 @@ bool MassProp_DensityEqual(double a, double b);
 class MassPropNode {
   public:
     // A solid row for a solid (type code 4), or a total row for none.
-    explicit MassPropNode(EntData* solid);
+    // With a record already computed for the solid (by the menu that opens
+    // the report) the row takes it instead of asking the kernel again.
+    explicit MassPropNode(EntData* solid, const MassPropRecord* computed = nullptr);
     // Turns the highlight off, so that closing the report leaves the solid as it was.
     ~MassPropNode();
     MassPropNode(const MassPropNode&) = delete;
@@ -43,7 +45,7 @@ class MassPropNode {
 
     // Takes the solid's density and material from its root solid (when it has
     // one) and computes its results.
-    void Init(EntData* solid);
+    void Init(EntData* solid, const MassPropRecord* computed = nullptr);
     // The root solid of the row's solid; with create one is made when missing
     // (recorded in the open undo command). The solid itself when none results.
     EntData* GetRootSolid(bool create) const;

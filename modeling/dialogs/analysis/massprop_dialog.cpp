@@ -79,6 +79,11 @@ std::string WithUnit(uint32_t caption, const std::string& unit) {
 }  // namespace
 
 kelMassProp3DDlgC::kelMassProp3DDlgC(const std::vector<EntData*>& solids, int32_t helpValue, uint32_t flags)
+    : kelMassProp3DDlgC(solids, {}, helpValue, flags) {}
+
+kelMassProp3DDlgC::kelMassProp3DDlgC(const std::vector<EntData*>& solids,
+                                     const std::vector<MassPropRecord>& records, int32_t helpValue,
+                                     uint32_t flags)
     : kelDialog(kDialogId, Text(kTitle).c_str(), kelRect(80, 98, 549, 355), flags, helpValue, kSection),
       materials_(std::make_unique<kelMaterialDB>()),
       unit_(UNIT_GetDocumentUnit()) {
@@ -89,8 +94,10 @@ kelMassProp3DDlgC::kelMassProp3DDlgC(const std::vector<EntData*>& solids, int32_
         total = new MassPropNode(nullptr);
         rows_.Add(total);
     }
-    for (EntData* solid : solids) {
-        auto* row = new MassPropNode(solid);
+    const bool given = records.size() == solids.size();
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+        EntData* solid = solids[i];
+        auto* row = new MassPropNode(solid, given ? &records[i] : nullptr);
         rows_.Add(row);
         if (total != nullptr)
             total->AddChild(row);
@@ -165,6 +172,12 @@ kelMassProp3DDlgC::~kelMassProp3DDlgC() {
         delete rows_.GetAt(i);
 }
 
+IniFile& kelMassProp3DDlgC::Settings() {
+    if (!settings_)
+        settings_ = std::make_unique<IniFile>(GetIniFileName(nullptr, 0), true);
+    return *settings_;
+}
+
 bool kelMassProp3DDlgC::Checked(int32_t id) {
     auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(id));
     return box != nullptr && box->IsChecked();
@@ -221,7 +234,7 @@ void kelMassProp3DDlgC::OnInit() {
     }
     FillSolidList();
     FillMaterialList();
-    IniFile ini(GetIniFileName(nullptr, 0), false);
+    IniFile& ini = Settings();
     std::string name = ini.GetText(kSection, kKeyUnits, "");
     int16_t code = 0;
     if (name.size() > 63 || !UNIT_CodeFromName(name.c_str(), &code))
@@ -404,15 +417,13 @@ void kelMassProp3DDlgC::OnUnitsSelected() {
         return;
     unit_ = code;
     ShowValues(true);
-    IniFile ini(GetIniFileName(nullptr, 0), true);
-    ini.WriteString(kSection, kKeyUnits, text);
+    Settings().WriteString(kSection, kKeyUnits, text);
 }
 
 void kelMassProp3DDlgC::OnGramsOuncesClicked() {
     gramsOunces_ = Checked(MASSPROP_GRAMS_OUNCES) ? 1 : 0;
     ShowValues(true);
-    IniFile ini(GetIniFileName(nullptr, 0), true);
-    ini.WriteBool(kSection, kKeyGramsOunces, gramsOunces_ != 0);
+    Settings().WriteBool(kSection, kKeyGramsOunces, gramsOunces_ != 0);
 }
 
 void kelMassProp3DDlgC::OnAddMaterial() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/iniutils.h"
 #include "modeling/base/kellist.h"
 #include "modeling/dialogs/analysis/massprop.h"
 #include "modeling/dialogs/analysis/materialdb.h"
@@ -55,6 +56,11 @@ class kelMassProp3DDlgC : public kelDialog {
     // document's.
     explicit kelMassProp3DDlgC(const std::vector<EntData*>& solids, int32_t helpValue = 0,
                                uint32_t flags = DLG_MODAL);
+    // The same with the kernel's records the caller already has, one per
+    // solid in their order: no body is computed again. Records of another
+    // count are not used.
+    kelMassProp3DDlgC(const std::vector<EntData*>& solids, const std::vector<MassPropRecord>& records,
+                      int32_t helpValue = 0, uint32_t flags = DLG_MODAL);
     // Saves the placement; freeing the rows switches every highlight off, so
     // the solids are shown and selected as before however the dialog ends.
     ~kelMassProp3DDlgC() override;
@@ -116,6 +122,7 @@ class kelMassProp3DDlgC : public kelDialog {
   private:
     // The checked state of a check box.
     bool Checked(int32_t id);
+    IniFile& Settings();
     // A value field in the display precision.
     void ShowNumber(int32_t id, double value);
 
@@ -124,6 +131,10 @@ class kelMassProp3DDlgC : public kelDialog {
     MaterialRecord* material_ = nullptr;
     std::string densityCaption_;
     std::unique_ptr<kelMaterialDB> materials_;
+    // The settings file, held open while the dialog lives: a unit or mass
+    // choice is in it at once for every reader, and the file is written when
+    // the dialog closes, not at every click.
+    std::unique_ptr<IniFile> settings_;
     kelPtrList<MassPropNode> rows_;
     int16_t unit_ = 1;
     int16_t gramsOunces_ = 0;

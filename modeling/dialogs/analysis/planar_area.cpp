@@ -66,7 +66,8 @@ kelMassProp2DDlgC::kelMassProp2DDlgC(EntData* entity, const PlanarProperties* re
         AddControl(new kelTextControl(this, id, align, text == 0 ? "" : Text(text).c_str(), r));
     };
     const auto field = [this](int32_t id, int left, int top) {
-        AddControl(new kelEditControl(this, id, KEL_EDIT_READONLY, "99.9999", kelRect(left, top, left + 85, top + 19)));
+        AddControl(new kelEditControl(this, id, KEL_EDIT_READONLY, "99.9999",
+                                      kelRect(left, top, left + 85, top + 19)));
     };
     label(-1, kRight, kPerimeterCaption, kelRect(7, 6, 107, 19));
     field(PLANAR_PERIMETER, 112, 3);
@@ -95,7 +96,8 @@ kelMassProp2DDlgC::kelMassProp2DDlgC(EntData* entity, const PlanarProperties* re
     AddControl(new kelCheckBtnControl(this, PLANAR_MAKE_AXES, KEL_OBJ_TABSTOP, Text(kAxes).c_str(),
                                       kelRect(382, 114, 492, 129)));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), kelRect(420, 4, 495, 27)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), kelRect(420, 33, 495, 56)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), kelRect(420, 33, 495, 56)));
 }
 
 kelMassProp2DDlgC::~kelMassProp2DDlgC() {
@@ -189,8 +191,9 @@ bool kelMassProp2DDlgC::WriteReport(const std::string& path) const {
         return false;
     // Values that round to zero print as 0, never "-0.000000".
     PlanarProperties r = *record_;
-    for (double* v : {&r.area, &r.centroid[0], &r.centroid[1], &r.centroid[2], &r.moment1, &r.moment2, &r.axis1[0],
-                      &r.axis1[1], &r.axis1[2], &r.axis2[0], &r.axis2[1], &r.axis2[2], &r.perimeter})
+    for (double* v :
+         {&r.area, &r.centroid[0], &r.centroid[1], &r.centroid[2], &r.moment1, &r.moment2, &r.axis1[0],
+          &r.axis1[1], &r.axis1[2], &r.axis2[0], &r.axis2[1], &r.axis2[2], &r.perimeter})
         *v = report_Shown(*v, 6);
     char name[256] = {};
     entity_->GetName(name, sizeof name);
@@ -201,7 +204,8 @@ bool kelMassProp2DDlgC::WriteReport(const std::string& path) const {
         report_Line(stream, "Perimeter    %lf  %s ", r.perimeter, unitName_);
         report_Line(stream, "Area         %lf  %s ", r.area, Suffixed(unitName_, "^2").c_str());
         report_Line(stream, "Centroid     %lf  %lf  %lf ", r.centroid[0], r.centroid[1], r.centroid[2]);
-        report_Line(stream, "Pr. Moments  %lf  %lf %s", r.moment1, r.moment2, Suffixed(unitName_, "^4").c_str());
+        report_Line(stream, "Pr. Moments  %lf  %lf %s", r.moment1, r.moment2,
+                    Suffixed(unitName_, "^4").c_str());
         report_Line(stream, "Pr. X Axis   %lf  %lf  %lf ", r.axis1[0], r.axis1[1], r.axis1[2]);
         report_Line(stream, "Pr. Y Axis   %lf  %lf  %lf ", r.axis2[0], r.axis2[1], r.axis2[2]);
     }

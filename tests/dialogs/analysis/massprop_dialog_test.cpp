@@ -128,6 +128,25 @@ TEST_F(MassPropDialog, OneSolidShowsItsPrincipalBlockTheTotalHidesIt) {
     }
 }
 
+// The menu measures every solid before it opens the dialog; the rows take
+// those records, so no body is integrated twice. A record list of another
+// length is not used.
+TEST_F(MassPropDialog, RowsTakeTheRecordsTheMenuComputed) {
+    const auto solids = Blocks(2);
+    std::vector<MassPropRecord> records(2, MassPropRecord{});
+    records[0].volume = 123.0;
+    records[1].volume = 7.0;
+    {
+        kelMassProp3DDlgC d(solids, records, 0, 0);
+        EXPECT_DOUBLE_EQ(d.Row(1)->GetVolume(0), 123.0);
+        EXPECT_DOUBLE_EQ(d.Row(2)->GetVolume(0), 7.0);
+        EXPECT_DOUBLE_EQ(d.Row(0)->GetVolume(0), 130.0);  // the total
+    }
+    records.pop_back();
+    kelMassProp3DDlgC d(solids, records, 0, 0);
+    EXPECT_NEAR(d.Row(1)->GetVolume(0), 8.0, 1e-6);
+}
+
 TEST_F(MassPropDialog, OkMakesTheCentroidsAndAxesInOneUndoCommand) {
     kelMassProp3DDlgC d(Blocks(3), 0, 0);
     Start(d);

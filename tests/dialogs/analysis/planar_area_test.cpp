@@ -33,10 +33,11 @@ class PlanarAreaDialog : public DocDialogFixture {
     SolidClass* AddRectangle(double cx, double cy, double w, double h, double degrees) {
         const double a = degrees * kPi / 180.0;
         const auto corner = [&](double u, double v) {
-            return tvk::Point3{cx + u * std::cos(a) - v * std::sin(a), cy + u * std::sin(a) + v * std::cos(a), 0};
+            return tvk::Point3{cx + u * std::cos(a) - v * std::sin(a), cy + u * std::sin(a) + v * std::cos(a),
+                               0};
         };
-        return AddSolid(tvk::makeQuadSheet(corner(-w / 2, -h / 2), corner(w / 2, -h / 2), corner(w / 2, h / 2),
-                                           corner(-w / 2, h / 2)),
+        return AddSolid(tvk::makeQuadSheet(corner(-w / 2, -h / 2), corner(w / 2, -h / 2),
+                                           corner(w / 2, h / 2), corner(-w / 2, h / 2)),
                         "Plate");
     }
     static void Start(kelMassProp2DDlgC& d) {
@@ -59,7 +60,8 @@ class PlanarAreaDialog : public DocDialogFixture {
     std::vector<T*> Live() const {
         std::vector<T*> out;
         for (EntListElement* e = document->model->GetHead(); e != nullptr; e = e->Next())
-            if (auto* t = dynamic_cast<T*>(e->GetEntity()); t != nullptr && t->Flags().deleteState == ENT_LIVE)
+            if (auto* t = dynamic_cast<T*>(e->GetEntity());
+                t != nullptr && t->Flags().deleteState == ENT_LIVE)
                 out.push_back(t);
         return out;
     }
@@ -153,7 +155,8 @@ TEST_F(PlanarAreaDialog, OkMakesThePointAndAxesInOneUndoCommandInEveryUnit) {
         const int32_t undoBefore = history.CountUndo();
         PlanarProperties record{};
         record.area = 6 * c.scale * c.scale;
-        record.centroid[0] = 1 * c.scale, record.centroid[1] = 2 * c.scale, record.centroid[2] = 0.5 * c.scale;
+        record.centroid[0] = 1 * c.scale, record.centroid[1] = 2 * c.scale,
+        record.centroid[2] = 0.5 * c.scale;
         record.axis1[0] = std::cos(kPi / 6), record.axis1[1] = std::sin(kPi / 6);
         record.axis2[0] = -std::sin(kPi / 6), record.axis2[1] = std::cos(kPi / 6);
         SolidClass* plate = AddRectangle(0, 0, 2, 3, 0);
