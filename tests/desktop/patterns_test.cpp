@@ -242,5 +242,68 @@ TEST_F(CrossHatchWindow, APatternChosenAndAppliedHatchesTheSelectedRectangle) {
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
+// Information > Mass Properties... with a rectangle of four lines selected:
+// the lines are covered by one surface and the Planar Area Properties dialog
+// shows its figures; OK with the centroid and axes boxes checked puts a point
+// and two axis lines in the drawing.
+constexpr size_t kInformationMenu = 8;
+constexpr size_t kMassPropertiesRow = 7;
+
+class PlanarArea : public DesktopPatterns {};
+
+TEST_F(PlanarArea, TheMassPropertiesRowOnARectangleOfLinesShowsItsAreaAndMarksItsCentroid) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 150;
+    const int cy = frame.rect.CentreY();
+    const int x0 = cx - 120, x1 = cx + 120, y0 = cy - 80, y1 = cy + 80;
+    const QImage drawn = DrawRectangle(x0, y0, x1, y1, cx, cy + 250);
+    ASSERT_FALSE(drawn.isNull());
+    desktop_->Drag(x0 - 40, y0 - 40, x1 + 40, y1 + 40);
+    desktop_->Settle(1000);
+
+    const WindowInfo menu = OpenMenu(kInformationMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kMassPropertiesRow);
+    ASSERT_TRUE(rows[kMassPropertiesRow].enabled) << "the row is greyed with lines selected";
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kMassPropertiesRow].rect.x + 40, rows[kMassPropertiesRow].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "the row opened no window";
+    EXPECT_EQ(dialog.name, "Planar Area Properties");
+    desktop_->Settle(1000);
+    const QImage shown = desktop_->Capture(dialog.rect);
+    KeepPicture(shown, "planar-area.png");
+    // Dark digits in the perimeter and area fields (left of the middle, the top two rows).
+    int ink = 0;
+    for (int y = shown.height() * 5 / 100; y < shown.height() * 35 / 100; ++y)
+        for (int x = shown.width() * 23 / 100; x < shown.width() * 39 / 100; ++x)
+            ink += qGray(shown.pixel(x, y)) < 90 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "the perimeter and area fields show no values";
+    const auto at = [&](double fx, double fy) {
+        desktop_->Click(dialog.rect.x + static_cast<int>(fx * dialog.rect.w),
+                        dialog.rect.y + static_cast<int>(fy * dialog.rect.h));
+        desktop_->Settle(500);
+    };
+    at(0.80, 0.66);  // the centroid point box
+    at(0.80, 0.88);  // the principal axes box
+    KeepPicture(desktop_->Capture(dialog.rect), "planar-area-checked.png");
+    at(0.91, 0.11);  // OK
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "OK did not end the dialog";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    desktop_->Click(cx, cy + 250);
+    const QImage marked = Still();
+    KeepPicture(marked, "planar-area-marked.png");
+    // The centroid point and the axis lines start at the rectangle's middle.
+    const Rect middle{cx - 30, cy - 30, 60, 60};
+    EXPECT_GT(DifferingPixels(drawn, marked, middle), 10) << "no centroid point or axes show";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
 }  // namespace
 }  // namespace torvex::desktop
