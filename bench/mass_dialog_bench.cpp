@@ -46,7 +46,8 @@ struct Scene {
             auto* solid = new SolidClass();
             solid->SetSubType(solidsub::plain);
             solid->Flags().shown = 1;
-            GEI_ReplaceBody(solid, KernelObject::OfBody(tvk::makeBlock(frame, 1, 1 + 0.01 * i, 1).body), false);
+            GEI_ReplaceBody(solid, KernelObject::OfBody(tvk::makeBlock(frame, 1, 1 + 0.01 * i, 1).body),
+                            false);
             ModelList->Append(solid);
             solids.push_back(solid);
         }
