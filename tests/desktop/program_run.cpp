@@ -47,6 +47,10 @@ ProgramRun::~ProgramRun() {
 }
 
 bool ProgramRun::Start(const std::vector<std::string>& args) {
+    return Launch(args) && WaitStarted();
+}
+
+bool ProgramRun::Launch(const std::vector<std::string>& args) {
     Kill();
     for (const char* sub : {"/config", "/data", "/run", "/all", "/cache", "/state"})
         std::filesystem::create_directories(folder_ + sub);
@@ -64,12 +68,17 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("DISPLAY=" + desktop_.Display());
     env.insert(env.end(), extraEnvironment_.begin(), extraEnvironment_.end());
-    const std::string logBefore = AppLog(folder_);
+    logBefore_ = AppLog(folder_);
     std::vector<std::string> argv{Setting("TORVEX_DESKTOP_PROGRAM", TORVEX_PROGRAM_PATH)};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = Spawn(argv, env, true, folder_ + "/output.txt");
+    return pid_ > 0;
+}
+
+bool ProgramRun::WaitStarted() {
     if (pid_ <= 0)
         return false;
+    const std::string& logBefore = logBefore_;
     // The frame is the program's normal window whose title names the program.
     const bool mapped = WaitUntil(
         [&] {

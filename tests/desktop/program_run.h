@@ -30,6 +30,12 @@ class ProgramRun {
     // the screen, its start-up is done and the screen is still; false when
     // the frame does not come within 30 s.
     bool Start(const std::vector<std::string>& args = {});
+    // The two halves of Start: the program spawned (false when it cannot be),
+    // then its start-up waited for as Start waits. Between them a test can
+    // answer what the program asks before its frame shows (the first run's
+    // language choice).
+    bool Launch(const std::vector<std::string>& args = {});
+    bool WaitStarted();
     // A "NAME=value" entry added to the environment of the next starts.
     void AddEnvironment(std::string entry) { extraEnvironment_.push_back(std::move(entry)); }
     // Whether the program still runs.
@@ -53,6 +59,7 @@ class ProgramRun {
     Desktop& desktop_;
     std::string folder_;
     std::vector<std::string> extraEnvironment_;
+    std::string logBefore_;  // the session log as it was before the last launch
     pid_t pid_ = -1;
 };
 

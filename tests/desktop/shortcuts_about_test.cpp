@@ -108,5 +108,42 @@ TEST_F(ShortcutsAbout, AKeyGivenInTheManagerRunsItsCommandAndAboutShowsThePictur
         ADD_FAILURE() << fault;
 }
 
+// The first run: the all-users folder's "installinit.ini" says FirstTime, so
+// the program asks for the language before its start-up goes on. OK keeps the
+// row shown (the stored language), the start-up goes on, the file says
+// the first run is over, and the next start asks nothing.
+TEST_F(ShortcutsAbout, TheFirstRunAsksForTheLanguageOnce) {
+    const std::string all = program_->Folder() + "/all";
+    std::filesystem::create_directories(all);
+    test::WriteFileBytes(all + "/installinit.ini", "[IString]\nFirstTime=TRUE\n");
+    ASSERT_TRUE(program_->Launch());
+    WindowInfo chooser;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Select language", false, &chooser); }, 30000))
+        << "no language chooser showed; the program's output:\n"
+        << program_->Output();
+    desktop_->Settle(800);
+    desktop_->FindWindow("Select language", false, &chooser);
+    const QImage asked = desktop_->Capture(chooser.rect);
+    KeepPicture(asked, "first-run-language.png");
+    // The list's current row and the OK button show their texts.
+    int ink = 0;
+    for (int y = 0; y < asked.height(); ++y)
+        for (int x = 0; x < asked.width(); ++x)
+            ink += qGray(asked.pixel(x, y)) < 90 ? 1 : 0;
+    EXPECT_GT(ink, 30) << "the chooser shows no text";
+    desktop_->Click(chooser.rect.x + chooser.rect.w / 2, chooser.rect.y + chooser.rect.h * 3 / 4);
+    ASSERT_TRUE(program_->WaitStarted()) << "the frame did not come after OK; the program's output:\n"
+                                         << program_->Output();
+    EXPECT_FALSE(desktop_->FindWindow("Select language", false, nullptr)) << "the chooser stayed open";
+    const std::string install = test::ReadFileBytes(all + "/installinit.ini");
+    EXPECT_NE(install.find("FirstTime="), std::string::npos) << install;
+    EXPECT_EQ(install.find("FirstTime=TRUE"), std::string::npos) << install;
+
+    program_->Kill();
+    ASSERT_TRUE(program_->Start()) << "the second start failed";
+    EXPECT_FALSE(desktop_->FindWindow("Select language", false, nullptr)) << "the second start asked again";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
 }  // namespace
 }  // namespace torvex::desktop
