@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/ui/controls/buttons.h"
@@ -14,27 +16,30 @@
 
 namespace {
 
-constexpr int32_t kDialogId = 110;
+constexpr int32_t kDialogId = 100;
 constexpr uint32_t kFontLabel = 726;
 constexpr uint32_t kSizeLabel = 727;
 constexpr uint32_t kBold = 728;
 constexpr uint32_t kItalic = 729;
-constexpr uint32_t kUnderline = 730;
-constexpr uint32_t kClose = 731;
 constexpr uint32_t kTabStop = 0x10000000;
-constexpr uint32_t kGroupStart = 0x20000000;
-// The style switches: their control, the Style menu's item that toggles it
-// and its bit of the style byte.
+constexpr uint32_t kRight = 0x4;
+constexpr const char* kStartupKey = "DisplayAtStartup";
+// The style switches: their control, the Style menu's item that toggles it,
+// its bit of the style byte and the setting that records the last click.
 struct StyleSwitch {
     int32_t id;
     int16_t item;
     uint8_t bit;
+    const char* key;
 };
-constexpr StyleSwitch kSwitches[] = {
-    {SELECTFONT_BOLD, 2, 1}, {SELECTFONT_ITALIC, 3, 2}, {SELECTFONT_UNDERLINE, 4, 4}};
+constexpr StyleSwitch kSwitches[] = {{SELECTFONT_BOLD, 2, 1, "Bold"}, {SELECTFONT_ITALIC, 3, 2, "Italics"}};
 
-constexpr FontStripKind kTextStrip{725, "SelectFontDlg"};
-constexpr FontStripKind kDimStrip{3544, "SelectDimFontDlg"};
+std::string SettingsPath() {
+    return FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS);
+}
+
+constexpr FontStripKind kTextStrip{725, SELECTFONT_TEXT_NAME};
+constexpr FontStripKind kDimStrip{3544, SELECTFONT_DIM_NAME};
 
 // One strip of each kind at most, made on first use.
 template <class Strip>
@@ -64,7 +69,18 @@ void ShowStrip(bool show, const FontStripChoices& choices, FontStripSend send) {
 }
 
 template <class Strip>
-void UpdateStrip(int16_t kind, int32_t value) {
+void ResetStrip(bool onScreen) {
+    if (const std::unique_ptr<Strip>& dialog = Dialog<Strip>())
+        dialog->ResetWindow(onScreen);
+}
+
+template <class Strip>
+void UpdateStrip(const char* name, int16_t kind, int32_t value) {
+    if (kind == SELECTFONT_KIND_STORE) {
+        IniFile settings(SettingsPath(), true);
+        settings.WriteBool(name, kStartupKey, OpenStrip<Strip>() != nullptr);
+        return;
+    }
     if (Strip* dialog = OpenStrip<Strip>())
         dialog->Update(kind, value);
 }
@@ -81,27 +97,22 @@ kelCheckBtnControl* Box(kelDialog& d, int32_t id) {
 
 kelFontStripDlgC::kelFontStripDlgC(const FontStripKind& kind, const FontStripChoices& choices,
                                    FontStripSend send)
-    : kelDialog(nullptr, kDialogId, IString_Text(kind.title).c_str(), dlg_UnitBox(170, 150), 0, 0, kind.name),
+    : kelDialog(nullptr, kDialogId, IString_Text(kind.title).c_str(), dlg_UnitBox(392, 23), 0, 0, kind.name),
+      name_(kind.name),
       choices_(choices),
       send_(std::move(send)) {
-    // The lists at their closed height: the window layer gives a drop-down
-    // its rectangle as it stands and opens the list below it.
+    // A strip of one row. The lists at their closed height: the window layer
+    // gives a drop-down its rectangle as it stands and opens the list below it.
     AddControl(
-        new kelTextControl(this, 101, 0, IString_Text(kFontLabel).c_str(), dlg_UnitRect(6, 8, 40, 20)));
-    AddControl(
-        new kelDropDownControl(this, SELECTFONT_FONT, kTabStop | kGroupStart, dlg_UnitRect(44, 5, 164, 21)));
-    AddControl(
-        new kelTextControl(this, 103, 0, IString_Text(kSizeLabel).c_str(), dlg_UnitRect(6, 32, 40, 44)));
-    AddControl(
-        new kelDropDownControl(this, SELECTFONT_SIZE, kTabStop | kGroupStart, dlg_UnitRect(44, 29, 164, 45)));
-    AddControl(new kelCheckBtnControl(this, SELECTFONT_BOLD, kTabStop | kGroupStart,
-                                      IString_Text(kBold).c_str(), dlg_UnitRect(10, 56, 100, 70)));
+        new kelTextControl(this, 101, kRight, IString_Text(kFontLabel).c_str(), dlg_UnitRect(1, 4, 29, 18)));
+    AddControl(new kelDropDownControl(this, SELECTFONT_FONT, kTabStop | 0x4, dlg_UnitRect(32, 1, 156, 21)));
+    AddControl(new kelTextControl(this, 103, kRight, IString_Text(kSizeLabel).c_str(),
+                                  dlg_UnitRect(158, 4, 193, 18)));
+    AddControl(new kelDropDownControl(this, SELECTFONT_SIZE, kTabStop, dlg_UnitRect(196, 1, 260, 21)));
+    AddControl(new kelCheckBtnControl(this, SELECTFONT_BOLD, kTabStop, IString_Text(kBold).c_str(),
+                                      dlg_UnitRect(272, 3, 315, 20)));
     AddControl(new kelCheckBtnControl(this, SELECTFONT_ITALIC, kTabStop, IString_Text(kItalic).c_str(),
-                                      dlg_UnitRect(10, 74, 100, 88)));
-    AddControl(new kelCheckBtnControl(this, SELECTFONT_UNDERLINE, kTabStop, IString_Text(kUnderline).c_str(),
-                                      dlg_UnitRect(10, 92, 100, 106)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, kTabStop | kGroupStart,
-                                     IString_Text(kClose).c_str(), dlg_UnitRect(88, 120, 164, 143)));
+                                      dlg_UnitRect(328, 3, 380, 20)));
     if (kelDropDownControl* fonts = DropDown(*this, SELECTFONT_FONT))
         for (const FontStripChoice& c : choices_.fonts)
             fonts->AddString(c.label.c_str());
@@ -138,15 +149,14 @@ void kelFontStripDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     if (event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED) {
         for (const StyleSwitch& s : kSwitches)
             if (s.id == controlId) {
+                if (!updating_) {
+                    IniFile settings(SettingsPath(), true);
+                    settings.WriteBool(name_, s.key, Box(*this, s.id)->IsChecked());
+                }
                 Send(SELECTFONT_KIND_STYLE, s.item);
                 event->result = 1;
                 return;
             }
-    }
-    if (event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == KEL_ID_CANCEL) {
-        Close();
-        event->result = 1;
-        return;
     }
     kelDialog::HandleEvent(controlId, event);
 }
@@ -172,6 +182,15 @@ void kelFontStripDlgC::Update(int16_t kind, int32_t value) {
     updating_ = false;
 }
 
+void kelFontStripDlgC::ResetWindow(bool onScreen) {
+    SetCollapseEdges(0, 0);
+    Expand();
+    if (onScreen)
+        win_KeepWindowOnScreen(this);
+    else if (IsOpen())
+        Close();
+}
+
 kelSelectFontDlgC::kelSelectFontDlgC(const FontStripChoices& choices, FontStripSend send)
     : kelFontStripDlgC(kTextStrip, choices, std::move(send)) {}
 
@@ -183,7 +202,11 @@ void fontdlg_Show(bool show, const FontStripChoices& choices, FontStripSend send
 }
 
 void fontdlg_Update(int16_t kind, int32_t value) {
-    UpdateStrip<kelSelectFontDlgC>(kind, value);
+    UpdateStrip<kelSelectFontDlgC>(SELECTFONT_TEXT_NAME, kind, value);
+}
+
+void fontdlg_ResetWindow(bool onScreen) {
+    ResetStrip<kelSelectFontDlgC>(onScreen);
 }
 
 kelSelectFontDlgC* fontdlg_Open() {
@@ -194,12 +217,21 @@ void fontdlg_Free() {
     Dialog<kelSelectFontDlgC>().reset();
 }
 
+bool fontdlg_DisplayAtStartup(const char* name) {
+    IniFile settings(SettingsPath(), true);
+    return settings.GetBool(name, kStartupKey, false);
+}
+
 void dimfontdlg_Show(bool show, const FontStripChoices& choices, FontStripSend send) {
     ShowStrip<kelSelectDimFontDlgC>(show, choices, std::move(send));
 }
 
 void dimfontdlg_Update(int16_t kind, int32_t value) {
-    UpdateStrip<kelSelectDimFontDlgC>(kind, value);
+    UpdateStrip<kelSelectDimFontDlgC>(SELECTFONT_DIM_NAME, kind, value);
+}
+
+void dimfontdlg_ResetWindow(bool onScreen) {
+    ResetStrip<kelSelectDimFontDlgC>(onScreen);
 }
 
 kelSelectDimFontDlgC* dimfontdlg_Open() {

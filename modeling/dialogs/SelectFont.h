@@ -19,14 +19,20 @@ inline constexpr int32_t SELECTFONT_FONT = 102;
 inline constexpr int32_t SELECTFONT_SIZE = 104;
 inline constexpr int32_t SELECTFONT_BOLD = 105;
 inline constexpr int32_t SELECTFONT_ITALIC = 106;
-inline constexpr int32_t SELECTFONT_UNDERLINE = 107;
 
 // What a choice or a mark is about: a font (its menu position), a size (its
-// item of the Size menu) or the style (sent: the Style menu's item 2, 3 or 4
-// that toggles bold, italic or underline; shown: the style byte).
+// item of the Size menu) or the style (sent: the Style menu's item 2 or 3
+// that toggles bold or italic; shown: the style byte, bit 1 bold, bit 2
+// italic). The window layout stores whether a strip shows with kind 5
+// ("DisplayAtStartup" in the strip's section of the dialogs' settings file).
 inline constexpr int16_t SELECTFONT_KIND_FONT = 1;
 inline constexpr int16_t SELECTFONT_KIND_SIZE = 2;
 inline constexpr int16_t SELECTFONT_KIND_STYLE = 3;
+inline constexpr int16_t SELECTFONT_KIND_STORE = 5;
+
+// The strips' names, which are also their sections of the settings file.
+inline constexpr const char* SELECTFONT_TEXT_NAME = "SelectFontDlg";
+inline constexpr const char* SELECTFONT_DIM_NAME = "SelectDimFontDlg";
 
 struct FontStripChoice {
     std::string label;
@@ -52,6 +58,8 @@ class kelFontStripDlgC : public kelDialog {
     // (nothing chosen for one the list does not hold) or the style byte. The
     // row shown becomes the current one, so choosing it again sends nothing.
     void Update(int16_t kind, int32_t value);
+    // Moves a strip that is off the desktop back onto it (onScreen), or hides it.
+    void ResetWindow(bool onScreen);
 
   protected:
     kelFontStripDlgC(const FontStripKind& kind, const FontStripChoices& choices, FontStripSend send);
@@ -59,6 +67,7 @@ class kelFontStripDlgC : public kelDialog {
   private:
     void Send(int16_t kind, int16_t value);
 
+    const char* name_;
     FontStripChoices choices_;
     FontStripSend send_;
     int32_t currentFont_ = -1;
@@ -83,12 +92,19 @@ class kelSelectDimFontDlgC : public kelFontStripDlgC {
 // null; fontdlg_Free deletes it (the program's end).
 void fontdlg_Show(bool show, const FontStripChoices& choices, FontStripSend send);
 void fontdlg_Update(int16_t kind, int32_t value);
+// Moves the strip back onto the desktop (onScreen) or hides it; nothing when
+// it was never made.
+void fontdlg_ResetWindow(bool onScreen);
 kelSelectFontDlgC* fontdlg_Open();
 void fontdlg_Free();
+
+// Whether the strip named so is to show at start-up (false when unset).
+bool fontdlg_DisplayAtStartup(const char* name);
 
 // The dimension strip, the same for the Dimension menu's font, size and
 // style menus.
 void dimfontdlg_Show(bool show, const FontStripChoices& choices, FontStripSend send);
 void dimfontdlg_Update(int16_t kind, int32_t value);
+void dimfontdlg_ResetWindow(bool onScreen);
 kelSelectDimFontDlgC* dimfontdlg_Open();
 void dimfontdlg_Free();

@@ -22,6 +22,7 @@
 #include "modeling/main/program_texttools.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/preferences/layout/toolwin.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dim_menu.h"
@@ -107,9 +108,19 @@ void program_InstallDimensions() {
     DocServices doc = DOC_Services();
     doc.entitiesRead = dimtool_ConvertTypedValues;
     DOC_SetServices(doc);
+    toolwin_Register(
+        TOOLWIN_DIMENSION_FONT,
+        [](int16_t code) {
+            if (code == TOOLWIN_FONT_STORE)
+                dimfontdlg_Update(SELECTFONT_KIND_STORE, 0);
+            else if (code == TOOLWIN_FONT_STARTUP && fontdlg_DisplayAtStartup(SELECTFONT_DIM_NAME))
+                g_dimMenuDialogs.OpenFontDialog();
+        },
+        [] { dimfontdlg_ResetWindow(false); }, TOOLWIN_FONT_STORE, TOOLWIN_FONT_STARTUP);
 }
 
 void program_RemoveDimensions() {
+    toolwin_Unregister(TOOLWIN_DIMENSION_FONT);
     DocServices doc = DOC_Services();
     doc.entitiesRead = [](EntData*) {};
     DOC_SetServices(doc);

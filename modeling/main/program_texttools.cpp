@@ -8,6 +8,7 @@
 #include "modeling/dialogs/FontSize.h"
 #include "modeling/dialogs/SelectFont.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/preferences/layout/toolwin.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/pictures/pict_place.h"
 #include "modeling/tools/text/text_menus.h"
@@ -117,9 +118,20 @@ void program_InstallTextTools() {
     // A change of the document's unit relabels the Size menu and moves a
     // default text height the user never chose to the new unit's.
     UNIT_SetChangeHook(UnitChangeStep::TextSizeMenu, text_RefreshMenus);
+    // The window layout stores whether the strip shows and opens it at start-up.
+    toolwin_Register(
+        TOOLWIN_TEXT_FONT,
+        [](int16_t code) {
+            if (code == TOOLWIN_FONT_STORE)
+                fontdlg_Update(SELECTFONT_KIND_STORE, 0);
+            else if (code == TOOLWIN_FONT_STARTUP && fontdlg_DisplayAtStartup(SELECTFONT_TEXT_NAME))
+                g_menuDialogs.OpenFontDialog();
+        },
+        [] { fontdlg_ResetWindow(false); }, TOOLWIN_FONT_STORE, TOOLWIN_FONT_STARTUP);
 }
 
 void program_RemoveTextTools() {
+    toolwin_Unregister(TOOLWIN_TEXT_FONT);
     UNIT_SetChangeHook(UnitChangeStep::TextSizeMenu, nullptr);
     tool_SetEntry(TOOL_MAIN, TEXT_PALETTE_ID, {});
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{});

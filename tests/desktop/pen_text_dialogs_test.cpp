@@ -156,12 +156,11 @@ TEST_F(PenTextDialogs, TheFontMenusLastRowOpensTheFontStripWhoseBoldMakesNewText
     EXPECT_EQ(before.count(strip.id), 0u);
     desktop_->Settle(1500);
     const QImage plain = desktop_->Capture(strip.rect);
-    // The Bold box at (10, 56)-(100, 70) of the strip's 170 x 150 units.
-    ClickIn(strip, 16, 63, 170, 150);
+    // The Bold box at (272, 3)-(315, 20) of the strip's 392 x 23 units.
+    ClickIn(strip, 278, 11, 392, 23);
     const QImage checked = desktop_->Capture(strip.rect);
     KeepPicture(checked, "font-strip-bold.png");
-    const Rect box{strip.rect.w * 6 / 170, strip.rect.h * 57 / 150, strip.rect.w * 20 / 170,
-                   strip.rect.h * 12 / 150};
+    const Rect box{strip.rect.w * 270 / 392, 0, strip.rect.w * 20 / 392, strip.rect.h};
     EXPECT_GT(DifferingPixels(plain, checked, box), 4) << "the Bold box does not show its check";
 
     PlacedText placed;

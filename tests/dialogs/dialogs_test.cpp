@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/dialogs/EyeDropperFilters.h"
@@ -366,7 +368,8 @@ TEST_F(GeneralDialogs, TheFontStripsSendEachChangedChoiceOnceAndShowTheMarksThey
         EXPECT_EQ(fonts->GetCount(), 2);
         EXPECT_EQ(sizes->GetCount(), 3);
 
-        // Marks: the font at position 7, the size of item 11, bold and underline.
+        // Marks: the font at position 7, the size of item 11, bold (the
+        // underline bit is not shown).
         dialog->Update(SELECTFONT_KIND_FONT, 7);
         dialog->Update(SELECTFONT_KIND_SIZE, 11);
         dialog->Update(SELECTFONT_KIND_STYLE, 1 | 4);
@@ -379,8 +382,11 @@ TEST_F(GeneralDialogs, TheFontStripsSendEachChangedChoiceOnceAndShowTheMarksThey
         auto box = [&](int32_t id) { return static_cast<kelCheckBtnControl*>(dialog->FindControl(id)); };
         EXPECT_TRUE(box(SELECTFONT_BOLD)->IsChecked());
         EXPECT_FALSE(box(SELECTFONT_ITALIC)->IsChecked());
-        EXPECT_TRUE(box(SELECTFONT_UNDERLINE)->IsChecked());
         EXPECT_TRUE(sent.empty()) << "a mark was sent back as a choice";
+        dialog->Update(SELECTFONT_KIND_STYLE, 2);
+        EXPECT_FALSE(box(SELECTFONT_BOLD)->IsChecked());
+        EXPECT_TRUE(box(SELECTFONT_ITALIC)->IsChecked());
+        dialog->Update(SELECTFONT_KIND_STYLE, 1);
 
         // Choices: Italic clicked; the marked font picked again (nothing), the
         // other font twice (once), the marked size again (nothing).
@@ -400,6 +406,15 @@ TEST_F(GeneralDialogs, TheFontStripsSendEachChangedChoiceOnceAndShowTheMarksThey
         const std::vector<std::pair<int16_t, int16_t>> expected{
             {SELECTFONT_KIND_STYLE, 3}, {SELECTFONT_KIND_FONT, 3}, {SELECTFONT_KIND_SIZE, 2}};
         EXPECT_EQ(sent, expected);
+        // The click is also written to the strip's section; the marks are not.
+        {
+            IniFile settings(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+            EXPECT_TRUE(settings.GetBool(strip.name, "Italics", false));
+            EXPECT_FALSE(settings.GetBool(strip.name, "Bold", false));
+        }
+        // The layout's store: shown now, so the strip opens at the next start.
+        strip.update(SELECTFONT_KIND_STORE, 0);
+        EXPECT_TRUE(fontdlg_DisplayAtStartup(strip.name));
 
         // A size the list does not hold: nothing chosen, and any row then
         // chosen is a change.
@@ -415,6 +430,8 @@ TEST_F(GeneralDialogs, TheFontStripsSendEachChangedChoiceOnceAndShowTheMarksThey
         strip.show(false, choices, nullptr);
         EXPECT_EQ(strip.open(), nullptr);
         strip.update(SELECTFONT_KIND_STYLE, 0);
+        strip.update(SELECTFONT_KIND_STORE, 0);
+        EXPECT_FALSE(fontdlg_DisplayAtStartup(strip.name));
         strip.free();
     }
     // The two strips are two windows.
