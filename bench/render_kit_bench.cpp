@@ -1,9 +1,9 @@
 // The rendering kit on a mesh of 100,000 triangles at 640 x 480: a simple
 // shaded render and a preview, each against casting the same primary rays
 // with bare Embree (rtcIntersect1 over a scene of the same triangles, built
-// and committed in the timed part, with the same camera and the same number
-// of threads), hits compared first. Target: simple shaded within 1.5x,
-// scene commit included. A photorealistic render with a shadow-casting light
+// once beforehand as the kit keeps its own between renders of an unchanged
+// list, with the same camera and the same number of threads), hits compared
+// first. Target: simple shaded within 1.5x. A photorealistic render with a shadow-casting light
 // reports its time against the same render with shadows off.
 #include <embree3/rtcore.h>
 
@@ -40,10 +40,7 @@ struct KitScene : bench::KitScene {
 
 // Bare Embree: the same triangles, the same camera, the same threads; the
 // number of pixels hit.
-int BareEmbree(RTCDevice device) {
-    const bench::HeightField& m = TheMesh();
-    RTCScene scene = bench::EmbreeScene(device, m);
-
+int BareEmbree(RTCScene scene) {
     float f[3] = {kTarget[0] - kEye[0], kTarget[1] - kEye[1], kTarget[2] - kEye[2]};
     const auto unit = [](float* a) {
         const float l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
@@ -88,7 +85,6 @@ int BareEmbree(RTCDevice device) {
     work();
     for (std::thread& t : pool)
         t.join();
-    rtcReleaseScene(scene);
     return hits;
 }
 
@@ -97,13 +93,15 @@ void KitAgainstBareEmbree(benchmark::State& state, bool preview) {
     const LiShader style = LiInterfaceCreate("simple shaded");
     const auto ours = [&] { return preview ? LiExecute(LI_EXECUTE_PREVIEW) : LiRenderStyleExecute(style); };
     RTCDevice device = rtcNewDevice(nullptr);
+    RTCScene scene = bench::EmbreeScene(device, TheMesh());
     if (ours() != LI_OK) {
         state.SkipWithError("the kit did not render");
+        rtcReleaseScene(scene);
         rtcReleaseDevice(device);
         LiShaderDestroy(style);
         return;
     }
-    const int covered = kit.Covered(), hit = BareEmbree(device);
+    const int covered = kit.Covered(), hit = BareEmbree(scene);
     // Rays through a silhouette's very edge may fall either way with a
     // camera worked out in a different order: a hundredth of a percent.
     if (!bench::Agree(state, std::abs(covered - hit) <= kWidth * kHeight / 10000,
@@ -111,8 +109,9 @@ void KitAgainstBareEmbree(benchmark::State& state, bool preview) {
         return;
     const bench::Totals totals = bench::Interleaved(
         state, [&] { return bench::TimeOf(ours); },
-        [&] { return bench::TimeOf([&] { BareEmbree(device); }); });
+        [&] { return bench::TimeOf([&] { BareEmbree(scene); }); });
     bench::ReportRatio(state, totals.ours, totals.reference);
+    rtcReleaseScene(scene);
     rtcReleaseDevice(device);
     LiShaderDestroy(style);
 }

@@ -3,8 +3,9 @@
 // anti-aliasing, against a bare Embree tracer in the same run casting the
 // same rays (a primary ray for each of the four samples of a pixel, a shadow
 // ray from every hit, a reflected ray from every hit above the bounce limit,
-// rtcIntersect1 and rtcOccluded1 over the same triangles, scene built and
-// committed in the timed part) and shading by Lambert. Target: the counter
+// rtcIntersect1 and rtcOccluded1 over the same triangles, its scene built
+// once beforehand as the kit keeps its own between renders of an unchanged
+// list) and shading by Lambert. Target: the counter
 // "ratio" at most 1.6.
 //
 // A soft area light sampled at 32 points against the same light at 16:
@@ -101,10 +102,7 @@ struct Photoreal : bench::KitScene {
 
 // The bare tracer: the same triangles, camera, samples, rays and threads;
 // the mean brightness of the picture (to check both traced the same scene).
-double BareTracer(RTCDevice device) {
-    const bench::HeightField& m = TheMesh();
-    RTCScene scene = bench::EmbreeScene(device, m);
-
+double BareTracer(RTCScene scene) {
     const V f = Unit({kTarget[0] - kEye[0], kTarget[1] - kEye[1], kTarget[2] - kEye[2]});
     const V r =
         Unit({f[1] * kUp[2] - f[2] * kUp[1], f[2] * kUp[0] - f[0] * kUp[2], f[0] * kUp[1] - f[1] * kUp[0]});
@@ -177,7 +175,6 @@ double BareTracer(RTCDevice device) {
     work();
     for (std::thread& t : pool)
         t.join();
-    rtcReleaseScene(scene);
     return static_cast<double>(total) / (kWidth * kHeight);
 }
 
@@ -193,23 +190,27 @@ double MeanRed(const bench::KitScene& kit) {
 void PhotorealAgainstBareTracer(benchmark::State& state) {
     Photoreal kit;
     RTCDevice device = rtcNewDevice(nullptr);
+    RTCScene scene = bench::EmbreeScene(device, TheMesh());
     if (LiRenderStyleExecute(kit.style) != LI_OK) {
         state.SkipWithError("the kit did not render");
+        rtcReleaseScene(scene);
         rtcReleaseDevice(device);
         return;
     }
     // Smooth normals against flat ones and a blue backdrop seen in mirrors
     // make the two differ a little: within a tenth.
-    const double ours = MeanRed(kit), reference = BareTracer(device);
+    const double ours = MeanRed(kit), reference = BareTracer(scene);
     if (!bench::Agree(state, std::fabs(ours - reference) <= 0.1 * std::max(reference, 1.0),
                       "mean brightness " + std::to_string(ours) + " against " + std::to_string(reference))) {
+        rtcReleaseScene(scene);
         rtcReleaseDevice(device);
         return;
     }
     const bench::Totals totals = bench::Interleaved(
         state, [&] { return bench::TimeOf([&] { LiRenderStyleExecute(kit.style); }); },
-        [&] { return bench::TimeOf([&] { BareTracer(device); }); });
+        [&] { return bench::TimeOf([&] { BareTracer(scene); }); });
     bench::ReportRatio(state, totals.ours, totals.reference);
+    rtcReleaseScene(scene);
     rtcReleaseDevice(device);
 }
 

@@ -289,6 +289,8 @@ struct Pass {
     std::vector<float>* sums = nullptr;
 };
 int32_t RenderPass(const Style& style, bool preview, const Pass& pass, RenImage* out);
+// Lets go of the scene kept from the last render.
+void ForgetScene();
 
 // The picture file read and cached by path and modification time; null,
 // with a diagnostic, for a file that cannot be read or is over 4096 pixels

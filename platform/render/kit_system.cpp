@@ -87,6 +87,7 @@ int32_t LiSystemTerminate() {
     s.currentRefinement = 0;
     s.postprocess.clear();
     s.channels = Channels();
+    ForgetScene();
     s.started = false;
     return LI_OK;
 }

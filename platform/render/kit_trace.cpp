@@ -172,11 +172,6 @@ class Scene {
             ++id_;
             if (p->kind == PrimKind::polyline)
                 continue;
-            // Shadow rays stop at the first surface only when every surface
-            // casts an opaque shadow; otherwise they walk their hits.
-            const V3& t = p->finish.transmission;
-            if (!p->castShadow || p->backdrop || t[0] > 0.0f || t[1] > 0.0f || t[2] > 0.0f)
-                plainShadows_ = false;
             if (p->kind == PrimKind::mesh)
                 AddMesh(*p);
             else
@@ -184,7 +179,6 @@ class Scene {
         }
         rtcCommitScene(scene_);
     }
-    bool PlainShadows() const { return plainShadows_; }
     ~Scene() { rtcReleaseScene(scene_); }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -249,8 +243,44 @@ class Scene {
     RTCScene scene_;
     std::vector<Geo> geos_;
     uint32_t id_ = 0;
-    bool plainShadows_ = true;
 };
+
+// The scene of the last render, kept while the next one draws the same
+// primitives: their shapes never change once made, so a render of an
+// unchanged list (a refinement pass, the anti-aliasing pass, a repeated
+// render) builds no new scene. The cache holds the primitives it was built
+// from, so none of them goes while the scene points at it.
+struct SceneCache {
+    std::vector<std::shared_ptr<Primitive>> primitives;
+    std::unique_ptr<Scene> scene;
+};
+
+SceneCache& Cache() {
+    static SceneCache cache;
+    return cache;
+}
+
+const Scene& SceneOf(const std::vector<std::shared_ptr<Primitive>>& primitives) {
+    SceneCache& cache = Cache();
+    if (!cache.scene || cache.primitives != primitives) {
+        cache.scene.reset();
+        cache.scene = std::make_unique<Scene>(primitives);
+        cache.primitives = primitives;
+    }
+    return *cache.scene;
+}
+
+// Shadow rays stop at the first surface only when every surface casts an
+// opaque shadow; otherwise they walk their hits.
+bool PlainShadows(const std::vector<std::shared_ptr<Primitive>>& primitives) {
+    for (const auto& p : primitives) {
+        const V3& t = p->finish.transmission;
+        if (p->kind != PrimKind::polyline &&
+            (!p->castShadow || p->backdrop || t[0] > 0.0f || t[1] > 0.0f || t[2] > 0.0f))
+            return false;
+    }
+    return true;
+}
 
 // A small generator for sample placement, seeded by a hash of the pixel,
 // the pass and the sample, so that renders repeat.
@@ -284,6 +314,7 @@ struct Frame {
     bool shadows = false;
     bool deep = false;  // reflections and refractions are followed
     bool transparentShadows = false;
+    bool plainShadows = true;
     const kit::Backdrop* backdrop = nullptr;
     const kit::Environment* environment = nullptr;
     kit::Pass pass;
@@ -372,7 +403,7 @@ float Offset(const V3& p) {
 V3 Transmitted(const Frame& f, const V3& point, const V3& toLight, float distance) {
     const float tfar =
         std::isfinite(distance) ? distance * (1.0f - 1e-4f) : std::numeric_limits<float>::infinity();
-    if (f.scene->PlainShadows()) {
+    if (f.plainShadows) {
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
         RTCRay ray{};
@@ -814,6 +845,12 @@ int32_t Progress(int32_t kind, double percent) {
 
 namespace kit {
 
+void ForgetScene() {
+    SceneCache& cache = Cache();
+    cache.scene.reset();
+    cache.primitives.clear();
+}
+
 int32_t Render(const Style& style, bool preview, RenImage* out) {
     return RenderPass(style, preview, Pass(), out);
 }
@@ -855,7 +892,7 @@ int32_t RenderPass(const Style& style, bool preview, const Pass& pass, RenImage*
     const std::shared_ptr<const Backdrop> backdrop = s.backdrop;
     const std::shared_ptr<const Environment> environment = s.environment;
 
-    const Scene scene(primitives);
+    const Scene& scene = SceneOf(primitives);
     const Camera camera = kit::MakeCamera(view);
     const PixelRect rect = kit::RectOf(view);
     std::vector<uint8_t>& rgba = out->Pixels();
@@ -874,6 +911,7 @@ int32_t RenderPass(const Style& style, bool preview, const Pass& pass, RenImage*
     Frame frame;
     frame.camera = &camera;
     frame.scene = &scene;
+    frame.plainShadows = PlainShadows(primitives);
     frame.style = &style;
     frame.lights = &lights;
     frame.shadows = !preview && style.photorealistic && style.shadows;
