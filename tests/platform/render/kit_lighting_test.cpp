@@ -352,9 +352,9 @@ TEST_F(Lighting, LightsThatMakeNoLightAreLeftOutAndTheSceneRenders) {
     LiPrimitiveDestroy(degenerate);
 }
 
-// An area light over a floor lights it through its emission set; shadow
-// presets outside 0 to 3 are preset 0.
-TEST_F(Lighting, AnAreaLightEmitsFromItsMeshAndShadowPresetsStayInTheirTable) {
+// Area and line lights over a floor light it through their emission set;
+// shadow presets outside 0 to 3 are preset 0.
+TEST_F(Lighting, AreaAndLineLightsEmitFromTheirShapesAndShadowPresetsStayInTheirTable) {
     ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 16, 16), LI_OK);
     const LiHandle floor = Floor(2.0f);
     const LiHandle panel = Floor(0.5f, 1.0f);
@@ -372,7 +372,21 @@ TEST_F(Lighting, AnAreaLightEmitsFromItsMeshAndShadowPresetsStayInTheirTable) {
     LiHandle image = 0;
     ASSERT_EQ(RenderInto({floor}, &image, Style("photorealistic")), LI_OK);
     EXPECT_GT(Pixel(image, 8, 8)[0], 150);
+    // A line light along x at height 1 lights the floor under it more than
+    // beside it.
+    const float along[6] = {-1, 0, 1, 1, 0, 1};
+    const int32_t kinds[] = {LI_DATA_POSITION};
+    const KitArgValue values[] = {Floats(along)};
+    const LiHandle tube = LiPrimitiveCreatePolyLine(2, 1, kinds, values);
+    LiShader line = MakeLight("line goniometric");
+    SetHandle(line, "primitive", tube);
+    SetSub(line, "goniometric shader", emitter);
+    UseLights({line});
+    ASSERT_EQ(RenderInto({floor}, &image, Style("photorealistic")), LI_OK);
+    EXPECT_GT(Pixel(image, 8, 8)[0], Pixel(image, 8, 0)[0] + 20);
+    EXPECT_GT(Pixel(image, 8, 0)[0], 0);
     LiImageDestroy(image);
+    LiPrimitiveDestroy(tube);
     LiEmissionSetDestroy(uniform);
 
     const struct {
