@@ -3,6 +3,7 @@
 // picture's sides, a wrapped picture's corners at a face's corners, decals,
 // backdrops, and pictures that cannot be used giving a diagnostic and a
 // render without them.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,6 +112,33 @@ int LatLongFace(int x, int y) {
     return x < 6 ? 1 : x < 10 ? 2 : 0;
 }
 
+// The axis a direction leaves by most (0 to 5 as kAxisColours).
+int AxisOf(double x, double y, double z) {
+    const double ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+    if (ax >= ay && ax >= az)
+        return x > 0 ? 0 : 1;
+    if (ay >= az)
+        return y > 0 ? 2 : 3;
+    return z > 0 ? 4 : 5;
+}
+
+// A round map of 16 x 16 painted by the axis each pixel's direction leaves
+// by: angular (+y at the centre, -y round the rim) or a mirror ball seen
+// along +y; pixels outside the circle take the rim's direction.
+Colour RoundMapColour(bool angular, int column, int row) {
+    const double a = (column + 0.5) / 8.0 - 1.0, b = 1.0 - (row + 0.5) / 8.0;
+    const double r = std::sqrt(a * a + b * b);
+    if (r >= 1.0)
+        return kAxisColours[angular ? 3 : 2];
+    if (angular) {
+        const double theta = r * 3.14159265358979;
+        return kAxisColours[AxisOf(std::sin(theta) * a / r, std::cos(theta), std::sin(theta) * b / r)];
+    }
+    // The ball's normal, facing the camera, mirrors the view ray (0, 1, 0).
+    const double nx = a, ny = -std::sqrt(1.0 - r * r), nz = b;
+    return kAxisColours[AxisOf(-2 * ny * nx, 1 - 2 * ny * ny, -2 * ny * nz)];
+}
+
 TEST_F(Surroundings, EachEnvironmentLayoutShowsItsFaceAlongEachAxis) {
     EnvironmentBackground();
     const struct {
@@ -136,6 +164,16 @@ TEST_F(Surroundings, EachEnvironmentLayoutShowsItsFaceAlongEachAxis) {
              return LiEnvironmentCreate(
                  Painted(16, 8, [](int x, int y) { return kAxisColours[LatLongFace(x, y)]; }),
                  LI_ENV_LATLONG);
+         }},
+        {"angular",
+         [&] {
+             return LiEnvironmentCreate(
+                 Painted(16, 16, [](int x, int y) { return RoundMapColour(true, x, y); }), LI_ENV_ANGULAR);
+         }},
+        {"sphere",
+         [&] {
+             return LiEnvironmentCreateSphere(
+                 Painted(16, 16, [](int x, int y) { return RoundMapColour(false, x, y); }));
          }},
     };
     for (const auto& c : cases) {
