@@ -307,6 +307,39 @@ TEST_F(Surroundings, AWrappedPictureShowsItsCornersAtTheFacesCorners) {
     LiPrimitiveDestroy(face);
 }
 
+// A projector 2 above the floor throws its four-quadrant picture straight
+// down with its top towards +y: each quarter of the lit square shows its
+// quadrant, and beyond the 60 degree field the floor stays dark.
+TEST_F(Surroundings, AProjectorThrowsItsPictureOntoTheFloor) {
+    const Colour quadrant[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};  // tl, tr, bl, br
+    const std::string path =
+        File("slide.bmp",
+             Painted(4, 4, [&](int x, int y) { return quadrant[(y >= 2 ? 2 : 0) + (x >= 2 ? 1 : 0)]; }));
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 4.0f, 40, 40), LI_OK);
+    LiShader projector = MakeLight("projector");
+    SetTriple(projector, "location", KIT_POINT, {0, 0, 2});
+    SetTriple(projector, "up", KIT_VECTOR, {0, 1, 0});
+    SetFloat(projector, "angle", 60.0f);
+    ASSERT_EQ(SetText(projector, "file name", path.c_str()), LI_OK);
+    UseLights({projector});
+    const LiHandle floor = Floor(2.0f);
+    LiHandle out = 0;
+    ASSERT_EQ(RenderInto({floor}, &out, Style("photorealistic")), LI_OK);
+    // Pixels 16 and 23 lie 0.35 units either side of the middle.
+    const struct {
+        int x, y;
+        Colour colour;
+    } probes[] = {{16, 16, quadrant[0]}, {23, 16, quadrant[1]}, {16, 23, quadrant[2]}, {23, 23, quadrant[3]}};
+    for (const auto& p : probes) {
+        const Colour seen = Pixel(out, p.x, p.y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(seen[c] > 128, p.colour[c] > 128) << p.x << "," << p.y << " channel " << c;
+    }
+    EXPECT_EQ(Pixel(out, 1, 1), (Colour{0, 0, 0}));
+    LiImageDestroy(out);
+    LiPrimitiveDestroy(floor);
+}
+
 // A picture that cannot be read gives a diagnostic; the texture falls back
 // to the material's colour and a scaled-image backdrop shows black.
 TEST_F(Surroundings, UnusablePicturesGiveADiagnosticAndARenderWithoutThem) {
