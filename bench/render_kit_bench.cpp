@@ -1,9 +1,9 @@
 // The rendering kit on a mesh of 100,000 triangles at 640 x 480: a simple
 // shaded render and a preview, each against casting the same primary rays
 // with bare Embree (rtcIntersect1 over a scene of the same triangles, built
-// and committed in the timed part, with the same camera and the same number
-// of threads), hits compared first. Target: simple shaded within 1.5x,
-// scene commit included. A photorealistic render with a shadow-casting light
+// once beforehand as the kit keeps its own between renders of an unchanged
+// list, with the same camera and the same number of threads), hits compared
+// first. Target: simple shaded within 1.5x. A photorealistic render with a shadow-casting light
 // reports its time against the same render with shadows off.
 #include <embree3/rtcore.h>
 
@@ -15,121 +15,32 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/render_kit_scene.h"
 #include "platform/render/kit_ops.h"
 #include "platform/render/ren_image.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+using bench::kHeight;
+using bench::kWidth;
+using bench::Workers;
 constexpr int kGrid = 224;  // 224 x 224 quads, two triangles each: 100,352 triangles
 
-// A wavy height field over [-1, 1]^2 facing the eye.
-struct Mesh {
-    std::vector<float> positions, normals;
-    std::vector<int32_t> indices;
-    int32_t triangles = 0;
-};
-
-const Mesh& TheMesh() {
-    static const Mesh mesh = [] {
-        Mesh m;
-        for (int j = 0; j <= kGrid; ++j)
-            for (int i = 0; i <= kGrid; ++i) {
-                const float x = -1.0f + 2.0f * static_cast<float>(i) / kGrid;
-                const float y = -1.0f + 2.0f * static_cast<float>(j) / kGrid;
-                const float z = 0.1f * std::sin(6.0f * x) * std::cos(6.0f * y);
-                m.positions.insert(m.positions.end(), {x, y, z});
-                const float nx = -0.6f * std::cos(6.0f * x) * std::cos(6.0f * y);
-                const float ny = 0.6f * std::sin(6.0f * x) * std::sin(6.0f * y);
-                const float length = std::sqrt(nx * nx + ny * ny + 1.0f);
-                m.normals.insert(m.normals.end(), {nx / length, ny / length, 1.0f / length});
-            }
-        for (int j = 0; j < kGrid; ++j)
-            for (int i = 0; i < kGrid; ++i) {
-                const int32_t a = j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 1, d = c + 1;
-                m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
-            }
-        m.triangles = static_cast<int32_t>(m.indices.size() / 3);
-        return m;
-    }();
+const bench::HeightField& TheMesh() {
+    static const bench::HeightField mesh(kGrid);
     return mesh;
 }
 
 const float kEye[3] = {0.3f, -0.4f, 3.0f}, kTarget[3] = {0, 0, 0}, kUp[3] = {0, 1, 0};
 constexpr float kField = 45.0f;
 
-int Workers() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-}
-
-// The kit with the mesh as the current list and an image as the target.
-struct KitScene {
-    LiHandle mesh = 0, list = 0, image = 0;
-    KitScene() {
-        LiSystemInitialise();
-        LiSystemStart();
-        const Mesh& m = TheMesh();
-        const std::vector<int32_t> sizes(static_cast<size_t>(m.triangles), 3);
-        const int32_t kinds[] = {LI_DATA_POSITION, LI_DATA_NORMAL};
-        KitArgValue values[2];
-        for (KitArgValue& v : values) {
-            v.Clear();
-            v.type = KIT_pSFLOAT;
-        }
-        values[0].v.ptr = const_cast<float*>(m.positions.data());
-        values[1].v.ptr = const_cast<float*>(m.normals.data());
-        mesh = LiPrimitiveCreateMesh(m.triangles, static_cast<int32_t>(m.positions.size() / 3), sizes.data(),
-                                     m.indices.data(), 2, kinds, values);
-        list = LiPrimitiveListCreate(1, &mesh);
-        LiPrimitiveListSet(list);
-        LiViewSetPinhole(0, kEye, kTarget, kUp, LI_PROJECTION_PERSPECTIVE, kField);
-        LiViewSetResolution(0, kWidth, kHeight, 1.0f);
-        image = LiImageCreate(kWidth, kHeight);
-        LiImageAllocateData(image);
-        const LiHandle driver = LiDriverFindFromName("lidrvimg");
-        KitArgValue target;
-        target.Clear();
-        target.type = KIT_UINT32;
-        target.v.u32 = image;
-        LiDriverSetControl(driver, LI_CONTROL_IMAGE, &target);
-        LiDriverSet(driver);
-        // A blue background: no shade of the white mesh is blue.
-        LiShader blue = LiShaderCreate(0x50007, "plain");
-        KitArgValue colour;
-        colour.Clear();
-        colour.type = KIT_COLOR;
-        colour.v.f3[2] = 1.0f;
-        LiShaderSetArg(blue, "colour", &colour);
-        LiBackgroundSet(blue);
-        LiShaderDestroy(blue);
-    }
-    ~KitScene() { LiSystemTerminate(); }
-    int Covered() const {
-        const std::vector<uint8_t>& px = LiImagePixels(image)->Pixels();
-        int n = 0;
-        for (size_t k = 0; k < px.size(); k += 4)
-            n += px[k] != 0 || px[k + 1] != 0 || px[k + 2] != 255 ? 1 : 0;
-        return n;
-    }
+struct KitScene : bench::KitScene {
+    KitScene() : bench::KitScene(TheMesh(), kEye, kTarget, kUp, kField) {}
 };
 
 // Bare Embree: the same triangles, the same camera, the same threads; the
 // number of pixels hit.
-int BareEmbree(RTCDevice device) {
-    const Mesh& m = TheMesh();
-    RTCScene scene = rtcNewScene(device);
-    RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    float* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                                                           3 * sizeof(float), m.positions.size() / 3));
-    std::copy(m.positions.begin(), m.positions.end(), v);
-    unsigned* ix = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
-        g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), m.indices.size() / 3));
-    std::copy(m.indices.begin(), m.indices.end(), ix);
-    rtcCommitGeometry(g);
-    rtcAttachGeometry(scene, g);
-    rtcReleaseGeometry(g);
-    rtcCommitScene(scene);
-
+int BareEmbree(RTCScene scene) {
     float f[3] = {kTarget[0] - kEye[0], kTarget[1] - kEye[1], kTarget[2] - kEye[2]};
     const auto unit = [](float* a) {
         const float l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
@@ -174,7 +85,6 @@ int BareEmbree(RTCDevice device) {
     work();
     for (std::thread& t : pool)
         t.join();
-    rtcReleaseScene(scene);
     return hits;
 }
 
@@ -183,13 +93,15 @@ void KitAgainstBareEmbree(benchmark::State& state, bool preview) {
     const LiShader style = LiInterfaceCreate("simple shaded");
     const auto ours = [&] { return preview ? LiExecute(LI_EXECUTE_PREVIEW) : LiRenderStyleExecute(style); };
     RTCDevice device = rtcNewDevice(nullptr);
+    RTCScene scene = bench::EmbreeScene(device, TheMesh());
     if (ours() != LI_OK) {
         state.SkipWithError("the kit did not render");
+        rtcReleaseScene(scene);
         rtcReleaseDevice(device);
         LiShaderDestroy(style);
         return;
     }
-    const int covered = kit.Covered(), hit = BareEmbree(device);
+    const int covered = kit.Covered(), hit = BareEmbree(scene);
     // Rays through a silhouette's very edge may fall either way with a
     // camera worked out in a different order: a hundredth of a percent.
     if (!bench::Agree(state, std::abs(covered - hit) <= kWidth * kHeight / 10000,
@@ -197,8 +109,9 @@ void KitAgainstBareEmbree(benchmark::State& state, bool preview) {
         return;
     const bench::Totals totals = bench::Interleaved(
         state, [&] { return bench::TimeOf(ours); },
-        [&] { return bench::TimeOf([&] { BareEmbree(device); }); });
+        [&] { return bench::TimeOf([&] { BareEmbree(scene); }); });
     bench::ReportRatio(state, totals.ours, totals.reference);
+    rtcReleaseScene(scene);
     rtcReleaseDevice(device);
     LiShaderDestroy(style);
 }

@@ -104,7 +104,9 @@ void Reflectances() {
 }
 
 void Transparencies() {
-    Builder(kTransparency, "plain").Colour("colour", 0.0f, 0.0f, 0.0f);
+    // The colour is what passes through (0 opaque, 1 clear); light bends by
+    // the refractive index where it enters and leaves.
+    Builder(kTransparency, "plain").Colour("colour", 0.0f, 0.0f, 0.0f).Scale("refractive index", 1.0f);
     Builder(kTransparency, "wrapped square")
         .Factor("s min", 0.0f)
         .Factor("s max", 1.0f)
@@ -158,14 +160,128 @@ void Scenes() {
     auto region = Arg("region", KIT_BOUNDS);
     region->initial.v.f6[1] = region->initial.v.f6[3] = region->initial.v.f6[5] = 1.0f;
     Builder(kBackground, "scaled image").Add(Text("file name", "")).Add(std::move(region));
+    // The environment seen along each ray, and the backdrop that picks one
+    // background for each kind of ray.
+    Builder(kBackground, "environment");
+    Builder(kBackground, "ray cube")
+        .Sub("primary shader", kBackground)
+        .Sub("secondary shader", kBackground)
+        .Sub("refracted shader", kBackground)
+        .Sub("reflected shader", kBackground);
     Builder(kForeground, "none");
+    // The feature-following anti-aliasing over the screen buffer: the seed
+    // finds the pixels on edges, the propagator samples them again.
+    Builder(KIT_CLASS_POSTPROCESS, "ffaa seed");
+    Builder(KIT_CLASS_POSTPROCESS, "ffaa propagator");
+}
+
+// The ray-tracing arguments the photorealistic and refining styles share.
+Builder& RayTracing(Builder&& b) {
+    auto count = [](const char* name, uint32_t value) {
+        auto arg = Arg(name, KIT_UINT32);
+        arg->initial.v.u32 = value;
+        return arg;
+    };
+    return b.Add(Bool("shadows", true))
+        .Add(Bool("transparency", true))
+        .Add(Bool("reflections", true))
+        .Add(count("max ray bounces", 6))
+        .Add(Float("min ray contribution", 5.0f))
+        .Add(Bool("override global bounces", false))
+        .Add(count("max reflections", 3))
+        .Add(count("max refractions", 3))
+        .Add(Bool("anti aliasing", false))
+        .Add(Bool("anti alias edges", false))
+        .Add(Bool("anti alias reflections", false))
+        .Add(Bool("anti alias shadows", false))
+        .Add(Enum("texture quality", 0, {0, 1, 2}))
+        .Add(count("oversampling level", 1));
+}
+
+// What every light that casts shadows takes: whether it does, how and how
+// softly (softness and quality are the shadow parameters; a preset sets them).
+Builder& Shadowing(Builder& b, int32_t quality) {
+    auto resolution = Int32("shadow resolution", 0);
+    resolution->set4 = IntRange(0, 8192);
+    auto samples = Int32("shadow quality", quality);
+    samples->set4 = IntRange(0, 256);
+    return b.Add(Bool("shadows", false))
+        .Add(Enum("shadow type", 2, {1, 2}))
+        .Add(std::move(resolution))
+        .Scale("shadow softness", 0.0f)
+        .Add(std::move(samples))
+        .Scale("shadow tolerance", 0.0f)
+        .Add(Bool("scattering", false));
+}
+
+// Intensity, colour and the fall-off code of a light that has a place.
+Builder& Emitter(Builder& b) {
+    return b.Scale("intensity", 1.0f)
+        .Colour("colour", 1.0f, 1.0f, 1.0f)
+        .Point("location", 0.0f, 0.0f, 1.0f)
+        .Add(Enum("fall off", 1, {1, 2, 3, 4, 5}));
+}
+
+void PlacedLights() {
+    {
+        Builder b(kLight, "point");
+        Shadowing(Emitter(b), 1);
+    }
+    {
+        Builder b(kLight, "spot");
+        Emitter(b)
+            .Point("to", 0.0f, 0.0f, 0.0f)
+            .Add(Float("cone angle", 45.0f))
+            .Add(Float("cone delta angle", 5.0f))
+            .Add(Float("beam distribution", 1.0f));
+        Shadowing(b, 1);
+    }
+    {
+        Builder b(kLight, "projector");
+        Emitter(b)
+            .Point("to", 0.0f, 0.0f, 0.0f)
+            .Add(Text("file name", ""))
+            .Vector("up", 0.0f, 1.0f, 0.0f)
+            .Add(Float("angle", 45.0f));
+        Shadowing(b, 1);
+    }
+    // The emitters of line and area lights: a goniometric light gives the
+    // emission set ("data", an emission set handle) and the strength, the
+    // area light the surface ("primitive", a mesh handle).
+    {
+        Builder b(kLight, "goniometric");
+        Emitter(b).Add(Arg("data", KIT_POINTER)).Add(Bool("shadows", false));
+    }
+    Builder(kLight, "area")
+        .Scale("intensity", 1.0f)
+        .Colour("colour", 1.0f, 1.0f, 1.0f)
+        .Add(Arg("primitive", KIT_POINTER))
+        .Add(Bool("shadows", false));
+    // Line and area lights: "shadow quality" is the number of points the
+    // emitter is sampled at.
+    {
+        Builder b(kLight, "line goniometric");
+        b.Sub("goniometric shader", kLight).Add(Arg("primitive", KIT_POINTER));
+        Shadowing(b, 16);
+    }
+    {
+        Builder b(kLight, "area goniometric");
+        b.Sub("area shader", kLight).Sub("goniometric shader", kLight);
+        Shadowing(b, 16);
+    }
 }
 
 void Lights() {
     // Render styles: the simple shaded one (N.L, smooth unless faceted) and
     // the first photorealistic one (Lambert and Phong, hard shadows).
-    Builder(KIT_CLASS_INTERFACE, "simple shaded").Add(Bool("faceted", false));
-    Builder(KIT_CLASS_INTERFACE, "photorealistic").Add(Bool("shadows", true));
+    Builder(KIT_CLASS_INTERFACE, "simple shaded")
+        .Add(Bool("faceted", false))
+        .Add(Bool("use smoothing", true))
+        .Add(Enum("smoothing effect", 1, {0, 1}));
+    RayTracing(Builder(KIT_CLASS_INTERFACE, "photorealistic"));
+    // Progressive refinement: each regeneration of the current refinement
+    // object adds samples to its picture.
+    RayTracing(Builder(KIT_CLASS_INTERFACE, "IIR"));
     // The line pass over the last picture: the current list's polylines in
     // one colour (0..1, as every kit colour) at the driver's line thickness.
     auto visible = Arg("visible edges", KIT_BITFIELD);
@@ -225,4 +341,5 @@ void kit_RegisterBuiltins() {
     TextureSpaces();
     Scenes();
     Lights();
+    PlacedLights();
 }

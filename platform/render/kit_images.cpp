@@ -180,6 +180,8 @@ int32_t Deliver(Driver& driver, RenImage picture) {
 int32_t RenderToDriver(const Style& style, bool preview) {
     if (!S().started)
         return Fail(LI_ERR_STATE | LI_NO_RENDERER, "The rendering kit has not been started");
+    if (int32_t status = LI_OK; RenderElsewhere(style, preview, &status))
+        return status;
     Driver* driver = FindDriver(S().currentDriver);
     if (driver == nullptr)
         return Fail(LI_ERR_STATE, "No output driver is current");
@@ -268,7 +270,20 @@ int32_t Journal(const char* entry, int32_t status) {
 
 }  // namespace
 
+namespace kit {
+
+int32_t DeliverToDriver(RenImage picture) {
+    Driver* driver = FindDriver(S().currentDriver);
+    if (driver == nullptr)
+        return Fail(LI_ERR_STATE, "No output driver is current");
+    return Deliver(*driver, std::move(picture));
+}
+
+}  // namespace kit
+
 int32_t LiExecute(int32_t what) {
+    if (what == LI_EXECUTE_POSTPROCESS)
+        return Journal("LiExecute", RunPostprocess());
     if (what != LI_EXECUTE_PREVIEW)
         return Journal("LiExecute", Fail(LI_ERR_VALUE, "No execution of code " + std::to_string(what)));
     return Journal("LiExecute", RenderToDriver(Style(), true));

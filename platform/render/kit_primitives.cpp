@@ -121,41 +121,6 @@ int32_t Change(LiHandle handle, Edit change) {
     return LI_OK;
 }
 
-std::array<float, 3> ShaderColour(LiShader shader, const char* name, std::array<float, 3> fallback) {
-    KitArgValue v;
-    v.Clear();
-    v.type = KIT_COLOR;
-    if (shader != nullptr && LiShaderGetArg(shader, name, &v) == LI_OK)
-        return {v.v.f3[0], v.v.f3[1], v.v.f3[2]};
-    return fallback;
-}
-
-float ShaderFloat(LiShader shader, const char* name, float fallback) {
-    KitArgValue v;
-    v.Clear();
-    v.type = KIT_SFLOAT;
-    if (shader != nullptr && LiShaderGetArg(shader, name, &v) == LI_OK)
-        return v.v.f;
-    return fallback;
-}
-
-bool ShaderBool(LiShader shader, const char* name, bool fallback) {
-    KitArgValue v;
-    v.Clear();
-    v.type = KIT_BOOLEAN;
-    if (shader != nullptr && LiShaderGetArg(shader, name, &v) == LI_OK)
-        return v.v.i32 != 0;
-    return fallback;
-}
-
-const char* PrototypeName(LiShader shader) {
-    const char* name = nullptr;
-    if (shader == nullptr || LiShaderEnquire(shader, nullptr, &name, nullptr, nullptr) != LI_OK ||
-        name == nullptr)
-        return "";
-    return name;
-}
-
 }  // namespace
 
 LiHandle LiPrimitiveCreateMesh(int32_t faceCount, int32_t vertexCount, const int32_t* faceSizes,
@@ -275,18 +240,42 @@ int32_t LiPrimitiveSetMaterial(LiHandle handle, LiMaterial material) {
     Finish finish;
     if (material != nullptr) {
         const LiShader colour = LiMaterialGetShader(material, 0x50001);
-        if (std::strcmp(PrototypeName(colour), "plain") == 0)
-            finish.colour = ShaderColour(colour, "colour", finish.colour);
-        const LiShader reflectance = LiMaterialGetShader(material, 0x50002);
-        finish.diffuse = ShaderFloat(reflectance, "diffuse factor", 1.0f);
-        finish.specular = ShaderFloat(reflectance, "specular factor", 0.0f);
-        finish.roughness = ShaderFloat(reflectance, "roughness", 0.0f);
+        if (std::strcmp(PrototypeOf(colour), "plain") == 0)
+            finish.colour = ArgColour(colour, "colour", finish.colour);
+        else if (colour != nullptr)
+            finish.texture = ColourOf(colour);
+        // A picture that could not be read leaves the base colour.
+        if (finish.texture && finish.texture->kind == ColourNode::Kind::image && !finish.texture->image)
+            finish.texture = nullptr;
+        LiShader reflectance = LiMaterialGetShader(material, 0x50002);
+        // A decal reflectance takes the finish of its base reflectance and
+        // the colours of its base and decal, chosen by its selector.
+        if (std::strcmp(PrototypeOf(reflectance), "decal") == 0) {
+            if (colour == nullptr)
+                finish.texture = ColourOf(reflectance);
+            reflectance = ArgShader(reflectance, "base reflectance");
+        }
+        finish.diffuse = ArgFloat(reflectance, "diffuse factor", 1.0f);
+        finish.specular = ArgFloat(reflectance, "specular factor", 0.0f);
+        finish.roughness = ArgFloat(reflectance, "roughness", 0.0f);
+        finish.mirror = std::clamp(ArgFloat(reflectance, "mirror factor", 0.0f), 0.0f, 1.0f);
+        finish.specularColour = ArgColour(reflectance, "specular colour", finish.specularColour);
+        const LiShader transparency = LiMaterialGetShader(material, 0x50003);
+        if (std::strcmp(PrototypeOf(transparency), "plain") == 0) {
+            finish.transmission = ArgColour(transparency, "colour", finish.transmission);
+            for (float& c : finish.transmission)
+                c = std::clamp(c, 0.0f, 1.0f);
+            finish.refractiveIndex =
+                std::clamp(ArgFloat(transparency, "refractive index", 1.0f), 0.1f, 10.0f);
+        }
+        finish.space = TexSpaceOf(LiMaterialGetShader(material, 0x50005));
     }
     return Change(handle, [&](Primitive& p) { p.finish = finish; });
 }
 
 int32_t LiPrimitiveSetTextureSpace(LiHandle handle, LiShader textureSpace) {
-    return Change(handle, [&](Primitive& p) { p.textureSpace = textureSpace; });
+    const TexSpace space = TexSpaceOf(textureSpace);
+    return Change(handle, [&](Primitive& p) { p.textureSpace = space; });
 }
 
 int32_t LiPrimitiveSetSidedness(LiHandle handle, int32_t sides) {
@@ -404,46 +393,6 @@ int32_t LiLightListSet(LiShaderReference lights) {
 
 namespace kit {
 
-bool CurrentLights(std::vector<Light>* out) {
-    out->clear();
-    uint32_t count = 0;
-    const LiShader* lights = nullptr;
-    if (S().lights == nullptr || LiShaderReferenceEnquire(S().lights, &count, &lights) != LI_OK)
-        return true;
-    for (uint32_t k = 0; k < count; ++k) {
-        const char* name = PrototypeName(lights[k]);
-        Light light;
-        const float intensity = ShaderFloat(lights[k], "intensity", 1.0f);
-        const auto colour = ShaderColour(lights[k], "colour", light.colour);
-        for (int c = 0; c < 3; ++c)
-            light.colour[c] = colour[c] * intensity;
-        if (std::strcmp(name, "ambient") == 0) {
-            light.ambient = true;
-        } else if (std::strcmp(name, "distant") == 0) {
-            KitArgValue from, to;
-            from.Clear();
-            to.Clear();
-            from.type = to.type = KIT_POINT;
-            LiShaderGetArg(lights[k], "location", &from);
-            LiShaderGetArg(lights[k], "to", &to);
-            const float d[3] = {to.v.f3[0] - from.v.f3[0], to.v.f3[1] - from.v.f3[1],
-                                to.v.f3[2] - from.v.f3[2]};
-            const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            if (!(length > 0.0f)) {
-                Fail(LI_ERR_VALUE, "A distant light's location and target are one point");
-                return false;
-            }
-            light.direction = {d[0] / length, d[1] / length, d[2] / length};
-            light.shadows = ShaderBool(lights[k], "shadows", false);
-        } else {
-            Fail(LI_ERR_VALUE, std::string("No light of kind \"") + name + "\"");
-            return false;
-        }
-        out->push_back(light);
-    }
-    return true;
-}
-
 bool StyleOf(LiShader style, Style* out) {
     int32_t kitClass = 0;
     const char* name = nullptr;
@@ -451,33 +400,46 @@ bool StyleOf(LiShader style, Style* out) {
         kitClass != KIT_CLASS_INTERFACE)
         return false;
     *out = Style();
-    out->photorealistic = std::strcmp(name, "photorealistic") == 0;
+    out->iir = std::strcmp(name, "IIR") == 0;
+    out->photorealistic = out->iir || std::strcmp(name, "photorealistic") == 0;
     out->vector = std::strcmp(name, "vector") == 0;
-    KitArgValue colour;
-    colour.Clear();
-    colour.type = KIT_COLOR;
-    if (out->vector && LiShaderGetArg(style, "line colour", &colour) == LI_OK)
-        out->lineColour = {colour.v.f3[0], colour.v.f3[1], colour.v.f3[2]};
-    out->faceted = ShaderBool(style, "faceted", false);
-    out->shadows = ShaderBool(style, "shadows", true);
+    if (out->vector) {
+        out->lineColour = ArgColour(style, "line colour", out->lineColour);
+        out->allEdges = ArgBool(style, "show all edges", false);
+        out->visibleEdges = static_cast<uint32_t>(ArgInt(style, "visible edges", 13));
+        out->ignoreEdges = static_cast<uint32_t>(ArgInt(style, "ignore edges", 16));
+    }
+    out->faceted = ArgBool(style, "faceted", false) || !ArgBool(style, "use smoothing", true);
+    out->shadows = ArgBool(style, "shadows", true);
+    out->transparency = ArgBool(style, "transparency", true);
+    out->reflections = ArgBool(style, "reflections", true);
+    // The bounce limit is the style's, or its own reflection and refraction
+    // limits when it overrides, and never past the kit's global limit.
+    int32_t bounces = ArgInt(style, "max ray bounces", 6);
+    if (ArgBool(style, "override global bounces", false))
+        bounces = std::max(ArgInt(style, "max reflections", 3), ArgInt(style, "max refractions", 3));
+    const int32_t global = ControlInt(LI_CONTROL_REFLECTION_LIMIT, 16);
+    out->maxBounces = std::clamp(std::min(bounces, global), 0, 64);
+    const float contribution = ArgFloat(style, "min ray contribution", 5.0f);
+    out->minContribution = std::isfinite(contribution) ? std::clamp(contribution, 0.0f, 100.0f) : 5.0f;
+    out->antiAlias = ArgBool(style, "anti aliasing", false);
+    out->oversampling = std::clamp(ArgInt(style, "oversampling level", 1), 1, 8);
     return true;
 }
 
 }  // namespace kit
 
 int32_t LiBackgroundSet(LiShader background) {
-    std::array<float, 3> top{0.0f, 0.0f, 0.0f}, bottom = top;
-    const char* name = PrototypeName(background);
-    if (std::strcmp(name, "plain") == 0) {
-        top = bottom = ShaderColour(background, "colour", top);
-    } else if (std::strcmp(name, "graduated") == 0) {
-        top = ShaderColour(background, "top colour", top);
-        bottom = ShaderColour(background, "bottom colour", bottom);
-    } else if (background != nullptr) {
-        return Fail(LI_ERR_VALUE, std::string("No background of kind \"") + name + "\"");
-    }
-    S().backgroundTop = top;
-    S().backgroundBottom = bottom;
+    std::shared_ptr<const Backdrop> backdrop;
+    if (background != nullptr && !BackdropOf(background, &backdrop))
+        return LI_SEVERITY_ERROR | LI_ERR_VALUE;
+    S().backdrop = std::move(backdrop);
+    return LI_OK;
+}
+
+int32_t LiForegroundSet(LiShader foreground) {
+    if (foreground != nullptr && std::strcmp(PrototypeOf(foreground), "none") != 0)
+        return Fail(LI_ERR_VALUE, std::string("No foreground of kind \"") + PrototypeOf(foreground) + "\"");
     return LI_OK;
 }
 

@@ -16,6 +16,7 @@ struct ClassEntry {
 struct Registry {
     ClassEntry classes[KIT_CLASS_LAST - KIT_CLASS_BASE + 1];
     ClassEntry interfaces;
+    ClassEntry postprocesses;
     bool filled = false;
 };
 
@@ -38,6 +39,9 @@ Registry& Filled() {
 ClassEntry* EntryOf(Registry& registry, int32_t classCode) {
     if (classCode == KIT_CLASS_INTERFACE) {
         return &registry.interfaces;
+    }
+    if (classCode == KIT_CLASS_POSTPROCESS) {
+        return &registry.postprocesses;
     }
     if (classCode < KIT_CLASS_FIRST || classCode > KIT_CLASS_LAST) {
         return nullptr;

@@ -3,7 +3,8 @@
 //
 // A prototype is what a shader is made from: a class code (0x50001 to
 // 0x50008 for the eight classes the program knows, up to 0x5000C accepted,
-// and the interface class KIT_CLASS_INTERFACE of render styles), a
+// the interface class KIT_CLASS_INTERFACE of render styles and the
+// post-process class KIT_CLASS_POSTPROCESS), a
 // name, and an ordered list of arguments. Each argument has a name, a declared
 // KitArgType, a default value and up to two constraints (set 4 the value
 // constraint, set 3 a second one). A constraint is a range set (kind 1: one
@@ -24,6 +25,10 @@
 #include <vector>
 
 #include "platform/render/kit_args.h"
+
+// The post-process class: passes run over the current screen buffer after a
+// render ("ffaa seed" and "ffaa propagator"), never bound to a material.
+inline constexpr int32_t KIT_CLASS_POSTPROCESS = 0x440001;
 
 struct LiConstraint {
     std::string name;       // code 0
@@ -60,9 +65,9 @@ struct LiPrototype {
 };
 
 // Adds a prototype to the registry. Refused (false) for a class code outside
-// 0x50001 to 0x5000C other than KIT_CLASS_INTERFACE, an empty name, a name the class already has, two
-// arguments of one name, an argument name holding '.' (the separator of
-// argument paths), or an argument of a type outside 1 to 52.
+// 0x50001 to 0x5000C other than KIT_CLASS_INTERFACE and KIT_CLASS_POSTPROCESS, an empty name, a name the
+// class already has, two arguments of one name, an argument name holding '.' (the separator of argument
+// paths), or an argument of a type outside 1 to 52.
 bool kit_AddPrototype(std::unique_ptr<LiPrototype> prototype);
 // The prototype of the class with that name (exact spelling), null when none.
 const LiPrototype* kit_FindPrototype(int32_t classCode, const char* name);

@@ -296,7 +296,8 @@ int32_t LiShaderGetPrototypes(int32_t kitClass, uint32_t* count, const char* con
     if (count == nullptr || names == nullptr) {
         return LI_ERR_NULL;
     }
-    if ((kitClass < KIT_CLASS_FIRST || kitClass > KIT_CLASS_LAST) && kitClass != KIT_CLASS_INTERFACE) {
+    if ((kitClass < KIT_CLASS_FIRST || kitClass > KIT_CLASS_LAST) && kitClass != KIT_CLASS_INTERFACE &&
+        kitClass != KIT_CLASS_POSTPROCESS) {
         return LI_ERR_UNKNOWN_CLASS;
     }
     *names = kit_PrototypeNames(kitClass, count);
@@ -478,8 +479,9 @@ int32_t LiMaterialSetShader(LiMaterial material, LiShader shader) {
     if (data == nullptr || shaderData == nullptr) {
         return material == nullptr || shader == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE;
     }
-    if (shaderData->prototype->classCode == KIT_CLASS_INTERFACE) {
-        return LI_ERR_VALUE;  // a render style is no part of a material
+    if (shaderData->prototype->classCode == KIT_CLASS_INTERFACE ||
+        shaderData->prototype->classCode == KIT_CLASS_POSTPROCESS) {
+        return LI_ERR_VALUE;  // a render style or a post-process is no part of a material
     }
     LiShader& slot = data->slots[shaderData->prototype->classCode - KIT_CLASS_BASE];
     Retain(shader);

@@ -76,6 +76,18 @@ int32_t LiSystemTerminate() {
     s.lights = nullptr;
     s.view = View();
     s.depthScratch = std::vector<float>();
+    s.environments.clear();
+    s.environment = nullptr;
+    s.emissions.clear();
+    s.timeDates.clear();
+    s.skies.clear();
+    s.screenBuffers.clear();
+    s.currentScreenBuffer = 0;
+    s.refinements.clear();
+    s.currentRefinement = 0;
+    s.postprocess.clear();
+    s.channels = Channels();
+    ForgetScene();
     s.started = false;
     return LI_OK;
 }

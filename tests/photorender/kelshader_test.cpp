@@ -428,7 +428,9 @@ TEST_F(ShaderWrapper, PrototypesOfferedByTheLists) {
         TempDir dir;
         LogCapture log;
         renderfix_Use(RenderFixSettings::Load(dir.file("RenderFix.ini")));
-        EXPECT_EQ(Types(8), (std::vector<std::string>{"ambient", "distant", "sun"}));
+        EXPECT_EQ(Types(8),
+                  (std::vector<std::string>{"ambient", "distant", "sun", "point", "spot", "projector",
+                                            "goniometric", "area", "line goniometric", "area goniometric"}));
         renderfix_Use(nullptr);
     }
     int32_t cursor = 0;

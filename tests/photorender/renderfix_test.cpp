@@ -167,8 +167,12 @@ TEST(RenderFixSettingsFile, TheShippedFileOffersEveryBuiltInPrototype) {
             if (name == "xa" || name == "xb" || name == "xr" || name == "ranges") {
                 continue;
             }
-            // Decals and the model's sun wire their shaders themselves.
-            const bool wired = name == "decal" || name == "sun";
+            // Decals, the model's sun and environment, and the emitters of line
+            // and area lights wire their shaders themselves.
+            const bool wired = name == "decal" || name == "sun" ||
+                               (id == 7 && (name == "environment" || name == "ray cube")) ||
+                               (id == 8 && (name == "goniometric" || name == "area" ||
+                                            name == "line goniometric" || name == "area goniometric"));
             EXPECT_EQ(shipped->IsPrototypeOffered(kelShader::ClassIdToName(id), names[i]), !wired)
                 << kelShader::ClassIdToName(id) << "." << name;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/kit_ops.h"
+#include "platform/render/kit_photoreal.h"
 #include "platform/render/ren_image.h"
 
 namespace torvex::test {
@@ -35,6 +36,13 @@ class KitTest : public ::testing::Test {
     void TearDown() override {
         for (LiMaterial m : materials_)
             LiMaterialDestroy(m);
+        LiLightListSet(nullptr);
+        if (list_ != nullptr)
+            LiShaderReferenceDestroy(list_, 1);
+        for (LiShader shader : lights_)
+            LiShaderDestroy(shader);
+        for (LiShader shader : styles_)
+            LiShaderDestroy(shader);
         LiCallBackSet(LI_CALLBACK_PROGRESS, nullptr);
         LiCallBackSet(LI_CALLBACK_INTERRUPT, nullptr);
         LiCallBackSet(LI_CALLBACK_DIAGNOSTIC, nullptr);
@@ -128,10 +136,122 @@ class KitTest : public ::testing::Test {
         return status;
     }
 
+    // Shader arguments of each record type; the status of the set.
+    static int32_t SetFloat(LiShader shader, const char* name, float value) {
+        KitArgValue v;
+        v.Clear();
+        v.type = KIT_SFLOAT;
+        v.v.f = value;
+        return LiShaderSetArg(shader, name, &v);
+    }
+    static int32_t SetTriple(LiShader shader, const char* name, int32_t type, std::array<float, 3> value) {
+        KitArgValue v;
+        v.Clear();
+        v.type = type;
+        for (int k = 0; k < 3; ++k)
+            v.v.f3[k] = value[k];
+        return LiShaderSetArg(shader, name, &v);
+    }
+    static int32_t SetWhole(LiShader shader, const char* name, int32_t type, int32_t value) {
+        KitArgValue v;
+        v.Clear();
+        v.type = type;
+        v.v.i32 = value;
+        return LiShaderSetArg(shader, name, &v);
+    }
+    static int32_t SetText(LiShader shader, const char* name, const char* text) {
+        KitArgValue v;
+        v.Clear();
+        v.type = KIT_STRING;
+        v.v.str = text;
+        return LiShaderSetArg(shader, name, &v);
+    }
+    static int32_t SetHandle(LiShader shader, const char* name, uint32_t handle) {
+        KitArgValue v;
+        v.Clear();
+        v.type = KIT_POINTER;
+        v.v.ptr = reinterpret_cast<void*>(static_cast<uintptr_t>(handle));
+        return LiShaderSetArg(shader, name, &v);
+    }
+    static int32_t SetSub(LiShader shader, const char* name, LiShader sub) {
+        KitArgValue v;
+        v.Clear();
+        v.type = KIT_SHADER;
+        v.v.shader = sub;
+        return LiShaderSetArg(shader, name, &v);
+    }
+
+    // A quad from four corners (anticlockwise seen from its front), with
+    // texture coordinates (0, 0), (1, 0), (1, 1), (0, 1).
+    static LiHandle Quad(std::array<std::array<float, 3>, 4> corners) {
+        std::vector<float> p;
+        for (const auto& c : corners)
+            p.insert(p.end(), c.begin(), c.end());
+        const float st[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        const int32_t kinds[] = {LI_DATA_POSITION, LI_DATA_TEXTURE};
+        const KitArgValue values[] = {Floats(p.data()), Floats(st)};
+        return LiPrimitiveCreatePolygon(4, 2, kinds, values);
+    }
+    // The square z = height from -half to +half in x and y, facing +z.
+    static LiHandle Floor(float half, float height = 0.0f) {
+        return Quad(
+            {{{-half, -half, height}, {half, -half, height}, {half, half, height}, {-half, half, height}}});
+    }
+
+    // A light of the kind; lights made here are put in the light list by
+    // UseLights and given back at tear-down.
+    LiShader MakeLight(const char* kind) {
+        LiShader light = LiShaderCreate(0x50008, kind);
+        lights_.push_back(light);
+        return light;
+    }
+    void UseLights(const std::vector<LiShader>& lights) {
+        if (list_ != nullptr)
+            LiShaderReferenceDestroy(list_, 1);
+        list_ = nullptr;
+        for (LiShader light : lights) {
+            LiShaderReference one = LiShaderReferenceCreate(light);
+            if (list_ == nullptr)
+                list_ = one;
+            else
+                LiShaderReferenceAppend(list_, one);
+        }
+        LiLightListSet(list_);
+    }
+    LiShader Ambient(float intensity) {
+        LiShader light = MakeLight("ambient");
+        SetFloat(light, "intensity", intensity);
+        return light;
+    }
+    // A material made of the shaders (each given back after binding).
+    LiMaterial MaterialOf(const std::vector<LiShader>& shaders) {
+        LiMaterial m = LiMaterialCreate();
+        for (LiShader shader : shaders) {
+            LiMaterialSetShader(m, shader);
+            LiShaderDestroy(shader);
+        }
+        materials_.push_back(m);
+        return m;
+    }
+    // A style of the kind with its ray-tracing arguments as given.
+    LiShader Style(const char* kind) {
+        LiShader style = LiInterfaceCreate(kind);
+        styles_.push_back(style);
+        return style;
+    }
+    static void PlainBackground(float r, float g, float b) {
+        LiShader background = LiShaderCreate(0x50007, "plain");
+        SetTriple(background, "colour", KIT_COLOR, {r, g, b});
+        LiBackgroundSet(background);
+        LiShaderDestroy(background);
+    }
+
     static inline int diagnostics = 0;
 
   private:
     std::vector<LiMaterial> materials_;
+    std::vector<LiShader> lights_, styles_;
+    LiShaderReference list_ = nullptr;
 };
 
 }  // namespace torvex::test
