@@ -38,6 +38,7 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeTexts.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/tools/blends/blend_feature.h"
 #include "modeling/ui/treectl/treectl.h"
 #include "platform/kernel/bodies/body.h"
@@ -589,6 +590,7 @@ TEST_F(FeatureTreeTest, TheMenuRunsItsChoiceAndAlwaysEndsWithTheSelectionTool) {
     EXPECT_EQ(menus_.popups.size(), shown);
     EXPECT_EQ(globals->CurrentTool, 210);
     globals->CurrentTool = APP_TOOL_SELECT;
+    gLeaveTool = 0;
 }
 
 class ReenteringEditObject : public EditObjectPort {
@@ -609,9 +611,10 @@ TEST_F(FeatureTreeTest, PropertiesOpenOnTheRowsEntityOnceAndTheLabelsDoubleClick
     Rebuilt({block});
     ReenteringEditObject port;
     port.entity = hole;
+    EditObjectPort* program = &editobject_Port();
     editobject_SetPort(&port);
     EXPECT_EQ(FeatureTree_ShowProperties(hole), 1);
-    editobject_SetPort(nullptr);
+    editobject_SetPort(program);
     EXPECT_EQ(port.shows, 1);
     EXPECT_EQ(port.inner, 0) << "a second call while one runs does nothing";
     EXPECT_EQ(gSelect->Count(), 1);

@@ -71,33 +71,27 @@ constexpr IconRow kConstraint[] = {{11, 314}, {18, 270},  {19, 276}, {20, 273}, 
                                    {34, 272}, {23, 1800}, {24, 224}, {25, 224}, {26, 224}, {27, 275},
                                    {28, 269}, {29, 305},  {30, 277}, {31, 315}, {33, 315}, {32, 313}};
 
+template <std::size_t N>
+uint32_t FindOr(const IconRow (&table)[N], int32_t key, uint32_t fallback) {
+    const uint32_t icon = Find(table, key);
+    return icon != FEATURETREE_ICON_DEFAULT ? icon : fallback;
+}
+
 uint32_t CurveIcon(const EntData& e) {
     const int32_t sub = e.IsSubType();
     switch (e.Type()) {
-        case ENT_LINE: {
-            const uint32_t icon = Find(kLine, sub);
-            return icon != FEATURETREE_ICON_DEFAULT ? icon : 400;
-        }
-        case ENT_CIRCLE: {
-            const uint32_t icon = Find(kCircle, sub);
-            return icon != FEATURETREE_ICON_DEFAULT ? icon : 7000;
-        }
-        case ENT_CONIC: {
-            const uint32_t icon = Find(kConic, sub);
-            return icon != FEATURETREE_ICON_DEFAULT ? icon : 605;
-        }
-        case ENT_ELLIPSE: {
-            const uint32_t icon = Find(kEllipse, sub);
-            return icon != FEATURETREE_ICON_DEFAULT ? icon : 600;
-        }
-        case ENT_ACURVE: {
-            const uint32_t icon = Find(kKernelCurve, sub);
-            return icon != FEATURETREE_ICON_DEFAULT ? icon : 705;
-        }
-        case ENT_BSPL: {
-            const uint32_t icon = Find(kBSpline, sub);
-            return icon != FEATURETREE_ICON_DEFAULT ? icon : 705;
-        }
+        case ENT_LINE:
+            return FindOr(kLine, sub, 400);
+        case ENT_CIRCLE:
+            return FindOr(kCircle, sub, 7000);
+        case ENT_CONIC:
+            return FindOr(kConic, sub, 605);
+        case ENT_ELLIPSE:
+            return FindOr(kEllipse, sub, 600);
+        case ENT_ACURVE:
+            return FindOr(kKernelCurve, sub, 705);
+        case ENT_BSPL:
+            return FindOr(kBSpline, sub, 705);
         default:
             return FEATURETREE_ICON_DEFAULT;
     }
@@ -123,9 +117,7 @@ uint32_t RenderPropsIcon(const EntData& e) {
 uint32_t SolidIcon(EntData& e) {
     if (e.IsSubType() != 220)
         return Find(kSolid, e.IsSubType());
-    const int16_t kind = Instance_GetTransformKind(&e);
-    const uint32_t icon = Find(kInstance, kind);
-    return icon != FEATURETREE_ICON_DEFAULT ? icon : kInstanceOther;
+    return FindOr(kInstance, Instance_GetTransformKind(&e), kInstanceOther);
 }
 
 }  // namespace

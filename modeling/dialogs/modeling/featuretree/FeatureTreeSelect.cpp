@@ -83,6 +83,14 @@ bool ShownEntity(const EntData* e) {
     return CurrentLayerTable == nullptr || CurrentLayerTable->IsVisible(e->GetLayer()) != 0;
 }
 
+// The ids of the body's faces (kind 1) or edges (kind 2), else the stored ones.
+std::vector<int32_t> BodyIds(const SolidClass* solid, int kind, const std::vector<int32_t>& stored) {
+    IdList list;
+    GEI_GetSubEntityIds(solid, kind, &list);
+    std::vector<int32_t> ids(list.begin(), list.end());
+    return !ids.empty() ? ids : stored;
+}
+
 }  // namespace
 
 std::vector<int32_t> FeatureTree_EdgeIds(EntData* entity) {
@@ -93,15 +101,7 @@ std::vector<int32_t> FeatureTree_EdgeIds(EntData* entity) {
     for (const auto& curve : solid->EdgeCurves())
         if (curve->EdgeId() > 0)
             ids.push_back(curve->EdgeId());
-    if (!ids.empty())
-        return ids;
-    IdList list;
-    GEI_GetSubEntityIds(solid, 2, &list);
-    for (const int32_t id : list)
-        ids.push_back(id);
-    if (ids.empty())
-        ids = solid->data.EdgeIds;
-    return ids;
+    return !ids.empty() ? ids : BodyIds(solid, 2, solid->data.EdgeIds);
 }
 
 std::vector<int32_t> FeatureTree_FaceIds(EntData* entity) {
@@ -113,15 +113,7 @@ std::vector<int32_t> FeatureTree_FaceIds(EntData* entity) {
         for (int32_t i = 0; i < facets->GetCount(); ++i)
             if (const int32_t id = facets->GetFaceId(i); id != -1)
                 ids.push_back(id);
-    if (!ids.empty())
-        return ids;
-    IdList list;
-    GEI_GetSubEntityIds(solid, 1, &list);
-    for (const int32_t id : list)
-        ids.push_back(id);
-    if (ids.empty())
-        ids = solid->FaceIds();
-    return ids;
+    return !ids.empty() ? ids : BodyIds(solid, 1, solid->FaceIds());
 }
 
 std::vector<int32_t> FeatureTree_NewIds(const std::vector<int32_t>& ids, const std::vector<int32_t>& base) {
@@ -249,6 +241,10 @@ void FeatureTree_OnItemSelected(kelDEObjsTreeItem* item, int32_t /*argument*/) {
         } else if (ShownEntity(entity)) {
             Draw(entity);
         }
+        // The view is drawn again whole: the OpenGL view keeps no picture of
+        // an entity drawn alone once it is next painted.
+        if (HasDrawWindow())
+            view_RedrawCurrentView();
     }
     editobject_Port().Refresh(0);
     if (globals != nullptr)
