@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -36,6 +37,9 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeMenu.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeSelect.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeTexts.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_state.h"
@@ -45,6 +49,7 @@
 #include "platform/kernel/geometry/fingerprint.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
 #include "tests/dialogs/properties/entedit_steps.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -671,6 +676,23 @@ TEST_F(FeatureTreeTest, RenamingInPlaceRefusesEmptyLongAndSiblingNamesWithAMessa
         EXPECT_EQ(UndoCount(), undo);
     }
     EXPECT_EQ(RowOf(hole)->GetEditLimit(), 64);
+
+    // The new name is the entity's own: the saved document keeps it.
+    TempDir dir;
+    FileSpec spec;
+    spec.SetPath(dir.file("renamed.tx"));
+    ASSERT_EQ(DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    DocModel* open = DOC_CurrentDocument();
+    DocModel reopened;
+    DOC_BindDocument(&reopened);
+    const bool read = DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
+    bool named = false;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        named = named || (e->GetEntity() != nullptr && e->GetEntity()->Name() != nullptr &&
+                          std::string(e->GetEntity()->Name()) == "Drill");
+    DOC_BindDocument(open);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(named) << "the reopened document lost the name";
 }
 
 }  // namespace
