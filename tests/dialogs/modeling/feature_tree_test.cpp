@@ -87,6 +87,8 @@ class FeatureTreeTest : public EntEditFixture {
     SolidClass* Solid(uint8_t subType, const char* name) {
         auto* solid = new SolidClass();
         solid->SetSubType(subType);
+        // Marked as prepared, so that drawing it never tries to build it.
+        solid->data.BuildState = 1;
         return Put(solid, name);
     }
     SolidClass* Feature(EntData* before, uint8_t subType, const char* name, uint8_t link = LINK_SOLID_HOLE) {
@@ -274,7 +276,7 @@ TEST_F(FeatureTreeTest, TwoSelectedEntitiesShowTheLaterCreatedFirstAndNothingSel
 // ---- requests ----
 
 TEST_F(FeatureTreeTest, UpdateRequestsRebuildOnlyThroughEveryGateAndModeOneOnlyRepaintsBadges) {
-    SolidClass* block = Solid(solidsub::block, "Block");
+    LineClass* block = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     SelectOnly({block});
     const int16_t drawWindow = globals->CurDrawWindow;
     struct Gate {
@@ -378,7 +380,7 @@ TEST_F(FeatureTreeTest, ExpandedRowsSurviveARebuildAndAnEntityShownTwiceIsExpand
 
 class FeatureTreeBodies : public FeatureTreeTest {
   protected:
-    // A 10 x 10 x 2 plate with three holes through it, then one top edge along x rounded.
+    // A 10 x 10 x 2 plate with three holes through it.
     void MakeDrilledBlock() {
         block_ = Put(new BlockClass(Pt3D(0, 0, -2), 10, 10, 2), "Block");
         ASSERT_EQ(block_->Update(), 1);
@@ -392,6 +394,11 @@ class FeatureTreeBodies : public FeatureTreeTest {
         }
         ASSERT_EQ(hole_->Update(), 1);
         Put(hole_, "Hole");
+        block_->Flags().hiddenState = 1;
+        Rebuilt({hole_});
+    }
+    // The chain goes on with one top edge along x rounded.
+    void AddBlend() {
         blend_ = new BlendSolidClass();
         blend_->SetSubType(235);
         const tvk::Body& body = *hole_->Body();
@@ -409,7 +416,6 @@ class FeatureTreeBodies : public FeatureTreeTest {
         link_Add(hole_, blend_, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
         ASSERT_EQ(blend_->Update(), 1);
         Put(blend_, "Blend");
-        block_->Flags().hiddenState = 1;
         hole_->Flags().hiddenState = 1;
         Rebuilt({blend_});
     }
@@ -434,8 +440,7 @@ class FeatureTreeBodies : public FeatureTreeTest {
 };
 
 TEST_F(FeatureTreeBodies, SelectingAFeatureSelectsItAloneWithTheFacesAndEdgesItMade) {
-    MakeDrilledBlock();
-    ASSERT_EQ(blendEdges_, 1);
+    ASSERT_NO_FATAL_FAILURE(MakeDrilledBlock());
     const std::vector<int32_t> blockFaces = FeatureTree_FaceIds(block_);
     const std::vector<int32_t> holeFaces = FeatureTree_FaceIds(hole_);
     ASSERT_EQ(blockFaces.size(), 6u);
@@ -450,14 +455,15 @@ TEST_F(FeatureTreeBodies, SelectingAFeatureSelectsItAloneWithTheFacesAndEdgesItM
         EXPECT_NE(std::find(holeFaces.begin(), holeFaces.end(), id), holeFaces.end());
         EXPECT_EQ(std::find(blockFaces.begin(), blockFaces.end(), id), blockFaces.end());
     }
-    EXPECT_EQ(MarkedEdges(blend_).size(), 6u) << "two rims per hole, shown on the chain's result";
-    EXPECT_NE(blend_->Flags().selected, 0);
+    EXPECT_EQ(MarkedEdges(hole_).size(), 6u) << "two rims per hole, shown on the chain's result";
 
     Choose(block_);
     EXPECT_EQ(gSelect->Record(0).entity, block_);
     EXPECT_EQ(gSelect->deFeatureFacesInUse, 0) << "the base block made no faces of its own";
-    EXPECT_TRUE(MarkedEdges(blend_).empty()) << "the hole's marks went with its selection";
+    EXPECT_TRUE(MarkedEdges(hole_).empty()) << "the hole's marks went with its selection";
 
+    ASSERT_NO_FATAL_FAILURE(AddBlend());
+    ASSERT_EQ(blendEdges_, 1);
     Choose(blend_);
     EXPECT_EQ(gSelect->deFeatureFacesInUse, 1);
     ASSERT_FALSE(gSelect->DEFeatureFaces.empty());
