@@ -1,5 +1,5 @@
-// The Feature Tree on the desktop, as a user meets it: a drilled plate opened
-// and selected, Window > Design Explorer clicked, the Feature Tree tab in
+// The Feature Tree on the desktop, as a user meets it: a drilled plate opened,
+// shaded and selected, Window > Design Explorer clicked, the Feature Tree tab in
 // front. A click on the hole's row draws the hole highlighted (the drawing
 // probed against its picture with nothing selected); a click on the plate's
 // row, which made no faces of the result, draws it plain again; a double
@@ -43,6 +43,8 @@ TEST_F(DesktopFeatureTree, ClickingTheHolesRowHighlightsItAndADoubleClickOpensEd
     ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
+    // Selected solids show their highlight in the shaded modes.
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + frame.rect.w / 4, frame.rect.y + frame.rect.h / 4, frame.rect.w / 2,
                        frame.rect.h / 2};
