@@ -23,6 +23,7 @@
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -161,9 +162,11 @@ int main(int argc, char** argv) {
         [] {
             gProgram = std::make_unique<bench::ProgramWindow>("feature_tree_bench", 640, 480,
                                                               [] { win_RegisterDialogClasses(); });
+            selection_Port().Create();
         },
         [] {
             DesignExplorer_Show(0, 0);
+            selection_Port().Delete();
             gProgram->Close();
             gProgram.reset();
         });

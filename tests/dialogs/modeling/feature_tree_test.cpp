@@ -13,7 +13,8 @@
 //   - the context menu's entries per kind and place, what it offers, its
 //     dispatch (refresh, a deleted entity, a dismissed menu), the properties
 //     guard and the double click;
-//   - renaming in place: refusals keep the old name with a message and no undo step.
+//   - renaming in place: refusals keep the old name with a message and no undo
+//     step; an accepted name is kept by the saved document.
 #include <gtest/gtest.h>
 
 #include <cmath>
