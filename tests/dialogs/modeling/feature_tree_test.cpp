@@ -5,6 +5,7 @@
 //     the model, even for a chain without its history holder;
 //   - the update request's gates against its three modes; emptying the tree
 //     empties the item table;
+//   - an entity freed while shown leaves rows that name nothing;
 //   - expanded rows survive a rebuild, an entity shown twice comes back
 //     expanded when either row was;
 //   - over real bodies: selecting a drilled block's hole selects exactly the
@@ -336,6 +337,27 @@ TEST_F(FeatureTreeTest, UpdateRequestsRebuildOnlyThroughEveryGateAndModeOneOnlyR
     EXPECT_EQ(FeatureTree_Page(), nullptr);
     designexplorer_Port().RefreshTree(0);
     designexplorer_Port().UpdateTree(1);
+}
+
+TEST_F(FeatureTreeTest, AnEntityFreedWhileItsRowsShowLeavesRowsThatNameNothing) {
+    LineClass* line = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    line->SetName("Edge");
+    Rebuilt({line});
+    kelDEObjsTreeItem* row = RowOf(line);
+    ASSERT_NE(row, nullptr);
+    gSelect->DeselectAll(false);
+    ModelList->RemoveEntity(line);
+    delete line;
+    EXPECT_EQ(row->Entity(), nullptr);
+    EXPECT_EQ(FeatureTree_ItemsOf(line), nullptr);
+    EXPECT_TRUE(FeatureTree_ItemTable().empty());
+    EXPECT_TRUE(Page()->NeedsRebuild());
+    EXPECT_STREQ(row->GetText(nullptr, 0), "Edge") << "the row keeps its last text";
+    FeatureTree_UpdateBadges();
+    Tree()->Redraw(true);
+    uint32_t flags = KEL_TREE_ZONE_LABEL;
+    EXPECT_EQ(row->OnContextMenu(&flags, 0, 0), 0);
+    EXPECT_EQ(row->OnDoubleClick(&flags, kelPoint{0, 0}, kelRect()), 0);
 }
 
 TEST_F(FeatureTreeTest, ExpandedRowsSurviveARebuildAndAnEntityShownTwiceIsExpandedWhenEitherWas) {
