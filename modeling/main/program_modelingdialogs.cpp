@@ -5,6 +5,7 @@
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
 #include "modeling/dialogs/modeling/changetype/changetype_dialog.h"
+#include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
@@ -19,7 +20,12 @@ class ProgramDesignExplorerPort : public DesignExplorerPort {
     bool ShowLayerManager(bool show) override {
         return DesignExplorer_ShowLayerManager(show ? 1 : 0) != nullptr;
     }
-    void RefreshAll() override { DesignExplorer_RefreshAll(); }
+    void RefreshAll() override {
+        DesignExplorer_RefreshAll();
+        DesignExplorer_RefreshTree(FEATURETREE_REBUILD);
+    }
+    void RefreshTree(int flag) override { DesignExplorer_RefreshTree(flag); }
+    void UpdateTree(int flag) override { DesignExplorer_UpdateTree(flag); }
     void RefreshLayers(int force) override { DesignExplorer_RefreshLayers(force); }
     int UpdateLayer(int mask, bool rebuild) override { return DesignExplorer_UpdateLayer(mask, rebuild); }
     bool LayerPage(int16_t* root, int* mask, int16_t* selected) override {
@@ -67,6 +73,7 @@ ProgramChangeTypePort g_changeType;
 
 void program_InstallModelingDialogs() {
     designexplorer_SetPort(&g_port);
+    DesignExplorer_SetFeaturePageFactory(FeatureTree_MakePage);
     changetype_SetPort(&g_changeType);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
@@ -78,6 +85,7 @@ void program_RemoveModelingDialogs() {
     // wiring, not after the toolkit it lives in.
     DesignExplorer_Show(0, 0);
     toolwin_Unregister(TOOLWIN_DESIGN_EXPLORER);
+    DesignExplorer_SetFeaturePageFactory(nullptr);
     designexplorer_SetPort(nullptr);
     changetype_SetPort(nullptr);
 }

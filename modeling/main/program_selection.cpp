@@ -11,6 +11,7 @@
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
+#include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/editbar/editbar.h"
@@ -18,6 +19,7 @@
 #include "modeling/main/program_mainbar.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/ports/crosshatch_port.h"
+#include "modeling/ports/designexplorer_port.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_answer.h"
@@ -55,6 +57,8 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
     void SetCursor(int16_t mode, int16_t cursor) override {
         input_SetCursorMode(mode, cursor, globals != nullptr ? globals->CurDrawWindow : -1);
     }
+    // The Design Explorer's Feature Tree shows the selected entities.
+    void DesignExplorer() override { designexplorer_Port().RefreshTree(0); }
     // The equations window highlights the row of the selected dimension.
     void EquationsWindow(int mode) override { equations_Refresh(static_cast<int16_t>(mode)); }
     // The Edit menu and its neighbours, and the Information menu, follow the selection.
@@ -103,6 +107,11 @@ class ProgramSelectionAnswer : public SelectToolAnswer {
     void SelectMask_Run() override { SelectMask_Toggle(gSelect); }
     void SelectMask_Refresh() override { SelectMask_Idle(0); }
     void SelectMask_Close() override { SelectMask_Toggle(nullptr); }
+    // The Feature Tree's rows stop naming an entity that is freed.
+    void ForgetEntity(const EntData& entity) override {
+        SelectToolAnswer::ForgetEntity(entity);
+        FeatureTree_ForgetEntity(&entity);
+    }
 };
 
 ProgramSelectionHost g_host;

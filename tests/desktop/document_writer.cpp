@@ -487,6 +487,41 @@ bool AppendRoundedBlock(EntListClass& model) {
     return true;
 }
 
+// A green 10 x 10 x 2 plate with a hole feature of three placements through it;
+// the plate and the placement points hidden, the hole (the chain's result) shown.
+bool AppendDrilledBlock(EntListClass& model) {
+    const Color8 green(0, 160, 0);
+    auto* plate = new BlockClass(Pt3D(0, 0, -2), 10, 10, 2);
+    plate->Pen().SetColor(green);
+    plate->SetName("Plate");
+    if (plate->Update() != 1 || !model.Append(plate)) {
+        delete plate;
+        return false;
+    }
+    auto* hole = new HoleClass(solidsub::holePlain, GEI_DEPTH_THROUGH, GEI_DEPTH_BLIND);
+    hole->SetDiameter(1.0, false);
+    hole->SetName("Drill");
+    hole->Pen().SetColor(green);
+    hole->Flags().shown = 1;
+    link_Add(plate, hole, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
+    for (const Pt3D& p : {Pt3D(-3, -3, 0), Pt3D(0, 2, 0), Pt3D(3, -1, 0)}) {
+        auto* placement = new PointClass(p);
+        placement->Flags().hiddenState = 1;
+        link_Add(placement, hole, LINK_FEATURE_POINT, 0, LINK_STATE_NORMAL);
+        if (!model.Append(placement)) {
+            delete placement;
+            return false;
+        }
+    }
+    plate->Flags().hiddenState = 1;
+    if (hole->Update() != 1 || !model.Append(hole)) {
+        link_RemoveAll(hole, 0, 0);
+        delete hole;
+        return false;
+    }
+    return true;
+}
+
 // The block carrying a bill-of-materials set "Parts": its part name and its volume.
 bool AppendAttributedBlock(EntListClass& model) {
     if (!AppendBlock(model))
@@ -880,14 +915,15 @@ int main(int argc, char** argv) {
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
-        kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks") {
+        kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks" &&
+        kind != "drilledblock") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock|drilledblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -922,6 +958,7 @@ int main(int argc, char** argv) {
             : kind == "twoblocks"       ? AppendTwoBlocks(*document.model)
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
+            : kind == "drilledblock"    ? AppendDrilledBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "materialblock"   ? AppendMaterialBlock(*document.model)
             : kind == "decalblock"      ? AppendDecalBlock(*document.model)

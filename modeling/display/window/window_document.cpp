@@ -439,6 +439,8 @@ void win_CloseWindow(TableWindowRecord* record) {
         selection_Port().BeginEndUpdate(1);
         s.LeaveSketchMode();
         selection_Port().ResetPickResult();
+        // The feature tree names entities of the model that goes with the window.
+        designexplorer_Port().UpdateTree(2);
         const int16_t id = record->Id();
         win_RemoveWindow(id);
         win_AfterDrawingWindowClosed(id);

@@ -1,0 +1,173 @@
+// The Feature Tree over long feature chains, the Design Explorer shown on its
+// Feature Tree page (Qt offscreen).
+//
+// BM_RebuildAgainstOneWalk: one selected solid whose chain holds 100, 500 or
+// 2,000 features (each with one input curve). Ours: the page's full rebuild.
+// The reference: one walk from the chain's result down its history that
+// visits every feature and its links once and makes the text a row shows
+// (name and link counts). Target: the counter "ratio" at most 3.
+//
+// BM_RebuildAmongOtherEntities: the same rebuild of a 500-feature chain in a
+// model that also holds 100,000 other entities, against the rebuild of an
+// equal chain in a model holding it alone. Target: "ratio" at most 1.5 (the
+// tree is built from the selection, never from a walk of the whole model).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/ours_vs_reference.h"
+#include "bench/program_window.h"
+#include "bench/qt_main.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/selection/selection.h"
+#include "modeling/windows/winclasses.h"
+
+namespace {
+
+std::unique_ptr<bench::ProgramWindow> gProgram;
+
+// A chain of features in the list: a block, then features each made from the
+// one before and one line; its holder. The chain's result.
+EntData* MakeChain(EntListClass& model, int features) {
+    auto add = [&](EntData* e) {
+        e->Flags().shown = 1;
+        model.Append(e);
+        return e;
+    };
+    auto* block = static_cast<SolidClass*>(add(new SolidClass()));
+    block->SetSubType(solidsub::block);
+    block->SetName("Block");
+    auto* holder = static_cast<SolidClass*>(add(new SolidClass()));
+    holder->SetSubType(solidsub::historyHolder);
+    holder->Flags().hiddenState = 1;
+    link_Add(block, holder, LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
+    EntData* last = block;
+    for (int i = 0; i < features; ++i) {
+        auto* feature = static_cast<SolidClass*>(add(new SolidClass()));
+        feature->SetSubType(solidsub::holePlain);
+        feature->SetName(("Feature " + std::to_string(i)).c_str());
+        const Pt3D a(i, 0, 0), b(i, 1, 0);
+        EntData* input = add(new LineClass(&a, &b));
+        link_Add(last, feature, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
+        link_Add(input, feature, LINK_DATA, 0, LINK_STATE_NORMAL);
+        last = feature;
+    }
+    return last;
+}
+
+void SelectOnly(EntData* entity) {
+    gSelect->DeselectAll(false);
+    gSelect->Select(entity, false, 1, false);
+}
+
+// Every feature from the result down, its links visited once and its row's text made.
+size_t WalkChain(EntData* result) {
+    size_t text = 0;
+    for (EntData* e = result; e != nullptr;) {
+        EntData* before = nullptr;
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+            if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && before == nullptr)
+                before = r->other;
+        char name[256];
+        text += std::string(e->GetName(name, sizeof name)).size() + FeatureTree_Suffix(e).size();
+        e = before;
+    }
+    return text;
+}
+
+kelDEObjectsCtlPgC* ShownPage(benchmark::State& state) {
+    DesignExplorer_Show(1, DE_FEATURE_PAGE_ID);
+    kelDEObjectsCtlPgC* page = FeatureTree_Page();
+    if (page == nullptr || page->GetTreeControl() == nullptr)
+        state.SkipWithError("the Design Explorer showed no Feature Tree page");
+    return page;
+}
+
+void BM_RebuildAgainstOneWalk(benchmark::State& state) {
+    kelDEObjectsCtlPgC* page = ShownPage(state);
+    if (page == nullptr)
+        return;
+    EntListClass::DeleteAll(ModelList);
+    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
+    SelectOnly(result);
+    page->Rebuild(FEATURETREE_REBUILD);
+    // Holder, result, each feature, the block, and each feature's input.
+    const size_t rows = FeatureTree_ItemTable().size();
+    if (!bench::Agree(state, rows == 2 * static_cast<size_t>(state.range(0)) + 2,
+                      "the tree does not hold every feature and input"))
+        return;
+    size_t sink = 0;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { page->Rebuild(FEATURETREE_REBUILD); }); },
+        [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
+    benchmark::DoNotOptimize(sink);
+    bench::ReportRatio(state, t.ours, t.reference);
+    EntListClass::DeleteAll(ModelList);
+}
+BENCHMARK(BM_RebuildAgainstOneWalk)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_RebuildAmongOtherEntities(benchmark::State& state) {
+    kelDEObjectsCtlPgC* page = ShownPage(state);
+    if (page == nullptr)
+        return;
+    EntListClass::DeleteAll(ModelList);
+    for (int i = 0; i < 100000; ++i) {
+        const Pt3D a(i, 2, 0), b(i, 3, 0);
+        auto* line = new LineClass(&a, &b);
+        line->Flags().shown = 1;
+        ModelList->Append(line);
+    }
+    EntData* crowded = MakeChain(*ModelList, 500);
+    EntListClass alone(EntListOwnership::Owning);
+    EntData* single = MakeChain(alone, 500);
+    EntListClass* model = ModelList;
+    const auto rebuild = [&](EntListClass* list, EntData* result) {
+        ModelList = list;
+        SelectOnly(result);
+        const double seconds = bench::TimeOf([&] { page->Rebuild(FEATURETREE_REBUILD); });
+        page->Rebuild(FEATURETREE_EMPTY);
+        ModelList = model;
+        return seconds;
+    };
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return rebuild(model, crowded); }, [&] { return rebuild(&alone, single); });
+    bench::ReportRatio(state, t.ours, t.reference);
+    gSelect->DeselectAll(false);
+    EntListClass::DeleteAll(ModelList);
+}
+BENCHMARK(BM_RebuildAmongOtherEntities)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithQt<QApplication>(
+        argc, argv,
+        [] {
+            gProgram = std::make_unique<bench::ProgramWindow>("feature_tree_bench", 640, 480,
+                                                              [] { win_RegisterDialogClasses(); });
+            selection_Port().Create();
+        },
+        [] {
+            DesignExplorer_Show(0, 0);
+            selection_Port().Delete();
+            gProgram->Close();
+            gProgram.reset();
+        });
+}

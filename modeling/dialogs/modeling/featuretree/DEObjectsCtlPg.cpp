@@ -1,0 +1,311 @@
+// The Feature Tree page, its item table and its refresh requests (see DEObjectsCtlPg.h).
+#include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
+
+#include <algorithm>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeMenu.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeSelect.h"
+#include "modeling/selection/selection.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/native/kelevent.h"
+#include "modeling/ui/treectl/treectl.h"
+
+namespace {
+
+kelDEObjectsCtlPgC* g_page = nullptr;
+constexpr uint32_t kTreeStyle = 0x10000000;
+// Bit 31 of a mouse event's button word: the move is the tree's own.
+constexpr uint32_t kOwnMove = 0x80000000u;
+
+std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> g_table;
+std::unordered_map<const EntData*, std::vector<kelDEObjsTreeItem*>> g_byEntity;
+
+// The expanded state of every entity a rebuild has seen, by entity id (an id
+// is never given twice, unlike an address).
+std::unordered_map<int32_t, bool> g_expanded;
+
+enum class ExpandMode { Save, Restore, Clear };
+
+// Carries each row's expansion into its entity's state and back.
+class DEOSaveRestoreTreeIter : public kelTreeIter {
+  public:
+    DEOSaveRestoreTreeIter(kelTreeControl* tree, ExpandMode mode) : tree_(tree), mode_(mode) {}
+    bool Begin(int32_t, void*) override {
+        if (mode_ == ExpandMode::Save) {
+            DEOSaveRestoreTreeIter clear(tree_, ExpandMode::Clear);
+            tree_->GetTreeData()->ForEach(clear, nullptr, true, true);
+        }
+        return true;
+    }
+    bool Visit(void* element, void*) override {
+        auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element));
+        const EntData* entity = item != nullptr ? item->Entity() : nullptr;
+        if (entity == nullptr)
+            return true;
+        const int32_t id = entity->GetId();
+        switch (mode_) {
+            case ExpandMode::Clear:
+                g_expanded[id] = false;
+                break;
+            case ExpandMode::Save:
+                if (item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0)
+                    g_expanded[id] = true;
+                break;
+            case ExpandMode::Restore: {
+                // An entity no rebuild has seen shows expanded, as the builder
+                // made its row.
+                const auto known = g_expanded.find(id);
+                item->SetExpanded(known == g_expanded.end() || known->second ? 1 : 0, false, nullptr);
+                break;
+            }
+        }
+        return true;
+    }
+
+  private:
+    kelTreeControl* tree_;
+    ExpandMode mode_;
+};
+
+void Walk(kelTreeControl* tree, ExpandMode mode) {
+    DEOSaveRestoreTreeIter walk(tree, mode);
+    tree->GetTreeData()->ForEach(walk, nullptr, true, true);
+}
+
+// The selected flag of the members of every selected group.
+void SetGroupMembersSelected(uint8_t value) {
+    if (ModelList == nullptr)
+        return;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* group = e->GetEntity();
+        if (group == nullptr || group->Type() != ENT_GROUP || group->Flags().selected == 0 ||
+            group->Flags().deleteState != ENT_LIVE)
+            continue;
+        for (LinkRecord* r = group->LinkHead(); r != nullptr; r = r->next)
+            if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && r->other != nullptr)
+                r->other->Flags().SetSelected(value);
+    }
+}
+
+}  // namespace
+
+kelDEObjectsCtlPgC* FeatureTree_Page() {
+    return g_page;
+}
+
+kelDesignExplCtlPg* FeatureTree_MakePage(kelDialog* dialog, const kelRect& rect) {
+    return new kelDEObjectsCtlPgC(dialog, rect, 0);
+}
+
+// ---- kelDEObjectsCtlPgC ----
+
+kelDEObjectsCtlPgC::kelDEObjectsCtlPgC(kelDialog* dialog, const kelRect& rect, uint32_t flags)
+    : kelDesignExplCtlPg(dialog, DE_FEATURE_PAGE_ID, FEATURETREE_TITLE_TEXT, flags) {
+    if (g_page == nullptr)
+        g_page = this;
+    Layout(rect);
+}
+
+kelDEObjectsCtlPgC::~kelDEObjectsCtlPgC() {
+    if (g_page == this) {
+        g_page = nullptr;
+        // The rows go with the control; the table must not name them.
+        FeatureTree_ResetItemTable();
+    }
+}
+
+void kelDEObjectsCtlPgC::Layout(const kelRect& rect) {
+    kelDialog* dialog = GetDialog();
+    if (dialog == nullptr || !rect.IsValid())
+        return;
+    if (tree_ == nullptr) {
+        tree_ = new kelTreeControl(dialog, FEATURETREE_CONTROL_ID, kTreeStyle, rect, 0, 0);
+        AddControl(tree_, IsActive());
+        return;
+    }
+    tree_->SetRect(rect, 1, 0);
+}
+
+void kelDEObjectsCtlPgC::Activate(bool active, bool setFocus) {
+    kelCtlPage::Activate(active, setFocus);
+    if (active && needsRebuild_ != 0 && g_page == this)
+        DesignExplorer_UpdateTree(FEATURETREE_REBUILD);
+}
+
+void kelDEObjectsCtlPgC::Manage() {
+    kelCtlPage::Manage();
+    if (IsActive() && needsRebuild_ != 0 && g_page == this)
+        DesignExplorer_UpdateTree(FEATURETREE_REBUILD);
+}
+
+void kelDEObjectsCtlPgC::Notify(int32_t controlId, kelEvent* event) {
+    if (event == nullptr || controlId != FEATURETREE_CONTROL_ID || event->group != KEL_GROUP_RAW)
+        return;
+    if (event->code == KEL_RAW_MOUSEMOVE && (event->flags & kOwnMove) == 0)
+        event->result = 1;
+    else if (event->code == KEL_RAW_MOUSEBTN &&
+             (event->flags & (KEL_FLAG_PRIMARY_DOWN | KEL_FLAG_SECONDARY_DOWN)) != 0)
+        event->result = 1;
+}
+
+void kelDEObjectsCtlPgC::Rebuild(int mode) {
+    if (tree_ == nullptr)
+        return;
+    switch (mode) {
+        case FEATURETREE_BADGES:
+            FeatureTree_UpdateBadges();
+            tree_->Redraw(true);
+            return;
+        case FEATURETREE_EMPTY:
+            tree_->DeleteAllItems();
+            FeatureTree_ResetItemTable();
+            return;
+        default:
+            break;
+    }
+    Walk(tree_, ExpandMode::Save);
+    tree_->DeleteAllItems();
+    FeatureTree_ResetItemTable();
+    FeatureTree_Build(this);
+    Walk(tree_, ExpandMode::Restore);
+    needsRebuild_ = 0;
+    ++rebuilds_;
+    tree_->Redraw(true);
+    tree_->UpdateScrollBars(true);
+}
+
+kelDEObjsTreeItem* kelDEObjectsCtlPgC::AddRootItem(kelDEObjsTreeItem* item, bool deleteOnFailure) {
+    if (item == nullptr)
+        return nullptr;
+    if (tree_ == nullptr) {
+        if (deleteOnFailure)
+            delete item;
+        return nullptr;
+    }
+    return tree_->AddItem(item, deleteOnFailure) != nullptr ? item : nullptr;
+}
+
+// ---- the item table ----
+
+bool FeatureTree_RegisterItem(kelDEObjsTreeItem* item, EntData* entity) {
+    if (item == nullptr || entity == nullptr)
+        return false;
+    item->SetHandlers(FeatureTree_OnItemSelected, FeatureTree_OnContextClick);
+    g_table.emplace_back(entity, item);
+    g_byEntity[entity].push_back(item);
+    return true;
+}
+
+void FeatureTree_ForgetEntity(const EntData* entity) {
+    const auto found = g_byEntity.find(entity);
+    if (found == g_byEntity.end())
+        return;
+    for (kelDEObjsTreeItem* item : found->second) {
+        item->SetData(0);
+        item->SetHandlers(nullptr, nullptr);
+    }
+    g_byEntity.erase(found);
+    std::erase_if(g_table, [entity](const auto& entry) { return entry.first == entity; });
+    if (g_page != nullptr)
+        g_page->MarkForRebuild();
+}
+
+void FeatureTree_ResetItemTable() {
+    g_table.clear();
+    g_byEntity.clear();
+    FeatureTree_ResetBuildState();
+}
+
+const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTable() {
+    return g_table;
+}
+
+const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity) {
+    const auto found = g_byEntity.find(entity);
+    return found != g_byEntity.end() ? &found->second : nullptr;
+}
+
+// ---- badges ----
+
+int16_t FeatureTree_BadgeFor(EntData* entity) {
+    if (entity == nullptr)
+        return FEATURETREE_BADGE_NONE;
+    int16_t badge = FEATURETREE_BADGE_NONE;
+    if (entity->Flags().needsRegen != 0)
+        badge = FEATURETREE_BADGE_REGEN;
+    if (const auto* solid = dynamic_cast<const SolidClass*>(entity)) {
+        const uint8_t state = solid->SuppressState();
+        if (state == 1 || state == 2)
+            badge = FEATURETREE_BADGE_SUPPRESSED;
+        else if (state == SOLID_FAILED)
+            badge = FEATURETREE_BADGE_FAILED;
+    } else if (const auto* surface = dynamic_cast<const ASurfClass*>(entity)) {
+        if (surface->fields.FailureState == ASURF_FAILED)
+            badge = FEATURETREE_BADGE_FAILED;
+    }
+    return badge;
+}
+
+void FeatureTree_UpdateItemBadge(EntData* entity, kelDEObjsTreeItem* item) {
+    if (entity == nullptr || item == nullptr)
+        return;
+    item->SetBadge(item->InCycle() ? FEATURETREE_BADGE_FAILED : FeatureTree_BadgeFor(entity));
+}
+
+void FeatureTree_UpdateBadges() {
+    for (const auto& [entity, item] : g_table)
+        FeatureTree_UpdateItemBadge(entity, item);
+}
+
+// ---- expanded state ----
+
+bool FeatureTree_IsExpandedEntity(const EntData* entity) {
+    if (entity == nullptr)
+        return false;
+    const auto found = g_expanded.find(entity->GetId());
+    return found != g_expanded.end() && found->second;
+}
+
+void FeatureTree_ForgetExpansion() {
+    g_expanded.clear();
+}
+
+// ---- requests ----
+
+void DesignExplorer_UpdateTree(int mode) {
+    if (gSelect != nullptr)
+        gSelect->deFeatureFacesInUse = 0;
+    kelDEObjectsCtlPgC* page = g_page;
+    if (page == nullptr)
+        return;
+    page->MarkForRebuild();
+    // Emptying is never put off: the model it names is about to go.
+    if (mode == FEATURETREE_EMPTY) {
+        page->Rebuild(FEATURETREE_EMPTY);
+        return;
+    }
+    if (globals == nullptr || globals->ExplorerRefreshEnabled == 0)
+        return;
+    if (DesignExplorer_Show(-3, 0) != 1 || !page->IsActive())
+        return;
+    if (gSelect != nullptr && gSelect->Count() == 0)
+        gSelect->RebuildFromFlags();
+    if (globals->CurDrawWindow == -1)
+        return;
+    page->Rebuild(mode);
+}
+
+void DesignExplorer_RefreshTree(int mode) {
+    SetGroupMembersSelected(0);
+    DesignExplorer_UpdateTree(mode);
+    FeatureTree_ClearSolidHighlights(true);
+    SetGroupMembersSelected(1);
+}

@@ -1,0 +1,357 @@
+// The Feature Tree's contents (see FeatureTreeBuild.h).
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
+#include "modeling/selection/selection.h"
+#include "modeling/ui/tree/tree.h"
+
+namespace {
+
+constexpr uint8_t kInstanceVariant = 248;
+constexpr uint8_t kSplit = 205;
+constexpr uint8_t kHolder = 53;
+// The connector flags of a chain shown below the row of one of its inputs.
+constexpr uint32_t kChildConnector = 0x40;
+constexpr uint32_t kParentConnector = 0x8000;
+
+// The (row, entity) pairs placed so far in this build: a chain whose history
+// links loop comes back to a row it already has beside it.
+struct PairHash {
+    size_t operator()(const std::pair<const void*, const void*>& p) const {
+        return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+    }
+};
+std::unordered_set<std::pair<const void*, const void*>, PairHash> g_placed;
+
+bool Live(const EntData* e) {
+    return e != nullptr && e->Flags().deleteState == ENT_LIVE;
+}
+
+bool IsSolid(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_SOLID;
+}
+
+// The live entities at the other end of the entity's records of the role and
+// type (LINK_ALL: any type), in list order.
+std::vector<EntData*> Linked(const EntData* entity, uint8_t role, uint8_t type) {
+    std::vector<EntData*> out;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
+        if (r->role == role && (type == LINK_ALL || r->type == type) && Live(r->other))
+            out.push_back(r->other);
+    return out;
+}
+
+// The row for a chain's holder: the holder itself, or for a chain without
+// one its top solid in the holder's place, with the chain below.
+kelDEObjsTreeItem* BuildHolderRow(kelDEObjectsCtlPgC* page, EntData* solid, kelDEObjsTreeItem* parent,
+                                  EntData* context, bool outputs) {
+    EntData* holder = FeatureTree_FindHolder(solid);
+    if (holder != nullptr)
+        return FeatureTree_BuildItems(page, holder, parent, context, outputs);
+    EntData* top = Solid_FindTopSolid(solid);
+    EntData* owner = Solid_FindFeatureOwner(top, false, true);
+    if (top == nullptr || owner == nullptr)
+        return nullptr;
+    if (owner == top)
+        return FeatureTree_BuildItems(page, top, parent, context, outputs);
+    kelDEObjsTreeItem* row = FeatureTree_AddItem(page, top, parent, nullptr, outputs);
+    if (row != nullptr)
+        FeatureTree_BuildItems(page, owner, row, top, outputs);
+    return row;
+}
+
+// The first row of the entity in the subtree below the row.
+kelDEObjsTreeItem* FindBelow(kelDEObjsTreeItem* row, const EntData* entity) {
+    kelTree* children = row != nullptr ? row->GetChildTree() : nullptr;
+    if (children == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < children->GetCount(); ++i) {
+        auto* child = dynamic_cast<kelDEObjsTreeItem*>(children->GetItem(i));
+        if (child == nullptr)
+            continue;
+        if (child->Entity() == entity)
+            return child;
+        if (kelDEObjsTreeItem* found = FindBelow(child, entity))
+            return found;
+    }
+    return nullptr;
+}
+
+// A link-group row under the item, not registered and without handlers.
+kelDEObjsTreeItem* AddGroupRow(kelDEObjsTreeItem* item, const char* format, int32_t count) {
+    auto* group = new kelDEObjsTreeItem(nullptr, FEATURETREE_GROUP_TEXT);
+    group->SetIcon(FEATURETREE_GROUP_ICON);
+    group->SetOpenIcon(FEATURETREE_GROUP_ICON);
+    if (item->AddChild(group, true) == nullptr)
+        return nullptr;
+    char prefix[48];
+    std::snprintf(prefix, sizeof prefix, format, static_cast<int>(count));
+    group->SetPrefix(prefix);
+    group->SetLogicalParent(item);
+    group->SetExpanded(1, false, nullptr);
+    return group;
+}
+
+}  // namespace
+
+void FeatureTree_ResetBuildState() {
+    g_placed.clear();
+}
+
+EntData* FeatureTree_FindHolder(EntData* solid) {
+    if (!IsSolid(solid))
+        return nullptr;
+    if (solid->IsSubType() == kHolder)
+        return solid;
+    EntData* top = Solid_FindTopSolid(solid);
+    if (top == nullptr)
+        return nullptr;
+    for (EntData* child : Linked(top, LINK_ROLE_PARENT, LINK_SOLID_HISTORY))
+        if (IsSolid(child) && child->IsSubType() == kHolder)
+            return child;
+    return nullptr;
+}
+
+bool FeatureTree_HasRenderLinks(int32_t typeCode) {
+    switch (typeCode) {
+        case ENT_SURF:
+        case ENT_MESH:
+        case ENT_SOLID:
+        case ENT_ASURF:
+        case ENT_GROUP:
+        case ENT_LIGHT:
+        case ENT_RENDER_DECAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* item) {
+    for (const kelDEObjsTreeItem* up = item != nullptr ? item->LogicalParent() : nullptr; up != nullptr;
+         up = up->LogicalParent())
+        if (up->Entity() == entity)
+            return true;
+    return false;
+}
+
+std::string FeatureTree_Suffix(EntData* entity) {
+    int parents = 0, dependents = 0, history = 0;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (!Live(r->other))
+            continue;
+        if (r->role == LINK_ROLE_CHILD)
+            ++parents;
+        else if (r->role == LINK_ROLE_PARENT) {
+            ++dependents;
+            if (r->state == LINK_STATE_HISTORY)
+                ++history;
+        }
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, " [%d/%d/%d]", parents, dependents, history);
+    return text;
+}
+
+void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
+    if (page == nullptr || gSelect == nullptr || gSelect->Count() == 0)
+        return;
+    // The selected entities from the selection set, not from a walk of the
+    // whole model; in creation order (entity ids only grow), each once.
+    std::vector<EntData*> chosen;
+    std::unordered_set<const EntData*> seen;
+    for (const PickResult& record : gSelect->SelList()) {
+        EntData* entity = record.entity;
+        if (entity != nullptr && entity->Flags().selected != 0 && Live(entity) &&
+            entity->Flags().shown != 0 && seen.insert(entity).second)
+            chosen.push_back(entity);
+    }
+    std::sort(chosen.begin(), chosen.end(),
+              [](const EntData* a, const EntData* b) { return a->GetId() < b->GetId(); });
+    // The most recently created first.
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+        FeatureTree_AddTopLevel(page, *it);
+}
+
+void FeatureTree_AddTopLevel(kelDEObjectsCtlPgC* page, EntData* entity) {
+    if (!Live(entity) || entity->Flags().shown == 0)
+        return;
+    if (IsSolid(entity)) {
+        if (EntData* owner = Solid_FindFeatureOwner(entity, false, true))
+            FeatureTree_AddSolidHistory(page, owner);
+        return;
+    }
+    FeatureTree_BuildItems(page, entity, nullptr, nullptr, true);
+}
+
+kelDEObjsTreeItem* FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData* solid) {
+    EntData* owner = Solid_FindFeatureOwner(solid, false, true);
+    if (owner == nullptr)
+        return nullptr;
+    EntData* holder = FeatureTree_FindHolder(owner);
+    // A chain without its holder is shown from its top solid; the model is not changed.
+    if (holder == nullptr)
+        holder = Solid_FindTopSolid(owner);
+    kelDEObjsTreeItem* item = FeatureTree_BuildItems(page, owner, nullptr, holder, true);
+    if (item != nullptr)
+        item->SetExpanded(1, false, nullptr);
+    return item;
+}
+
+kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
+                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs) {
+    if (page == nullptr || entity == nullptr)
+        return nullptr;
+    kelDEObjsTreeItem* item = nullptr;
+    if (parent == nullptr) {
+        if (context == nullptr || context == entity) {
+            item = FeatureTree_AddItem(page, entity, nullptr, nullptr, outputs);
+            parent = item;
+        } else {
+            parent = FeatureTree_AddItem(page, context, nullptr, nullptr, outputs);
+        }
+        if (parent == nullptr)
+            return nullptr;
+    }
+    // A solid inside a group shows through its chain's holder.
+    if (item == nullptr && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
+        BuildHolderRow(page, entity, parent, entity, outputs);
+        return parent;
+    }
+    if (item == nullptr) {
+        const bool again = !g_placed.insert({parent, entity}).second;
+        item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
+        if (item == nullptr)
+            return nullptr;
+        // A repeat of an entity above, or beside in a flat chain, ends the
+        // branch: a link cycle shows once more, marked, and the build ends.
+        if (again || FeatureTree_IsOnItemPath(entity, parent)) {
+            item->SetInCycle(true);
+            FeatureTree_UpdateItemBadge(entity, item);
+            return parent;
+        }
+    }
+    if (IsSolid(entity) && entity->IsSubType() == kInstanceVariant)
+        return item;
+    if (IsSolid(entity) && entity->IsSubType() == kHolder) {
+        EntData* top = nullptr;
+        for (const LinkRecord* r = entity->LinkHead(); r != nullptr && top == nullptr; r = r->next)
+            if (r->role == LINK_ROLE_CHILD && r->type == LINK_SOLID_HISTORY && Live(r->other))
+                top = r->other;
+        if (top != nullptr && !IsSolid(top))
+            LOGGER_Error("pCur->IsType() == KEL_SOLID", __FILE__, __LINE__);
+        else if (top != nullptr)
+            if (EntData* owner = Solid_FindFeatureOwner(top, false, true))
+                FeatureTree_BuildItems(page, owner, item, entity, outputs);
+        return item;
+    }
+    // The chain before this feature: siblings under the same row, newest first.
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
+        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other))
+            FeatureTree_BuildItems(page, r->other, parent, entity, outputs);
+    // The other inputs below this feature's row, the last linked first.
+    std::vector<EntData*> inputs;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
+        if (r->role == LINK_ROLE_CHILD && r->state != LINK_STATE_HISTORY && Live(r->other))
+            inputs.push_back(r->other);
+    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
+        EntData* input = *it;
+        if (!outputs && FeatureTree_IsOnItemPath(input, item))
+            continue;
+        if (IsSolid(input) && input->IsSubType() != kInstanceVariant && input->IsSubType() != kSplit) {
+            EntData* holder = FeatureTree_FindHolder(input);
+            EntData* shown = holder != nullptr ? holder : Solid_FindTopSolid(input);
+            if (shown == nullptr || FeatureTree_IsOnItemPath(shown, item))
+                continue;
+            kelDEObjsTreeItem* holderRow = BuildHolderRow(page, input, item, entity, outputs);
+            kelDEObjsTreeItem* inputRow = FindBelow(holderRow, input);
+            if (inputRow != nullptr && inputRow->LogicalParent() == holderRow) {
+                inputRow->SetItemFlags(kChildConnector);
+                holderRow->SetItemFlags(kParentConnector);
+            }
+            continue;
+        }
+        FeatureTree_BuildItems(page, input, item, entity, outputs);
+    }
+    return item;
+}
+
+kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
+                                       const char* prefix, bool outputs) {
+    if (page == nullptr || entity == nullptr)
+        return nullptr;
+    char name[256] = {};
+    entity->GetName(name, sizeof name);
+    auto* item = new kelDEObjsTreeItem(entity, name);
+    const uint32_t icon = FeatureTree_IconFor(entity);
+    item->SetIcon(icon);
+    item->SetOpenIcon(icon);
+    if (parent != nullptr) {
+        if (parent->AddChild(item, true) == nullptr)
+            return nullptr;
+    } else if (page->AddRootItem(item, true) == nullptr) {
+        return nullptr;
+    }
+    item->SetLogicalParent(parent);
+    if (prefix != nullptr)
+        item->SetPrefix(prefix);
+    FeatureTree_UpdateItemBadge(entity, item);
+    FeatureTree_RegisterItem(item, entity);
+    item->SetExpanded(1, false, nullptr);
+    item->SetSuffix(FeatureTree_Suffix(entity).c_str());
+    if (outputs)
+        FeatureTree_AddOutputLinks(page, entity, item);
+    if (FeatureTree_HasRenderLinks(entity->Type()))
+        FeatureTree_AddRenderLinks(page, entity, item);
+    return item;
+}
+
+int32_t FeatureTree_AddRenderLinks(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item) {
+    if (entity == nullptr)
+        return 0;
+    std::vector<EntData*> props = Linked(entity, LINK_ROLE_PARENT, LINK_RENDER_PROPS);
+    std::vector<EntData*> decals = Linked(entity, LINK_ROLE_PARENT, LINK_RENDER_DECAL);
+    std::vector<EntData*> pipes;
+    if (entity->Type() == ENT_LIGHT)
+        pipes = Linked(entity, LINK_ROLE_PARENT, LINK_SOLID_PIPE);
+    const int32_t total = static_cast<int32_t>(props.size() + decals.size() + pipes.size());
+    if (total == 0 || item == nullptr)
+        return total;
+    kelDEObjsTreeItem* under = item;
+    if (!decals.empty() || !pipes.empty() || props.size() > 1)
+        if (kelDEObjsTreeItem* group = AddGroupRow(item, ">>>> [+%d] Render ", total))
+            under = group;
+    for (const std::vector<EntData*>* list : {&props, &decals, &pipes})
+        for (EntData* linked : *list)
+            FeatureTree_AddItem(page, linked, under, " ", false);
+    under->SetExpanded(1, false, nullptr);
+    return total;
+}
+
+int32_t FeatureTree_AddOutputLinks(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item) {
+    if (entity == nullptr)
+        return 0;
+    std::vector<EntData*> outputs;
+    for (uint8_t type : {LINK_CONSTRAINTS, LINK_HATCH, LINK_DIMENSION})
+        for (EntData* linked : Linked(entity, LINK_ROLE_PARENT, type))
+            outputs.push_back(linked);
+    if (outputs.empty() || item == nullptr)
+        return static_cast<int32_t>(outputs.size());
+    kelDEObjsTreeItem* group = AddGroupRow(item, ">>>> [+%d] Output ", static_cast<int32_t>(outputs.size()));
+    for (EntData* linked : outputs)
+        FeatureTree_BuildItems(page, linked, group != nullptr ? group : item, entity, false);
+    if (group != nullptr)
+        group->SetExpanded(1, false, nullptr);
+    return static_cast<int32_t>(outputs.size());
+}

@@ -1,0 +1,53 @@
+// What the Feature Tree shows and how it is built from the model: the selected
+// entities at the top level (the most recently created first); a solid as its
+// history holder with the feature chain below it as a flat list, newest first,
+// each feature with its other inputs below it; other entities with the
+// entities they were made from; and the render and output entities hanging on
+// each row, gathered in link groups when there are several.
+//
+// Building only reads the model. A chain that lacks its history holder is
+// shown from its top solid in the holder's place. A link cycle stops one
+// level after the repeat, so every build ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class EntData;
+class kelDEObjsTreeItem;
+class kelDEObjectsCtlPgC;
+
+// The picture of the link-group rows and their text.
+inline constexpr uint32_t FEATURETREE_GROUP_ICON = 296;
+inline constexpr const char* FEATURETREE_GROUP_TEXT = "Links";
+
+// Fills the emptied tree of the page from the selection.
+void FeatureTree_Build(kelDEObjectsCtlPgC* page);
+// One selected entity with what hangs on it.
+void FeatureTree_AddTopLevel(kelDEObjectsCtlPgC* page, EntData* entity);
+// A solid's history holder at the top level with its chain below; the row of
+// the chain's last feature, or null.
+kelDEObjsTreeItem* FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData* solid);
+// The recursive builder (see the source); the entity's row.
+kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
+                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs);
+// One entity row placed last under the parent (top level without one) and
+// registered, with its badge, suffix and link groups; null when refused.
+kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
+                                       const char* prefix, bool outputs);
+// The render and output link groups; the number of linked entities found.
+int32_t FeatureTree_AddRenderLinks(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item);
+int32_t FeatureTree_AddOutputLinks(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item);
+// The entity types whose rows get render links.
+bool FeatureTree_HasRenderLinks(int32_t typeCode);
+// Whether a row strictly above the item (its logical parents) stands for the entity.
+bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* item);
+// " [parents/dependents/history dependents]", live links only.
+std::string FeatureTree_Suffix(EntData* entity);
+
+// Forgets the rows placed by the last build (the tree was emptied).
+void FeatureTree_ResetBuildState();
+
+// The chain's history holder without changing the model: the live
+// LINK_SOLID_HISTORY dependent of the top solid, or null.
+EntData* FeatureTree_FindHolder(EntData* solid);

@@ -1,0 +1,174 @@
+// The Feature Tree's pictures (see FeatureTreeIcons.h).
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "modeling/cad_entities/constraints/dcm_class.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
+
+namespace {
+
+struct IconRow {
+    int32_t key;
+    uint32_t icon;
+};
+
+template <std::size_t N>
+uint32_t Find(const IconRow (&table)[N], int32_t key) {
+    for (const IconRow& row : table)
+        if (row.key == key)
+            return row.icon;
+    return FEATURETREE_ICON_DEFAULT;
+}
+
+constexpr IconRow kText[] = {{1, 300}, {2, 302}, {3, 301}, {4, 323}};
+constexpr IconRow kPolygon[] = {{5, 9003},  {6, 9004},  {7, 9001},  {8, 9002}, {9, 9000},
+                                {10, 9000}, {11, 9000}, {12, 9000}, {13, 910}};
+constexpr IconRow kPoint[] = {{0, 147}, {20, 147}, {21, 148}, {53, 330}};
+constexpr IconRow kLight[] = {{0, 1232}, {1, 1230}, {2, 1231}, {5, 1233}, {6, 1236}};
+constexpr IconRow kMesh[] = {{4, 804}, {5, 803}, {2, 234}, {3, 234}, {6, 234}};
+
+constexpr IconRow kLine[] = {{7, 127}};
+constexpr IconRow kCircle[] = {{3, 7002}, {4, 7005}, {8, 7005}, {5, 7004}, {9, 7004}, {7, 7001}, {10, 7006}};
+constexpr IconRow kConic[] = {{1, 603}, {2, 604}};
+constexpr IconRow kEllipse[] = {{1, 8001}, {2, 8002}, {4, 8003}, {6, 8000}};
+constexpr IconRow kKernelCurve[] = {{1, 706}, {2, 706}, {20, 706}, {10, 707}};
+constexpr IconRow kBSpline[] = {{3, 706}, {4, 221}};
+
+constexpr IconRow kSolid[] = {
+    {1, 1058},   {3, 1060},    {4, 1059},    {241, 1059},  {16, 6128},  {250, 6128}, {46, 1701},  {50, 285},
+    {51, 331},   {52, 329},    {53, 297},    {54, 322},    {100, 5000}, {101, 5001}, {102, 5002}, {110, 1051},
+    {120, 5020}, {121, 5021},  {122, 5022},  {130, 5033},  {131, 5034}, {132, 5035}, {135, 5030}, {136, 5031},
+    {137, 5032}, {140, 11020}, {141, 11021}, {142, 11022}, {150, 5026}, {151, 5027}, {152, 5028}, {160, 5023},
+    {161, 5024}, {162, 5025},  {163, 5010},  {164, 5011},  {165, 5012}, {175, 1084}, {176, 1084}, {211, 1084},
+    {200, 1080}, {201, 1079},  {202, 1082},  {204, 1089},  {206, 284},  {210, 1083}, {221, 1083}, {222, 1083},
+    {235, 1083}, {236, 1083},  {212, 1071},  {213, 1070},  {214, 264},  {215, 1086}, {217, 1093}, {218, 1087},
+    {219, 1088}, {223, 1094},  {224, 1061},  {225, 5501},  {226, 3000}, {227, 283},  {228, 292},  {230, 1091},
+    {246, 1091}, {231, 5500},  {232, 1092},  {233, 5504},  {234, 5502}, {237, 309},  {239, 5503}, {242, 164},
+    {243, 5505}, {244, 750},   {245, 316},   {247, 992},   {248, 993},  {251, 991},  {252, 990},  {253, 1453},
+    {254, 1553}};
+// A linked instance (220) by the kind of its copy transform.
+constexpr IconRow kInstance[] = {{1, 1451}, {2, 1501}, {4, 222}, {8, 1503}};
+constexpr uint32_t kInstanceOther = 6134;
+
+constexpr IconRow kSurface[] = {{11, 320},  {12, 902},  {24, 902},  {13, 903},  {14, 905},  {64, 905},
+                                {20, 906},  {32, 906},  {21, 153},  {31, 153},  {22, 6144}, {57, 6144},
+                                {23, 186},  {25, 187},  {27, 138},  {28, 188},  {29, 898},  {66, 898},
+                                {30, 161},  {33, 5036}, {34, 5037}, {35, 5038}, {36, 136},  {50, 1701},
+                                {60, 1701}, {51, 1702}, {52, 1700}, {53, 1703}, {55, 1706}, {63, 5400},
+                                {223, 899}, {225, 131}, {251, 904}};
+
+constexpr IconRow kDimension[] = {
+    {'M', 1200}, {'N', 1201}, {'O', 1202}, {'P', 1204}, {'R', 1205}, {'S', 1206}, {'T', 550},   {'U', 551},
+    {'V', 552},  {'W', 553},  {'X', 554},  {'Y', 555},  {'Z', 556},  {'[', 557},  {'\\', 1209}, {']', 1208},
+    {'^', 1210}, {'_', 1211}, {'`', 1127}, {'b', 1127}, {'a', 1132}, {'c', 135},  {'d', 135},   {'e', 135},
+    {'f', 171},  {'j', 171},  {'g', 220},  {'h', 225},  {'i', 295}};
+
+constexpr IconRow kConstraint[] = {{11, 314}, {18, 270},  {19, 276}, {20, 273}, {21, 271}, {22, 272},
+                                   {34, 272}, {23, 1800}, {24, 224}, {25, 224}, {26, 224}, {27, 275},
+                                   {28, 269}, {29, 305},  {30, 277}, {31, 315}, {33, 315}, {32, 313}};
+
+template <std::size_t N>
+uint32_t FindOr(const IconRow (&table)[N], int32_t key, uint32_t fallback) {
+    const uint32_t icon = Find(table, key);
+    return icon != FEATURETREE_ICON_DEFAULT ? icon : fallback;
+}
+
+uint32_t CurveIcon(const EntData& e) {
+    const int32_t sub = e.IsSubType();
+    switch (e.Type()) {
+        case ENT_LINE:
+            return FindOr(kLine, sub, 400);
+        case ENT_CIRCLE:
+            return FindOr(kCircle, sub, 7000);
+        case ENT_CONIC:
+            return FindOr(kConic, sub, 605);
+        case ENT_ELLIPSE:
+            return FindOr(kEllipse, sub, 600);
+        case ENT_ACURVE:
+            return FindOr(kKernelCurve, sub, 705);
+        case ENT_BSPL:
+            return FindOr(kBSpline, sub, 705);
+        default:
+            return FEATURETREE_ICON_DEFAULT;
+    }
+}
+
+uint32_t MeshIcon(const EntData& e) {
+    if (e.IsSubType() == 1)
+        return e.NumDefPts() == 4 ? 801 : 800;
+    return Find(kMesh, e.IsSubType());
+}
+
+// A render-properties record: the own-material pair or the assigned pair, the
+// first of each while the record is edited.
+uint32_t RenderPropsIcon(const EntData& e) {
+    const auto* props = dynamic_cast<const kelRenderProps*>(&e);
+    const bool own = props != nullptr && props->GetMaterial() != nullptr;
+    const bool edited = props != nullptr && props->Edited() != 0;
+    if (own)
+        return edited ? 6147 : 6138;
+    return edited ? 6150 : 6149;
+}
+
+uint32_t SolidIcon(EntData& e) {
+    if (e.IsSubType() != 220)
+        return Find(kSolid, e.IsSubType());
+    return FindOr(kInstance, Instance_GetTransformKind(&e), kInstanceOther);
+}
+
+}  // namespace
+
+uint32_t FeatureTree_IconFor(EntData* entity) {
+    if (entity == nullptr)
+        return FEATURETREE_ICON_DEFAULT;
+    EntData& e = *entity;
+    switch (e.Category()) {
+        case 1:
+            return CurveIcon(e);
+        case ENT_SURF:
+            return 900;
+        case ENT_MESH:
+            return MeshIcon(e);
+        case ENT_SOLID:
+            return SolidIcon(e);
+        case ENT_TEXT:
+            return Find(kText, e.IsSubType());
+        case ENT_POLY:
+            return Find(kPolygon, e.IsSubType());
+        case ENT_POINT:
+            return Find(kPoint, e.IsSubType());
+        case ENT_MATERIAL:
+        case ENT_RENDER_PROPS:
+            return RenderPropsIcon(e);
+        case ENT_ASURF:
+            return Find(kSurface, e.IsSubType());
+        case ENT_SYMBOL:
+            return 263;
+        case ENT_GROUP:
+            return 298;
+        case ENT_LIGHT:
+            return Find(kLight, e.IsSubType());
+        case ENT_PICT:
+            return 9006;
+        case ENT_AUXVIEW:
+            return 254;
+        case ENT_DIMENSION:
+            return Find(kDimension, e.IsSubType());
+        case ENT_RENDER_DECAL:
+            return 6142;
+        case ENT_HATCH:
+            return 259;
+        case ENT_DCM: {
+            const auto* constraint = dynamic_cast<const DCMClass*>(&e);
+            return constraint != nullptr ? Find(kConstraint, constraint->Kind()) : FEATURETREE_ICON_DEFAULT;
+        }
+        case ENT_ATTRIBUTE:
+            return 328;
+        default:
+            return FEATURETREE_ICON_DEFAULT;
+    }
+}
