@@ -80,19 +80,27 @@ void Walk(kelTreeControl* tree, ExpandMode mode) {
     tree->GetTreeData()->ForEach(walk, nullptr, true, true);
 }
 
-// The selected flag of the members of every selected group.
-void SetGroupMembersSelected(uint8_t value) {
+// While the tree is built the members of a selected group are not selected
+// themselves, so that they show below their group and not as top-level items.
+// The members that were selected are remembered and selected again afterwards;
+// members that were not stay so (a group's members are not selected with it).
+std::vector<EntData*> ClearGroupMembersSelected() {
+    std::vector<EntData*> cleared;
     if (ModelList == nullptr)
-        return;
+        return cleared;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* group = e->GetEntity();
         if (group == nullptr || group->Type() != ENT_GROUP || group->Flags().selected == 0 ||
             group->Flags().deleteState != ENT_LIVE)
             continue;
         for (LinkRecord* r = group->LinkHead(); r != nullptr; r = r->next)
-            if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && r->other != nullptr)
-                r->other->Flags().SetSelected(value);
+            if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && r->other != nullptr &&
+                r->other->Flags().selected != 0) {
+                r->other->Flags().SetSelected(0);
+                cleared.push_back(r->other);
+            }
     }
+    return cleared;
 }
 
 }  // namespace
@@ -304,8 +312,10 @@ void DesignExplorer_UpdateTree(int mode) {
 }
 
 void DesignExplorer_RefreshTree(int mode) {
-    SetGroupMembersSelected(0);
+    const std::vector<EntData*> members = ClearGroupMembersSelected();
     DesignExplorer_UpdateTree(mode);
     FeatureTree_ClearSolidHighlights(true);
-    SetGroupMembersSelected(1);
+    // The update frees no entity: the members are still those of the model.
+    for (EntData* member : members)
+        member->Flags().SetSelected(1);
 }
