@@ -61,9 +61,11 @@ class kelSpherDupDlgC : public kelDialog {
     bool IsValid();
 
     // The parameters, in internal units; after OK what the user confirmed.
+    // The meridian point starts off the polar axis: on it, the three points
+    // would define no meridian and the tool would refuse its first use.
     Pt3D rotCenter{0, 0, 0};
     Pt3D rotRef{0, 0, 1};
-    Pt3D rotMer{0, 0, 1};
+    Pt3D rotMer{1, 0, 0};
     uint32_t verNumCopies = 0;
     uint32_t horNumCopies = 0;
     double verAngle = 360.0;

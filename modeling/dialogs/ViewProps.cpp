@@ -19,6 +19,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/ok_cancel.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
@@ -451,14 +452,7 @@ void kelViewPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         ApplyEdits();
         event->result = 1;
         return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
-        if (ApplyEdits())
-            EndDialog(1);
-        event->result = 1;
-        return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
-        EndDialog(0);
-        event->result = 1;
+    } else if (dlg_HandleOkCancel(*this, controlId, event, [this] { return ApplyEdits(); })) {
         return;
     }
     kelDialog::HandleEvent(controlId, event);

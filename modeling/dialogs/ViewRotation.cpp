@@ -14,6 +14,7 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/ok_cancel.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 
@@ -209,14 +210,7 @@ void kelViewRotationDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         CheckFields();
         event->result = 1;
         return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
-        if (ReadBack())
-            EndDialog(1);
-        event->result = 1;
-        return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
-        EndDialog(0);
-        event->result = 1;
+    } else if (dlg_HandleOkCancel(*this, controlId, event, [this] { return ReadBack(); })) {
         return;
     }
     kelDialog::HandleEvent(controlId, event);

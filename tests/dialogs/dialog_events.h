@@ -1,7 +1,7 @@
 // A dialog's own events sent as its window procedure sends them, for the
 // dialog suites that drive a dialog without its modal loop: the start of the
 // shown dialog, keys typed into a field, a check box or radio button clicked,
-// a button pushed, and message boxes answered at once with their texts kept.
+// a button pushed (the message boxes answered through SaidMessages).
 // (Run modally, a dialog's active input set waits for points in a drawing
 // window meanwhile; the program's journals drive that case.)
 #pragma once
@@ -18,6 +18,7 @@
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/winwindow.h"
+#include "tests/support/said_messages.h"
 
 namespace torvex::test {
 
@@ -57,22 +58,5 @@ inline void Push(kelDialog& d, int32_t id) {
     kelEventPushBtn pushed(KEL_BTN_PRESSED);
     kelDialog::SendEvent(&d, id, &pushed);
 }
-
-// Message boxes answered at once, their texts kept.
-class SaidMessages {
-  public:
-    SaidMessages() {
-        said_ = &texts;
-        msgbox_SetAnswerHook([](const char* text, const char*, uint16_t) -> int16_t {
-            said_->push_back(text != nullptr ? text : "");
-            return 1;
-        });
-    }
-    ~SaidMessages() { msgbox_SetAnswerHook(nullptr); }
-    std::vector<std::string> texts;
-
-  private:
-    static inline std::vector<std::string>* said_ = nullptr;
-};
 
 }  // namespace torvex::test

@@ -424,7 +424,7 @@ TEST_F(ViewDialogs, SphericalDuplicateRemembersItsParametersAndOkNeedsCountsThat
     EXPECT_EQ(again.horNumCopies, 2u);
     EXPECT_EQ(again.verAngle, 45.0);
     EXPECT_EQ(again.verAngleAsTotal, 0);
-    EXPECT_EQ(again.rotMer, Pt3D(2, 0, 1));
+    EXPECT_EQ(again.rotMer, Pt3D(2, 0, 0));
 }
 
 // ---- zebra settings ----
