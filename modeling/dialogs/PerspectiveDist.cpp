@@ -93,7 +93,7 @@ void kelPerspectiveDistDlgC::Typed(kelEvent* event) {
         value = 0.0;
     if (kelSliderControl* slider = Slider(*this))
         slider->SetValue(std::clamp(value, PERSPDIST_MIN, PERSPDIST_SLIDER_MAX));
-    invalid_ = value < PERSPDIST_MIN ? 1 : 0;
+    invalid_ = value < PERSPDIST_MIN || value > PERSPDIST_MAX ? 1 : 0;
     // The program's own showing of the distance applies nothing: the field
     // shows it rounded, and the exact value stays until the user types.
     if (invalid_ != 0 || (event->control != nullptr && event->control->IsSettingText() != 0))
@@ -129,7 +129,7 @@ void kelPerspectiveDistDlgC::Dragged() {
 }
 
 bool kelPerspectiveDistDlgC::ApplyDistance() {
-    if (!(distance >= PERSPDIST_MIN))
+    if (!(distance >= PERSPDIST_MIN && distance <= PERSPDIST_MAX))
         return false;
     if (globals != nullptr)
         globals->PerspectiveDistance = distance;

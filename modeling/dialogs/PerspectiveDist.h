@@ -1,13 +1,13 @@
 // The "Perspective Distance" dialog (kelPerspectiveDistDlgC): the program-wide
 // perspective distance (AppSettings::PerspectiveDistance), typed or dragged
-// on a slider from 0.001 to 1.0 (larger values may be typed).
+// on a slider from 0.001 to 1.0 (larger values, up to 1000, may be typed).
 //
 // The current view follows every change at once while it shows perspective:
 // its eye stands at twice the larger side of its view window times the
 // distance, so the distance is a relative depth that suits any model size.
 // Cancel puts back the setting and the view as they were when the dialog
-// opened. A value below 0.001, or text that is no number, disables OK and
-// Apply and is never applied.
+// opened. A value below 0.001 or above 1000, or text that is no number,
+// disables OK and Apply and is never applied.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ inline constexpr int32_t PERSPDIST_APPLY = 97;
 // The slider's range.
 inline constexpr double PERSPDIST_MIN = 0.001;
 inline constexpr double PERSPDIST_SLIDER_MAX = 1.0;
+// Typed distances above this would put the eye out of any useful range.
+inline constexpr double PERSPDIST_MAX = 1000.0;
 
 // The eye distance of a view shown with the program-wide distance.
 double perspdist_EyeDistance(const ViewClass& view, double distance);

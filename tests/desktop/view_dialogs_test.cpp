@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -46,9 +47,6 @@ class ViewDialogs : public DesktopTest {
 
 TEST_F(ViewDialogs, NewViewByAnglesIsListedAndShown) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    ASSERT_NO_FATAL_FAILURE(DrawBlock(frame.rect.CentreX() - 80, frame.rect.CentreY() + 40));
-    desktop_->Settle(1500);
     const QImage start = Still();
 
     WindowInfo menu = OpenMenu(kViewMenu);
@@ -60,18 +58,23 @@ TEST_F(ViewDialogs, NewViewByAnglesIsListedAndShown) {
         DialogOf([&] { desktop_->Click(rows[kNewViewRow].rect.x + 40, rows[kNewViewRow].rect.CentreY()); });
     ASSERT_NE(dialog.id, XCB_WINDOW_NONE) << "New View opened no dialog";
     EXPECT_EQ(dialog.name, "New View");
-    // The name field has the focus; the camera mode follows, then the angles.
-    desktop_->Key("ctrl+a");
-    desktop_->Type("Tilted");
-    desktop_->Key("Tab");
+    KeepPicture(desktop_->Capture(), "view-dialogs-opened.png");
+    // The camera mode first (by angles: no field group then waits for picks
+    // in the drawing), then the name and the two angles, each clicked and typed.
+    const auto at = [&](int du, int dv) {
+        desktop_->Click(dialog.rect.x + du * 7 / 4, dialog.rect.y + dv * 13 / 8);
+        desktop_->Settle(400);
+    };
+    at(100, 70);
     desktop_->Key("Down");
-    desktop_->Settle(500);
-    desktop_->Key("Tab");
-    desktop_->Key("ctrl+a");
-    desktop_->Type("30");
-    desktop_->Key("Tab");
-    desktop_->Key("ctrl+a");
-    desktop_->Type("20");
+    desktop_->Key("Return");
+    desktop_->Settle(600);
+    for (const auto& [du, dv, text] :
+         {std::tuple{160, 27, "Tilted"}, std::tuple{76, 101, "30"}, std::tuple{76, 125, "20"}}) {
+        at(du, dv);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(text);
+    }
     desktop_->Settle(500);
     KeepPicture(desktop_->Capture(dialog.rect), "view-dialogs-new-view.png");
     desktop_->Key("Return");
@@ -99,11 +102,12 @@ TEST_F(ViewDialogs, TheTrackballsOptionsSetTheStepOfItsArrows) {
     ASSERT_TRUE(ShowPaletteNamed("Trackball", &panel)) << "the Window menu shows no trackball";
     desktop_->Raise(panel.id);
     desktop_->Settle(1000);
-    desktop_->Click(panel.rect.x + kFaceX, panel.rect.y + kFaceY);
+    // The panel's content (100 x 120) fills the window below its small caption.
+    const int left = panel.rect.x + panel.rect.w - 100, top = panel.rect.y + panel.rect.h - 120;
+    desktop_->Click(left + kFaceX, top + kFaceY);
     desktop_->Settle(1000);
     KeepPicture(desktop_->Capture(panel.rect), "view-dialogs-trackball.png");
-    const WindowInfo options =
-        DialogOf([&] { desktop_->Click(panel.rect.x + kOptionsX, panel.rect.y + kOptionsY); });
+    const WindowInfo options = DialogOf([&] { desktop_->Click(left + kOptionsX, top + kOptionsY); });
     ASSERT_NE(options.id, XCB_WINDOW_NONE) << "the options corner opened no dialog";
     EXPECT_EQ(options.name, "View Rotation Options");
     // The angle field at the top right of the dialog (178..240 x 18..39 of 253 x 154 units).
@@ -118,12 +122,12 @@ TEST_F(ViewDialogs, TheTrackballsOptionsSetTheStepOfItsArrows) {
     desktop_->Settle(1500);
     const QImage before = Still();
     // The pad's top and bottom arrows turn the view one step each way.
-    desktop_->Click(panel.rect.x + 50, panel.rect.y + 22);
+    desktop_->Click(left + 50, top + 22);
     desktop_->Settle(1500);
     const QImage turned = Still();
     KeepPicture(turned, "view-dialogs-turned.png");
     EXPECT_GT(DifferingPixels(before, turned, Drawing()), 500) << "the arrow did not turn the view";
-    desktop_->Click(panel.rect.x + 50, panel.rect.y + 84);
+    desktop_->Click(left + 50, top + 84);
     desktop_->Settle(1500);
     const QImage back = Still();
     EXPECT_LT(DifferingPixels(before, back, Drawing()), DifferingPixels(before, turned, Drawing()) / 10 + 1)

@@ -305,8 +305,8 @@ TEST_F(ViewDialogs, PerspectiveRefusesTinyAndLetterDistancesAndCancelPutsTheDist
             const char* typed;
             bool valid;
         };
-        for (const Case& c :
-             {Case{"0.0005", false}, Case{"abc", false}, Case{"0.2", true}, Case{"3", true}}) {
+        for (const Case& c : {Case{"0.0005", false}, Case{"abc", false}, Case{"1e9", false},
+                              Case{"0.2", true}, Case{"3", true}}) {
             Key(dialog, PERSPDIST_FIELD, c.typed);
             EXPECT_EQ(IsEnabled(dialog, KEL_ID_OK), c.valid) << c.typed;
             EXPECT_EQ(dialog.IsInvalid(), !c.valid) << c.typed;
