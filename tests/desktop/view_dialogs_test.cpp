@@ -5,7 +5,10 @@
 // from the new side. The trackball panel, switched to its full face, opens
 // View Rotation Options from its options corner; a step of 15 degrees typed
 // there is what one arrow of the pad then turns the view by: the drawing
-// changes, and two opposite steps bring it back.
+// changes, and two opposite steps bring it back. A rounded block shown
+// shaded and selected, Information > Display Modes > Zebra Stripes opens the
+// stripe settings beside the drawing window; a count of 10 typed there
+// redraws the stripes a second later.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -26,6 +29,9 @@ constexpr size_t kNamedViewsRow = 14;
 // top left, the face toggle at the top right.
 constexpr int kOptionsX = 7, kOptionsY = 7;
 constexpr int kFaceX = 92, kFaceY = 7;
+// Edit > Select All, and Information > Display Modes > Zebra Stripes.
+constexpr size_t kEditMenu = 1, kSelectAllRow = 6;
+constexpr size_t kInformationMenu = 8, kDisplayModesRow = 14, kZebraRow = 4;
 
 class ViewDialogs : public DesktopTest {
   protected:
@@ -132,6 +138,44 @@ TEST_F(ViewDialogs, TheTrackballsOptionsSetTheStepOfItsArrows) {
     const QImage back = Still();
     EXPECT_LT(DifferingPixels(before, back, Drawing()), DifferingPixels(before, turned, Drawing()) / 10 + 1)
         << "the opposite arrow did not turn the view back";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(ViewDialogs, ZebraStripesRedrawWithATypedCount) {
+    const std::string path = Scratch() + "/roundedblock.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "roundedblock", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    Park();
+    desktop_->Settle(1000);
+    const WindowInfo modes = OpenMenu(kInformationMenu, {kDisplayModesRow});
+    ASSERT_NE(modes.id, XCB_WINDOW_NONE) << "the Display Modes menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(modes);
+    ASSERT_GT(rows.size(), kZebraRow);
+    desktop_->Click(rows[kZebraRow].rect.x + 40, rows[kZebraRow].rect.CentreY());
+    Park();
+    WindowInfo settings;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return desktop_->FindWindow("Zebra Stripes (Reflections)", false, &settings); }, 10000))
+        << "Zebra Stripes opened no settings window";
+    desktop_->Settle(3000);
+    const QImage striped = Still();
+    KeepPicture(striped, "view-dialogs-zebra.png");
+    // The count field at the top (120..150 x 4..27 of 230 x 215 units).
+    desktop_->Click(settings.rect.x + settings.rect.w * 135 / 230,
+                    settings.rect.y + settings.rect.h * 15 / 215);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("10");
+    Park();
+    desktop_->Settle(3000);
+    const QImage fewer = Still();
+    KeepPicture(fewer, "view-dialogs-zebra-10.png");
+    EXPECT_GT(DifferingPixels(striped, fewer, Drawing()), 300) << "a count of 10 did not redraw the stripes";
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
