@@ -222,7 +222,7 @@ class SheetInput : public AuxViewInputPort {
     bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
         return auxprops_Run(values, kind);
     }
-    bool RunViewPropertiesDialog(ViewClass& camera) override { return viewprops_RunDialog(1, &camera) != 0; }
+    bool RunViewPropertiesDialog(ViewClass& camera) override { return viewprops_Open(1, &camera) != 0; }
     bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
         kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(),
                                  preselect);

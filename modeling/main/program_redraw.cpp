@@ -9,7 +9,9 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/drawpass.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/dialogs/ViewRotation.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
+#include "modeling/dialogs/zebra/ZebraSettings.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -96,7 +98,9 @@ class ProgramRedrawServices : public RedrawServices {
         if (!ent_Services().WindowHighlightsByColor())
             hittest_HighlightEntity(view, entity, 1);
     }
-    void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
+    // The analysis menu's zebra commands: the settings window beside the
+    // drawing window while the analysis runs.
+    void RunZebra(int16_t mode) override { zebra_RunSettings(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
     // The world axes follow the General preferences' live state.
     bool PageTiling(const PageSetup& setup, RedrawPageTiling* tiling) const override {
@@ -208,10 +212,22 @@ ProgramRefreshPort g_refreshPort;
 
 // Before the trackball turns the view in a shaded mode, every shown solid and
 // kernel surface gets its facets, so that the turning frames draw them
-// instead of faceting between frames. Its other calls keep their defaults
-// (see program_redraw.h).
+// instead of faceting between frames. The panel's options go through the
+// View Rotation Options dialog. Its other calls keep their defaults (see
+// program_redraw.h).
 class ProgramTrackballServices : public TrackballServices {
   public:
+    bool RotationOptions(TrackballOptions* options) override {
+        kelViewRotationDlgC dialog(options->frame, options->centreMode, options->centre, options->angle,
+                                   options->face, DLG_MODAL);
+        if (dialog.DoModal() != 1)
+            return false;
+        options->frame = dialog.axesMode;
+        options->centreMode = dialog.centreMode;
+        options->centre = dialog.centre;
+        options->angle = dialog.angle;
+        return true;
+    }
     // The sketch window's badge after a trackball redraw.
     void RedrawSketchMark() override { program_sketch::DrawBadge(); }
     void PrepareFacets() override { render_FacetAllVisible(); }

@@ -2,10 +2,10 @@
 // the subsystems above it, the OpenGL layer's render options and frame-end
 // activation, the entity model's draw sink (boxes through the primitives),
 // ViewHost's redraw (see program_shell.cpp), the view refresh port, the
-// view tools' tool and menu, and the facets the trackball prepares before it
-// turns a shaded view. The trackball's rotation options dialog, sketch mark
-// and hidden-instance answer keep their defaults: the dialog and sketch mode
-// are not built, and the shell answers the hidden instance.
+// view tools' tool and menu, the facets the trackball prepares before it
+// turns a shaded view, the trackball's View Rotation Options dialog and the
+// zebra commands' settings window. The shell answers the trackball's
+// hidden-instance question.
 #pragma once
 
 void program_InstallRedraw();

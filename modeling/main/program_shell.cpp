@@ -28,6 +28,7 @@
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/LanguageSelect.h"
+#include "modeling/dialogs/PerspectiveDist.h"
 #include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
 #include "modeling/dialogs/WireframeGeometry.h"
@@ -564,17 +565,19 @@ class ProgramViewHost : public ViewHost {
         }
     }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
-    // The View Properties dialog on the view (null: the window's own view). A
-    // confirmed change is the document's and shows at once.
+    // The View Properties dialog on the view (mode 1 without a view: a new
+    // named view from the window's view). A confirmed change is the
+    // document's and shows at once.
     int RunViewProperties(int mode, ViewClass* view) override {
         ViewClass* edited = view != nullptr ? view : gWindowView;
-        if (edited == nullptr || viewprops_RunDialog(static_cast<int16_t>(mode), edited) == 0)
+        if (edited == nullptr || viewprops_Open(static_cast<int16_t>(mode), view) == 0)
             return 0;
         SetDocumentChanged(true);
         if (gCurView != nullptr)
             Redraw(*gCurView, StaticMode());
         return 1;
     }
+    int RunPerspectiveDistance() override { return perspdist_Open(); }
     // Drawing views by id and the cameras they own (program_drawingviews.cpp).
     EntData* FindDrawingView(int32_t id) const override { return program_drawingviews::Find(id); }
     ViewClass* DrawingViewOwnView(EntData* drawingView) const override {

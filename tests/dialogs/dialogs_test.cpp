@@ -31,6 +31,7 @@
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/winwindow.h"
+#include "tests/dialogs/dialog_events.h"
 #include "tests/ui/controls/controls_fixture.h"
 
 namespace torvex::test {
@@ -91,50 +92,6 @@ class GeneralDialogs : public ControlsFixture {
     std::vector<std::function<void(kelDialog*)>> steps_;
     std::size_t step_ = 0;
     QObject timerOwner_;
-};
-
-// The work-plane dialog's own events, sent as its window procedure sends
-// them: the start of the shown dialog, keys typed into a field, a button pushed.
-// (Run modally, the dialog's active input set waits for points in a drawing
-// window meanwhile; the program's journals drive that case.)
-void Start(kelDialog& d) {
-    ShowWindow(d.GetHwnd(), SW_SHOW);
-    kelEventDlg start(KEL_DLG_INIT);
-    kelDialog::SendEvent(&d, d.GetId(), &start);
-}
-// A field's text replaced by typing, the typing's events served.
-void Key(kelDialog& d, int32_t id, const std::string& text) {
-    QWidget* field = qwin_Widget(d.FindControl(id)->GetHwnd());
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QString::fromStdString(text));
-    win_FlushInput();
-}
-// A check box clicked on its indicator (at its left, half-way down).
-void ClickBox(kelDialog& d, int32_t id) {
-    QWidget* box = qwin_Widget(d.FindControl(id)->GetHwnd());
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-    win_FlushInput();
-}
-void Push(kelDialog& d, int32_t id) {
-    kelEventPushBtn pushed(KEL_BTN_PRESSED);
-    kelDialog::SendEvent(&d, id, &pushed);
-}
-
-// Message boxes answered at once, their texts kept.
-class SaidMessages {
-  public:
-    SaidMessages() {
-        said_ = &texts;
-        msgbox_SetAnswerHook([](const char* text, const char*, uint16_t) -> int16_t {
-            said_->push_back(text != nullptr ? text : "");
-            return 1;
-        });
-    }
-    ~SaidMessages() { msgbox_SetAnswerHook(nullptr); }
-    std::vector<std::string> texts;
-
-  private:
-    static inline std::vector<std::string>* said_ = nullptr;
 };
 
 TEST_F(GeneralDialogs, WithoutANameRowTheAxesAreNormalised) {

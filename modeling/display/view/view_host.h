@@ -95,6 +95,8 @@ class ViewHost {
     // ---- dialogs and tools ----
     // viewprops_Run; nonzero when the user changed the view.
     virtual int RunViewProperties(int /*mode*/, ViewClass* /*view*/) { return 0; }
+    // The Perspective Distance dialog; nonzero after OK.
+    virtual int RunPerspectiveDistance() { return 0; }
     // cp_DoCommand (13): the user defines the work plane; nonzero when defined.
     virtual int DefineWorkPlane() { return 0; }
     // viewtool_RefreshPalette.

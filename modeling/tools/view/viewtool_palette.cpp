@@ -9,6 +9,7 @@
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
+#include "modeling/display/view/view_host.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
@@ -279,7 +280,10 @@ void viewtool_PaletteLoop(int16_t n) {
             SelectRunningItem();
             break;
         case VIEWTOOL_PERSPECTIVE:
-            if (!doubleClick) {
+            // The tool's options, as every tool's, come with Control held.
+            if (!doubleClick && ControlHeld()) {
+                DialogOnce(item, [] { view_Host().RunPerspectiveDistance(); });
+            } else if (!doubleClick) {
                 viewtool_TogglePerspective();
             } else {
                 // The first click of the double click switched it already:

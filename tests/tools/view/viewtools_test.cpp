@@ -228,6 +228,18 @@ TEST_F(ViewToolsTest, ModeItemsSetTheDisplayModeAndSwitches) {
     EXPECT_EQ(viewtool_ItemValue(VIEWTOOL_PERSPECTIVE), 1.0);
     viewtool_PaletteLoop(-VIEWTOOL_PERSPECTIVE);
     EXPECT_FALSE(view_->IsPerspective());
+    // With Control held the item opens its options, the perspective distance,
+    // and leaves the switch alone.
+    struct OptionsHost : ViewHost {
+        int asked = 0;
+        int RunPerspectiveDistance() override { return ++asked; }
+    } host;
+    ViewHostScope scope(&host);
+    globals->KeyState(KEY_CONTROL_STATE) = 1;
+    viewtool_PaletteLoop(-VIEWTOOL_PERSPECTIVE);
+    globals->KeyState(KEY_CONTROL_STATE) = 0;
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_FALSE(view_->IsPerspective());
 }
 
 // Presses the event wait does not take itself go to the palettes, as the
