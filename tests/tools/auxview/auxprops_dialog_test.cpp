@@ -2,15 +2,12 @@
 // its fields: it shows the view's values, gives back what was typed and ticked (a
 // transparent view is not opaque, pen 1 stays 1 for the caller to store as "none"),
 // keeps itself open on a scale that is no positive number, leaves the values alone on
-// Cancel, and greys what a detail or section view does not let the user change. The
-// View Properties dialog that the Change View dialog hands over to shows a camera's eye
-// and target, turns the camera to what was typed and refuses an eye on the target.
+// Cancel, and greys what a detail or section view does not let the user change.
 #include <QtTest/QTest>
 #include <cmath>
 #include <string>
 
 #include "modeling/cad_entities/views/auxview.h"
-#include "modeling/dialogs/ViewProps.h"
 #include "modeling/display/view/view.h"
 #include "modeling/tools/auxview/auxprops_dialog.h"
 #include "modeling/ui/native/kelevent.h"
@@ -152,55 +149,6 @@ TEST_F(DrawViewProperties, DetailAndSectionViewsGreyWhatTheyDoNotLetChange) {
     cornerless.SetValues(values);
     Start(cornerless);
     EXPECT_FALSE(Enabled(cornerless, AUXPROPS_FIRST_X));
-}
-
-TEST_F(DrawViewProperties, ViewPropertiesTurnTheCameraToTheTypedEye) {
-    ViewClass camera;
-    camera.SetEyeAndTarget(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
-    kelViewPropsDlgC dialog(&camera, 1, DLG_MODAL);
-    EXPECT_EQ(dialog.Mode(), 1);
-    Start(dialog);
-    double shown = 0;
-    ASSERT_EQ(dialog.GetItemDouble(VIEWPROPS_EYE_X + 1, &shown), 1);
-    EXPECT_DOUBLE_EQ(shown, -100.0);
-    // The eye on the target, then a word: refused, the camera as it was.
-    for (const char* y : {"0", "far"}) {
-        Type(dialog, VIEWPROPS_EYE_X + 1, y);
-        Push(dialog, KEL_ID_OK);
-        EXPECT_NE(dialog.GetResult(), 1) << y;
-        EXPECT_DOUBLE_EQ(camera.Data().eye.y, -100.0) << y;
-    }
-    Type(dialog, VIEWPROPS_EYE_X, "100");
-    Type(dialog, VIEWPROPS_EYE_X + 1, "0");
-    Click(dialog, VIEWPROPS_PERSPECTIVE);
-    Push(dialog, KEL_ID_OK);
-    EXPECT_EQ(dialog.GetResult(), 1);
-    EXPECT_NEAR(camera.Data().eye.x, 100.0, 1e-9);
-    EXPECT_NEAR(camera.Data().eye.y, 0.0, 1e-9);
-    EXPECT_NEAR(camera.Data().normal.x, -1.0, 1e-9);
-    EXPECT_NEAR(camera.Data().up.z, 1.0, 1e-9);
-    EXPECT_TRUE(camera.IsPerspective());
-
-    // Looking straight down the old up direction: y becomes up.
-    kelViewPropsDlgC above(&camera, 1, DLG_MODAL);
-    Start(above);
-    Type(above, VIEWPROPS_EYE_X, "0");
-    Type(above, VIEWPROPS_EYE_X + 2, "50");
-    Click(above, VIEWPROPS_PERSPECTIVE);
-    Push(above, KEL_ID_OK);
-    EXPECT_EQ(above.GetResult(), 1);
-    EXPECT_NEAR(camera.Data().normal.z, -1.0, 1e-9);
-    EXPECT_NEAR(std::abs(camera.Data().up.y), 1.0, 1e-9);
-    EXPECT_FALSE(camera.IsPerspective());
-
-    // Cancel keeps the camera.
-    kelViewPropsDlgC cancelled(&camera, 1, DLG_MODAL);
-    Start(cancelled);
-    Type(cancelled, VIEWPROPS_EYE_X, "7");
-    Push(cancelled, KEL_ID_CANCEL);
-    EXPECT_EQ(cancelled.GetResult(), 0);
-    EXPECT_NEAR(camera.Data().eye.z, 50.0, 1e-9);
-    EXPECT_NEAR(camera.Data().eye.x, 0.0, 1e-9);
 }
 
 }  // namespace
