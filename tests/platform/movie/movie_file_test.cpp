@@ -34,8 +34,7 @@ using torvex::test::WriteFileBytes;
 
 // A frame whose colour moves with its number, so encoders see changes.
 struct Pixels {
-    Pixels(int32_t width, int32_t height, int k)
-        : width(width), height(height), rgb(static_cast<size_t>(width) * height * 3) {
+    Pixels(int32_t w, int32_t h, int k) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3) {
         for (size_t i = 0; i < rgb.size(); ++i)
             rgb[i] = static_cast<uint8_t>((i * 7 + static_cast<size_t>(k) * 29) & 0xFF);
     }
