@@ -125,6 +125,12 @@ int32_t S3DDebugInfo::Open(const std::string& path) {
     return 0;
 }
 
+void S3DDebugInfo::EntryLine(const char* indent, int number, const SgPaletteEntry& entry) {
+    Write("%s*** Entry %d:  Index: %d\t  Name:", indent, number, entry.index);
+    Text(entry.name);
+    Write("\n");
+}
+
 bool S3DDebugInfo::Section(const char* title, const SgPalette& palette) {
     Write("\n*****************\n%s*****************\n", title);
     if (palette.Entries().empty()) {
@@ -202,9 +208,7 @@ void S3DDebugInfo::DumpLightPalette(const SgPalette* palette) {
         return;
     int number = 0;
     for (const SgPaletteEntry& entry : palette->Entries()) {
-        Write("\t*** Entry %d:  Index: %d\t  Name:", number++, entry.index);
-        Text(entry.name);
-        Write("\n");
+        EntryLine("\t", number++, entry);
         const SgLightResource* light = As<SgLightResource>(entry);
         if (light == nullptr)
             continue;
@@ -232,9 +236,7 @@ void S3DDebugInfo::DumpModelPalette(const SgPalette* palette) {
         return;
     int number = 0;
     for (const SgPaletteEntry& entry : palette->Entries()) {
-        Write("\t*** Entry %d:  Index: %d\t  Name:", number++, entry.index);
-        Text(entry.name);
-        Write("\n");
+        EntryLine("\t", number++, entry);
         auto* model = const_cast<SgModelResource*>(As<SgModelResource>(entry));
         Write("\t\tModel Resource\n");
         if (model != nullptr && !model->meshes.empty() && model->updateRecords > 0) {
@@ -258,9 +260,7 @@ void S3DDebugInfo::DumpModelPalette(const SgPalette* palette) {
                 Write("\tEmpty Palette");
             int styleNumber = 0;
             for (const SgPaletteEntry& styleEntry : model->styles->Entries()) {
-                Write("\t\t*** Entry %d:  Index: %d\t  Name:", styleNumber++, styleEntry.index);
-                Text(styleEntry.name);
-                Write("\n");
+                EntryLine("\t\t", styleNumber++, styleEntry);
                 const SgStyle* style = As<SgStyle>(styleEntry);
                 for (size_t i = 0; i < model->meshes.size(); ++i) {
                     if (style == nullptr || i >= style->shaderIds.size()) {
@@ -282,9 +282,7 @@ void S3DDebugInfo::DumpShaderPalette(const SgPalette* palette) {
         return;
     int number = 0;
     for (const SgPaletteEntry& entry : palette->Entries()) {
-        Write("\t*** Entry %d:  Index: %d\t  Name:", number++, entry.index);
-        Text(entry.name);
-        Write("\n");
+        EntryLine("\t", number++, entry);
         const SgShaderResource* shader = As<SgShaderResource>(entry);
         if (shader == nullptr)
             continue;
@@ -313,9 +311,7 @@ void S3DDebugInfo::DumpMaterialPalette(const SgPalette* palette) {
         return;
     int number = 0;
     for (const SgPaletteEntry& entry : palette->Entries()) {
-        Write("\t*** Entry %d:  Index: %d\t  Name:", number++, entry.index);
-        Text(entry.name);
-        Write("\n");
+        EntryLine("\t", number++, entry);
         if (const SgMaterialResource* m = As<SgMaterialResource>(entry)) {
             auto d = [](float v) { return static_cast<double>(v); };
             Write("\t\tMaterial Resource:\n");
@@ -337,9 +333,7 @@ void S3DDebugInfo::DumpTexturePalette(const SgPalette* palette) {
         return;
     int number = 0;
     for (const SgPaletteEntry& entry : palette->Entries()) {
-        Write("\t*** Entry %d:  Index: %d\t  Name:", number, entry.index);
-        Text(entry.name);
-        Write("\n");
+        EntryLine("\t", number, entry);
         const SgTextureResource* texture = As<SgTextureResource>(entry);
         if (number++ > 0 && texture != nullptr) {
             Write("\t\tWidth:  %d, Height: %d,  ", texture->width, texture->height);
@@ -367,9 +361,7 @@ void S3DDebugInfo::DumpMotionPalette(const SgPalette* palette) {
     for (const SgPaletteEntry& entry : palette->Entries()) {
         Write("    ********************************************************\n");
         Write("    ********************************************************\n");
-        Write("\t*** Entry %d:  Index: %d\t  Name:", number++, entry.index);
-        Text(entry.name);
-        Write("\n");
+        EntryLine("\t", number++, entry);
         const SgMotionResource* motion = As<SgMotionResource>(entry);
         if (motion == nullptr)
             continue;

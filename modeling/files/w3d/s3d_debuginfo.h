@@ -16,6 +16,7 @@
 #include <string>
 
 class SgPalette;
+struct SgPaletteEntry;
 
 class S3DDebugInfo {
   public:
@@ -46,6 +47,8 @@ class S3DDebugInfo {
     // The section's title lines; false (after "\tEmpty Palette") for a palette without entries.
     bool Section(const char* title, const SgPalette& palette);
     void Children(const SgPalette& palette, int32_t parent, int depth);
+    // An entry's line of every palette but the node palette, its name ended by a line end.
+    void EntryLine(const char* indent, int number, const SgPaletteEntry& entry);
 
     FILE* file_ = nullptr;
     bool output_ = false;
