@@ -173,14 +173,17 @@ TEST_F(MovieOptionsDesktop, AWarningOpensTheMessageLogBesideTheFrame) {
 // Movie menu's start row, the capture options (the drawing window), the
 // movie's file typed into the save request, the compression settings taken
 // with OK; the view turned while the drawing window is recorded; the stop
-// row. The movie is read back through FFmpeg. Cancel in the compression
-// settings leaves no file and no capture running.
+// row. The movie is read back through FFmpeg. A frame rate of 0 is refused
+// with a message; Cancel in the compression settings then leaves no file and
+// no capture running.
 class MovieDesktop : public MovieOptionsDesktop {
   protected:
     // The compression settings' client rectangle is 300 x 160; OK and Cancel
     // sit in its bottom row.
     static constexpr int kCompressionOkX = 160, kCompressionOkY = 141;
     static constexpr int kCompressionCancelX = 250;
+    // The frame rate's field, the second of the three.
+    static constexpr int kRateFieldX = 187, kRateFieldY = 80;
     // The View Tools palette's dynamic rotation.
     static constexpr size_t kRotateButton = 3;
 
@@ -273,6 +276,19 @@ TEST_F(MovieDesktop, CancelInTheCompressionSettingsLeavesNoFile) {
     std::filesystem::create_directories(folder);
     WindowInfo compression;
     ASSERT_NO_FATAL_FAILURE(StartUpToCompression(folder + "/cancelled.mov", &compression));
+    // A frame rate of 0 is refused with a message; the settings stay open.
+    desktop_->Click(compression.rect.x + kRateFieldX, compression.rect.y + kRateFieldY);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("0");
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(compression.rect.x + kCompressionOkX, compression.rect.y + kCompressionOkY);
+    WindowInfo refusal;
+    ASSERT_TRUE(WaitForDialog(before, &refusal, 10000)) << "a frame rate of 0 was taken";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(refusal.rect), "movie-compression-refused.png");
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return WindowIds().size() < before.size() + 1; }, 10000));
+    ASSERT_TRUE(desktop_->FindWindow("Compression Settings", false, &compression)) << "the settings closed";
     desktop_->Click(compression.rect.x + kCompressionCancelX, compression.rect.y + kCompressionOkY);
     ASSERT_TRUE(
         WaitUntil([&] { return !desktop_->FindWindow("Compression Settings", false, nullptr); }, 10000));
