@@ -21,6 +21,7 @@
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/pdf/pdf_export.h"
 #include "modeling/files/threeds/threeds_reader.h"
+#include "modeling/files/w3d/sg_port.h"
 #include "modeling/files/xlat/catia.h"
 #include "modeling/files/xlat/iges.h"
 #include "modeling/files/xlat/stepread.h"
@@ -136,12 +137,16 @@ int16_t ImportStep(const FileSpec& spec) {
     return foreign_Port().STEP_Import(spec, &filter);
 }
 
+// The W3D export's scene graph in place of the filter's listing.
+SgGraphScenePort g_scenePort;
+
 }  // namespace
 
 void program_InstallExchange() {
     ClarisCad_Register();
     Legacy_SetSheetViewMaker(MakeLegacySheetView);
     pdf_SetExportPort(&g_pdfExport);
+    sg_SetScenePort(&g_scenePort);
     if (!g_port)
         g_port = std::make_unique<ExchangePort>(foreign_SetPort(nullptr));
     foreign_SetPort(g_port.get());
@@ -167,6 +172,7 @@ void program_RemoveExchange() {
         foreign_SetPort(g_port->Previous());
         g_port.reset();
     }
+    sg_SetScenePort(nullptr);
     pdf_SetExportPort(nullptr);
     Legacy_SetSheetViewMaker({});
     ClarisCad_Unregister();

@@ -12,6 +12,7 @@
 #include "modeling/base/log.h"
 #include "modeling/dialogs/logs/dlglog.h"
 #include "modeling/dialogs/logs/movieopts.h"
+#include "modeling/files/movie/qtmov.h"
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/moviecapture/movie_writer.h"
 #include "modeling/ports/status_port.h"
@@ -91,6 +92,18 @@ void program_InstallRecordingMovieWriter() {
         return;
     gRecordingWriter = std::make_unique<RecordingMovieWriter>(path);
     movie_SetWriter(gRecordingWriter.get());
+}
+
+void program_InstallMovieWriter() {
+    if (movie_Writer() == nullptr && QTMOV_IsAvailable() != 0)
+        movie_SetWriter(&QTMOV_CaptureWriter());
+}
+
+void program_RemoveMovieWriter() {
+    if (movie_Writer() == &QTMOV_CaptureWriter()) {
+        QTMOV_Close();
+        movie_SetWriter(nullptr);
+    }
 }
 
 void program_RemoveRecordingMovieWriter() {

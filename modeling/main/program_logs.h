@@ -23,3 +23,8 @@ bool program_MovieOptions(int32_t* area);
 inline constexpr const char* PROGRAM_MOVIE_RECORD_VARIABLE = "TORVEX_MOVIE_RECORD";
 void program_InstallRecordingMovieWriter();
 void program_RemoveRecordingMovieWriter();
+// The movie writer over FFmpeg in place of none (after the recording writer,
+// which a session that names its file keeps), when its codec opens; removed
+// again, an open movie finished, by the second call.
+void program_InstallMovieWriter();
+void program_RemoveMovieWriter();

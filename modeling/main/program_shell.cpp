@@ -679,6 +679,7 @@ void program_InstallShell() {
     journal_SetServices(&g_journalServices);
     movie_SetServices(&g_movieCaptureServices);
     program_InstallRecordingMovieWriter();
+    program_InstallMovieWriter();
     menu_SetServices(&g_menuServices);
     Journal::SetBackend(&journal_File());
     // Dialog and owner-drawn windows answer through the dialog toolkit.
@@ -689,6 +690,7 @@ void program_RemoveShell() {
     win_SetDialogProcedures(nullptr, nullptr);
     Journal::SetBackend(nullptr);
     menu_SetServices(nullptr);
+    program_RemoveMovieWriter();
     program_RemoveRecordingMovieWriter();
     movie_SetServices(nullptr);
     journal_SetServices(nullptr);

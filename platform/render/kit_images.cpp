@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "platform/render/image_files.h"
+#include "platform/render/kit_bitmap.h"
 #include "platform/render/kit_state.h"
 
 using namespace kit;
@@ -419,6 +420,27 @@ bool LiImageSetPixel(LiHandle handle, int32_t bits, int32_t x, int32_t y, const 
         return false;
     image->pixels.SetPixel(x, y, in[0], bits == 8 ? 0 : in[1], bits == 8 ? 0 : in[2]);
     return true;
+}
+
+int32_t LiImageToMSDIB(LiHandle handle, LiBitmapInfo* info, std::vector<uint8_t>* pixels) {
+    if (info == nullptr || pixels == nullptr)
+        return 1;
+    *info = LiBitmapInfo();
+    pixels->clear();
+    const RenImage* image = LiImagePixels(handle);
+    if (image == nullptr)
+        return 1;
+    info->width = image->Width();
+    info->height = image->Height();
+    info->stride = image->Width() * 3;
+    const std::vector<uint8_t>& rgba = image->Pixels();
+    pixels->resize(rgba.size() / 4 * 3);
+    for (size_t from = 0, to = 0; from + 3 < rgba.size(); from += 4, to += 3) {
+        (*pixels)[to] = rgba[from];
+        (*pixels)[to + 1] = rgba[from + 1];
+        (*pixels)[to + 2] = rgba[from + 2];
+    }
+    return 0;
 }
 
 LiHandle LiDriverFindFromName(const char* name) {

@@ -6,7 +6,8 @@
 // Movie menu's stop row finishes it. With a "msglog.ini" holding AutoShow
 // TRUE, File > Open of a damaged document logs its warning: the Message Log
 // window comes up beside the frame, painted, while the program goes on and
-// its message box is answered; Clear empties the window's list.
+// its message box is answered; Clear empties the window's list. With the
+// program's own movie writer, a recording of the drawing window is read back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/platform/movie/movie_probe.h"
 
 namespace torvex::desktop {
 namespace {
@@ -165,6 +167,141 @@ TEST_F(MovieOptionsDesktop, AWarningOpensTheMessageLogBesideTheFrame) {
     for (const std::string& stuck : AnswerNewWindows(before))
         if (stuck.find("Message Log") == std::string::npos)
             ADD_FAILURE() << stuck;
+}
+
+// A movie recorded as a user records one, with the program's own writer: the
+// Movie menu's start row, the capture options (the drawing window), the
+// movie's file typed into the save request, the compression settings taken
+// with OK; the view turned while the drawing window is recorded; the stop
+// row. The movie is read back through FFmpeg. A frame rate of 0 is refused
+// with a message; Cancel in the compression settings then leaves no file and
+// no capture running.
+class MovieDesktop : public MovieOptionsDesktop {
+  protected:
+    // The compression settings' client rectangle is 300 x 160; OK and Cancel
+    // sit in its bottom row.
+    static constexpr int kCompressionOkX = 160, kCompressionOkY = 141;
+    static constexpr int kCompressionCancelX = 250;
+    // The frame rate's field, the second of the three.
+    static constexpr int kRateFieldX = 187, kRateFieldY = 80;
+    // The View Tools palette's dynamic rotation.
+    static constexpr size_t kRotateButton = 3;
+
+    // Start row, options OK, the file typed; the compression settings shown in *compression.
+    void StartUpToCompression(const std::string& movie, WindowInfo* compression) {
+        WriteSettings("txDialogs.ini", "[QTMovieOpts]\nCaptureMode=1\n");
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        std::set<xcb_window_t> before = WindowIds();
+        ASSERT_TRUE(ClickRow(kMovieMenu, kStartRow)) << "no enabled start row in the Movie menu";
+        WindowInfo options;
+        ASSERT_TRUE(WaitForDialog(before, &options)) << "the start row opened no options";
+        desktop_->Settle(1000);
+        desktop_->Click(options.rect.x + kOkX, options.rect.y + kOkY);
+        WindowInfo picker;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && IsDialog(w) && w.id != options.id && w.name != options.name) {
+                        picker = w;
+                        return true;
+                    }
+                return false;
+            },
+            15000))
+            << "no save request for the movie";
+        desktop_->Settle(2000);
+        KeepPicture(desktop_->Capture(picker.rect), "movie-save-request.png");
+        desktop_->Type(movie);
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil(
+            [&] { return desktop_->FindWindow("Compression Settings", false, compression); }, 15000))
+            << "no compression settings after the file was chosen";
+        desktop_->Settle(1000);
+        EXPECT_EQ(UnpaintedWhy(desktop_->Capture(compression->rect)), "");
+        KeepPicture(desktop_->Capture(compression->rect), "movie-compression.png");
+    }
+    std::vector<std::string> FilesIn(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(MovieDesktop, TheDrawingWindowIsRecordedWhileTheViewTurns) {
+    const std::string folder = Scratch() + "/movies";
+    std::filesystem::create_directories(folder);
+    const std::string movie = folder + "/turn.mov";
+    WindowInfo compression;
+    ASSERT_NO_FATAL_FAILURE(StartUpToCompression(movie, &compression));
+    desktop_->Click(compression.rect.x + kCompressionOkX, compression.rect.y + kCompressionOkY);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !desktop_->FindWindow("Compression Settings", false, nullptr); }, 10000))
+        << "the compression settings stayed";
+
+    // The view turned by the dynamic rotation, dragged across the drawing.
+    const WindowInfo frame = Frame();
+    WindowInfo viewTools;
+    if (ShowPaletteNamed("View Tools", &viewTools)) {
+        const std::vector<Rect> buttons = ButtonsOfPalette("View Tools", &viewTools, kRotateButton + 1);
+        if (buttons.size() > kRotateButton)
+            desktop_->Click(viewTools.rect.x + buttons[kRotateButton].CentreX(),
+                            viewTools.rect.y + buttons[kRotateButton].CentreY());
+    }
+    for (int turn = 0; turn < 3; ++turn)
+        desktop_->Drag(frame.rect.CentreX() - 100, frame.rect.CentreY(), frame.rect.CentreX() + 100,
+                       frame.rect.CentreY() + 40);
+    desktop_->Settle(3000);
+    ASSERT_TRUE(ClickRow(kMovieMenu, kStopRow)) << "no enabled stop row while recording";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(movie); }, 15000)) << "no movie was written";
+    desktop_->Settle(1000);
+
+    const torvex::test::ProbedMovie probed = torvex::test::ProbeMovie(movie);
+    ASSERT_TRUE(probed.opened);
+    EXPECT_EQ(probed.videoStreams, 1);
+    EXPECT_GE(probed.times.size(), 15u) << "fewer frames than two seconds give";
+    EXPECT_EQ(probed.timeBaseDen, 600);
+    // The drawing window's size: inside the frame, most of it.
+    EXPECT_GT(probed.width, frame.rect.w / 2);
+    EXPECT_LE(probed.width, frame.rect.w);
+    EXPECT_GT(probed.height, frame.rect.h / 2);
+    EXPECT_LE(probed.height, frame.rect.h);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"turn.mov"}) << "a temporary file was left";
+    EXPECT_FALSE(desktop_->FindWindow("Movie Error", false, nullptr)) << "the recording reported a failure";
+    EXPECT_TRUE(program_->Running());
+}
+
+TEST_F(MovieDesktop, CancelInTheCompressionSettingsLeavesNoFile) {
+    const std::string folder = Scratch() + "/movies";
+    std::filesystem::create_directories(folder);
+    WindowInfo compression;
+    ASSERT_NO_FATAL_FAILURE(StartUpToCompression(folder + "/cancelled.mov", &compression));
+    // A frame rate of 0 is refused with a message; the settings stay open.
+    desktop_->Click(compression.rect.x + kRateFieldX, compression.rect.y + kRateFieldY);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("0");
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(compression.rect.x + kCompressionOkX, compression.rect.y + kCompressionOkY);
+    WindowInfo refusal;
+    ASSERT_TRUE(WaitForDialog(before, &refusal, 10000)) << "a frame rate of 0 was taken";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(refusal.rect), "movie-compression-refused.png");
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return WindowIds().size() < before.size() + 1; }, 10000));
+    ASSERT_TRUE(desktop_->FindWindow("Compression Settings", false, &compression)) << "the settings closed";
+    desktop_->Click(compression.rect.x + kCompressionCancelX, compression.rect.y + kCompressionOkY);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !desktop_->FindWindow("Compression Settings", false, nullptr); }, 10000));
+    desktop_->Settle(1500);
+    EXPECT_TRUE(FilesIn(folder).empty());
+    // Nothing records: the start row is offered again.
+    const WindowInfo menu = OpenMenu(kMovieMenu);
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kStopRow);
+    EXPECT_TRUE(rows[kStartRow].enabled);
+    EXPECT_FALSE(rows[kStopRow].enabled);
+    CloseMenus();
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The output filters as a user reaches them: a red block opened from the
 // command line, File > Export with a picture name typed into the picker gives
 // a picture of the view with the block's red in it; a W3D name gives the
-// refusal and the scene listing beside the name, and no W3D file; a PDF name
+// refusal and no W3D file (nor a scene dump: the W3D options' "CreateLogFile"
+// is off, and File > Export offers no options yet); a PDF name
 // gives a PDF file of one page.
 #include <gtest/gtest.h>
 
@@ -68,11 +69,11 @@ TEST_F(OutputFilters, APictureOfTheViewAndTheSceneListing) {
     const std::string scene = Scratch() + "/part.w3d";
     std::set<xcb_window_t> ids = WindowIds();
     ASSERT_TRUE(ExportTo(scene));
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(scene + ".DebugInfo.txt"); }, 15000))
-        << "no scene listing written";
+    EXPECT_TRUE(WaitUntil([&] { return WindowIds().size() > ids.size(); }, 15000))
+        << "the refusal did not show";
     desktop_->Settle(2000);
     KeepPicture(Still(), "output-filters-w3d-refused.png");
-    EXPECT_GT(WindowIds().size(), ids.size()) << "the refusal did not show";
+    EXPECT_FALSE(std::filesystem::exists(scene + ".DebugInfo.txt")) << "a scene dump without the log option";
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck << " after the refusal";
     EXPECT_FALSE(std::filesystem::exists(scene));

@@ -8,6 +8,7 @@
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/light/light.h"
+#include "modeling/files/w3d/sg_port.h"
 #include "modeling/ports/status_port.h"
 #include "tests/files/doc_test_support.h"
 
@@ -230,6 +231,26 @@ TEST_F(W3dFilterTest, WriterAnswersAndTheListing) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("refused.w3d.DebugInfo.txt")));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "W3D files cannot be written");
+}
+
+// The scene graph's writer, as the program installs it: the export of a mesh
+// with its log option refuses the W3D file with the message and leaves the
+// dump of the graph it built, the mesh's model, shader and material in it.
+TEST_F(W3dFilterTest, TheSceneGraphWriterDumpsTheExportAndRefusesTheFile) {
+    AddMesh("Plate", Color8(0, 0, 255));
+    SgGraphScenePort graph;
+    sg_SetScenePort(&graph);
+    kelW3DFilterC filter(nullptr, 0, nullptr);
+    filter.SetLogFlag(true);
+    messages.clear();
+    EXPECT_EQ(Export(filter, "graph.w3d"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("graph.w3d")));
+    EXPECT_EQ(messages, std::vector<std::string>{"W3D files cannot be written"});
+    const std::string dump = ReadFileBytes(dir.file("graph.w3d.DebugInfo.txt"));
+    for (const char* expected : {"Debug Info for ", "Name:Plate    NodeType:  Model", "Name:PlateShader\n",
+                                 "Name:Platematerial\n", "Ambient:  0.000000 0.000000 1.000000",
+                                 "-- Directional light", "-- Ambient", "Faces:  3  Verts: 5"})
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << " is not in\n" << dump;
 }
 
 }  // namespace

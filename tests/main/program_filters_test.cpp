@@ -413,7 +413,8 @@ TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
 
 // The output filters reached by File > Export: the picture filter takes every
 // listed image extension; the writers this build lacks refuse with a message
-// and leave no file behind (the scene listing aside). PDF files are written
+// and leave no file behind (the W3D scene dump comes only with the filter's
+// "CreateLogFile" option, which is off). PDF files are written
 // (the desktop suite exports one through the menu).
 TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
     AddLine(1);
@@ -428,7 +429,7 @@ TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
     struct Case {
         const char* file;
         const char* message;
-        const char* listing;
+        const char* alsoAbsent;
     };
     const Case cases[] = {
         {"view.lwi", "This picture format cannot be written", nullptr},
@@ -441,8 +442,8 @@ TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
         EXPECT_FALSE(std::filesystem::exists(dir.file(c.file)));
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages.back().find(c.message), std::string::npos) << messages.back();
-        if (c.listing != nullptr) {
-            EXPECT_TRUE(std::filesystem::exists(dir.file(c.listing)));
+        if (c.alsoAbsent != nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(dir.file(c.alsoAbsent)));
         }
         EXPECT_EQ(Entities(ModelList).size(), 1u);
     }

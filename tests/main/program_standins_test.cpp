@@ -49,6 +49,7 @@
 #include "modeling/display/window/window_services.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/files/filters/ffltrW3D.h"
 #include "modeling/files/filters/pageoutput_port.h"
 #include "modeling/files/stl/stl_writer.h"
 #include "modeling/files/xlat/iges.h"
@@ -61,6 +62,7 @@
 #include "modeling/main/program_standins.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/moviecapture/movie_capture.h"
+#include "modeling/moviecapture/movie_writer.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/photorender/texture_check.h"
@@ -165,6 +167,7 @@ std::vector<Seam> Seams() {
         {"MeshParamsPort", [] { return typeid(stl_MeshParamsPort()) != typeid(MeshParamsPort); }},
         {"MessagePort", [] { return message_PortInstalled(); }},
         {"MovieCaptureServices", [] { return typeid(movie_Services()) != typeid(MovieCaptureServices); }},
+        {"MovieWriter", [] { return movie_Writer() != nullptr; }},
         {"PenStyleLookup", [] { return pen_StyleLookup() != nullptr; }},
         {"PaletteServices", [] { return typeid(palette_Services()) != typeid(PaletteServices); }},
         {"PasteServices", [] { return typeid(win_PasteServices()) != typeid(PasteServices); }},
@@ -188,6 +191,7 @@ std::vector<Seam> Seams() {
         {"SelectToolPasses", [] { return typeid(select_Passes()) != typeid(SelectToolPasses); }},
         {"SelCmdServices", [] { return typeid(selcmd_Services()) != typeid(SelCmdServices); }},
         {"SelectToolServices", [] { return typeid(selecttool_Services()) != typeid(SelectToolServices); }},
+        {"SgScenePort", [] { return typeid(sg_ScenePort()) != typeid(SgScenePort); }},
         {"ShellServices", [] { return typeid(shell_Services()) != typeid(ShellServices); }},
         {"SketchConstraintPort",
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},

@@ -72,15 +72,18 @@ void ListVector(std::ofstream& out, const char* label, const float* values, std:
 
 }  // namespace
 
-int16_t SgScenePort::WriteFile(const std::string& path, float /*quality*/, const SgScene& scene) {
-    WriteDebugInfo(path, scene);
+void W3D_ReportNoWriter() {
     const std::string text = DOC_Text(kTextCannotWrite, "W3D files cannot be written");
     if (DOC_Services().messageBox)
         DOC_Services().messageBox(text, "W3D");
+}
+
+int16_t SgScenePort::WriteFile(const std::string& /*path*/, float /*quality*/, const SgScene& /*scene*/) {
+    W3D_ReportNoWriter();
     return 0;
 }
 
-bool SgScenePort::WriteDebugInfo(const std::string& path, const SgScene& scene) {
+bool SgScenePort::DumpDebugInfo(const std::string& path, const SgScene& scene) {
     std::ofstream out(path + ".DebugInfo.txt", std::ios::trunc);
     if (!out)
         return false;
@@ -358,14 +361,13 @@ int16_t kelW3DFilterC::Export(const FileSpec& spec) {
     if (!hasLight)
         builder.AddDefaultLights();
     const std::string path = spec.FullPath();
-    if (writer.WriteFile(path, quality_, builder.Scene()) == 0)
-        return 0;
+    const int16_t written = writer.WriteFile(path, quality_, builder.Scene());
     if (logFlag_) {
         status_Port().ui_ShowStatus(kStatusMessage, 0,
                                     DOC_Text(kTextListing, "Writing the listing of the W3D scene").c_str());
-        writer.WriteDebugInfo(path, builder.Scene());
+        writer.DumpDebugInfo(path, builder.Scene());
         status_Port().ui_ShowStatus(kStatusMessage, 0,
                                     DOC_Text(kTextListed, "The listing of the W3D scene is written").c_str());
     }
-    return 1;
+    return written != 0 ? 1 : 0;
 }

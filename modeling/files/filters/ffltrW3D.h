@@ -5,7 +5,9 @@
 // entity's colour; every lit light (an ambient one even when hidden) becomes a
 // scene light; a head light and an ambient light are added when the model
 // holds no lit light. The scene is handed to the scene writer (SgScenePort),
-// which encodes the file and, when asked, a listing of the scene beside it.
+// which encodes the file and, when asked, a dump of the scene beside it
+// (also when the file could not be written: the dump shows what would have
+// gone into it).
 #pragma once
 
 #include <array>
@@ -68,17 +70,20 @@ struct SgScene {
     std::vector<SgLight> lights;
 };
 
-// The scene writer. The default writes the listing beside the target and
-// refuses the file itself: this build has no W3D encoder.
+// The scene writer. The default refuses the file (this build has no W3D
+// encoder) and lists the scene's models and lights as its dump.
 class SgScenePort {
   public:
     virtual ~SgScenePort() = default;
     virtual bool Initialize() { return true; }
     // 1 when the file was written.
     virtual int16_t WriteFile(const std::string& path, float quality, const SgScene& scene);
-    // Writes "<path>.DebugInfo.txt" listing the scene; false when it cannot.
-    virtual bool WriteDebugInfo(const std::string& path, const SgScene& scene);
+    // Writes "<path>.DebugInfo.txt" describing the scene; false when it cannot.
+    virtual bool DumpDebugInfo(const std::string& path, const SgScene& scene);
 };
+
+// Tells the user that W3D files cannot be written on this platform.
+void W3D_ReportNoWriter();
 
 // The installed writer (the default when none is installed); the caller keeps
 // ownership and null restores the default.

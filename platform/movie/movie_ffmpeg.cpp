@@ -1,0 +1,396 @@
+// MovieFile over libavformat, libavcodec, libswscale and libavutil (see
+// movie_file.h).
+#include "platform/movie/movie_file.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr int32_t kTimeScale = 600;
+
+struct CodecRow {
+    uint32_t code;
+    const char* encoder;
+    const char* name;
+    AVPixelFormat pixels;
+    bool predicts;  // uses key frames
+};
+
+// MJPEG's full-range YUV format is the one its encoder takes without a
+// strictness override.
+const CodecRow kCodecs[] = {
+    {MOVIE_CODEC_MJPEG_A, "mjpeg", "Motion JPEG A", AV_PIX_FMT_YUVJ420P, false},
+    {MOVIE_CODEC_JPEG, "mjpeg", "Photo JPEG", AV_PIX_FMT_YUVJ444P, false},
+    {MOVIE_CODEC_RAW, "rawvideo", "None (raw RGB)", AV_PIX_FMT_RGB24, false},
+    {MOVIE_CODEC_PNG, "png", "PNG", AV_PIX_FMT_RGB24, false},
+    {MOVIE_CODEC_H264, "libx264", "H.264", AV_PIX_FMT_YUV420P, true},
+};
+
+const CodecRow* FindCodec(uint32_t code) {
+    for (const CodecRow& row : kCodecs)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
+std::string ErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof(text)) < 0)
+        return std::string();
+    return text;
+}
+
+void QuietLibraries() {
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)once;
+}
+
+std::string Folder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+struct MovieFile::State {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    bool open = false;
+    bool headerWritten = false;
+    bool writeFailed = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t framesPerSecond = 1;
+    int64_t frames = 0;
+    std::string target;
+    std::string temporary;
+    std::string kept;
+    MovieError error;
+
+    bool Fail(const char* call, int code, std::string text = std::string()) {
+        error.call = call;
+        error.code = code;
+        error.text = text.empty() ? ErrorText(code) : std::move(text);
+        return false;
+    }
+
+    // Releases every FFmpeg object; the file itself is the caller's.
+    void Release() {
+        sws_freeContext(scaler);
+        scaler = nullptr;
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        if (format != nullptr) {
+            if (format->pb != nullptr)
+                avio_closep(&format->pb);
+            avformat_free_context(format);
+            format = nullptr;
+        }
+        stream = nullptr;
+        open = false;
+        headerWritten = false;
+    }
+
+    // Drops the temporary file, or keeps it (and says where) when it holds frames.
+    void DropTemporary() {
+        if (temporary.empty())
+            return;
+        if (frames > 0)
+            kept = temporary;
+        else
+            std::remove(temporary.c_str());
+        temporary.clear();
+    }
+
+    // Writes every packet the encoder has ready; false on a failed write.
+    bool Drain() {
+        for (;;) {
+            int result = avcodec_receive_packet(codec, packet);
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+                return true;
+            if (result < 0)
+                return Fail("avcodec_receive_packet", result);
+            // The frame's number from its time, and its duration to the next.
+            const int64_t k = av_rescale_rnd(packet->pts, framesPerSecond, kTimeScale, AV_ROUND_NEAR_INF);
+            packet->duration = FrameTime(k + 1, framesPerSecond) - FrameTime(k, framesPerSecond);
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            result = av_interleaved_write_frame(format, packet);
+            av_packet_unref(packet);
+            if (result < 0) {
+                writeFailed = true;
+                return Fail("av_interleaved_write_frame", result);
+            }
+        }
+    }
+};
+
+MovieFile::MovieFile() : state_(std::make_unique<State>()) {}
+
+MovieFile::~MovieFile() {
+    Abandon();
+}
+
+int64_t MovieFile::FrameTime(int64_t k, int32_t framesPerSecond) {
+    return av_rescale_rnd(k, kTimeScale, std::max(framesPerSecond, 1), AV_ROUND_NEAR_INF);
+}
+
+bool MovieFile::CodecAvailable(uint32_t code) {
+    QuietLibraries();
+    const CodecRow* row = FindCodec(code);
+    const AVCodec* encoder = row != nullptr ? avcodec_find_encoder_by_name(row->encoder) : nullptr;
+    if (encoder == nullptr)
+        return false;
+    // An encoder that is listed may still refuse to open (a missing library).
+    AVCodecContext* context = avcodec_alloc_context3(encoder);
+    if (context == nullptr)
+        return false;
+    context->width = 16;
+    context->height = 16;
+    context->pix_fmt = row->pixels;
+    context->time_base = AVRational{1, kTimeScale};
+    const bool opens = avcodec_open2(context, encoder, nullptr) >= 0;
+    avcodec_free_context(&context);
+    return opens;
+}
+
+std::string MovieFile::CodecName(uint32_t code) {
+    const CodecRow* row = FindCodec(code);
+    return row != nullptr ? row->name : std::string();
+}
+
+bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, const MovieOptions& options) {
+    QuietLibraries();
+    Abandon();
+    State& s = *state_;
+    s.error = MovieError();
+    s.kept.clear();
+    s.frames = 0;
+    s.writeFailed = false;
+    if (width < 1 || height < 1 || width > 16384 || height > 16384 || target.empty())
+        return s.Fail("Open", MOVIE_ERROR_PARAMETER, "invalid movie size or path");
+    const CodecRow* row = FindCodec(options.codec);
+    const AVCodec* encoder = row != nullptr ? avcodec_find_encoder_by_name(row->encoder) : nullptr;
+    if (encoder == nullptr)
+        return s.Fail("avcodec_find_encoder", AVERROR_ENCODER_NOT_FOUND);
+    s.width = width;
+    s.height = height;
+    s.framesPerSecond = std::max(options.framesPerSecond, 1);
+    s.target = target;
+
+    // A unique temporary file beside the target, so the rename stays on one file system.
+    std::string name = target + ".XXXXXX.xyz";
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    const int descriptor = mkstemps(pattern.data(), 4);
+    if (descriptor < 0) {
+        const int code = AVERROR(errno);
+        return s.Fail("mkstemps", code, ErrorText(code) + ": " + Folder(target));
+    }
+    close(descriptor);
+    s.temporary = pattern.data();
+
+    auto fail = [&s](const char* call, int code) {
+        s.Fail(call, code);
+        s.Release();
+        s.DropTemporary();
+        return false;
+    };
+    int result = avformat_alloc_output_context2(&s.format, nullptr, "mov", s.temporary.c_str());
+    if (result < 0 || s.format == nullptr)
+        return fail("avformat_alloc_output_context2", result < 0 ? result : AVERROR(ENOMEM));
+    s.stream = avformat_new_stream(s.format, nullptr);
+    s.codec = avcodec_alloc_context3(encoder);
+    s.frame = av_frame_alloc();
+    s.packet = av_packet_alloc();
+    if (s.stream == nullptr || s.codec == nullptr || s.frame == nullptr || s.packet == nullptr)
+        return fail("av_alloc", AVERROR(ENOMEM));
+
+    AVCodecContext* c = s.codec;
+    c->width = width;
+    c->height = height;
+    c->pix_fmt = row->pixels;
+    c->time_base = AVRational{1, kTimeScale};
+    c->framerate = AVRational{s.framesPerSecond, 1};
+    c->gop_size = row->predicts ? std::max(options.keyFrameRate, 1) : 1;
+    const int32_t quality = std::clamp(options.quality, 0, MOVIE_QUALITY_MAX);
+    AVDictionary* codecOptions = nullptr;
+    if (std::strcmp(row->encoder, "mjpeg") == 0) {
+        // QuickTime's scale onto JPEG's quantiser: 1023 gives 2, 512 about 7, 0 gives 12.
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = FF_QP2LAMBDA * (2 + (MOVIE_QUALITY_MAX - quality) * 10 / MOVIE_QUALITY_MAX);
+    } else if (row->predicts) {
+        const std::string crf = std::to_string(18 + (MOVIE_QUALITY_MAX - quality) * 20 / MOVIE_QUALITY_MAX);
+        av_dict_set(&codecOptions, "crf", crf.c_str(), 0);
+    }
+    if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    result = avcodec_open2(c, encoder, &codecOptions);
+    av_dict_free(&codecOptions);
+    if (result < 0)
+        return fail("avcodec_open2", result);
+    result = avcodec_parameters_from_context(s.stream->codecpar, c);
+    if (result < 0)
+        return fail("avcodec_parameters_from_context", result);
+    s.stream->time_base = c->time_base;
+    s.stream->avg_frame_rate = AVRational{s.framesPerSecond, 1};
+
+    s.frame->format = c->pix_fmt;
+    s.frame->width = width;
+    s.frame->height = height;
+    result = av_frame_get_buffer(s.frame, 0);
+    if (result < 0)
+        return fail("av_frame_get_buffer", result);
+    if (c->pix_fmt != AV_PIX_FMT_RGB24) {
+        s.scaler = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, c->pix_fmt, SWS_BILINEAR,
+                                  nullptr, nullptr, nullptr);
+        if (s.scaler == nullptr)
+            return fail("sws_getContext", AVERROR(EINVAL));
+    }
+
+    av_dict_set(&s.format->metadata, "comment", options.information.c_str(), 0);
+    if (!options.fullName.empty())
+        av_dict_set(&s.format->metadata, "title", options.fullName.c_str(), 0);
+    if (!options.copyright.empty())
+        av_dict_set(&s.format->metadata, "copyright", options.copyright.c_str(), 0);
+
+    result = avio_open(&s.format->pb, s.temporary.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0)
+        return fail("avio_open", result);
+    AVDictionary* muxerOptions = nullptr;
+    av_dict_set(&muxerOptions, "video_track_timescale", "600", 0);
+    av_dict_set(&muxerOptions, "movflags", "faststart", 0);
+    result = avformat_write_header(s.format, &muxerOptions);
+    av_dict_free(&muxerOptions);
+    if (result < 0)
+        return fail("avformat_write_header", result);
+    s.headerWritten = true;
+    s.open = true;
+    return true;
+}
+
+bool MovieFile::AddFrame(const MovieFrame& frame) {
+    State& s = *state_;
+    if (!s.open)
+        return s.Fail("AddFrame", MOVIE_ERROR_PARAMETER, "no movie is open");
+    if (s.writeFailed)
+        return false;
+    if (frame.rgb == nullptr || frame.width != s.width || frame.height != s.height ||
+        frame.stride < frame.width * 3)
+        return s.Fail("AddFrame", MOVIE_ERROR_PARAMETER,
+                      "frame of " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+                          " pixels in a movie of " + std::to_string(s.width) + " x " +
+                          std::to_string(s.height));
+    int result = av_frame_make_writable(s.frame);
+    if (result < 0)
+        return s.Fail("av_frame_make_writable", result);
+    if (s.scaler != nullptr) {
+        const uint8_t* planes[1] = {frame.rgb};
+        const int strides[1] = {frame.stride};
+        sws_scale(s.scaler, planes, strides, 0, s.height, s.frame->data, s.frame->linesize);
+    } else {
+        for (int32_t y = 0; y < s.height; ++y)
+            std::memcpy(s.frame->data[0] + static_cast<ptrdiff_t>(y) * s.frame->linesize[0],
+                        frame.rgb + static_cast<ptrdiff_t>(y) * frame.stride,
+                        static_cast<size_t>(s.width) * 3);
+    }
+    s.frame->pts = FrameTime(s.frames, s.framesPerSecond);
+    result = avcodec_send_frame(s.codec, s.frame);
+    if (result < 0)
+        return s.Fail("avcodec_send_frame", result);
+    const int64_t before = s.frames;
+    s.frames = before + 1;
+    if (!s.Drain()) {
+        // A frame the encoder took but the file refused counts as not written.
+        if (s.writeFailed)
+            s.frames = before;
+        return false;
+    }
+    return true;
+}
+
+bool MovieFile::Close() {
+    State& s = *state_;
+    if (!s.open)
+        return s.Fail("Close", MOVIE_ERROR_PARAMETER, "no movie is open");
+    bool ok = !s.writeFailed;
+    if (ok) {
+        const int result = avcodec_send_frame(s.codec, nullptr);
+        ok = (result >= 0 || s.Fail("avcodec_send_frame", result)) && s.Drain();
+    }
+    if (ok) {
+        const int result = av_write_trailer(s.format);
+        ok = result >= 0 || (s.Fail("av_write_trailer", result), false);
+    }
+    if (ok && s.format->pb != nullptr) {
+        const int result = avio_closep(&s.format->pb);
+        ok = result >= 0 || (s.Fail("avio_close", result), false);
+    }
+    s.Release();
+    if (ok && std::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
+        const int code = AVERROR(errno);
+        ok = s.Fail("rename", code, ErrorText(code) + ": " + s.target);
+    }
+    if (ok) {
+        s.temporary.clear();
+        return true;
+    }
+    s.DropTemporary();
+    return false;
+}
+
+void MovieFile::Abandon() {
+    State& s = *state_;
+    s.Release();
+    s.DropTemporary();
+}
+
+bool MovieFile::IsOpen() const {
+    return state_->open;
+}
+
+bool MovieFile::WriteFailed() const {
+    return state_->writeFailed;
+}
+
+int64_t MovieFile::FramesWritten() const {
+    return state_->frames;
+}
+
+const std::string& MovieFile::TemporaryPath() const {
+    return state_->temporary;
+}
+
+const std::string& MovieFile::KeptPath() const {
+    return state_->kept;
+}
+
+const MovieError& MovieFile::Error() const {
+    return state_->error;
+}
