@@ -57,11 +57,11 @@ TEST(ProgramServices, TheMenuBarsAreBuiltAndTheirRowsReachTheDispatcher) {
     gMainMenuBar->Invoke(kel_CommandId(MENUID_WINDOW, 123));
     EXPECT_EQ(gHeard, (std::vector<std::string>{"131 13", "138 123"}));
 
-    // The shell's message box, scripted.
+    // The shell's message box, scripted: the program has its movie writer, so
+    // Movie item 1 does not say that there is no movie library.
     app_SetMessageBoxHandler(AnswerBox);
     gMainMenuBar->Invoke(kel_CommandId(MENUID_MOVIE, 1));
-    EXPECT_EQ(gBoxes, (std::vector<std::string>{app_Text(MENUID_TEXT_NO_MOVIE_LIBRARY) + " / " +
-                                                app_Text(MENUID_TEXT_MOVIE)}));
+    EXPECT_TRUE(gBoxes.empty()) << gBoxes.front();
     app_SetMessageBoxHandler(nullptr);
 
     globals->SetMenuCommandHook(nullptr);
