@@ -30,8 +30,9 @@ constexpr uint32_t kMixedLengths = 1;
 constexpr uint32_t kMixedWidths = 2;
 constexpr uint32_t kAngleFormat = 5;
 constexpr int16_t kFieldWidth = 16;
-constexpr int16_t kPictureWidth = 46;
-constexpr int16_t kPictureHeight = 25;
+// The 46 x 25 pixel pictures, in dialog units.
+constexpr int16_t kPictureWidth = 28;
+constexpr int16_t kPictureHeight = 16;
 
 std::string Title(const char* prefix) {
     std::string title = IString_Text(kTitle);
@@ -56,28 +57,27 @@ kelArrowSizeDlgC::kelArrowSizeDlgC(LineFont* pen, const char* titlePrefix, int32
                 "Arrow Sizes"),
       pen_(pen) {
     // The upper group: the dot size over the dot's picture.
-    AddControl(new kelGroupControl(this, -1, 0, "", dlg_UnitRect(4, 2, 174, 64)));
-    AddControl(
-        new kelTextControl(this, -1, 0, IString_Text(kDotLabel).c_str(), dlg_UnitRect(10, 14, 84, 28)));
-    AddControl(new kelEditControl(this, ARROWSIZE_DOT, 0, "", dlg_UnitRect(88, 10, 166, 30)));
-    AddControl(new kelBitmapControl(this, Picture(88, 34), ARROWSIZE_BITMAP_DOT));
+    AddControl(new kelGroupControl(this, -1, 0, "", dlg_UnitRect(4, 2, 174, 44)));
+    AddControl(new kelTextControl(this, -1, 0, IString_Text(kDotLabel).c_str(), dlg_UnitRect(10, 9, 84, 21)));
+    AddControl(new kelEditControl(this, ARROWSIZE_DOT, 0, "", dlg_UnitRect(88, 6, 166, 20)));
+    AddControl(new kelBitmapControl(this, Picture(88, 24), ARROWSIZE_BITMAP_DOT));
     // The lower group: length over its picture with the width beside it,
     // the side length over its picture with the angle beside it.
-    AddControl(new kelGroupControl(this, -1, 0, "", dlg_UnitRect(4, 68, 174, 178)));
+    AddControl(new kelGroupControl(this, -1, 0, "", dlg_UnitRect(4, 48, 174, 176)));
     AddControl(
-        new kelTextControl(this, -1, 0, IString_Text(kLengthLabel).c_str(), dlg_UnitRect(10, 74, 84, 86)));
-    AddControl(new kelEditControl(this, ARROWSIZE_LENGTH, 0, "", dlg_UnitRect(10, 88, 84, 108)));
-    AddControl(new kelBitmapControl(this, Picture(10, 110), ARROWSIZE_BITMAP_LENGTH));
+        new kelTextControl(this, -1, 0, IString_Text(kLengthLabel).c_str(), dlg_UnitRect(10, 54, 84, 66)));
+    AddControl(new kelEditControl(this, ARROWSIZE_LENGTH, 0, "", dlg_UnitRect(10, 66, 84, 80)));
+    AddControl(new kelBitmapControl(this, Picture(10, 84), ARROWSIZE_BITMAP_LENGTH));
     AddControl(
-        new kelTextControl(this, -1, 0, IString_Text(kWidthLabel).c_str(), dlg_UnitRect(92, 96, 166, 108)));
-    AddControl(new kelEditControl(this, ARROWSIZE_WIDTH, 0, "", dlg_UnitRect(92, 110, 166, 130)));
+        new kelTextControl(this, -1, 0, IString_Text(kWidthLabel).c_str(), dlg_UnitRect(92, 82, 166, 94)));
+    AddControl(new kelEditControl(this, ARROWSIZE_WIDTH, 0, "", dlg_UnitRect(92, 96, 166, 110)));
     AddControl(
-        new kelTextControl(this, -1, 0, IString_Text(kSideLabel).c_str(), dlg_UnitRect(10, 124, 84, 136)));
-    AddControl(new kelEditControl(this, ARROWSIZE_SIDE, 0, "", dlg_UnitRect(10, 138, 84, 158)));
-    AddControl(new kelBitmapControl(this, Picture(10, 150), ARROWSIZE_BITMAP_SIDE));
+        new kelTextControl(this, -1, 0, IString_Text(kSideLabel).c_str(), dlg_UnitRect(10, 112, 84, 124)));
+    AddControl(new kelEditControl(this, ARROWSIZE_SIDE, 0, "", dlg_UnitRect(10, 124, 84, 138)));
+    AddControl(new kelBitmapControl(this, Picture(10, 142), ARROWSIZE_BITMAP_SIDE));
     AddControl(
-        new kelTextControl(this, -1, 0, IString_Text(kAngleLabel).c_str(), dlg_UnitRect(92, 138, 166, 150)));
-    AddControl(new kelEditControl(this, ARROWSIZE_ANGLE, 0, "", dlg_UnitRect(92, 152, 166, 172)));
+        new kelTextControl(this, -1, 0, IString_Text(kAngleLabel).c_str(), dlg_UnitRect(92, 140, 166, 152)));
+    AddControl(new kelEditControl(this, ARROWSIZE_ANGLE, 0, "", dlg_UnitRect(92, 154, 166, 168)));
     AddControl(
         new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(10, 184, 84, 204)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),

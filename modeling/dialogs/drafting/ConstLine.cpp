@@ -30,7 +30,10 @@ constexpr uint32_t kYLabel = 2163;
 constexpr uint32_t kCreate = 2159;
 constexpr uint32_t kClose = 2221;
 constexpr uint32_t kUndoName = 316;
-constexpr int kDrawNew = 5;
+// Drawn at once into the drawing window, as the other construction-line
+// commands draw theirs (an invalidated area would wait for a repaint the
+// open dialog holds back).
+constexpr int kDrawNew = 1;
 
 struct Row {
     int32_t labelControl;
