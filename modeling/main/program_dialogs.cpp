@@ -20,6 +20,7 @@
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/convertfiles/convertfiles.h"
 #include "modeling/dialogs/display/mesh_params.h"
+#include "modeling/dialogs/drafting/DraftAsstFilters.h"
 #include "modeling/dialogs/pdfsetup/PDFOptions.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
@@ -33,6 +34,7 @@
 #include "modeling/ports/editobject_port.h"
 #include "modeling/preferences/layout/toolwin.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/ui/controls/control_services.h"
 #include "platform/win/winmessages.h"
@@ -236,9 +238,18 @@ void program_InstallDialogs() {
         TOOLWIN_SELECTION_MASK, [](int16_t code) { SelectMask_Show(code); },
         [] { SelectMask_ResetWindow(0); }, TOOLWIN_MASK_STORE, TOOLWIN_MASK_STARTUP);
     InstallEquations();
+    // The snap filters window follows every change of the snap state, and
+    // the layout keeps whether it was open.
+    snap_SetFilterDialogRefresh(DraftAsstFilters_Refresh);
+    toolwin_Register(
+        TOOLWIN_SNAP_FILTERS, [](int16_t code) { DraftAsstFilters_Show(code); },
+        [] { DraftAsstFilters_Hide(false); });
 }
 
 void program_RemoveDialogs() {
+    toolwin_Unregister(TOOLWIN_SNAP_FILTERS);
+    snap_SetFilterDialogRefresh(nullptr);
+    DraftAsstFilters_Show(SNAPFILTERS_DELETE);
     RemoveEquations();
     toolwin_Unregister(TOOLWIN_SELECTION_MASK);
     soltool_SetStitchOptionsDialog(nullptr);

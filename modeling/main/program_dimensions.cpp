@@ -12,9 +12,11 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/text.h"
-#include "modeling/dialogs/ChangeLayer.h"
 #include "modeling/dialogs/FontSize.h"
 #include "modeling/dialogs/SelectFont.h"
+#include "modeling/dialogs/drafting/ArrowSize.h"
+#include "modeling/dialogs/drafting/ChangeLayer.h"
+#include "modeling/dialogs/drafting/DimensionStd.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/doc_factory.h"
@@ -49,6 +51,9 @@ std::unique_ptr<EntData> MakeDimensionForDocument(int) {
 // other a negated width in inches) and the change-layer dialog. The other
 // dialogs keep their defaults, which cancel. Font > the dialog item opens the
 // dimension font strip, whose choices go through the menus' own commands.
+// The prefix of the Arrow Sizes dialog's title when the dimensions open it.
+constexpr uint32_t kArrowSizePrefix = 480;
+
 class ProgramDimMenuDialogs : public DimMenuDialogs {
   public:
     bool ChooseColor(Color8* color) override { return win2d_ChooseColor(-1, color, 0) != 0; }
@@ -58,6 +63,16 @@ class ProgramDimMenuDialogs : public DimMenuDialogs {
             return false;
         *weight = static_cast<float>(value > 0.0 ? value / 72.0 : -value);
         return true;
+    }
+    // The Arrow Sizes dialog titled for the dimensions.
+    bool ArrowSize(LineFont* pen, const char*) override {
+        return ArrowSize_Run(pen, IString_Text(kArrowSizePrefix).c_str());
+    }
+    // The standards dialog changes the standards list itself and only reads
+    // the style, so the command has nothing to apply afterwards.
+    bool StandardDialog(DimStyleRecord* style) override {
+        DimensionStd_Run(style);
+        return false;
     }
     bool ChooseLayer(int16_t* layer, const char* title) override {
         return ChangeLayer_Run(title, layer) == 1;

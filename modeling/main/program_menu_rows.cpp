@@ -22,23 +22,14 @@ constexpr PendingRow kPending[] = {
     {MENU_FILE, 12, "the parts catalogue"},
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 1, "the layer chooser"},
-    {MENU_LAYER, 10, "the construction-line dialog"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
-    {MENU_WINDOW, 14, "the snap filters window"},
     {MENU_WINDOW, 19, "the layer palette"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},
-    // The Pen menu's Arrowhead Size... row: the arrowhead dialog is still the
-    // pen layer's do-nothing default.
-    {MENUID_PEN, 8, "the arrowhead size dialog"},
-    // The Dimension menu's dialog rows: the dimension standard dialog and the
-    // arrowhead size dialog are still the dimension tools' cancelling defaults.
-    {MENUID_DIMENSION, 1, "the dimension standard dialog"},
-    {MENUID_DIMENSION, 17, "the arrowhead size dialog"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Wires the Design Explorer and Change Type ports (see program_modelingdialogs.h).
 #include "modeling/main/program_modelingdialogs.h"
 
+#include "modeling/dialogs/drafting/ChangeLayer.h"
 #include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
@@ -68,6 +69,8 @@ class ProgramChangeTypePort : public ChangeTypePort {
 };
 
 ProgramChangeTypePort g_changeType;
+// Change Layer lists what the explorer's layer page lists.
+ChangeLayerExplorerList g_changeLayerList;
 
 }  // namespace
 
@@ -75,6 +78,7 @@ void program_InstallModelingDialogs() {
     designexplorer_SetPort(&g_port);
     DesignExplorer_SetFeaturePageFactory(FeatureTree_MakePage);
     changetype_SetPort(&g_changeType);
+    changelayer_SetList(&g_changeLayerList);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
         [] { DesignExplorer_Hide(0); });
@@ -88,4 +92,5 @@ void program_RemoveModelingDialogs() {
     DesignExplorer_SetFeaturePageFactory(nullptr);
     designexplorer_SetPort(nullptr);
     changetype_SetPort(nullptr);
+    changelayer_SetList(nullptr);
 }

@@ -32,6 +32,8 @@
 #include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
 #include "modeling/dialogs/WireframeGeometry.h"
+#include "modeling/dialogs/drafting/ConstLine.h"
+#include "modeling/dialogs/drafting/DraftAsstFilters.h"
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/dialogs/render/SunLightCommands.h"
@@ -259,6 +261,9 @@ class ProgramShellServices : public ShellServices {
     }
     void DrawingSheetCommand() override { DrawingSheet_Command(); }
     void BomAttributesToggle() override { AttBom_Show(-2); }
+    void SnapFiltersToggle() override { DraftAsstFilters_Show(SNAPFILTERS_TOGGLE); }
+    void SnapFiltersClose() override { DraftAsstFilters_Show(SNAPFILTERS_DELETE); }
+    void ConstructionLineDialog() override { ConstLine_Run(); }
     void EquationsToggle() override { equations_Show(-2); }
     void EquationsClose() override { equations_Show(0); }
     void LayerStep(bool next, int16_t mode) override {

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/dialogs/FontSize.h"
+#include "modeling/dialogs/drafting/ArrowSize.h"
 #include "modeling/dialogs/drafting/PenStyles.h"
 #include "modeling/drafting/hatching/hatch_commands.h"
 #include "modeling/drafting/patterns/pattern_command.h"
@@ -124,6 +125,10 @@ class ProgramPenUiServices : public PenUiServices {
     // Pen > Pen Styles > Pen Styles... (0) and the edit items (user style n)
     // open the Pen Style dialog.
     void PenStyleDialog(int n) override { (void)prompt_PenStyle(n); }
+    // Pen > Arrowhead Size...: the Arrow Sizes dialog on the command's pen.
+    bool ArrowSizeDialog(LineFont* pen, const std::string& title) override {
+        return ArrowSize_Run(pen, title.c_str());
+    }
     // Pen > Weight > Other...: the weight through the text-size dialog (a
     // positive answer is a device width, a negative one a drawn width).
     bool AskWeight(const std::string& prompt, const std::string& unitLabel, double* value) override {

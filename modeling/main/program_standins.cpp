@@ -13,12 +13,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The file copy of the files drop-down",
          {"modeling/dialogs/AddFile.cpp"},
          {"ControlServices::AddFileToFolder"}},
-        {"The Design Explorer's Feature Tree page",
-         {"modeling/dialogs/modeling/DEFeatTreeCtlPg.cpp"},
-         {"SelectionRefresh::DesignExplorer"}},
-        {"Drafting and property dialogs: arrowhead size",
-         {"modeling/dialogs/drafting/ArrowSize.cpp"},
-         {"PenUiServices::ArrowSizeDialog"}},
         {"The Advanced Skin Options dialog of the modeling dialogs (its default answers Cancel: the "
          "skinned solid tool keeps its options as they are)",
          {"modeling/dialogs/modeling/options"},

@@ -224,7 +224,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     };
     const RowCase greyed[] = {
         {MENUID_VIEW, 35},     {MENUID_VIEW, 34},      {MENUID_VIEW, 60},
-        {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22}, {MENUID_PEN, 8},
+        {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22},
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},
@@ -263,6 +263,12 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_FILE, 17},  // Drawing Size...
         {MENUID_INFO, 3},   // Distance Deltas...
         {MENUID_INFO, 16},  // Object Counts...
+        // Arrowhead Size..., Standards..., Arrow Size..., Snap Filters, Construction Line...
+        {MENUID_PEN, 8},
+        {MENUID_DIMENSION, 1},
+        {MENUID_DIMENSION, 17},
+        {MENUID_WINDOW, 14},
+        {MENUID_LAYOUT, 10},
     };
     // (The Information menu's measures follow the selection: with nothing
     // selected the Edit menu's refresh greys them, so none is listed here.)

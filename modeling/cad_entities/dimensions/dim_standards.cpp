@@ -12,6 +12,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/log.h"
 #include "modeling/base/txt.h"
 #include "modeling/display/draw/arrowheads.h"
 
@@ -312,6 +313,7 @@ bool DimStdDefs::LoadFromIni(IniFile& file, bool readOnly, int* count) {
     std::list<std::string> names;
     file.GetEntryNames(kIndex, names);
     int added = 0;
+    int skipped = 0;
     for (const std::string& name : names) {
         DimStdEntry entry;
         entry.Clear();
@@ -322,10 +324,21 @@ bool DimStdDefs::LoadFromIni(IniFile& file, bool readOnly, int* count) {
             }
             if (AddNew(entry)) {
                 ++added;
+            } else {
+                ++skipped;
             }
-        } else if (!readOnly) {
-            file.DeleteEntry(kIndex, name.c_str());
+        } else {
+            ++skipped;
+            if (!readOnly) {
+                file.DeleteEntry(kIndex, name.c_str());
+            }
         }
+    }
+    // A damaged file lists what it can; one line says how much it could not.
+    if (skipped > 0) {
+        const char* path = file.GetFileName();
+        Log::Warning(std::string(path != nullptr ? path : "") + ": " + std::to_string(skipped) +
+                     " dimension standards skipped (no section, or a name already listed)");
     }
     if (count != nullptr) {
         *count = added;

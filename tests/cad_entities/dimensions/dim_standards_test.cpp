@@ -16,6 +16,7 @@
 #include "modeling/base/istring.h"
 #include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,7 +111,17 @@ TEST_F(DimStandards, SystemAndUserStandards) {
           "[Mine]\nNextOffset=2*0.25\n"
           "[iso]\nArrowLength=9\n");
     {
+        torvex::test::LogCapture log;
         const DimStdDefs list;
+        // One line for each damaged file: "Gone" and "Lost" have no section,
+        // and "iso" is ISO's name again.
+        EXPECT_TRUE(log.Contains("SysDimen.ini: 1 dimension standards skipped")) << log.Text();
+        EXPECT_TRUE(log.Contains("StdDimen.ini: 2 dimension standards skipped")) << log.Text();
+        size_t lines = 0;
+        for (size_t at = log.Text().find("skipped"); at != std::string::npos;
+             at = log.Text().find("skipped", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 2u) << log.Text();
         ASSERT_EQ(list.GetCount(), 11);
         const DimStdEntry* iso = list.FindByCode(DIM_STD_ISO, nullptr);
         EXPECT_DOUBLE_EQ(iso->Record.ArrowLength, 0.5);  // the override, not the user's "iso"

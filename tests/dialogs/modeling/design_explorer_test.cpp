@@ -18,6 +18,8 @@
 //     the window for its duration.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/dialogs/drafting/ChangeLayer.h"
 #include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
 #include "modeling/dialogs/modeling/DELayerRows.h"
 #include "modeling/dialogs/modeling/DELayerTreeItem.h"
@@ -36,6 +39,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/ports/designexplorer_port.h"
+#include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/ui/treectl/treectl.h"
@@ -361,6 +365,70 @@ TEST_F(DesignExplorerTest, ARenderHidesTheShownWindowAndShowsItAgainAfterwards) 
     render_HideInterface(false, false);
     EXPECT_EQ(DesignExplorer_Dialog()->IsVisible(), 0);
     EXPECT_EQ(designexplorer_Port().Show(-3, 0), -1);
+}
+
+// Change Layer in the program lists what the layer page lists: the items
+// under the page's root, depth first, and makes its new layers as the page
+// does, under that root and with a row in the page's tree; a layer made
+// there stays after Cancel.
+TEST_F(DesignExplorerTest, ChangeLayerListsThePagesTreeAndMakesLayersThere) {
+    LayerClass& table = *CurrentLayerTable;
+    const int16_t group = table.AddLayer("Storey", 0, 0);
+    const int16_t walls = table.AddLayer("Walls", group, 0);
+    ASSERT_NE(table.AddLayer("Doors", walls, 0), -1);
+    ASSERT_NE(DesignExplorer_ShowLayerManager(0), nullptr);
+    ASSERT_NE(Page()->SetRoot(group, true), -1);
+    std::vector<std::string> rows;
+    int16_t made = -1;
+    QObject owner;
+    // Once the dialog is open: its rows read, then its buttons pressed in turn.
+    const auto answer = [&](std::vector<int32_t> presses) {
+        QTimer::singleShot(20, &owner, [&, presses] {
+            kelDialog* d = nullptr;
+            for (int32_t i = gDialogList.GetCount() - 1; i >= 0 && d == nullptr; --i) {
+                kelDialog* open = gDialogList.GetAt(i);
+                char name[40] = {};
+                if (open != nullptr && open->IsOpen() &&
+                    std::string(open->GetName(name, sizeof name)) == "Change Layer")
+                    d = open;
+            }
+            ASSERT_NE(d, nullptr) << "no Change Layer dialog";
+            auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(CHANGELAYER_LIST));
+            ASSERT_NE(list, nullptr);
+            rows.clear();
+            for (int32_t i = 0; i < list->GetCount(); ++i) {
+                char text[300] = {};
+                list->GetItemText(i, text, sizeof text);
+                rows.emplace_back(text);
+            }
+            for (int32_t id : presses) {
+                kelEventPushBtn push(KEL_BTN_PRESSED);
+                kelDialog::SendEvent(d, id, &push);
+            }
+        });
+    };
+    int16_t chosen = 0;
+    answer({CHANGELAYER_NEW, KEL_ID_CANCEL});
+    EXPECT_EQ(ChangeLayer_Run("Move to", &chosen), 0);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "Walls");
+    EXPECT_EQ(rows[1], "   Doors");
+    EXPECT_EQ(chosen, 0) << "Cancel leaves the variable";
+    const int32_t underRoot = table.Count(LAYER_ALL_KINDS, 0, group);
+    EXPECT_EQ(underRoot, 2) << "the new layer is made under the page's root and stays after Cancel";
+    for (int16_t id = table.GetFirst(LAYER_ALL_KINDS, 0, group); id != -1;
+         id = table.GetNext(id, LAYER_ALL_KINDS, 0, group))
+        if (id != walls)
+            made = id;
+    ASSERT_NE(made, -1);
+    EXPECT_NE(Row(made), nullptr) << "the page's tree shows the new layer";
+
+    // Chosen and OK: the variable holds it.
+    answer({KEL_ID_OK});
+    EXPECT_EQ(ChangeLayer_Run("Move to", &chosen), 1);
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(chosen, walls) << "the dimension layer is not listed: the first row is chosen";
+    Page()->SetRoot(0, true);
 }
 
 }  // namespace

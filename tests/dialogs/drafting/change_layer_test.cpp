@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/layers/layer.h"
-#include "modeling/dialogs/ChangeLayer.h"
+#include "modeling/dialogs/drafting/ChangeLayer.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/winwindow.h"

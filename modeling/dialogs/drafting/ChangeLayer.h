@@ -5,8 +5,9 @@
 //
 // The list comes through ChangeLayerList, a narrow interface over the layer
 // tree: the default lists the current document's layer table from its root
-// and makes new layers under the root; the layer page of the Design Explorer
-// answers it once it exists.
+// and makes new layers under the root; the program installs the one the
+// layer page of the Design Explorer answers (ChangeLayerExplorerList), so the
+// dialog lists what the page lists and makes layers as the page does.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,18 @@ class ChangeLayerList {
     virtual int Filter();
     // Makes a new layer under the root item: its index, or -1.
     virtual int16_t NewLayer();
+};
+
+// The list of the Design Explorer's layer page: the page's root and filter,
+// new layers made under its root by the page's own new-layer step with its
+// tree redrawn. The explorer is made hidden when it does not exist; without
+// a page the list is empty.
+class ChangeLayerExplorerList : public ChangeLayerList {
+  public:
+    LayerClass* Table() override;
+    int16_t RootItem() override;
+    int Filter() override;
+    int16_t NewLayer() override;
 };
 
 // The installed list (the default when none is installed); the caller keeps

@@ -1,16 +1,19 @@
 // The "Change Layer" dialog (see ChangeLayer.h).
-#include "modeling/dialogs/ChangeLayer.h"
+#include "modeling/dialogs/drafting/ChangeLayer.h"
 
 #include <string>
 
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/dialogs/dialog_units.h"
+#include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
+#include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/native/nativectl.h"
+#include "modeling/ui/treectl/treectl.h"
 #include "platform/win/wincontrols.h"
 
 namespace {
@@ -65,6 +68,31 @@ int ChangeLayerList::Filter() {
 int16_t ChangeLayerList::NewLayer() {
     LayerClass* table = Table();
     return table != nullptr ? table->AddLayer(nullptr, RootItem(), 1) : -1;
+}
+
+LayerClass* ChangeLayerExplorerList::Table() {
+    return DesignExplorer_ShowLayerManager(0) != nullptr ? CurrentLayerTable : nullptr;
+}
+
+int16_t ChangeLayerExplorerList::RootItem() {
+    const kelDELayerMgrCtlPgC* page = DesignExplorer_LayerPageObject();
+    return page != nullptr ? page->GetRoot() : 0;
+}
+
+int ChangeLayerExplorerList::Filter() {
+    const kelDELayerMgrCtlPgC* page = DesignExplorer_LayerPageObject();
+    return page != nullptr ? page->GetMask() : ChangeLayerList::Filter();
+}
+
+int16_t ChangeLayerExplorerList::NewLayer() {
+    kelDELayerMgrCtlPgC* page = DesignExplorer_ShowLayerManager(0);
+    kelTreeControl* tree = page != nullptr ? page->GetTreeControl() : nullptr;
+    int16_t id = -1;
+    if (tree == nullptr || !LayerTree_NewLayer(tree, page->GetRoot(), nullptr, false, &id))
+        return -1;
+    tree->Redraw(true);
+    tree->UpdateScrollBars(true);
+    return id;
 }
 
 ChangeLayerList& changelayer_List() {
