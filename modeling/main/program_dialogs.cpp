@@ -75,6 +75,18 @@ ProgramStitchDialog g_stitchDialog;
 // The PDF filter's page set-up through the PDF set-up dialog.
 PdfSetupDialogPort g_pdfSetup;
 
+// An exported attachment's file written by the recipe the Import and Export
+// dialog recorded in attach mode.
+class ProgramPdfAttachments : public PdfAttachmentWriter {
+  public:
+    bool Write(const PdfAttachment& attachment, const std::string& path) override {
+        const ExportRecipe* recipe = pdfdlg_AttachmentRecipe(attachment);
+        return recipe != nullptr && impexp_AttachFile(*recipe, path);
+    }
+};
+
+ProgramPdfAttachments g_pdfAttachments;
+
 // The STL export's faceting question through the Mesh Parameters dialog,
 // whose preview facets every solid and surface the export writes.
 class ProgramMeshParams : public MeshParamsPort {
@@ -232,6 +244,7 @@ void program_InstallDialogs() {
     soltool_SetStitchOptionsDialog(&g_stitchDialog);
     stl_SetMeshParamsPort(&g_meshParams);
     pdf_SetOptionsDialogPort(&g_pdfSetup);
+    pdf_SetAttachmentWriter(&g_pdfAttachments);
     // The saved layout keeps whether the selection mask is open; the
     // palettes' reset hides it.
     toolwin_Register(
@@ -255,5 +268,6 @@ void program_RemoveDialogs() {
     soltool_SetStitchOptionsDialog(nullptr);
     stl_SetMeshParamsPort(nullptr);
     pdf_SetOptionsDialogPort(nullptr);
+    pdf_SetAttachmentWriter(nullptr);
     ctl_SetServices(nullptr);
 }

@@ -648,7 +648,8 @@ std::string FormatRowPrefix(const std::string& path) {
 
 }  // namespace
 
-bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile) {
+bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile,
+                                const std::function<void(const WindowInfo&)>& beforeOk) {
     constexpr size_t kFileTitle = 0, kImportRow = 6, kExportRow = 7;
     // The Import and Export dialog in dialog units: its size and a place in
     // its formats list.
@@ -681,6 +682,8 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::strin
         desktop_->Settle(800);
     }
     KeepPicture(desktop_->Capture(r), row == kImportRow ? "impexp-import-row.png" : "impexp-export-row.png");
+    if (beforeOk)
+        beforeOk(dialog);
     // OK by Return, the dialog's default button: a click would leave the
     // pointer above the drawing once the dialog is hidden.
     before = WindowIds();
@@ -780,7 +783,8 @@ size_t DesktopTest::AsciiStlFacets(const std::string& path) {
 }
 
 bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
-                                       QImage* imported, std::vector<std::string>* boxes) {
+                                       QImage* imported, std::vector<std::string>* boxes,
+                                       std::vector<QImage>* boxPictures) {
     constexpr size_t kImportRow = 6;
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Key("ctrl+F4");
@@ -801,6 +805,8 @@ bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::strin
     for (int n = 0; boxes != nullptr && n < 3 && WaitForDialog(ids, &box, 4000); ++n) {
         KeepPicture(desktop_->Capture(), name + "-box-" + std::to_string(n) + ".png");
         boxes->push_back(box.name);
+        if (boxPictures != nullptr)
+            boxPictures->push_back(desktop_->Capture(box.rect));
         desktop_->Key("Return");
         desktop_->Settle(2000);
     }

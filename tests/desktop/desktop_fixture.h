@@ -135,8 +135,10 @@ class DesktopTest : public ::testing::Test {
     // false when the row is missing or greyed or no picker came. File >
     // Import and File > Export open the Import and Export dialog first: its
     // formats row for the extension of `forFile` is chosen by typing its
-    // first letters into the list, and OK clicked.
-    bool ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile = "");
+    // first letters into the list, and OK clicked; `beforeOk`, when given,
+    // acts on the dialog (its window) once the row is chosen.
+    bool ChooseFileRow(size_t row, WindowInfo* picker, const std::string& forFile = "",
+                       const std::function<void(const WindowInfo&)>& beforeOk = {});
     // In the picker a file row opened: the type `typeDowns` rows down its list
     // of types chosen, the picker kept as the picture of that name, and the
     // path typed into its name field and taken with Return.
@@ -169,9 +171,11 @@ class DesktopTest : public ::testing::Test {
     // "<name>-imported.png" in *imported). With `boxes`, each box the import
     // shows (up to three) is kept as "<name>-box-<n>.png", its title added to
     // *boxes and taken with Return before that picture; any other box a step
-    // left open is a failure. False when File > Import showed no picker.
+    // left open is a failure. With `boxPictures`, each such box's own picture
+    // too. False when File > Import showed no picker.
     bool ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
-                              QImage* imported, std::vector<std::string>* boxes = nullptr);
+                              QImage* imported, std::vector<std::string>* boxes = nullptr,
+                              std::vector<QImage>* boxPictures = nullptr);
     // The pages of the PDF file at the path once it is whole (it ends with
     // "%%EOF" within 15 s and starts with "%PDF-"), or -1 when it is not.
     int WrittenPdfPages(const std::string& path);

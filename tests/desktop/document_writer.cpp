@@ -101,6 +101,15 @@
 //                                        (-10, 0, 0) and a grey cylinder of
 //                                        radius 4 from (10, 0, -4) to
 //                                        (10, 0, 4)
+//   desktop_document_writer twoblocks PATH
+//                                        two red blocks 10 x 10 x 4 on their
+//                                        base centres (0, 0, -2) and (7.5, 0,
+//                                        -2), overlapping by a quarter
+//   desktop_document_writer blockshell PATH
+//                                        a red block 10 x 10 x 4 about the
+//                                        origin and, right of it, a blue solid
+//                                        whose body is five faces of a block
+//                                        of side 6: a shell left open
 //   desktop_document_writer polarpattern PATH
 //                                        a red plate 12 x 12 x 1 on the world
 //                                        plane with a boss 2 x 2 x 1 at
@@ -168,6 +177,7 @@
 #include "platform/kernel/geometry/fingerprint.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_fit.h"
+#include "tests/platform/kernel/faulty_bodies.h"
 
 namespace {
 
@@ -377,6 +387,22 @@ bool AppendTwoBlocks(EntListClass& model) {
             delete block;
             return false;
         }
+    }
+    return true;
+}
+
+// The block and, right of it, a solid whose shell is left open.
+bool AppendBlockAndOpenShell(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    auto* open = new SolidClass();
+    open->SetSubType(solidsub::plain);
+    open->Flags().shown = 1;
+    open->Pen().SetColor(Color8(0, 90, 255));
+    if (GEI_ReplaceBody(open, KernelObject::OfBody(torvex::test::OpenShellBody(6, {14, 0, 0})), false) != 1 ||
+        !model.Append(open)) {
+        delete open;
+        return false;
     }
     return true;
 }
@@ -916,14 +942,15 @@ int main(int argc, char** argv) {
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
         kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks" &&
-        kind != "drilledblock") {
+        kind != "drilledblock" && kind != "blockshell") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock|drilledblock PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock|twoblocks|drilledblock|"
+            "blockshell PATH\n",
             argv[0]);
         return 2;
     }
@@ -956,6 +983,7 @@ int main(int argc, char** argv) {
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
             : kind == "twoblocks"       ? AppendTwoBlocks(*document.model)
+            : kind == "blockshell"      ? AppendBlockAndOpenShell(*document.model)
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "drilledblock"    ? AppendDrilledBlock(*document.model)

@@ -234,9 +234,9 @@ int32_t link_AdjustSubtypes(EntData* after, int recordUndo) {
     ForEachAfter(after, [&](EntData* entity) {
         EntData* parent = nullptr;
         if (entity->Type() == ENT_SOLID) {
-            // A plain solid without a body stays as it is: deleting it would
-            // lose the user's data, and the reader reports it instead.
-            if (entity->IsSubType() == SOLID_PLAIN && !services.HasKernelBody(*entity))
+            // A plain solid stays as it is: it has no parents to lose (one
+            // without a body is reported by the reader instead).
+            if (entity->IsSubType() == SOLID_PLAIN)
                 return;
             if (IsPrimitiveSolid(entity))
                 return;
@@ -339,8 +339,7 @@ void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion, LinkRepair
             flags.SetDeleteState(ENT_TEMPORARY);
         if (entity->Type() == ENT_SOLID) {
             bool created = false;
-            if (!(entity->IsSubType() == SOLID_PLAIN && !services.HasKernelBody(*entity)) &&
-                !IsPrimitiveSolid(entity) &&
+            if (entity->IsSubType() != SOLID_PLAIN && !IsPrimitiveSolid(entity) &&
                 services.Solid_GetRootSolid(entity, false, &created) == nullptr &&
                 entity->IsSubType() != kSolidRootless) {
                 entity->SetSubType(SOLID_PLAIN);

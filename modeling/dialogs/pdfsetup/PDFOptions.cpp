@@ -497,6 +497,11 @@ void kelPDFOptionsDlgC::ShowFailure(const std::string& message, int32_t page, in
         control->SetFocus(1);
 }
 
+void kelPDFOptionsDlgC::SetDrawingExtent(double width, double height) {
+    drawingWidth_ = width;
+    drawingHeight_ = height;
+}
+
 void kelPDFOptionsDlgC::OnOk() {
     int32_t units = 0;
     if (unitList_->GetCurSel(&units, nullptr, 0) && units >= 0)
@@ -510,7 +515,9 @@ void kelPDFOptionsDlgC::OnOk() {
         ShowFailure(message, first, flag ? PDFDLG_WIDTH : PDFDLG_HEIGHT);
         return;
     }
-    if (!PDFOPT_CheckMargins(pages_, &message, &first, &flag)) {
+    const double toUnits = PDFOPT_UnitFactor(0, units_);
+    if (!PDFOPT_CheckMargins(pages_, &message, &first, &flag, drawingWidth_ * toUnits,
+                             drawingHeight_ * toUnits)) {
         ShowFailure(message, first, flag ? PDFDLG_TOP : PDFDLG_LEFT);
         return;
     }
@@ -615,6 +622,7 @@ bool PdfSetupDialogPort::Run(PdfPageSetupState* setup) {
     if (!setup->pages.empty())
         dialog.SetPages(setup->pages);
     dialog.SetUnits(setup->units);
+    dialog.SetDrawingExtent(setup->drawingWidth, setup->drawingHeight);
     if (dialog.DoModal() != 1)
         return false;
     setup->attachments = dialog.Attachments();

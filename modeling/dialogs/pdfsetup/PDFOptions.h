@@ -75,6 +75,10 @@ class kelPDFOptionsDlgC : public kelDialog {
     const std::vector<PdfPageSetup>& Pages() const { return pages_; }
     void SetUnits(int32_t units);
     int32_t GetUnits() const { return units_; }
+    // The drawing's width and height in points, against which OK checks the
+    // margins of pages that follow the drawing (0: no drawing, only negative
+    // margins refused there).
+    void SetDrawingExtent(double width, double height);
     bool IsOptionChecked() const;
 
     // The labels of the pages list, in order.
@@ -114,6 +118,8 @@ class kelPDFOptionsDlgC : public kelDialog {
     std::vector<IdSet> _layersList;
     std::vector<PdfPageSetup> pages_;
     int32_t units_ = 0;
+    double drawingWidth_ = 0.0;
+    double drawingHeight_ = 0.0;
     std::vector<PdfPaperSize> paperSizes_;
     // Every layer in tree order, and each layer's children.
     std::vector<int16_t> layers_;

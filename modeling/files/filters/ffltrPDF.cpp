@@ -7,6 +7,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_records.h"
 #include "modeling/display/window/window_table.h"
@@ -28,8 +29,20 @@ constexpr uint32_t kTextNoWriter = 8450;
 
 PdfExportPort gDefaultExport;
 PdfOptionsDialogPort gDefaultDialog;
+PdfAttachmentWriter gDefaultWriter;
 PdfExportPort* gExport = nullptr;
 PdfOptionsDialogPort* gDialog = nullptr;
+PdfAttachmentWriter* gWriter = nullptr;
+
+// The view-space box of the visible entities in points (view units are
+// inches), 0 by 0 for an empty drawing.
+void DrawingExtent(double* width, double* height) {
+    double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+    entlist_GetExtents(EXTENTS_VIEW, &minX, &minY, &minZ, &maxX, &maxY, &maxZ, 0);
+    const bool empty = !(maxX > minX) || !(maxY > minY);
+    *width = empty ? 0.0 : (maxX - minX) * 72.0;
+    *height = empty ? 0.0 : (maxY - minY) * 72.0;
+}
 
 }  // namespace
 
@@ -71,6 +84,15 @@ PdfOptionsDialogPort& pdf_OptionsDialogPort() {
 }
 void pdf_SetOptionsDialogPort(PdfOptionsDialogPort* port) {
     gDialog = port;
+}
+bool PdfAttachmentWriter::Write(const PdfAttachment& /*attachment*/, const std::string& /*path*/) {
+    return false;
+}
+PdfAttachmentWriter& pdf_AttachmentWriter() {
+    return gWriter != nullptr ? *gWriter : gDefaultWriter;
+}
+void pdf_SetAttachmentWriter(PdfAttachmentWriter* writer) {
+    gWriter = writer;
 }
 
 void PDF_PruneToLayers(std::vector<IdSet>* sets) {
@@ -207,6 +229,7 @@ void kelPDFFilterC::EditPageSetup() {
     }
     setup.pages = !pages_.empty() ? pages_ : kept.pages;
     setup.units = kept.units >= 0 ? kept.units : PDF_DocumentUnits();
+    DrawingExtent(&setup.drawingWidth, &setup.drawingHeight);
 
     // The options dialog takes the owner's place while it runs.
     if (ownerDialog != nullptr)

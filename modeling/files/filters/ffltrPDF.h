@@ -24,7 +24,10 @@ class kelPDFFilterC;
 class kelPushBtnControl;
 
 // One extra file the writer embeds. The entry owns what it references (shared
-// ownership, so copies of the list never free an object twice).
+// ownership, so copies of the list never free an object twice). A file from
+// disk has its path and no object; an attachment that an export makes when
+// the PDF is written has its shown name as the path and its recipe as the
+// object.
 struct PdfAttachment {
     std::string path;
     std::shared_ptr<void> object;
@@ -37,6 +40,10 @@ struct PdfPageSetupState {
     std::vector<PdfPageSetup> pages;
     int32_t units = 0;  // 0 points, 1 inches, 2 millimetres
     bool keepWithWindow = false;
+    // The visible drawing's width and height in points (0: no drawing), the
+    // paper a page that follows the drawing lays its margins on.
+    double drawingWidth = 0.0;
+    double drawingHeight = 0.0;
 };
 
 // The PDF writer and the visible-layer query it offers.
@@ -58,12 +65,22 @@ class PdfOptionsDialogPort {
     virtual bool Run(PdfPageSetupState* setup);
 };
 
+// Writes the file of an attachment that holds an export recipe. The default
+// writes nothing and answers false.
+class PdfAttachmentWriter {
+  public:
+    virtual ~PdfAttachmentWriter() = default;
+    virtual bool Write(const PdfAttachment& attachment, const std::string& path);
+};
+
 // The installed ports (defaults when none is installed); the caller keeps
 // ownership and null restores the default.
 PdfExportPort& pdf_ExportPort();
 void pdf_SetExportPort(PdfExportPort* port);
 PdfOptionsDialogPort& pdf_OptionsDialogPort();
 void pdf_SetOptionsDialogPort(PdfOptionsDialogPort* port);
+PdfAttachmentWriter& pdf_AttachmentWriter();
+void pdf_SetAttachmentWriter(PdfAttachmentWriter* writer);
 
 // Drops from every page's set the ids that no longer name a layer of the
 // current layer table (kind mask 2); pages are emptied, never removed.

@@ -2,6 +2,7 @@
 #include "modeling/files/pdf/pdf_export.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,33 @@ bool AttachSource(kelPDFDocument& document) {
         shown = (shown.empty() ? std::string("Untitled") : shown) + ".tx";
     const bool attached = saved && document.AttachFile(temp, kAttachKey, shown);
     std::remove(temp.c_str());
+    return attached;
+}
+
+// The extension of an attachment's name for its temporary file: letters and
+// digits only, so that the name can never leave the temporary folder.
+std::string SafeExtension(const std::string& name) {
+    const std::size_t dot = name.find_last_of("./");
+    std::string extension;
+    if (dot != std::string::npos && name[dot] == '.')
+        for (std::size_t i = dot + 1; i < name.size() && extension.size() < 8; ++i)
+            if (std::isalnum(static_cast<unsigned char>(name[i])) != 0)
+                extension += name[i];
+    return extension.empty() ? "" : "." + extension;
+}
+
+// An attachment made by an export: written into a temporary file by its
+// recipe, embedded under its own name, the file removed again.
+// One that cannot be written is added to the problems the export reports.
+bool AttachExported(kelPDFDocument& document, const PdfAttachment& attachment,
+                    std::vector<std::string>* problems) {
+    const std::string temp = PDF_TempFile(SafeExtension(attachment.path));
+    const bool written = !temp.empty() && pdf_AttachmentWriter().Write(attachment, temp);
+    const bool attached = written && document.AttachFile(temp, kAttachKey, attachment.path);
+    if (!temp.empty())
+        std::remove(temp.c_str());
+    if (!written)
+        problems->push_back(attachment.path);
     return attached;
 }
 
@@ -321,8 +349,12 @@ PdfExportOptions PDFExport_Options(const kelPDFFilterC& filter) {
     options.units = filter.GetUnits();
     options.pages = filter.PageLayerSets();
     options.setups = filter.Pages();
-    for (const PdfAttachment& attachment : filter.Attachments())
-        options.attachments.push_back(attachment.path);
+    for (const PdfAttachment& attachment : filter.Attachments()) {
+        if (attachment.object != nullptr)
+            options.exported.push_back(attachment);
+        else
+            options.attachments.push_back(attachment.path);
+    }
     return options;
 }
 
@@ -359,11 +391,17 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
         progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 2);
         if (options.attachSource && !AttachSource(document))
             LOGGER_Error("Cannot attach source file", "files/PDFExport", __LINE__);
-        const int32_t files = static_cast<int32_t>(options.attachments.size());
+        const int32_t disk = static_cast<int32_t>(options.attachments.size());
+        const int32_t files = disk + static_cast<int32_t>(options.exported.size());
         for (int32_t i = 0; i < files; ++i) {
             progress.Show(PDF_STR_PROGRESS_ATTACH, "Attaching files to the PDF document...", files * 10 + 10,
                           i * 10 + 10);
-            if (!document.AttachFile(options.attachments[static_cast<std::size_t>(i)], kAttachKey, ""))
+            const bool attached =
+                i < disk
+                    ? document.AttachFile(options.attachments[static_cast<std::size_t>(i)], kAttachKey, "")
+                    : AttachExported(document, options.exported[static_cast<std::size_t>(i - disk)],
+                                     &problems);
+            if (!attached)
                 LOGGER_Error("Error in file attaching", "files/PDFExport", __LINE__);
         }
         progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 4);

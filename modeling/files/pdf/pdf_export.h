@@ -60,6 +60,9 @@ struct PdfExportOptions {
     std::vector<IdSet> pages;
     std::vector<PdfPageSetup> setups;
     std::vector<std::string> attachments;
+    // Attachments that an export writes while the PDF is made, embedded
+    // under their names.
+    std::vector<PdfAttachment> exported;
 };
 PdfExportOptions PDFExport_Options(const kelPDFFilterC& filter);
 

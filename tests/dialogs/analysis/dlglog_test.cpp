@@ -1,6 +1,7 @@
 // The validation log over a document's model: the groups a clean block, a
 // cylinder, an open shell and a line give, the window's stepping, saving and
-// line rules, and the repair's question, heal count and second run.
+// line rules, and the repair's question, heal count and second run, and a
+// healed body kept by the saved document.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,8 +10,12 @@
 #include <vector>
 
 #include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/analysis/dlglog.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/selection/selection.h"
 #include "modeling/windows/winclasses.h"
 #include "tests/dialogs/analysis/massprop_fixture.h"
@@ -252,6 +257,54 @@ TEST_F(ValidationLog, RepairHealsOnlyWhatTheUserChoseAndRunsOverTheFirstEntities
         EXPECT_EQ(Shown().back(), Line(4682));
     }
     EXPECT_EQ(GEI_GetBody(second).body, secondBody.body) << "No heals the selected entity only";
+}
+
+// A block whose six faces were never sewn: the only failing entity, so no
+// question; the heal sews it, the check then passes, one Undo gives the
+// unsewn body back, and the document saved after the repair reads back the
+// healed, valid body.
+TEST_F(ValidationLog, AHealedBodyIsKeptByTheSavedDocument) {
+    tvk::OpResult unsewn;
+    unsewn.body = UnsewnBlockBody();
+    SolidClass* solid = AddSolid(unsewn, "Unsewn");
+    AddBlock({5, 0, 0}, 1, 1, 1, "Block");
+    ASSERT_EQ(GEI_CheckBody(solid, nullptr, nullptr), 0) << "the unsewn block passes its check";
+    SelectOnly({solid});
+    {
+        kelValidateObjLogDlgC log(DLG_MODAL);
+        log.ValidateSelection();
+        log.SelectLine(1);
+        log.RepairSelected();
+        ASSERT_EQ(Shown().size(), 1u) << "a question came for a single failing body";
+        EXPECT_EQ(Shown().back(), "1 " + Line(4681));
+        ASSERT_EQ(log.LastRepaired(), 1);
+        EXPECT_EQ(log.GetMsg(1)->status, 1) << "the rebuilt log still finds a fault";
+    }
+    EXPECT_EQ(GEI_CheckBody(solid, nullptr, nullptr), 1);
+    ASSERT_EQ(DOC_SaveNative(Spec("healed.tx"), FILETYPE_NATIVE, DOC_SAVE), 1);
+    ASSERT_EQ(history.CountUndo(), 1);
+    history.PerformUndo(0);
+    EXPECT_EQ(GEI_CheckBody(solid, nullptr, nullptr), 0) << "Undo kept the healed body";
+
+    messages.clear();
+    ASSERT_EQ(DOC_ImportNative(Spec("healed.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages.back());
+    // A plain solid has no parents: opening reports none missing.
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    SolidClass* opened = nullptr;
+    for (EntData* e : Entities(document->model.get())) {
+        char name[64] = {};
+        e->GetName(name, sizeof name);
+        if (e->Type() == ENT_SOLID && std::string(name) == "Unsewn")
+            opened = static_cast<SolidClass*>(e);
+    }
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->Body());
+    EXPECT_EQ(GEI_CheckBody(opened, nullptr, nullptr), 1);
+    EXPECT_EQ(opened->Body()->faceCount(), 6);
+    double volume = 0;
+    GEI_BodyVolume(opened->data.Body, &volume);
+    EXPECT_NEAR(volume, 1.0, 1e-6);
 }
 
 TEST_F(ValidationLog, APassingEntityIsNotRepaired) {

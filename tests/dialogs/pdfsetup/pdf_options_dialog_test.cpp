@@ -1,11 +1,13 @@
 // The PDF page set-up dialog driven by its own events as its windows send
 // them (Qt offscreen): pages added and removed with their labels, layer sets
 // and records; the layer tree's clicks; units, paper sizes and apply to all;
-// OK refused on a faulty page; attachments removed by position and shared
-// safely with the caller's copy.
+// OK refused on a faulty page, pages that follow the drawing measured on
+// it; attachments removed by position and shared
+// safely with the caller's copy; an exported attachment embedded in the PDF.
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/model/extents_view.h"
 #include "modeling/dialogs/pdfsetup/PDFOptions.h"
+#include "modeling/files/pdf/pdf_export.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/tree/tree.h"
@@ -276,6 +280,46 @@ TEST_F(PdfSetupDialog, OkIsRefusedOnTheFirstFaultyPage) {
     EXPECT_EQ(good.GetResult(), 1);
 }
 
+// A page that follows the drawing has no paper of its own: OK measures its
+// margins (millimetres here) against the drawing's extent (points), and
+// without a drawing refuses only negative margins.
+TEST_F(PdfSetupDialog, DrawingSizePagesMeasureTheirMarginsOnTheDrawing) {
+    const struct {
+        const char* name;
+        double extentWidth, extentHeight;  // points
+        double sideMargin, topMargin;      // millimetres
+        int32_t refusedField;              // 0: OK closes
+    } cases[] = {
+        {"no drawing, margins beyond the stored 195", 0, 0, 150, 150, 0},
+        {"no drawing, a negative margin", 0, 0, -1, 0, PDFDLG_LEFT},
+        {"100 mm wide drawing, 120 mm of side margins", 72 * 100 / 25.4, 1000, 60, 0, PDFDLG_LEFT},
+        {"100 mm high drawing, 120 mm of top and bottom", 1000, 72 * 100 / 25.4, 0, 60, PDFDLG_TOP},
+        {"a drawing wider than its margins", 1000, 1000, 150, 150, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPageSetup page = PDFOPT_NewPage();
+        ASSERT_TRUE(page.flag2);
+        page.values[PDFOPT_LEFT] = page.values[PDFOPT_RIGHT] = c.sideMargin;
+        page.values[PDFOPT_TOP] = page.values[PDFOPT_BOTTOM] = c.topMargin;
+        kelPDFOptionsDlgC d(nullptr, "PDF", 0, 1);
+        d.LoadPages({all_, all_});
+        d.SetUnits(PDFOPT_MILLIMETRES);
+        d.SetPages({Custom(500, 500), page});
+        d.SetDrawingExtent(c.extentWidth, c.extentHeight);
+        d.Show(1);
+        Start(d);
+        boxes().clear();
+        Push(d, KEL_ID_OK);
+        EXPECT_EQ(d.IsFinished(), c.refusedField == 0);
+        if (c.refusedField == 0)
+            continue;
+        EXPECT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(Selected(d, PDFDLG_PAGES), 1);
+        EXPECT_EQ(GetFocus(), d.FindControl(c.refusedField)->GetHwnd());
+    }
+}
+
 TEST_F(PdfSetupDialog, AttachmentsAreRemovedByPositionAndNeverDangle) {
     ExportRecipe step;
     step.typeCode = 43;
@@ -308,8 +352,21 @@ TEST_F(PdfSetupDialog, AttachmentsAreRemovedByPositionAndNeverDangle) {
     EXPECT_TRUE(watched.expired());
 }
 
+// View coordinates are the world's x and y, in inches.
+class FlatView : public ModelView {
+  public:
+    void WorldToViewPoints(int32_t /*count*/, Pt3D* /*points*/, int /*mode*/) const override {}
+    void GetViewWindow(double* left, double* right, double* top, double* bottom) const override {
+        *left = -100;
+        *right = 100;
+        *top = 100;
+        *bottom = -100;
+    }
+};
+
 // The recipe an attachment keeps writes the model as a STEP file an outside
-// reader takes back, after every dialog is gone.
+// reader takes back, after every dialog is gone; the PDF export embeds that
+// file under the attachment's name.
 TEST_F(PdfSetupDialog, AKeptStepRecipeWritesAReadableFile) {
     AddBlock({0, 0, 0}, 1, 2, 4, "Block");
     ExportRecipe step;
@@ -335,6 +392,44 @@ TEST_F(PdfSetupDialog, AKeptStepRecipeWritesAReadableFile) {
     ASSERT_TRUE(read.read);
     ASSERT_EQ(read.volumes.size(), 1u);
     EXPECT_NEAR(read.volumes[0], 8.0, 1e-6);
+
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string pdf = (folder / "drawing.pdf").string();
+    PdfExportOptions options;
+    options.exported = kept;
+    const FlatView view;
+    ASSERT_EQ(PDFExport_Run(pdf, options, &view), 1);
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("/F(untitled.stp)"), std::string::npos) << "no embedded file of that name";
+    if (std::system("command -v pdfdetach >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfdetach is not installed";
+    const std::string back = (folder / "back.stp").string();
+    ASSERT_EQ(std::system(("pdfdetach -save 1 -o '" + back + "' '" + pdf + "' >/dev/null 2>&1").c_str()), 0);
+    const outside::StepContent embedded = outside::ReadStep(back, "INCH");
+    ASSERT_TRUE(embedded.read);
+    ASSERT_EQ(embedded.volumes.size(), 1u);
+    EXPECT_NEAR(embedded.volumes[0], 8.0, 1e-6);
+}
+
+// Without a writer for its recipe an exported attachment is named in a
+// message and the PDF is written without it.
+TEST_F(PdfSetupDialog, AnAttachmentThatCannotBeWrittenIsNamed) {
+    AddBlock({0, 0, 0}, 1, 2, 4, "Block");
+    ExportRecipe nothing;
+    nothing.typeCode = -1;
+    PdfExportOptions options;
+    options.exported = {pdfdlg_ExportAttachment("lost.xyz", nothing)};
+    const std::string pdf =
+        (std::filesystem::path(Installed()).parent_path().parent_path() / "drawing.pdf").string();
+    messages.clear();
+    const FlatView view;
+    ASSERT_EQ(PDFExport_Run(pdf, options, &view), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("lost.xyz"), std::string::npos) << messages[0];
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("lost.xyz"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // IGES fixtures and the read-back through OpenCASCADE's own IGES translator
 // (see outside_readers.h).
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -8,6 +9,7 @@
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
 #include <IGESData_GlobalSection.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
@@ -21,6 +23,7 @@
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 
@@ -65,6 +68,20 @@ bool WriteIgesLevelFixture(const std::string& path, bool dropOneFace) {
     const bool ok = writer.Transfer(doc) && writer.Write(path.c_str());
     app->Close(doc);
     return ok;
+}
+
+bool WriteIgesSquares(const std::string& path, int count) {
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("write.iges.unit", "MM");
+    Interface_Static::SetIVal("write.iges.brep.mode", 0);
+    IGESControl_Writer writer("MM", 0);
+    for (int i = 0; i < count; ++i) {
+        const gp_Pln plane(gp_Pnt(2.0 * i, 0, 0), gp::DZ());
+        if (!writer.AddShape(BRepBuilderAPI_MakeFace(plane, 0, 1, 0, 1).Face()))
+            return false;
+    }
+    writer.ComputeModel();
+    return writer.Write(path.c_str());
 }
 
 int IgesContent::Count(int type) const {

@@ -70,6 +70,10 @@ namespace torvex::outside {
 // trimmed faces (without one of the box's faces when asked), a loose circle and
 // a point at (1, 2, 3), in inches.
 bool WriteIgesLevelFixture(const std::string& path, bool dropOneFace);
+// An IGES file of that many loose unit squares in the plane z = 0, 2 mm
+// apart along x, written by OpenCASCADE's IGESControl_Writer as trimmed
+// surfaces. False when it could not be written.
+bool WriteIgesSquares(const std::string& path, int count);
 
 // What OpenCASCADE's IGES reader (IGESControl_Reader) found in a file: the
 // global section's unit flag and name, sender texts and the entity types.
