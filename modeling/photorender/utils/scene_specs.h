@@ -3,7 +3,8 @@
 // in its folder, and the library of each kind.
 //
 // Applying a background, foreground or environment map changes the model's
-// scene settings with undo; the entity it is dropped on does not matter. A
+// scene settings with undo; the entity it is dropped on does not matter, and
+// applied to picked entities it gives none of them anything. A
 // decal item only tells whether it may go on the entity (a selected, visible
 // entity of a type it accepts); the decal itself is placed by the render
 // dialogs, from a kelRenderDecal built from the item's file.
@@ -28,6 +29,7 @@ class kelBackgroundSpec : public kelRenderSpec {
   public:
     explicit kelBackgroundSpec(const char* path);
     ~kelBackgroundSpec() override;
+    bool AppliesToPicks() const override { return false; }
     // The model's background from this item (its default flag cleared); 1 when set.
     int ApplyToEntity(EntData* entity) override;
 };
@@ -36,6 +38,7 @@ class kelForegroundSpec : public kelRenderSpec {
   public:
     explicit kelForegroundSpec(const char* path);
     ~kelForegroundSpec() override;
+    bool AppliesToPicks() const override { return false; }
     int ApplyToEntity(EntData* entity) override;
 };
 
@@ -43,6 +46,7 @@ class kelEnvMapSpec : public kelRenderSpec {
   public:
     explicit kelEnvMapSpec(const char* path);
     ~kelEnvMapSpec() override;
+    bool AppliesToPicks() const override { return false; }
     int ApplyToEntity(EntData* entity) override;
 };
 
