@@ -366,9 +366,11 @@ int kelRenderDecal::Update() {
         radius = WrapRadius();
         if (!place_.lockNormal)
             normal = Normal();
-        if (place_.autoWrap && !decal_SurfacePort().Curvatures(solid, point, &k1, &k2))
-            k1 = k2 = 0.0;
     }
+    // The first placement wraps by the face's curvature too, not only the
+    // ones after it.
+    if (place_.autoWrap && !decal_SurfacePort().Curvatures(solid, point, &k1, &k2))
+        k1 = k2 = 0.0;
     return PlaceAt(point, normal, k1, k2, radius) ? 1 : 0;
 }
 
