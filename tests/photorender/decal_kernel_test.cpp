@@ -9,18 +9,30 @@
 #include <vector>
 
 #include "modeling/acis/queries/body_query.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/clipboard/del_delete.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/tools/booleans/bool_steps.h"
 #include "modeling/tools/booleans/booltools.h"
+#include "modeling/tools/select/select_drag.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
 namespace {
+
+// The view from above: the line of sight runs down the z axis.
+class TopView : public EntServices {
+  public:
+    bool CurrentViewDirection(Pt3D* direction) const override {
+        *direction = Pt3D(0, 0, -100);
+        return true;
+    }
+};
 
 class DecalOnKernelSolids : public ProgramDocFixture {
   protected:
@@ -97,6 +109,20 @@ TEST_F(DecalOnKernelSolids, TheBooleansAndTheDeletionCarryARealDecal) {
     ASSERT_NE(decal, nullptr);
     EXPECT_EQ(decal->GetOwnerSolid(), Solid_GetRootSolid(block, false));
 
+    // A drag seen from above carries the decal over the top face.
+    {
+        TopView view;
+        EntServicesScope services(&view);
+        kelList moving;
+        moving.Add(decal);
+        decal->Flags().selected = 1;
+        int16_t undo = SELECT_UNDO_MOVE;
+        entlist_MoveList(moving, &undo, false, Pt3D(2, 1, 0), Pt3D(0, 0, 0));
+        decal->Flags().selected = 0;
+    }
+    ExpectNear(decal->RefPts(0), Pt3D(2.5, 1.5, 10));
+    ExpectNear(decal->Normal(), Pt3D(0, 0, 1));
+
     // Deleting the block takes its decal along.
     block->Flags().selected = 1;
     kelList dependants;
@@ -121,7 +147,7 @@ TEST_F(DecalOnKernelSolids, TheBooleansAndTheDeletionCarryARealDecal) {
     EXPECT_NE(GEI_EvalFaceByIdAt(cut, decal->FaceId(), decal->FaceU(), decal->FaceV(), &point, &normal), 0)
         << "the cut keeps the top face's id";
     ASSERT_EQ(decal->Update(), 1);
-    ExpectNear(decal->RefPts(0), Pt3D(0.5, 0.5, 10));
+    ExpectNear(decal->RefPts(0), Pt3D(2.5, 1.5, 10));
     ExpectNear(decal->Normal(), Pt3D(0, 0, 1));
 
     // A result of another history takes the decal over.

@@ -312,7 +312,8 @@ TEST_F(RenderUtils, AnEnvironmentItemThatCannotBeReadChangesNothing) {
     const std::string good = dir_.file("good.tse");
     WriteFileBytes(good, "[Info]\nCategory=Sky\nName=Blue\n[EnvironmentMap]\ntype=sphere\nimage1=blue.jpg\n");
     kelRenderSpec badItem(30, bad.c_str(), "Info");
-    kelRenderSpec goodItem(30, good.c_str(), "Info");
+    kelEnvMapSpec goodItem(good.c_str());
+    EXPECT_EQ(goodItem.previewEnvironment, 1) << "its preview shows the map";
 
     EXPECT_EQ(rend_ApplyEnvironmentSpec(nullptr, 1), 0);
     EXPECT_EQ(rend_ApplyEnvironmentSpec(&badItem, 1), 0);

@@ -376,14 +376,10 @@ int kelRenderDecal::Update() {
 
 bool kelRenderDecal::Retarget(const Pt3D& target, Pt3D* hit) {
     EntData* solid = GetOwnerSolid();
-    Pt3D eye, reference;
-    double depth = 0.0;
-    if (!solid || !ent_Services().CurrentViewCamera(&eye, &reference, &depth))
+    Pt3D sight;
+    if (!solid || !ent_Services().CurrentViewDirection(&sight) || sight.Length() == 0.0)
         return false;
     // The line of sight through the target, from in front of it.
-    const Pt3D sight = reference - eye;
-    if (sight.Length() == 0.0)
-        return false;
     const Pt3D start = target - sight;
     constexpr double kRadius = 0.001;
     DecalSurfacePort& surface = decal_SurfacePort();

@@ -18,6 +18,8 @@
 #include "modeling/photorender/render_library.h"
 
 class EntData;
+class EnvironmentMapRecord;
+class IniFile;
 
 // The folders of the scene items.
 inline constexpr int16_t SCENESPEC_BACKGROUND_FOLDER = 13;
@@ -44,10 +46,14 @@ class kelForegroundSpec : public kelRenderSpec {
 
 class kelEnvMapSpec : public kelRenderSpec {
   public:
+    // Its preview is rendered with the environment map it describes.
     explicit kelEnvMapSpec(const char* path);
     ~kelEnvMapSpec() override;
     bool AppliesToPicks() const override { return false; }
     int ApplyToEntity(EntData* entity) override;
+    // The item's environment-map record from its open file; false (the
+    // record unchanged) when the file has none.
+    virtual bool ReadEnvironmentMap(IniFile& ini, EnvironmentMapRecord* record) const;
 };
 
 class kelDecalSpec : public kelRenderSpec {

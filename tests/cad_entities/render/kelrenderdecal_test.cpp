@@ -686,12 +686,10 @@ class TopView : public EntServices {
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont&) override {
         lines.emplace_back(points, points + count);
     }
-    bool CurrentViewCamera(Pt3D* eye, Pt3D* reference, double* depth) const override {
+    bool CurrentViewDirection(Pt3D* direction) const override {
         if (!hasView)
             return false;
-        *eye = Pt3D(0, 0, 100);
-        *reference = Pt3D(0, 0, 0);
-        *depth = 1.0;
+        *direction = Pt3D(0, 0, -100);
         return true;
     }
     std::vector<std::vector<Pt3D>> lines;
