@@ -277,8 +277,8 @@ class kelRenderDecal : public EntData, public kelDecalLayer {
     // The outline and def points as any entity; missing them, a click inside
     // the outline (seen in the view) picks the decal at its location.
     int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
-    // The outline and axes over the shaded faces, and the normal line while
-    // the wrap centre can be edited.
+    // The outline and axes as segments, and the normal line while the wrap
+    // centre can be edited.
     void Draw(int mode) override;
     void DrawDefPoints(int mode, int marker) override;
     int WriteData(FILE* stream, signed char mode, int generation) override;
