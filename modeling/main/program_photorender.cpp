@@ -1,10 +1,6 @@
 // Wires the photorender data (see program_photorender.h).
 #include "modeling/main/program_photorender.h"
 
-#include <cmath>
-
-#include "modeling/acis/queries/body_query.h"
-#include "modeling/acis/surfaces/face_query.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
@@ -16,6 +12,7 @@
 #include "modeling/menus/menu_bars.h"
 #include "modeling/photorender/sun_light_model.h"
 #include "modeling/photorender/texture_check.h"
+#include "modeling/photorender/utils/decal_kernel_surface.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
@@ -180,23 +177,7 @@ class ProgramTextureQuestions : public TextureQuestionPort {
 ProgramTextureQuestions g_textureQuestions;
 
 // Decals follow their face on the solid's current kernel body.
-class ProgramDecalSurface : public DecalSurfacePort {
-  public:
-    bool EvalFace(const EntData* solid, int32_t faceId, double u, double v, Pt3D* point,
-                  Pt3D* normal) override {
-        return GEI_EvalFaceByIdAt(solid, faceId, u, v, point, normal) != 0;
-    }
-    bool Curvatures(const EntData* solid, const Pt3D& point, double* k1, double* k2) override {
-        double curvatures[2] = {std::nan(""), std::nan("")};
-        GEI_CurvatureAtPoints(solid, 1, curvatures, &point, nullptr, nullptr);
-        if (std::isnan(curvatures[0]) || std::isnan(curvatures[1]))
-            return false;
-        *k1 = curvatures[0];
-        *k2 = curvatures[1];
-        return true;
-    }
-};
-ProgramDecalSurface g_decalSurface;
+KernelDecalSurface g_decalSurface;
 TextureFileChecker g_textureChecker;
 
 }  // namespace

@@ -405,6 +405,86 @@ LiShader kelRenderMaterial::GetTxSpaceShPtr() const {
     return txSpace_ ? txSpace_->GetShPtr() : nullptr;
 }
 
+// ---- Decal layers ------------------------------------------------------------------
+
+namespace {
+
+// Gives the parent's sub-shader argument a kit shader that another wrapper
+// holds: the parent takes a reference of its own, the holder keeps its own.
+void SetArgView(kelShader& parent, const char* name, LiShader shader) {
+    kelShader view;
+    view.SetShPtr(shader, true);
+    parent.SetArgShader(name, view);
+}
+
+LiShader HandleOf(const kelShader* shader) {
+    return shader ? shader->GetShPtr() : nullptr;
+}
+
+}  // namespace
+
+int kelRenderMaterial::ApplyDecal(kelDecalLayer* decal) {
+    if (!decal) {
+        const int colour = _SetShader(1, color_.get());
+        const int reflectance = _SetShader(2, refl_.get());
+        if (savedBase_) {
+            decalLayers_.clear();
+            savedBase_.reset();
+        }
+        return colour && reflectance ? 1 : 0;
+    }
+    if (!kit_)
+        return 0;
+    LiShader colour = LiMaterialGetShader(kit_, 0x50001);
+    if (!colour)
+        return 0;
+    // The decals paint over what the material shows now: its own colour, or
+    // the decal applied before.
+    kelShaderColor base;
+    base.SetShPtr(colour, true);
+    decal->SetBaseColor(base);
+    kelShaderColor& outer = decal->OuterDecal();
+    kelShaderColor& inner = decal->InnerDecal();
+    int result = _SetShader(1, &outer);
+    const kelRenderMaterial* own = decal->DecalMaterial();
+    if (!own)
+        return result;
+    if (!savedBase_) {
+        savedBase_ = refl_ ? std::make_unique<kelShaderRefl>(*refl_) : std::make_unique<kelShaderRefl>();
+    }
+    kelShader space, crop, mask;
+    outer.GetArgShader("decal texture space", space);
+    outer.GetArgShader("decal transparency", crop);
+    inner.GetArgShader("decal transparency", mask);
+
+    auto layer = std::make_unique<kelShaderRefl>("decal");
+    auto inside = std::make_unique<kelShaderRefl>("decal");
+    if (!layer->GetShPtr() || !inside->GetShPtr())
+        return 0;
+    layer->SetArgShader("selector", crop);
+    layer->SetArgShader("decal texture space", space);
+    SetArgView(*layer, "base transparency", HandleOf(trans_.get()));
+    layer->SetArgShader("decal transparency", mask);
+    // The layer takes the saved base's reference over; the saved base then
+    // views this layer, which the next decal is layered over.
+    layer->SetArgShader("base reflectance", *savedBase_);
+
+    inside->SetArgShader("selector", mask);
+    SetArgView(*inside, "decal reflectance", HandleOf(own->refl_.get()));
+
+    layer->SetArgShader("decal reflectance", *inside);
+    SetArgView(*layer, "base displacement", HandleOf(displ_.get()));
+    SetArgView(*layer, "decal displacement", HandleOf(own->displ_.get()));
+    SetArgView(*layer, "base colour", outer.GetShPtr());
+    SetArgView(*layer, "decal colour", inner.GetShPtr());
+
+    savedBase_->SetShPtr(layer->GetShPtr(), false);
+    result = result && _SetShader(2, layer.get()) ? 1 : 0;
+    decalLayers_.push_back(std::move(inside));
+    decalLayers_.push_back(std::move(layer));
+    return result;
+}
+
 // ---- Entity colour -------------------------------------------------------------------
 
 int kelRenderMaterial::GetUseEntityColor() const {

@@ -104,6 +104,22 @@ TextureCheckPort& rendmat_TextureCheckPort();
 // Installs the port (null: the default again).
 void rendmat_SetTextureCheckPort(TextureCheckPort* port);
 
+// ---- Decals layered over a material --------------------------------------------
+
+// What a material asks of a decal it layers: the decal's two "decal" colour
+// shaders (the outer one paints the inner one through the crop, the inner
+// one the logo through the mask, both in the decal's texture space), the
+// base colour they paint over, and the material of the decal's own render
+// properties (its reflectance and displacement), when it has one.
+class kelDecalLayer {
+  public:
+    virtual ~kelDecalLayer() = default;
+    virtual kelShaderColor& OuterDecal() = 0;
+    virtual kelShaderColor& InnerDecal() = 0;
+    virtual bool SetBaseColor(kelShader& color) = 0;
+    virtual kelRenderMaterial* DecalMaterial() = 0;
+};
+
 // ---- The library item ------------------------------------------------------------
 
 class kelMaterialSpec;
@@ -202,6 +218,16 @@ class kelRenderMaterial : public kelMaterialSpec {
     kelShaderColor* ColorShader() const { return color_.get(); }
     kelShaderTxSpace* TextureSpace() const { return txSpace_.get(); }
 
+    // ---- Decal layers ----
+    // Paints the decal over the material: the decal's outer shader becomes
+    // the colour, and a kit "decal" reflectance picks the decal's own
+    // reflectance and displacement inside its crop and mask. A second decal
+    // is layered over the first. Null takes every layer away and binds the
+    // material's own colour and reflectance again. 1 when every binding held.
+    int ApplyDecal(kelDecalLayer* decal);
+    // The layers made so far (two per decal with render properties).
+    int DecalLayerCount() const { return static_cast<int>(decalLayers_.size()); }
+
     // ---- Entity colour ----
     int GetUseEntityColor() const;
     // Answers the previous flag.
@@ -278,6 +304,10 @@ class kelRenderMaterial : public kelMaterialSpec {
     LiMaterial kit_ = nullptr;
     int16_t legacyFlag_ = 0;
     std::unique_ptr<kelShaderRefl> legacyRefl_;
+    // The kit "decal" reflectances of the applied decals, in order, and the
+    // reflectance the next decal is layered over.
+    std::vector<std::unique_ptr<kelShaderRefl>> decalLayers_;
+    std::unique_ptr<kelShaderRefl> savedBase_;
     std::vector<int32_t> faces_;
     int16_t whole_ = 1;
     CPreviewSectionInfo preview_;

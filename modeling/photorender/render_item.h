@@ -68,6 +68,10 @@ class kelRenderSpec {
     // Gives the entity what the item stands for: 1 when given. The kinds
     // override it; a plain item gives nothing.
     virtual int ApplyToEntity(EntData* /*entity*/) { return 0; }
+    // Whether applying the item to picked entities gives it to each of them.
+    // The model's scene items say no: they change the model as a whole and
+    // are applied through ApplyToEntity alone.
+    virtual bool AppliesToPicks() const { return true; }
 
     const char* GetCategory(char* buffer = nullptr, std::size_t length = 0) const;
     const char* GetName(char* buffer = nullptr, std::size_t length = 0) const;

@@ -19,11 +19,13 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/photorender/apply/render_apply.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/utils/scene_specs.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/ports/message_port.h"
+#include "modeling/selection/selection.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -310,7 +312,8 @@ TEST_F(RenderUtils, AnEnvironmentItemThatCannotBeReadChangesNothing) {
     const std::string good = dir_.file("good.tse");
     WriteFileBytes(good, "[Info]\nCategory=Sky\nName=Blue\n[EnvironmentMap]\ntype=sphere\nimage1=blue.jpg\n");
     kelRenderSpec badItem(30, bad.c_str(), "Info");
-    kelRenderSpec goodItem(30, good.c_str(), "Info");
+    kelEnvMapSpec goodItem(good.c_str());
+    EXPECT_EQ(goodItem.previewEnvironment, 1) << "its preview shows the map";
 
     EXPECT_EQ(rend_ApplyEnvironmentSpec(nullptr, 1), 0);
     EXPECT_EQ(rend_ApplyEnvironmentSpec(&badItem, 1), 0);
@@ -404,6 +407,15 @@ TEST_F(RenderUtils, SceneItemsComeFromTheirFoldersAndApplyToTheModel) {
     history_.CloseList();
     ASSERT_NE(rend_GetModelBackgroundShader(false), nullptr);
     EXPECT_EQ(rend_GetModelBackgroundShader(false)->GetTypeName(), "plain");
+    EXPECT_EQ(history_.CountUndo(), 1);
+
+    // Applied to picked entities, a scene item gives none of them anything
+    // and records nothing.
+    Selection picks;
+    PickResult pick;
+    pick.entity = Add(new ScriptedEntity(ENT_SOLID));
+    picks.AddRecord(pick, 1, true);
+    EXPECT_EQ(ApplyToPicked(*grey, &picks), 0);
     EXPECT_EQ(history_.CountUndo(), 1);
 
     kelDecalSpecDB decalLibrary(1);

@@ -111,6 +111,11 @@ class HitTestPort {
                                          int /*idCount*/) {}
 };
 
+// The pick rectangle of a request (x minimum, y minimum, x maximum, y
+// maximum, in view coordinates): the request's own, else the box the pick
+// hands every hit test (left, bottom, right, top). False with neither.
+bool hittest_PickBox(const PickRequest* request, const void* hitData, double rect[4]);
+
 // The installed port (the stand-in when none is installed); null restores it.
 HitTestPort& hittest_Port();
 void hittest_SetPort(HitTestPort* port);

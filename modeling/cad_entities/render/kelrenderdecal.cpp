@@ -193,8 +193,8 @@ kelRenderDecal::kelRenderDecal(const kelRenderDecal& other)
       mask_(std::make_unique<kelShaderTrans>(*other.mask_)) {
     FlagData::Duplicate(&Flags(), &other.Flags());
     SetType(ENT_RENDER_DECAL);
-    if (other.NumDefPts() > 0)
-        AssignPts(other.AccessPts(0), other.NumDefPts());
+    if (other.AllocatedPts() > 0)
+        AssignPts(other.AccessPts(0), other.AllocatedPts());
     Wire();
 }
 
@@ -215,8 +215,8 @@ void kelRenderDecal::CopyFrom(const kelRenderDecal& other) {
     place_ = other.place_;
     FlagData::Duplicate(&Flags(), &other.Flags());
     SetType(ENT_RENDER_DECAL);
-    if (other.NumDefPts() > 0)
-        AssignPts(other.AccessPts(0), other.NumDefPts());
+    if (other.AllocatedPts() > 0)
+        AssignPts(other.AccessPts(0), other.AllocatedPts());
     else
         SetPtsArray({});
     // Assignment keeps the owned flag; these members become owners of their copies.

@@ -35,6 +35,7 @@
 #include "modeling/appstate/pen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 
 class Matrix3D;
@@ -124,12 +125,25 @@ class DecalSurfacePort {
     virtual bool Curvatures(const EntData* /*solid*/, const Pt3D& /*point*/, double* /*k1*/, double* /*k2*/) {
         return false;
     }
+    // Whether a ray from start along direction passes within radius of an
+    // edge of the solid's body.
+    virtual bool RayMeetsEdge(const EntData* /*solid*/, const Pt3D& /*start*/, const Pt3D& /*direction*/,
+                              double /*radius*/) {
+        return false;
+    }
+    // The first face of the solid's body the ray hits: its id, surface
+    // parameters and the hit point; false when it hits none.
+    virtual bool RayFirstFace(const EntData* /*solid*/, const Pt3D& /*start*/, const Pt3D& /*direction*/,
+                              double /*radius*/, int32_t* /*faceId*/, double* /*u*/, double* /*v*/,
+                              Pt3D* /*point*/) {
+        return false;
+    }
 };
 DecalSurfacePort& decal_SurfacePort();
 // Installs the port (null: the default again).
 void decal_SetSurfacePort(DecalSurfacePort* port);
 
-class kelRenderDecal : public EntData {
+class kelRenderDecal : public EntData, public kelDecalLayer {
   public:
     // An empty decal, or one read from a decal library file (its result not checked).
     explicit kelRenderDecal(const char* specFile = nullptr);
@@ -206,7 +220,7 @@ class kelRenderDecal : public EntData {
     bool SetLogoColor(const Color8& color);
     Color8 GetLogoColor() const;
     // The material's colour shader under both decal shaders; true when both take it.
-    bool SetBaseColor(kelShader& color);
+    bool SetBaseColor(kelShader& color) override;
 
     // ---- Library files ----
     bool ReadSpec(const char* file);
@@ -226,8 +240,10 @@ class kelRenderDecal : public EntData {
     // The distance of the two points, 1.0 without points.
     double WrapRadius() const;
     // Puts the decal at a surface point with the principal curvatures there;
-    // chooses the wrap when autoWrap is on or the radius is 0. False for a
-    // zero radius left over from a damaged record (refused).
+    // chooses the wrap when autoWrap is on or the radius is 0 (a mean radius
+    // up to the diagonal of the application state's model box wraps as a
+    // sphere, a larger one lies flat). False without an application state
+    // or for a normal of no length.
     bool PlaceAt(const Pt3D& location, Pt3D normal, double k1, double k2, double radius);
     bool SetWrapRadius(double radius);
     void SetTextureSpace(const Pt3D& location, const Pt3D& centre);
@@ -236,9 +252,6 @@ class kelRenderDecal : public EntData {
     int BuildDrawPoints(Pt3D* points, double axisLength) const;
     // Adds the turn a rotating transform gives the decal's frame.
     void TurnWithTransform(const Matrix3D& m);
-    // The model diagonal the wrap choice compares a mean radius with (the
-    // application state's extents); tests set it.
-    static void SetModelDiagonal(double diagonal);
 
     // The solid the decal lies on: the last solid of its parent's feature
     // chain (the parent over LINK_RENDER_DECAL); null without a parent.
@@ -249,9 +262,25 @@ class kelRenderDecal : public EntData {
     // solid's current body. A face the body no longer has, or no solid,
     // leaves the decal where it was (logged) and answers 0.
     int Update() override;
-    // Scaling transforms scale the size; others move the points and turn
-    // the rotation with the frame; then Update.
+    // A scaling transform scales the size. A translation (a drag or a nudge)
+    // carries the decal's target: the location moved by it. The view's line
+    // of sight through the target re-targets the decal onto the face of its
+    // solid found there; over an edge of the solid, or past it, the decal
+    // stays. Other transforms turn the rotation with the frame and move the
+    // points. Then Update, and the dependents unless the kind is 3.
     void Transform(int kind, Matrix3D matrix) override;
+    // The base operations (extents, pick, draw) see the wrap centre only
+    // while it can be edited: the points are shown and the normal is free.
+    int32_t NumDefPts() const override;
+    void ComputeExtents(int flags) override;
+    void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
+    // The outline and def points as any entity; missing them, a click inside
+    // the outline (seen in the view) picks the decal at its location.
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
+    // The outline and axes as segments, and the normal line while the wrap
+    // centre can be edited.
+    void Draw(int mode) override;
+    void DrawDefPoints(int mode, int marker) override;
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
     int16_t Undo(int action, int32_t value) override;
@@ -262,8 +291,10 @@ class kelRenderDecal : public EntData {
     void SetColor(const Color8& color) override;
 
     // Member shaders, for the material and the render engine.
-    kelShaderColor& OuterDecal() { return *outer_; }
-    kelShaderColor& InnerDecal() { return *inner_; }
+    kelShaderColor& OuterDecal() override { return *outer_; }
+    kelShaderColor& InnerDecal() override { return *inner_; }
+    // The material of the decal's own render properties, or null.
+    kelRenderMaterial* DecalMaterial() override;
     kelShaderTxSpace& TextureSpace() { return *texSpace_; }
     kelShaderTrans& CropShader() { return *crop_; }
     kelShaderColor& LogoShader() { return *logo_; }
@@ -281,6 +312,13 @@ class kelRenderDecal : public EntData {
     bool ReadWrap(IniFile& ini);
     bool ReadMask(IniFile& ini);
     bool ReadLogo(IniFile& ini);
+    // Moves the decal's face onto the one seen through the target (the hit
+    // point out); false when it stays.
+    bool Retarget(const Pt3D& target, Pt3D* hit);
+
+    // The def point count the base operations see during a call; -1 outside one.
+    int32_t seenPoints_ = -1;
+    friend class DecalSeenPoints;
 
     double maskFactor_ = 1.0;
     DecalPlacement place_;

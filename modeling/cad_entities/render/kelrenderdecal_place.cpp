@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/xform_build.h"
@@ -18,7 +21,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-double g_modelDiagonal = 0.0;
 DecalSurfacePort g_defaultSurface;
 DecalSurfacePort* g_surface = nullptr;
 
@@ -67,12 +69,8 @@ void decal_SetSurfacePort(DecalSurfacePort* port) {
     g_surface = port;
 }
 
-void kelRenderDecal::SetModelDiagonal(double diagonal) {
-    g_modelDiagonal = diagonal;
-}
-
 Pt3D kelRenderDecal::Normal() const {
-    if (NumDefPts() < 2)
+    if (AllocatedPts() < 2)
         return Pt3D(0.0, 0.0, 1.0);
     Pt3D n = RefPts(0) - RefPts(1);
     if (!n.Normalize())
@@ -81,7 +79,7 @@ Pt3D kelRenderDecal::Normal() const {
 }
 
 double kelRenderDecal::WrapRadius() const {
-    if (NumDefPts() < 2)
+    if (AllocatedPts() < 2)
         return 1.0;
     return Pt3D_Distance(RefPts(0), RefPts(1));
 }
@@ -101,6 +99,8 @@ bool kelRenderDecal::MakeFrame(const Pt3D& n, Pt3D* u, Pt3D* v) const {
 }
 
 bool kelRenderDecal::PlaceAt(const Pt3D& location, Pt3D normal, double k1, double k2, double radius) {
+    if (!globals)
+        return false;
     if (place_.autoWrap || !Differ8(radius, 0.0)) {
         const double larger = std::max(place_.width, place_.height);
         const bool c1 = Differ8(k1, 0.0);
@@ -120,7 +120,7 @@ bool kelRenderDecal::PlaceAt(const Pt3D& location, Pt3D normal, double k1, doubl
                 SetWrapMode(DECAL_WRAP_CYLINDRICAL);
             } else {
                 radius = (r1 + r2) / 2.0;
-                if (radius <= g_modelDiagonal) {
+                if (radius <= Pt3D_Distance(globals->ModelBoxMin, globals->ModelBoxMax)) {
                     SetWrapMode(DECAL_WRAP_SPHERICAL);
                 } else {
                     SetWrapMode(DECAL_WRAP_PLANAR);
@@ -148,7 +148,7 @@ bool kelRenderDecal::PlaceAt(const Pt3D& location, Pt3D normal, double k1, doubl
 
 bool kelRenderDecal::SetWrapRadius(double radius) {
     const bool valid = radius > DECAL_MIN_SIZE;
-    if (valid && NumDefPts() >= 2) {
+    if (valid && AllocatedPts() >= 2) {
         const Pt3D n = Normal();
         const Pt3D centre = RefPts(0) - Scaled(n, radius);
         SetPts(1, centre.x, centre.y, centre.z);
@@ -209,7 +209,7 @@ void kelRenderDecal::SetTextureSpace(const Pt3D& p0, const Pt3D& p1) {
 }
 
 int kelRenderDecal::BuildDrawPoints(Pt3D* points, double axisLength) const {
-    if (!points || NumDefPts() < 2)
+    if (!points || AllocatedPts() < 2)
         return 0;
     Pt3D n = Normal(), u, v;
     if (!MakeFrame(n, &u, &v))
@@ -276,7 +276,7 @@ int kelRenderDecal::BuildDrawPoints(Pt3D* points, double axisLength) const {
 }
 
 void kelRenderDecal::TurnWithTransform(const Matrix3D& m) {
-    if (!(m.GetType() & MATRIX3D_ROTATION) || NumDefPts() < 2)
+    if (!(m.GetType() & MATRIX3D_ROTATION) || AllocatedPts() < 2)
         return;
     const Pt3D n = Normal();
     Pt3D p, q;
@@ -304,8 +304,9 @@ void kelRenderDecal::TurnWithTransform(const Matrix3D& m) {
 void kelRenderDecal::Tessellate(int /*kind*/, double /*a*/, double /*b*/) {
     Pt3D points[DECAL_MAX_DRAW_POINTS + 1];
     const int count = BuildDrawPoints(points, -1.0);
+    // Every two points are one segment of the outline or of an axis.
     if (count > 0)
-        AssignDPoints(points, 0, count);
+        AssignDPoints(points, 6, count);
     else
         ClearDPoints();
 }
@@ -320,13 +321,13 @@ EntData* kelRenderDecal::Clone(const Matrix3D& matrix) const {
     // decal: both ends of each link stay.
     if (link_FindParent(const_cast<kelRenderDecal*>(this)->LinkHead(), LINK_RENDER_DECAL, 1, &solid) && solid)
         link_Add(solid, copy, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
-    if (matrix.GetType() != MATRIX3D_IDENTITY && copy->NumDefPts() > 0) {
+    if (matrix.GetType() != MATRIX3D_IDENTITY && copy->AllocatedPts() > 0) {
         if (matrix.GetType() == MATRIX3D_SCALE) {
             copy->SetWidth(copy->GetWidth() * matrix.GetScalar());
             copy->SetHeight(copy->GetHeight() * matrix.GetScalar());
         } else {
             copy->TurnWithTransform(matrix);
-            std::vector<Pt3D> points(copy->AccessPts(0), copy->AccessPts(0) + copy->NumDefPts());
+            std::vector<Pt3D> points(copy->AccessPts(0), copy->AccessPts(0) + copy->AllocatedPts());
             Pt3D_TransformArray(static_cast<int>(points.size()), points.data(), matrix);
             copy->AssignPts(points.data(), static_cast<int32_t>(points.size()));
             copy->SetTextureSpace(points[0], points.size() > 1 ? points[1] : points[0]);
@@ -361,25 +362,77 @@ int kelRenderDecal::Update() {
         return 0;
     }
     double radius = 0.0, k1 = 0.0, k2 = 0.0;
-    if (NumDefPts() >= 2) {
+    if (AllocatedPts() >= 2) {
         radius = WrapRadius();
         if (!place_.lockNormal)
             normal = Normal();
-        if (place_.autoWrap && !decal_SurfacePort().Curvatures(solid, point, &k1, &k2))
-            k1 = k2 = 0.0;
     }
+    // The first placement wraps by the face's curvature too, not only the
+    // ones after it.
+    if (place_.autoWrap && !decal_SurfacePort().Curvatures(solid, point, &k1, &k2))
+        k1 = k2 = 0.0;
     return PlaceAt(point, normal, k1, k2, radius) ? 1 : 0;
 }
 
+bool kelRenderDecal::Retarget(const Pt3D& target, Pt3D* hit) {
+    EntData* solid = GetOwnerSolid();
+    Pt3D sight;
+    if (!solid || !ent_Services().CurrentViewDirection(&sight) || sight.Length() == 0.0)
+        return false;
+    // The line of sight through the target, from in front of it.
+    const Pt3D start = target - sight;
+    constexpr double kRadius = 0.001;
+    DecalSurfacePort& surface = decal_SurfacePort();
+    if (surface.RayMeetsEdge(solid, start, sight, kRadius))
+        return false;
+    int32_t face = -1;
+    double u = 0.0, v = 0.0;
+    if (!surface.RayFirstFace(solid, start, sight, kRadius, &face, &u, &v, hit))
+        return false;
+    SetFace(face, u, v);
+    return true;
+}
+
 void kelRenderDecal::Transform(int kind, Matrix3D matrix) {
-    if (matrix.GetType() == MATRIX3D_SCALE) {
+    if (AllocatedPts() == 0 || PointMarks().empty())
+        kind = 2;
+    const bool scaling = matrix.GetType() == MATRIX3D_SCALE;
+    Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+    const bool moves = kind != 1 || std::any_of(PointMarks().begin(), PointMarks().end(),
+                                                [](const PointMark& m) { return m.index == 0; });
+    if (moves && scaling) {
         SetWidth(place_.width * matrix.GetScalar());
         SetHeight(place_.height * matrix.GetScalar());
-        Update();
-        if (kind != 3)
-            link_Propagate(0, this);
-        return;
+    } else if (moves && matrix.GetType() == MATRIX3D_TRANSLATION && AllocatedPts() > 0) {
+        Pt3D hit;
+        if (!Retarget(RefPts(0) + move, &hit))
+            return;
+        move = hit - RefPts(0);
+    } else if (moves) {
+        if (!GetOwnerSolid())
+            return;
+        TurnWithTransform(matrix);
     }
-    TurnWithTransform(matrix);
-    EntData::Transform(kind, matrix);
+    if (kind == 1) {
+        for (const PointMark& mark : PointMarks())
+            if (mark.index >= 0 && mark.index < AllocatedPts()) {
+                const Pt3D p = RefPts(mark.index) + move;
+                SetPts(mark.index, p.x, p.y, p.z);
+            }
+    } else if (!scaling && AllocatedPts() > 0) {
+        std::vector<Pt3D> points(AccessPts(0), AccessPts(0) + AllocatedPts());
+        Pt3D_TransformArray(static_cast<int>(points.size()), points.data(), matrix);
+        AssignPts(points.data(), static_cast<int32_t>(points.size()));
+    }
+    Update();
+    if (kind != 3)
+        link_Propagate(0, this);
+}
+
+kelRenderMaterial* kelRenderDecal::DecalMaterial() {
+    EntData* child = nullptr;
+    if (!link_FindChild(LinkHead(), LINK_RENDER_PROPS, 1, &child) || !child)
+        return nullptr;
+    kelRenderProps* props = rendprops_Of(child);
+    return props ? props->GetMaterial() : nullptr;
 }

@@ -184,7 +184,7 @@ int kelRenderDecal::ReadData(FILE* stream, signed char mode) {
     }
     if (head.length > 0 && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
         return ENT_READ_FAILED;
-    if (NumDefPts() >= 2) {
+    if (AllocatedPts() >= 2) {
         if (WrapRadius() <= DECAL_MIN_SIZE)
             LogDamage(*this, "its wrap centre lies on its location; the texture space is left as it was");
         else
@@ -214,7 +214,7 @@ bool CapturePlacement(EntData* entity, std::vector<unsigned char>* out) {
         return false;
     PlacementBlock block;
     block.fields = decal->Placement();
-    block.count = std::min<int32_t>(decal->NumDefPts(), 2);
+    block.count = std::min<int32_t>(decal->AllocatedPts(), 2);
     for (int32_t i = 0; i < block.count; ++i)
         block.points[i] = decal->RefPts(i);
     out->resize(sizeof block);

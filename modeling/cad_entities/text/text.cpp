@@ -370,15 +370,7 @@ int TextClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     // hit test (left, bottom, right, top in view coordinates). Without the
     // box a text could only be picked at its origin.
     double rect[4] = {0, 0, 0, 0};
-    bool hasRect = port.PickRectangle(request, rect);
-    if (!hasRect && hitData != nullptr) {
-        const auto* box = static_cast<const double*>(hitData);
-        rect[0] = std::min(box[0], box[2]);
-        rect[1] = std::min(box[1], box[3]);
-        rect[2] = std::max(box[0], box[2]);
-        rect[3] = std::max(box[1], box[3]);
-        hasRect = true;
-    }
+    const bool hasRect = hittest_PickBox(request, hitData, rect);
     if (HasGlyphs() && gCurView != nullptr && hasRect) {
         for (const GlyphSlot& slot : glyphs_)
             for (const GlyphContour& c : slot.contours)

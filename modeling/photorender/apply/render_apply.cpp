@@ -147,6 +147,8 @@ void renderapply_SetPort(RenderApplyPort* port) {
 int ApplyToPicked(kelRenderSpec& item, Selection* pickList, kelRenderSpec* spec) {
     if (!spec)
         spec = &item;
+    if (!spec->AppliesToPicks())
+        return 0;
     const bool toFaces = item.applyToFaces != 0;
     int32_t n = pickList ? pickList->Count() : 0;
     if (toFaces && n == 0 && pickList) {

@@ -44,5 +44,6 @@ RenderApplyPort& renderapply_Port();
 void renderapply_SetPort(RenderApplyPort* port);
 
 // Applies spec (the item itself when null) to the picks; the item gives its
-// apply-to-faces flag. The number of whole entities given the item.
+// apply-to-faces flag. The number of whole entities given the item; 0 for an
+// item that is not applied to picks (the model's scene items).
 int ApplyToPicked(kelRenderSpec& item, Selection* pickList, kelRenderSpec* spec = nullptr);

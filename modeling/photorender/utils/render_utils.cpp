@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/photorender/utils/scene_specs.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/ports/message_port.h"
@@ -488,7 +489,9 @@ int16_t rend_ApplyEnvironmentSpec(const kelRenderSpec* spec, int16_t undo) {
         return 0;
     EnvironmentMapRecord map;
     IniFile ini(spec->GetFilePath(), false);
-    if (!map.ReadIni(ini)) {
+    // An environment-map item reads its own record; any other item its section.
+    const auto* item = dynamic_cast<const kelEnvMapSpec*>(spec);
+    if (!(item ? item->ReadEnvironmentMap(ini, &map) : map.ReadIni(ini))) {
         LogError(std::string("The environment map of \"") + spec->GetFilePath() +
                  "\" cannot be read; the model's is kept");
         return 0;

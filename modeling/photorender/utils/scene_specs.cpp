@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/world/envmap_record.h"
 
 kelBackgroundSpec::kelBackgroundSpec(const char* path)
     : kelRenderSpec(SCENESPEC_BACKGROUND_FOLDER, path, nullptr) {}
@@ -25,8 +26,14 @@ int kelForegroundSpec::ApplyToEntity(EntData* /*entity*/) {
     return rend_ApplyForegroundSpec(this, 1) ? 1 : 0;
 }
 
-kelEnvMapSpec::kelEnvMapSpec(const char* path) : kelRenderSpec(SCENESPEC_ENVMAP_FOLDER, path, nullptr) {}
+kelEnvMapSpec::kelEnvMapSpec(const char* path) : kelRenderSpec(SCENESPEC_ENVMAP_FOLDER, path, nullptr) {
+    previewEnvironment = 1;
+}
 kelEnvMapSpec::~kelEnvMapSpec() = default;
+
+bool kelEnvMapSpec::ReadEnvironmentMap(IniFile& ini, EnvironmentMapRecord* record) const {
+    return record && record->ReadIni(ini);
+}
 
 int kelEnvMapSpec::ApplyToEntity(EntData* /*entity*/) {
     return rend_ApplyEnvironmentSpec(this, 1) ? 1 : 0;

@@ -3,7 +3,8 @@
 // in its folder, and the library of each kind.
 //
 // Applying a background, foreground or environment map changes the model's
-// scene settings with undo; the entity it is dropped on does not matter. A
+// scene settings with undo; the entity it is dropped on does not matter, and
+// applied to picked entities it gives none of them anything. A
 // decal item only tells whether it may go on the entity (a selected, visible
 // entity of a type it accepts); the decal itself is placed by the render
 // dialogs, from a kelRenderDecal built from the item's file.
@@ -17,6 +18,8 @@
 #include "modeling/photorender/render_library.h"
 
 class EntData;
+class EnvironmentMapRecord;
+class IniFile;
 
 // The folders of the scene items.
 inline constexpr int16_t SCENESPEC_BACKGROUND_FOLDER = 13;
@@ -28,6 +31,7 @@ class kelBackgroundSpec : public kelRenderSpec {
   public:
     explicit kelBackgroundSpec(const char* path);
     ~kelBackgroundSpec() override;
+    bool AppliesToPicks() const override { return false; }
     // The model's background from this item (its default flag cleared); 1 when set.
     int ApplyToEntity(EntData* entity) override;
 };
@@ -36,14 +40,20 @@ class kelForegroundSpec : public kelRenderSpec {
   public:
     explicit kelForegroundSpec(const char* path);
     ~kelForegroundSpec() override;
+    bool AppliesToPicks() const override { return false; }
     int ApplyToEntity(EntData* entity) override;
 };
 
 class kelEnvMapSpec : public kelRenderSpec {
   public:
+    // Its preview is rendered with the environment map it describes.
     explicit kelEnvMapSpec(const char* path);
     ~kelEnvMapSpec() override;
+    bool AppliesToPicks() const override { return false; }
     int ApplyToEntity(EntData* entity) override;
+    // The item's environment-map record from its open file; false (the
+    // record unchanged) when the file has none.
+    virtual bool ReadEnvironmentMap(IniFile& ini, EnvironmentMapRecord* record) const;
 };
 
 class kelDecalSpec : public kelRenderSpec {

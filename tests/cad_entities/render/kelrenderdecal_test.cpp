@@ -1,9 +1,11 @@
 // Render decals: the mode tables and their shader network, sizes, library
 // files, the mask and logo pictures, placement and the texture space, the
 // outline, the document record in both encodings with damaged records, undo
-// and copies linked to their solid.
+// and copies linked to their solid; picking, drawing and dragging the decal,
+// and decals layered over a material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,10 +20,13 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/photorender/kelrendermaterial.h"
@@ -80,7 +85,9 @@ class Decal : public UndoFixture {
         std::filesystem::create_directories(textures_);
         decal_Register();
         rendmat_SetTextureCheckPort(&check_);
-        kelRenderDecal::SetModelDiagonal(50.0);
+        // A model box of diagonal 50.
+        globals->ModelBoxMin = Pt3D(0, 0, 0);
+        globals->ModelBoxMax = Pt3D(30, 40, 0);
     }
     void TearDown() override {
         rendmat_SetTextureCheckPort(nullptr);
@@ -593,8 +600,27 @@ class TableSurface : public DecalSurfacePort {
         *k2 = faces[last].k2;
         return true;
     }
+    bool RayMeetsEdge(const EntData*, const Pt3D& start, const Pt3D& direction, double) override {
+        rayStart = start;
+        rayDirection = direction;
+        return rayOnEdge;
+    }
+    bool RayFirstFace(const EntData*, const Pt3D&, const Pt3D&, double, int32_t* faceId, double* u, double* v,
+                      Pt3D* point) override {
+        if (rayFace < 0)
+            return false;
+        *faceId = rayFace;
+        *u = 0.25;
+        *v = 0.75;
+        *point = faces[rayFace].point;
+        return true;
+    }
     std::map<int32_t, Face> faces;
     int32_t last = -1;
+    // What the ray of a drag meets: an edge, else the face (-1 none).
+    bool rayOnEdge = false;
+    int32_t rayFace = -1;
+    Pt3D rayStart, rayDirection;
 };
 
 TEST_F(Decal, UpdateFollowsTheFaceIdAndKeepsItsPlaceWhenTheFaceIsGone) {
@@ -651,6 +677,243 @@ TEST_F(Decal, CopyingDecalsToAResultMovesTheirLink) {
     EntData* child = nullptr;
     EXPECT_FALSE(link_FindChild(input->LinkHead(), LINK_RENDER_DECAL, 1, &child));
     link_RemoveAll(decal, 0, 0);
+}
+
+// The view from above (view coordinates are the world's, the eye on +z),
+// keeping what is drawn.
+class TopView : public EntServices {
+  public:
+    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont&) override {
+        lines.emplace_back(points, points + count);
+    }
+    bool CurrentViewDirection(Pt3D* direction) const override {
+        if (!hasView)
+            return false;
+        *direction = Pt3D(0, 0, -100);
+        return true;
+    }
+    std::vector<std::vector<Pt3D>> lines;
+    bool hasView = true;
+};
+
+// A click picks by a small box around it; the def points the hit test saw
+// and the hit stored are kept.
+class ClickPick : public HitTestPort {
+  public:
+    bool PickWantsDefPoints(const PickRequest*) const override { return true; }
+    bool PickRectangle(const PickRequest*, double r[4]) const override {
+        std::copy(rect, rect + 4, r);
+        return true;
+    }
+    int Selection_HitTestEntity(EntData& e, PickRequest*, PickResult*, void*) override {
+        seen = e.NumDefPts();
+        return 0;
+    }
+    void Selection_StoreEntityHit(PickResult*, EntData& e, int kind, const Pt3D& point) override {
+        hit = &e;
+        hitKind = kind;
+        hitPoint = point;
+    }
+    void At(double x, double y) {
+        const double r[4] = {x - 0.05, y - 0.05, x + 0.05, y + 0.05};
+        std::copy(r, r + 4, rect);
+        hit = nullptr;
+    }
+    double rect[4] = {0, 0, 0, 0};
+    int32_t seen = -1;
+    EntData* hit = nullptr;
+    int hitKind = 0;
+    Pt3D hitPoint;
+};
+
+TEST_F(Decal, PickDrawAndExtentsSeeTheWrapCentreOnlyWhileItCanBeEdited) {
+    TopView view;
+    EntServicesScope services(&view);
+    ClickPick picks;
+    HitTestPortScope port(&picks);
+    kelRenderDecal decal;
+    decal.SetWidth(2.0);
+    decal.SetHeight(3.0);
+    ASSERT_TRUE(decal.PlaceAt(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0.0, 0.0, 0.0));
+    struct Case {
+        const char* what;
+        bool shown, locked;
+        int32_t seen;
+        std::size_t lines;  // the outline's four, the three axes, the normal line
+        double lowest;
+    };
+    const std::vector<Case> cases = {
+        {"points hidden, normal locked", false, true, 1, 7, 0.0},
+        {"points shown, normal locked", true, true, 1, 7, 0.0},
+        {"points shown, normal free", true, false, 2, 8, -3.0},
+        {"points hidden, normal free", false, false, 1, 7, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        decal.Flags().displayOptions = c.shown ? 1 : 0;
+        decal.SetLockNormal(c.locked);
+        picks.At(50, 50);
+        EXPECT_EQ(decal.Pick(nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(picks.seen, c.seen);
+        view.lines.clear();
+        decal.Draw(1);
+        EXPECT_EQ(view.lines.size(), c.lines);
+        for (const std::vector<Pt3D>& line : view.lines)
+            EXPECT_EQ(line.size(), 2u);
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        decal.GetExtents(EXT_WORLD, &lo, &hi);
+        EXPECT_DOUBLE_EQ(lo.z, c.lowest);
+        EXPECT_EQ(decal.NumDefPts(), 2) << "outside the base operations both points count";
+    }
+
+    // A click inside the outline picks the decal at its location, in every wrap.
+    struct Click {
+        const char* what;
+        int wrap;
+        double x, y;
+        bool hit;
+    };
+    const std::vector<Click> clicks = {
+        {"planar, inside", DECAL_WRAP_PLANAR, 0.5, 1.2, true},
+        {"planar, near a corner", DECAL_WRAP_PLANAR, -0.9, -1.4, true},
+        {"planar, beside", DECAL_WRAP_PLANAR, 1.2, 0.0, false},
+        {"planar, above", DECAL_WRAP_PLANAR, 0.0, 1.7, false},
+        {"cylindrical, middle", DECAL_WRAP_CYLINDRICAL, 0.0, 0.0, true},
+        {"cylindrical, off the middle", DECAL_WRAP_CYLINDRICAL, 0.4, -0.4, true},
+        {"cylindrical, outside", DECAL_WRAP_CYLINDRICAL, 2.0, 2.0, false},
+        {"spherical, middle", DECAL_WRAP_SPHERICAL, 0.1, 0.1, true},
+        {"spherical, outside", DECAL_WRAP_SPHERICAL, 0.0, 2.5, false},
+        {"normal: no outline", DECAL_WRAP_NORMAL, 0.0, 0.0, false},
+    };
+    decal.Flags().displayOptions = 0;
+    decal.SetAutoWrap(false);
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.what);
+        decal.SetWrapMode(c.wrap);
+        ASSERT_TRUE(decal.PlaceAt(Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0.0, 0.0, 5.0));
+        picks.At(c.x, c.y);
+        EXPECT_EQ(decal.Pick(nullptr, nullptr, nullptr), c.hit ? 1 : 0);
+        EXPECT_EQ(picks.hit, c.hit ? &decal : nullptr);
+        if (c.hit) {
+            EXPECT_EQ(picks.hitKind, 2);
+            EXPECT_EQ(picks.hitPoint, Pt3D(0, 0, 5));
+        }
+    }
+}
+
+TEST_F(Decal, ADragRetargetsTheDecalOntoTheFaceSeenThroughItsNewPlace) {
+    TableSurface surface;
+    decal_SetSurfacePort(&surface);
+    TopView view;
+    EntServicesScope services(&view);
+    auto* solid = new ScriptedEntity(ENT_SOLID);
+    model_.Append(solid);
+    auto* decal = new kelRenderDecal();
+    model_.Append(decal);
+    link_Add(solid, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    surface.faces[7] = {Pt3D(0, 0, 1), Pt3D(0, 0, 1)};
+    surface.faces[9] = {Pt3D(4, 1, 1), Pt3D(0, 0, 1)};
+    decal->SetFace(7, 0.5, 0.5);
+    ASSERT_EQ(decal->Update(), 1);
+
+    Matrix3D drag;
+    drag.Translate(4, 1, 0);
+    drag.SetType(MATRIX3D_TRANSLATION);
+    struct Case {
+        const char* what;
+        bool view, onEdge;
+        int32_t face;  // what the ray meets
+        int32_t faceId;
+        Pt3D at;
+    };
+    const std::vector<Case> cases = {
+        {"past the solid", true, false, -1, 7, Pt3D(0, 0, 1)},
+        {"over an edge", true, true, 9, 7, Pt3D(0, 0, 1)},
+        {"without a view", false, false, 9, 7, Pt3D(0, 0, 1)},
+        {"over a face", true, false, 9, 9, Pt3D(4, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.hasView = c.view;
+        surface.rayOnEdge = c.onEdge;
+        surface.rayFace = c.face;
+        decal->Transform(1, drag);
+        EXPECT_EQ(decal->FaceId(), c.faceId);
+        EXPECT_EQ(decal->RefPts(0), c.at);
+    }
+    EXPECT_DOUBLE_EQ(decal->FaceU(), 0.25);
+    EXPECT_DOUBLE_EQ(decal->FaceV(), 0.75);
+    // The ray ran along the line of sight through the place dragged to.
+    EXPECT_EQ(surface.rayDirection, Pt3D(0, 0, -100));
+    EXPECT_EQ(surface.rayStart, Pt3D(4, 1, 101));
+    link_RemoveAll(decal, 0, 0);
+    decal_SetSurfacePort(nullptr);
+}
+
+TEST_F(Decal, DecalsLayerOverAMaterialAndComeOffAgain) {
+    kelRenderMaterial material("");
+    ASSERT_TRUE(material.HasKitMaterial());
+    const LiShader colour = material.GetColorShPtr();
+    const LiShader reflectance = material.GetReflShPtr();
+    auto bound = [&](int32_t kitClass) { return LiMaterialGetShader(material.KitMaterial(), kitClass); };
+    constexpr int32_t kColour = 0x50001, kReflectance = 0x50002;
+
+    // A decal without render properties of its own paints its colour only.
+    kelRenderDecal plain;
+    EXPECT_EQ(material.ApplyDecal(&plain), 1);
+    EXPECT_EQ(bound(kColour), plain.OuterDecal().GetShPtr());
+    EXPECT_EQ(ArgShader(plain.OuterDecal(), "base colour"), colour);
+    EXPECT_EQ(ArgShader(plain.InnerDecal(), "base colour"), colour);
+    EXPECT_EQ(bound(kReflectance), reflectance);
+    EXPECT_EQ(material.DecalLayerCount(), 0);
+    EXPECT_EQ(material.ApplyDecal(nullptr), 1);
+    EXPECT_EQ(bound(kColour), colour);
+
+    // With render properties each decal adds two layers, the second over the first.
+    std::vector<std::unique_ptr<kelRenderDecal>> decals;
+    std::vector<std::unique_ptr<kelRenderProps>> props;
+    for (int i = 0; i < 2; ++i) {
+        decals.push_back(std::make_unique<kelRenderDecal>());
+        props.push_back(std::make_unique<kelRenderProps>(new kelRenderMaterial(""), -1));
+        link_Add(decals.back().get(), props.back().get(), LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+        ASSERT_EQ(decals.back()->DecalMaterial(), props.back()->GetMaterial());
+    }
+    ASSERT_EQ(material.ApplyDecal(decals[0].get()), 1);
+    const LiShader first = bound(kReflectance);
+    EXPECT_NE(first, reflectance);
+    EXPECT_EQ(material.DecalLayerCount(), 2);
+    kelShaderRefl layer;
+    layer.SetShPtr(first, true);
+    EXPECT_EQ(ArgShader(layer, "base colour"), decals[0]->OuterDecal().GetShPtr());
+    EXPECT_EQ(ArgShader(layer, "decal colour"), decals[0]->InnerDecal().GetShPtr());
+    EXPECT_EQ(ArgShader(layer, "selector"), decals[0]->CropShader().GetShPtr());
+    EXPECT_EQ(ArgShader(layer, "decal transparency"), decals[0]->MaskShader().GetShPtr());
+    EXPECT_EQ(ArgShader(layer, "base transparency"), material.GetTransShPtr());
+    EXPECT_EQ(ArgShader(layer, "decal displacement"), props[0]->GetMaterial()->GetDisplShPtr());
+    kelShaderRefl base;
+    ASSERT_TRUE(layer.GetArgShader("base reflectance", base));
+    EXPECT_EQ(base.GetTypeName(), "mirror");
+    EXPECT_NE(base.GetShPtr(), reflectance) << "the layer holds a copy of the material's reflectance";
+    kelShaderRefl inside;
+    ASSERT_TRUE(layer.GetArgShader("decal reflectance", inside));
+    EXPECT_EQ(ArgShader(inside, "decal reflectance"), props[0]->GetMaterial()->GetReflShPtr());
+
+    ASSERT_EQ(material.ApplyDecal(decals[1].get()), 1);
+    EXPECT_EQ(material.DecalLayerCount(), 4);
+    kelShaderRefl second;
+    second.SetShPtr(bound(kReflectance), true);
+    EXPECT_EQ(ArgShader(second, "base reflectance"), first);
+    EXPECT_EQ(ArgShader(decals[1]->OuterDecal(), "base colour"), decals[0]->OuterDecal().GetShPtr());
+
+    // The decals may go first: the kit keeps what the material still shows.
+    for (auto& decal : decals)
+        link_RemoveAll(decal.get(), 0, 0);
+    decals.clear();
+    props.clear();
+    EXPECT_EQ(material.ApplyDecal(nullptr), 1);
+    EXPECT_EQ(material.DecalLayerCount(), 0);
+    EXPECT_EQ(bound(kColour), colour);
+    EXPECT_EQ(bound(kReflectance), reflectance);
 }
 
 }  // namespace
