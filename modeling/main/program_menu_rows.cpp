@@ -30,6 +30,14 @@ constexpr PendingRow kPending[] = {
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 19, "the layer palette"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},
+    // The Movie menu's camera-path movies (new, open, record, play, the path
+    // and its settings): the movie writer is there, the camera paths are not.
+    {MENUID_MOVIE, 1, "the camera-path movies"},
+    {MENUID_MOVIE, 2, "the camera-path movies"},
+    {MENUID_MOVIE, 3, "the camera-path movies"},
+    {MENUID_MOVIE, 4, "the camera-path movies"},
+    {MENUID_MOVIE, 5, "the camera-path movies"},
+    {MENUID_MOVIE, 14, "the camera-path movies"},
 };
 
 }  // namespace

@@ -208,8 +208,22 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     KeepPicture(desktop_->Capture(viewProps.rect), "drawingview-viewprops.png");
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+    // The camera by angles: the camera mode list (100, 70 dialog units) one row
+    // down, then azimuth 30 and elevation 20 in their fields.
+    const auto at = [&](int du, int dv) {
+        desktop_->Click(viewProps.rect.x + du * 7 / 4, viewProps.rect.y + dv * 13 / 8);
+        desktop_->Settle(400);
+    };
+    at(100, 70);
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(600);
+    at(76, 101);
     desktop_->Key("ctrl+a");
-    desktop_->Type("100");
+    desktop_->Type("30");
+    at(76, 125);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("20");
     desktop_->Settle(300);
     desktop_->Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("View Properties", false, nullptr); }, 5000))
@@ -227,7 +241,7 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
                 side.Add(x, y);
         }
     EXPECT_GT(side.n, 40) << "the turned view shows no curves";
-    EXPECT_GT(moved, 100) << "the view did not turn to the typed eye";
+    EXPECT_GT(moved, 100) << "the view did not turn to the typed angles";
 }
 
 // An opaque view over a blue sheet line: the line shows left and right of the view's

@@ -344,9 +344,9 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
         // Tool windows may lie over each other once the screen is full of
         // them; over a palette never.
         const auto isToolWindow = [](const std::string& n) {
-            static const std::set<std::string> kToolWindows = {"Edit Object",       "Design Explorer",
-                                                               "Bill of Materials", "Selection Mask",
-                                                               "Equations",         "Cross Hatch"};
+            static const std::set<std::string> kToolWindows = {
+                "Edit Object", "Design Explorer", "Bill of Materials", "Selection Mask",
+                "Equations",   "Cross Hatch",     "Snap Filters"};
             return kToolWindows.count(n) != 0;
         };
         for (const WindowInfo& other : shown)

@@ -162,8 +162,9 @@ TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShow
     KeepPicture(plain, "text-font-dialog.png");
 
     // Its Bold box, clicked: the selected text turns bold, and the box shows it.
-    const Rect bold{dialog.rect.x + dialog.rect.w * 6 / 170, dialog.rect.y + dialog.rect.h * 57 / 150,
-                    dialog.rect.w * 20 / 170, dialog.rect.h * 12 / 150};
+    // The strip is one row of 392 x 23 units; the Bold box is at (272, 3)-(315, 20).
+    const Rect bold{dialog.rect.x + dialog.rect.w * 272 / 392, dialog.rect.y + dialog.rect.h * 3 / 23,
+                    dialog.rect.w * 18 / 392, dialog.rect.h * 17 / 23};
     desktop_->Click(bold.CentreX(), bold.CentreY());
     desktop_->Settle(1000);
     const QImage checked = desktop_->Capture(dialog.rect);
@@ -189,7 +190,7 @@ TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShow
     // The size list opened by a click, a size chosen in it by keys: the text
     // takes one of the Size menu's heights (points or the inch sizes).
     const double plainHeight = texts[0].textHeight;
-    desktop_->Click(dialog.rect.x + dialog.rect.w * 100 / 170, dialog.rect.y + dialog.rect.h * 37 / 150);
+    desktop_->Click(dialog.rect.x + dialog.rect.w * 228 / 392, dialog.rect.y + dialog.rect.h * 11 / 23);
     desktop_->Settle(800);
     desktop_->Key("Down");
     desktop_->Key("Return");

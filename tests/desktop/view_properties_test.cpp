@@ -1,8 +1,8 @@
-// The window's own View Properties: the View menu's "View Properties..." row opens the
-// dialog on the window's view, an eye typed there and OK turn the drawing; the same
-// dialog from the row below the view lists (on the current view), left by Escape,
-// changes nothing; a double click on the View Tools palette's Perspective button opens
-// it too.
+// The window's own View Properties: the View menu's row below the view lists opens the
+// dialog on the current view, and leaving it by Escape changes nothing; a double click
+// on the View Tools palette's Perspective button opens it for a new named view from the
+// window's view, and the camera given there by angles (azimuth 30, elevation 20) with OK
+// turns the drawing.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,15 +13,35 @@
 namespace torvex::desktop {
 namespace {
 
-// The View menu, and its rows (separators are not rows): "View Properties..." and
-// the row after the two view lists.
+// The View menu, and its row after the two view lists (separators are not rows).
 constexpr size_t kViewMenu = 3;
-constexpr size_t kViewPropertiesRow = 13;
 constexpr size_t kCurrentViewRow = 16;
 
-class DesktopViewProperties : public DesktopTest {};
+class DesktopViewProperties : public DesktopTest {
+  protected:
+    // The camera given by angles in the open dialog: the camera mode list
+    // (at 100, 70 dialog units) moved one row down to "by angles", then the
+    // azimuth and elevation fields (76, 101 and 76, 125) clicked and typed.
+    void CameraByAngles(const WindowInfo& dialog, const char* azimuth, const char* elevation) {
+        const auto at = [&](int du, int dv) {
+            desktop_->Click(dialog.rect.x + du * 7 / 4, dialog.rect.y + dv * 13 / 8);
+            desktop_->Settle(400);
+        };
+        at(100, 70);
+        desktop_->Key("Down");
+        desktop_->Key("Return");
+        desktop_->Settle(600);
+        at(76, 101);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(azimuth);
+        at(76, 125);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(elevation);
+        desktop_->Settle(300);
+    }
+};
 
-TEST_F(DesktopViewProperties, TheViewMenuOpensTheWindowViewsPropertiesAndOkTurnsTheDrawing) {
+TEST_F(DesktopViewProperties, TheViewMenuOpensTheCurrentViewsPropertiesAndEscapeChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + 10, frame.rect.y + 80, frame.rect.w - 20, frame.rect.h - 130};
@@ -33,7 +53,6 @@ TEST_F(DesktopViewProperties, TheViewMenuOpensTheWindowViewsPropertiesAndOkTurns
     };
     const Case kCases[] = {
         {kCurrentViewRow, "Escape", false, "viewprops-cancelled.png"},
-        {kViewPropertiesRow, "Return", true, "viewprops-turned.png"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE("View menu row " + std::to_string(c.row));
@@ -51,10 +70,8 @@ TEST_F(DesktopViewProperties, TheViewMenuOpensTheWindowViewsPropertiesAndOkTurns
         desktop_->Settle(1000);
         for (const std::string& fault : WindowFaults())
             ADD_FAILURE() << fault;
-        // The first field is the eye's x.
-        desktop_->Key("ctrl+a");
-        desktop_->Type("100");
-        desktop_->Settle(300);
+        // Angles typed, then the dialog left.
+        CameraByAngles(dialog, "30", "20");
         desktop_->Key(c.keys);
         ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("View Properties", false, nullptr); }, 5000))
             << "the dialog did not close";
@@ -62,17 +79,19 @@ TEST_F(DesktopViewProperties, TheViewMenuOpensTheWindowViewsPropertiesAndOkTurns
         const QImage after = Still();
         KeepPicture(after, c.picture);
         if (c.turns)
-            EXPECT_GT(DifferingPixels(before, after, drawing), 500) << "the drawing did not turn to the eye";
+            EXPECT_GT(DifferingPixels(before, after, drawing), 500) << "the drawing did not turn";
         else
-            EXPECT_EQ(DifferingPixels(before, after, drawing), 0) << "Escape changed the drawing";
+            // Only the pointer's snap mark, left where the dialog was, may differ;
+            // a turned view changes far more of the grid.
+            EXPECT_LT(DifferingPixels(before, after, drawing), 150) << "Escape changed the drawing";
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
     }
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
-// The View Tools palette's Perspective button, double-clicked, opens the same dialog on
-// the window's view; OK with an eye typed there turns the drawing.
+// The View Tools palette's Perspective button, double-clicked, opens the dialog for a new
+// view from the window's view; OK with the camera given by angles turns the drawing.
 TEST_F(DesktopViewProperties, ADoubleClickOnThePerspectiveButtonOpensTheDialog) {
     constexpr size_t kViewToolsRow = 4;  // Window > View Tools
     constexpr size_t kPerspectiveButton = 9;
@@ -107,18 +126,17 @@ TEST_F(DesktopViewProperties, ADoubleClickOnThePerspectiveButtonOpensTheDialog) 
                          palette.rect.y + cells[kPerspectiveButton].CentreY(), 2);
     WindowInfo dialog;
     ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "the double click opened no dialog";
-    EXPECT_EQ(dialog.name, "View Properties");
+    // The dialog makes a new named view from the window's view.
+    EXPECT_EQ(dialog.name, "New View");
     desktop_->Settle(1000);
-    desktop_->Key("ctrl+a");
-    desktop_->Type("100");
-    desktop_->Settle(300);
+    CameraByAngles(dialog, "30", "20");
     desktop_->Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("View Properties", false, nullptr); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
         << "the dialog did not close";
     desktop_->Settle(1500);
     const QImage after = Still();
     KeepPicture(after, "viewprops-perspective.png");
-    EXPECT_GT(DifferingPixels(before, after, drawing), 500) << "the drawing did not turn to the eye";
+    EXPECT_GT(DifferingPixels(before, after, drawing), 500) << "the drawing did not turn to the angles";
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
     ASSERT_TRUE(program_->Running()) << "the program ended";

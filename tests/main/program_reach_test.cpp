@@ -223,8 +223,8 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_VIEW, 35},     {MENUID_VIEW, 34},      {MENUID_VIEW, 60},
-        {MENUID_RENDERING, 9}, {MENUID_RENDERING, 22},
+        {MENUID_VIEW, 35},      {MENUID_VIEW, 34}, {MENUID_VIEW, 60},  {MENUID_RENDERING, 9},
+        {MENUID_RENDERING, 22}, {MENUID_MOVIE, 1}, {MENUID_MOVIE, 14},
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},
