@@ -13,6 +13,7 @@
 // the Display page's show rules, kinds and remembered kind, the Select
 // page's lists and live transparency slider, and the Grid page's bounds,
 // with words in number fields beeping and changing nothing.
+#include <QAbstractButton>
 #include <QImage>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -155,9 +156,16 @@ class PrefsDialog : public DialogTest {
             }
             const Step step = steps_.front();
             steps_.erase(steps_.begin());
-            if (const int32_t button = step(d); button != 0)
-                QTest::mouseClick(qwin_Widget(d->FindControl(button)->GetHwnd()), Qt::LeftButton,
-                                  Qt::NoModifier, QPoint(4, 4));
+            // A button is pressed as a click does it. A synthesized mouse
+            // click soon after the last one can be taken for a double click
+            // on a loaded machine, so buttons are clicked through Qt itself.
+            if (const int32_t button = step(d); button != 0) {
+                QWidget* widget = qwin_Widget(d->FindControl(button)->GetHwnd());
+                if (auto* push = qobject_cast<QAbstractButton*>(widget))
+                    push->click();
+                else
+                    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            }
             Next();
         });
     }
