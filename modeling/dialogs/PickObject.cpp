@@ -385,6 +385,21 @@ void kelPickObjDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             Hover(row);
         return;
     }
+    if (controlId == PICKOBJ_LIST && event->group == KEL_GROUP_RAW && event->code == KEL_RAW_MOUSEBTN &&
+        (event->flags & KEL_FLAG_PRIMARY_DOWN) != 0) {
+        // The hover has already made the row under the pointer current, so
+        // a press on it changes no selection: the press itself chooses.
+        auto* list = static_cast<kelListControl*>(FindControl(PICKOBJ_LIST));
+        int32_t row = -1;
+        if (list != nullptr && list->ItemFromPoint(kelPoint{event->x, event->y}, &row, nullptr, 0, true) &&
+            row >= 0 && row < RowCount()) {
+            Hover(row);
+            Finish(true);
+            EndDialog(1);
+            event->result = 1;
+            return;
+        }
+    }
     if (controlId == PICKOBJ_LIST && event->group == KEL_GROUP_LIST) {
         if (event->code == KEL_LIST_SELCHANGE) {
             Hover(CurrentRow());

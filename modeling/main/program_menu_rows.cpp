@@ -31,7 +31,6 @@ constexpr PendingRow kPending[] = {
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 14, "the snap filters window"},
     {MENU_WINDOW, 19, "the layer palette"},
-    {MENU_WINDOW, 123, "the modeless windows' placement"},
     // The Pen menu's Arrowhead Size... row: the arrowhead dialog is still the
     // pen layer's do-nothing default.
     {MENUID_PEN, 8, "the arrowhead size dialog"},
