@@ -31,7 +31,6 @@ constexpr uint32_t kCloseOutside = 0x10;
 constexpr uint32_t kChooserFlags = 0xc000001;
 constexpr int32_t kSolidCategory = 4;
 constexpr int32_t kSurfaceCategory = 15;
-constexpr uint8_t kSketchSubtype = 16;
 constexpr int kFeatureFaces = 1;
 constexpr int kNameSize = 255;
 // The redraw request of a highlighted or restored entity.
@@ -186,7 +185,7 @@ int32_t kelPickObjDlgC::Fill() {
                     feature = entity;
                 const auto* solid = dynamic_cast<const SolidClass*>(feature);
                 const bool primitive = solid != nullptr && solid->IsPrimitive();
-                if (!primitive && feature->IsSubType() != kSketchSubtype) {
+                if (!primitive && feature->IsSubType() != solidsub::sketch) {
                     char name[kNameSize] = {};
                     const char* own = feature->DefaultName(name, kNameSize, 1);
                     text += ":" + std::string(own != nullptr ? own : "");
