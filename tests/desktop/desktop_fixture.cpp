@@ -628,8 +628,8 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
-bool DesktopTest::WaitForChooser(WindowInfo* chooser, int ms) {
-    if (!WaitUntil([&] { return desktop_->FindWindow("Pick Object", false, chooser); }, ms))
+bool DesktopTest::WaitForChooser(WindowInfo* chooser, int ms, const std::string& title) {
+    if (!WaitUntil([&] { return desktop_->FindWindow(title, false, chooser); }, ms))
         return false;
     desktop_->Settle(800);
     return true;

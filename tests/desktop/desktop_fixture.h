@@ -119,8 +119,8 @@ class DesktopTest : public ::testing::Test {
     // false when none came.
     bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
     // The pick object chooser once it shows, settled, within ms; false when
-    // none came.
-    bool WaitForChooser(WindowInfo* chooser, int ms = 10000);
+    // none came. A pick that asks its own question titles the chooser with it.
+    bool WaitForChooser(WindowInfo* chooser, int ms = 10000, const std::string& title = "Pick Object");
     // The text rows of the chooser's list, read from its picture: bands of
     // dark text from the top, as (top, bottom) in chooser coordinates.
     static std::vector<std::pair<int, int>> ChooserRows(const QImage& list);
