@@ -31,7 +31,6 @@ constexpr uint32_t kCloseOutside = 0x10;
 constexpr uint32_t kChooserFlags = 0xc000001;
 constexpr int32_t kSolidCategory = 4;
 constexpr int32_t kSurfaceCategory = 15;
-constexpr uint8_t kSketchSubtype = 16;
 constexpr int kFeatureFaces = 1;
 constexpr int kNameSize = 255;
 // The redraw request of a highlighted or restored entity.
@@ -186,7 +185,7 @@ int32_t kelPickObjDlgC::Fill() {
                     feature = entity;
                 const auto* solid = dynamic_cast<const SolidClass*>(feature);
                 const bool primitive = solid != nullptr && solid->IsPrimitive();
-                if (!primitive && feature->IsSubType() != kSketchSubtype) {
+                if (!primitive && feature->IsSubType() != solidsub::sketch) {
                     char name[kNameSize] = {};
                     const char* own = feature->DefaultName(name, kNameSize, 1);
                     text += ":" + std::string(own != nullptr ? own : "");
@@ -384,6 +383,21 @@ void kelPickObjDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             row != hoverRow_)
             Hover(row);
         return;
+    }
+    if (controlId == PICKOBJ_LIST && event->group == KEL_GROUP_RAW && event->code == KEL_RAW_MOUSEBTN &&
+        (event->flags & KEL_FLAG_PRIMARY_DOWN) != 0) {
+        // The hover has already made the row under the pointer current, so
+        // a press on it changes no selection: the press itself chooses.
+        auto* list = static_cast<kelListControl*>(FindControl(PICKOBJ_LIST));
+        int32_t row = -1;
+        if (list != nullptr && list->ItemFromPoint(kelPoint{event->x, event->y}, &row, nullptr, 0, true) &&
+            row >= 0 && row < RowCount()) {
+            Hover(row);
+            Finish(true);
+            EndDialog(1);
+            event->result = 1;
+            return;
+        }
     }
     if (controlId == PICKOBJ_LIST && event->group == KEL_GROUP_LIST) {
         if (event->code == KEL_LIST_SELCHANGE) {

@@ -15,6 +15,7 @@
 #include "modeling/constraints/equation_deps.h"
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/PickObject.h"
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
@@ -71,6 +72,7 @@ class ProgramStitchDialog : public StitchOptionsDialog {
 };
 
 ProgramStitchDialog g_stitchDialog;
+PickObjectDialogChooser g_pickChooser;
 
 // The PDF filter's page set-up through the PDF set-up dialog.
 PdfSetupDialogPort g_pdfSetup;
@@ -242,6 +244,8 @@ void program_RunBatchConvert() {
 void program_InstallDialogs() {
     ctl_SetServices(&g_controlServices);
     soltool_SetStitchOptionsDialog(&g_stitchDialog);
+    // An ambiguous click lists its candidates beside the pointer.
+    pick_SetChooser(&g_pickChooser);
     stl_SetMeshParamsPort(&g_meshParams);
     pdf_SetOptionsDialogPort(&g_pdfSetup);
     pdf_SetAttachmentWriter(&g_pdfAttachments);
@@ -265,6 +269,7 @@ void program_RemoveDialogs() {
     DraftAsstFilters_Show(SNAPFILTERS_DELETE);
     RemoveEquations();
     toolwin_Unregister(TOOLWIN_SELECTION_MASK);
+    pick_SetChooser(nullptr);
     soltool_SetStitchOptionsDialog(nullptr);
     stl_SetMeshParamsPort(nullptr);
     pdf_SetOptionsDialogPort(nullptr);

@@ -29,7 +29,6 @@ constexpr PendingRow kPending[] = {
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 19, "the layer palette"},
-    {MENU_WINDOW, 123, "the modeless windows' placement"},
     // The Movie menu's camera-path movies (new, open, record, play, the path
     // and its settings): the movie writer is there, the camera paths are not.
     {MENUID_MOVIE, 1, "the camera-path movies"},

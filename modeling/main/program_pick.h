@@ -2,14 +2,13 @@
 // layer (the tool event wait, the rubber band from the press, the key table's
 // Shift and Control so that journals replay them, the status line's prompt and
 // the snap state around the pick); the click and box picks see the current
-// view (eye, normal, the snap aperture); the pick-object choice takes the
-// first candidate; the point tools and the Show palette pick through the loop.
+// view (eye, normal, the snap aperture); the point tools and the Show palette
+// pick through the loop. The pick-object chooser is installed with the general
+// dialogs (program_dialogs.cpp).
 //
 // Defaults that stay, and why: the pick index of the view (the picks walk the
 // model list until the views keep an index current with their generation);
-// the pick-object dialog (not built: the first candidate is taken, as with
-// "AmbPopup" off); the drag pick of the selection port (its select tool is
-// not built).
+// the drag pick of the selection port (its select tool is not built).
 #pragma once
 
 #include <vector>

@@ -29,6 +29,7 @@
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/LanguageSelect.h"
 #include "modeling/dialogs/PerspectiveDist.h"
+#include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
 #include "modeling/dialogs/WireframeGeometry.h"
@@ -445,6 +446,9 @@ class ProgramShellServices : public ShellServices {
     void PopupsHideAll() override { popup_ManageWindows(-1, -1, -1, POPUP_OP_TEMP_HIDE); }
     // The open dialogs hide with the palettes and come back with them.
     void DialogsShowAll(bool show) override { DLG_ShowAllOpen(show); }
+    // Window > Reset Window Positions: the selection mask window, when open,
+    // comes back whole onto the work area.
+    void ResetModelessPlacement() override { SelectMask_ResetWindow(1); }
     // ---- the trackball panel: made after the palettes, gone at exit; the
     // View menu's four rotations ----
     void TreeCreate() override { TBALL_Create(); }

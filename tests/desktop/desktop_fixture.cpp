@@ -238,6 +238,10 @@ WindowInfo DesktopTest::RightClickMenu(int x, int y) {
     if (!WaitUntil(none, 3000))
         CloseMenus();
     desktop_->Click(x, y, 3);
+    return WaitForMenu();
+}
+
+WindowInfo DesktopTest::WaitForMenu(int ms) {
     WindowInfo menu;
     auto opened = [&] {
         for (const WindowInfo& w : desktop_->Windows())
@@ -247,7 +251,7 @@ WindowInfo DesktopTest::RightClickMenu(int x, int y) {
             }
         return false;
     };
-    if (!WaitUntil(opened, 10000))
+    if (!WaitUntil(opened, ms))
         return {};
     desktop_->Settle(1000);
     return menu;
@@ -624,6 +628,38 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
+bool DesktopTest::WaitForChooser(WindowInfo* chooser, int ms, const std::string& title) {
+    if (!WaitUntil([&] { return desktop_->FindWindow(title, false, chooser); }, ms))
+        return false;
+    desktop_->Settle(800);
+    return true;
+}
+
+std::vector<std::pair<int, int>> DesktopTest::ChooserRows(const QImage& list) {
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 0; y < list.height(); ++y) {
+        bool text = false;
+        for (int x = 4; x < list.width() / 2 && !text; ++x)
+            text = qGray(list.pixel(x, y)) < 90;
+        if (text && (rows.empty() || rows.back().second < y - 2))
+            rows.push_back({y, y});
+        else if (text)
+            rows.back().second = y;
+    }
+    // An underscore's line under a name is no row of its own.
+    std::erase_if(rows, [](const std::pair<int, int>& band) { return band.second - band.first < 3; });
+    return rows;
+}
+
+bool DesktopTest::ChooseRow(WindowInfo chooser, const std::pair<int, int>& row) {
+    const int y = chooser.rect.y + (row.first + row.second) / 2;
+    desktop_->Move(chooser.rect.x + 30, y);
+    desktop_->Settle(600);
+    desktop_->Click(chooser.rect.x + 30, y);
+    desktop_->Settle(1500);
+    return WaitUntil([&] { return !desktop_->FindWindow(chooser.name, false, &chooser); }, 5000);
+}
+
 namespace {
 
 // The first letters of the Import and Export dialog's formats row that
@@ -958,6 +994,14 @@ void DesktopTest::UserRenderSettings(const std::vector<std::pair<std::string, st
         const std::string folder = home_.path().string() + root;
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/Render.ini") << text;
+    }
+}
+
+void DesktopTest::UserPreferences(const std::string& text) {
+    for (const char* root : {"/config/torvex/Environ", "/data/torvex/Environ"}) {
+        const std::string folder = home_.path().string() + root;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/txPrefs.ini") << text;
     }
 }
 

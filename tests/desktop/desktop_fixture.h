@@ -54,6 +54,8 @@ class DesktopTest : public ::testing::Test {
     // A right click at the screen point, once a menu left from an earlier
     // step is gone; the menu it opens, or an empty window when none came.
     WindowInfo RightClickMenu(int x, int y);
+    // The menu that opens within ms, or an empty window when none came.
+    WindowInfo WaitForMenu(int ms = 10000);
     // The screen once the pointer is parked and the program has settled.
     QImage Still();
     // Whether a window is one of the program's palettes (a managed utility
@@ -116,6 +118,15 @@ class DesktopTest : public ::testing::Test {
     // Waits up to ms for a dialog or box that is not in the set of ids;
     // false when none came.
     bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
+    // The pick object chooser once it shows, settled, within ms; false when
+    // none came. A pick that asks its own question titles the chooser with it.
+    bool WaitForChooser(WindowInfo* chooser, int ms = 10000, const std::string& title = "Pick Object");
+    // The text rows of the chooser's list, read from its picture: bands of
+    // dark text from the top, as (top, bottom) in chooser coordinates.
+    static std::vector<std::pair<int, int>> ChooserRows(const QImage& list);
+    // The pointer brought over the chooser's row (its highlight follows),
+    // then a click on it; false when the chooser stayed.
+    bool ChooseRow(WindowInfo chooser, const std::pair<int, int>& row);
     // File > Preferences clicked as a user does, and the dialog left to draw
     // its page; false when the menu or the dialog did not come.
     bool OpenPreferences(WindowInfo* dialog);
@@ -195,6 +206,12 @@ class DesktopTest : public ::testing::Test {
     // own Render.ini with each line `from` replaced by its `to`, in the
     // account's config and data folders. A line not found fails the test.
     void UserRenderSettings(const std::vector<std::pair<std::string, std::string>>& changes);
+    // The user's preferences file before the program starts, holding the
+    // text (INI lines), in the account's config and data folders.
+    void UserPreferences(const std::string& text);
+    // The user's preference that takes the candidate under the pointer
+    // without the pick object chooser, for cases that are not about it.
+    static constexpr const char* kAmbPopupOff = "[Select]\r\nAmbPopup=FALSE\r\n";
 
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);

@@ -860,6 +860,11 @@ bool AppendPolarPattern(EntListClass& model) {
     values.numCopies = 4;
     const bool made = xform_PolarDuplicateValues(values) == 1;
     xform_ResetState();
+    // The pattern hides its base through the command's undo record; the
+    // writer records no command, so the plate is hidden as the program's
+    // command leaves it, and a click on a copy finds the pattern alone.
+    if (made)
+        plate->Flags().hiddenState = 1;
     return made;
 }
 

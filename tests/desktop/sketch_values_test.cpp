@@ -352,12 +352,16 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
     ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
     ClickAt(solids.rect.x + groups[kProfilesGroup].CentreX(),
             solids.rect.y + groups[kProfilesGroup].CentreY(), 1500);
-    const std::set<xcb_window_t> before = WindowIds();
     ClickAt(left, cy + 20, 1500);
-    WindowInfo box;
-    EXPECT_FALSE(WaitForDialog(before, &box, 2000)) << "a click on the sketch asked \"" << box.name << "\"";
-    for (const std::string& stuck : AnswerNewWindows(before))
-        ADD_FAILURE() << stuck;
+    // The side and its sketch are both under the pointer: the chooser asks,
+    // and its last row, the sketch, is the profile.
+    WindowInfo chooser;
+    ASSERT_TRUE(WaitForChooser(&chooser)) << "the click on the sketch's side opened no chooser";
+    QImage list = desktop_->Capture(chooser.rect);
+    KeepPicture(list, "values-rectangle-profile-chooser.png");
+    std::vector<std::pair<int, int>> choices = ChooserRows(list);
+    ASSERT_GE(choices.size(), 2u) << "the chooser shows fewer than two rows";
+    ASSERT_TRUE(ChooseRow(chooser, choices.back())) << "the chooser stayed after its row was clicked";
     ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx + 10, top - 60));
     desktop_->Key("Escape");
     desktop_->Settle(700);
@@ -366,9 +370,18 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
     KeepPicture(extruded, "values-rectangle-extruded.png");
 
     // A secondary click on the sketch's left side, where the extrusion's edge
-    // lies over it: the solid's menu, whose Edit Sketch row comes before its
-    // last row, Transparent.
-    const WindowInfo menu = RightClickMenu(left, cy + 20);
+    // lies over it: the click is ambiguous and the pick object chooser asks.
+    // Its last row is the extrusion (the sketch's side comes before it in
+    // the model); the solid's menu follows, whose Edit Sketch row comes
+    // before its last row, Transparent.
+    desktop_->Click(left, cy + 20, 3);
+    ASSERT_TRUE(WaitForChooser(&chooser)) << "the click over the side and the edge opened no chooser";
+    list = desktop_->Capture(chooser.rect);
+    KeepPicture(list, "values-rectangle-chooser.png");
+    choices = ChooserRows(list);
+    ASSERT_GE(choices.size(), 2u) << "the chooser shows fewer than two rows";
+    ASSERT_TRUE(ChooseRow(chooser, choices.back())) << "the chooser stayed after its row was clicked";
+    const WindowInfo menu = WaitForMenu();
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the sketch";
     KeepPicture(desktop_->Capture(menu.rect), "values-rectangle-menu.png");
     const std::vector<MenuRow> rows = RowsOf(menu);

@@ -484,6 +484,8 @@ TEST_F(SolidTools, TheMassPropertiesDialogMarksTheCentroidOfASelectedBlock) {
 // the Features flyout torn off, its Hole button pressed, the block's top
 // clicked and the hole's place clicked on it: the hole shows in the block.
 TEST_F(SolidTools, AHoleDrilledFromTheFeaturesFlyoutShowsInTheBlock) {
+    // The face click meets the faces behind it; the chooser is not tested here.
+    UserPreferences(kAmbPopupOff);
     WindowInfo solids, primitives;
     std::vector<Rect> kinds;
     ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
@@ -582,6 +584,10 @@ class SolidPicks : public SolidTools {
 // clicked on it. The hole's opening shows about the place clicked, and the
 // saved document, read back, holds the hole with its location on the top face.
 TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
+    // The click on the wireframe top also meets the bottom face behind it:
+    // with "AmbPopup" off the program takes the face without asking, as the
+    // user who set it expects; the choice among candidates is not tested here.
+    UserPreferences(kAmbPopupOff);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo solids;
     ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";

@@ -699,15 +699,17 @@ class LocalToolsOnAnOpenedDocument : public SurfaceToolsDesktop,
             }
         ASSERT_GT(*x1 - *x0, 100) << "the opened surface's outline is not drawn";
     }
-    // A click that may be asked which of two surfaces it meant: the first is taken.
+    // A click that may be asked which of two surfaces it meant: the chooser's
+    // first row is clicked.
     void ClickTakingTheFirst(int x, int y) {
-        const std::set<xcb_window_t> before = WindowIds();
         desktop_->Click(x, y);
         desktop_->Settle(1500);
         WindowInfo chooser;
-        if (WaitForDialog(before, &chooser, 1500)) {
-            desktop_->Key("Return");
-            desktop_->Settle(1500);
+        if (WaitForChooser(&chooser, 1500)) {
+            const std::vector<std::pair<int, int>> rows = ChooserRows(desktop_->Capture(chooser.rect));
+            ASSERT_FALSE(rows.empty()) << "the chooser shows no row";
+            ASSERT_TRUE(DesktopTest::ChooseRow(chooser, rows.front()))
+                << "the chooser stayed after its row was clicked";
         }
     }
 };
@@ -722,10 +724,10 @@ TEST_P(LocalToolsOnAnOpenedDocument, AClickOnTheOpenedSurfaceRunsTheTool) {
     ASSERT_NO_FATAL_FAILURE(StartTool(4, c.button, 5));
     const std::set<xcb_window_t> windows = WindowIds();
     if (c.button == 0) {
-        ClickTakingTheFirst((x0 + x1) / 2, y);
-        ClickTakingTheFirst(x0, y);
+        ASSERT_NO_FATAL_FAILURE(ClickTakingTheFirst((x0 + x1) / 2, y));
+        ASSERT_NO_FATAL_FAILURE(ClickTakingTheFirst(x0, y));
     } else {
-        ClickTakingTheFirst(x0, y);
+        ASSERT_NO_FATAL_FAILURE(ClickTakingTheFirst(x0, y));
     }
     desktop_->Settle(1500);
     KeepPicture(Still(), std::string("surflocal-opened-") + c.name + ".png");

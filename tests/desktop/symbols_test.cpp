@@ -27,6 +27,8 @@ constexpr size_t kEditMenu = 1;
 // The Window menu's Symbols row (the seventh).
 constexpr size_t kSymbolsRow = 6;
 constexpr int kSavedSymbol = 21;
+// The chooser's question when a right click lands on the selection (text 5709).
+const char* const kApplyToWhich = "Apply the menu to which entity? (Cancel: the whole selection)";
 
 // The exit button's blue square (data/Bitmaps/310.bmp).
 bool ButtonBlue(QRgb p) {
@@ -134,10 +136,20 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     desktop_->Drag(cx - 130, cy - 110, cx + 130, cy + 90);
     KeepPicture(Still(), "symbols-selected.png");
 
-    // A right click on the horizontal line opens its menu (the click on a
-    // selected entity applies the menu to that one): Make Symbol follows
-    // Edit Object and Change Type.
-    const WindowInfo menu = RightClickMenu(cx + 30, cy + 50);
+    // A right click on the horizontal line, which is part of the selection:
+    // the chooser asks what the menu applies to, its one row the line under
+    // the pointer; that row chosen, the line's own menu opens, where Make
+    // Symbol follows Edit Object and Change Type.
+    desktop_->Click(cx + 30, cy + 50, 3);
+    WindowInfo chooser;
+    ASSERT_TRUE(WaitForChooser(&chooser, 10000, kApplyToWhich))
+        << "the right click on the selection opened no chooser";
+    const QImage list = desktop_->Capture(chooser.rect);
+    KeepPicture(list, "symbols-chooser.png");
+    const std::vector<std::pair<int, int>> choices = ChooserRows(list);
+    ASSERT_EQ(choices.size(), 1u) << "the chooser lists more than the line under the pointer";
+    ASSERT_TRUE(ChooseRow(chooser, choices.front())) << "the chooser stayed after its row was clicked";
+    const WindowInfo menu = WaitForMenu();
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the selected line";
     KeepPicture(desktop_->Capture(menu.rect), "symbols-menu.png");
     const std::vector<MenuRow> rows = RowsOf(menu);

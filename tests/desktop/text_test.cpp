@@ -235,7 +235,9 @@ TEST_F(TextEditing, ANewTextInA4InPartIsTheDefaultSizeAndIsEditedByADoubleClick)
     QImage face;
     ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed.tools, placed.cells, &face));
     const WindowInfo frame = Frame();
-    placed.cx = frame.rect.CentreX() + 100;
+    // Beside the fitted part (it reaches about a quarter of the frame's
+    // width each side of the centre), so that a click finds the text alone.
+    placed.cx = frame.rect.CentreX() + frame.rect.w * 29 / 100;
     placed.cy = frame.rect.CentreY();
     desktop_->Click(placed.cx, placed.cy);
     desktop_->Settle(800);

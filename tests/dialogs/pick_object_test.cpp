@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/PickObject.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
@@ -105,6 +106,32 @@ TEST_F(PickObject, ASolidWithMarksButNoFaceRowIsLeftAloneAndElevenCandidatesGive
     EXPECT_EQ(marked.Flags().selected, 1);
     for (int32_t row = 0; row < d->RowCount(); ++row)
         EXPECT_NE(d->RowCandidate(row), 0);
+}
+
+// With body parts asked for, a marked face of a feature solid gives the
+// feature's row before the face's own; a primitive or a sketch has no feature
+// row.
+TEST_F(PickObject, AFaceOfAFeatureSolidListsTheFeatureBeforeTheFace) {
+    const struct {
+        uint8_t subType;
+        int rows;
+    } cases[] = {{solidsub::plain, 2}, {solidsub::shell, 2}, {solidsub::block, 1}, {solidsub::sketch, 1}};
+    for (const auto& c : cases) {
+        SolidClass solid;
+        solid.SetSubType(c.subType);
+        solid.AddPointMark(4, PICK_KIND_FACE);
+        count_ = 0;
+        Hit(&solid, PICK_KIND_FACE, 4);
+        auto d = Dialog(PICK_SUB_BODY_PARTS | PICK_SUB_FACES);
+        ASSERT_EQ(d->Fill(), c.rows) << int(c.subType);
+        // The face row is the last, "<name>: <face word> <id>".
+        EXPECT_NE(d->RowText(c.rows - 1).find(": "), std::string::npos) << d->RowText(c.rows - 1);
+        if (c.rows == 2)
+            EXPECT_EQ(d->RowText(0).find(": "), std::string::npos) << "no feature row: " << d->RowText(0);
+        for (int32_t row = 0; row < d->RowCount(); ++row)
+            EXPECT_EQ(d->RowCandidate(row), 0);
+        d->Finish(false);
+    }
 }
 
 TEST_F(PickObject, ChoosingARowKeepsItsCandidateAndCancelRestoresEveryFlag) {

@@ -3,6 +3,7 @@
 // life, a tool abandoning its own command, and the 32-bit command counter.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/base/log.h"
 #include "modeling/undo/undo_layer_hooks.h"
@@ -103,6 +104,29 @@ TEST_F(UndoHistoryTest, AnEmptyCommandLeavesNoTrace) {
     EXPECT_EQ(services_.redoText, redoText);
     undo_Redo(0);
     EXPECT_DOUBLE_EQ(e->RefPts(0).x, 3.0);
+}
+
+// A save's clean-up while the history can still bring a deleted entity back:
+// a hidden solid without links that a command deleted (an emptied sketch) is
+// kept, so that Undo finds it instead of a freed entity.
+TEST_F(UndoHistoryTest, TheSaveCleanUpKeepsAHiddenDeletedSolidThatUndoBringsBack) {
+    ScriptedEntity* sketch = Add(ENT_SOLID);
+    sketch->Flags().hiddenState = 1;
+    ScriptedEntity* leftover = Add(ENT_SOLID);
+    leftover->Flags().hiddenState = 1;
+    ASSERT_EQ(history_.InitList("Undo Leave ", 1), 1);
+    EXPECT_EQ(sketch->Undo(UNDO_FLAGS, 0), 1);
+    sketch->Flags().SetDeleteState(ENT_DELETED);
+    ASSERT_EQ(history_.CloseList(), 1);
+
+    entlist_CleanUp(1, nullptr);
+    std::vector<EntData*> kept;
+    for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+        kept.push_back(e->GetEntity());
+    // The live hidden solid without links is a leftover and goes.
+    EXPECT_EQ(kept, std::vector<EntData*>{sketch});
+    undo_Undo(0);
+    EXPECT_EQ(sketch->Flags().DeleteState(), ENT_LIVE);
 }
 
 // A recording call outside a bracket must not land in the previous, closed command.

@@ -410,7 +410,12 @@ void entlist_MarkHiddenUnlinked(EntData* after) {
         return;
     for (EntListElement* e = ModelList->NextAfter(after); e != nullptr; e = e->Next()) {
         EntData* ent = e->GetEntity();
-        if (ent == nullptr || ent->Flags().hiddenState == 0 || ent_LinkPort().Count(ent) != 0)
+        // A deleted entity is left to the deleted-state rule of the clean-up,
+        // which waits while a history could bring it back: an emptied sketch
+        // is hidden, unlinked and deleted, and the command that emptied it
+        // still names it.
+        if (ent == nullptr || ent->Flags().hiddenState == 0 || ent->Flags().deleteState == ENT_DELETED ||
+            ent_LinkPort().Count(ent) != 0)
             continue;
         if (ent->Type() == ENT_SOLID || ent->Type() == ENT_ASURF)
             ent->Flags().SetDeleteState(ENT_TEMPORARY);

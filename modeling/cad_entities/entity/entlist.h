@@ -153,7 +153,8 @@ ClipboardListPort entlist_ClipboardListPort();
 // first. Gives the number deleted.
 int32_t entlist_PurgeTemporary(EntData* after = nullptr);
 // Every solid or kernel surface after `after` (all when null) that is hidden
-// (hidden state not 0) and has no links becomes temporary.
+// (hidden state not 0), not in the deleted state and has no links becomes
+// temporary.
 void entlist_MarkHiddenUnlinked(EntData* after);
 // The one clean-up of document reading and writing: entlist_MarkHiddenUnlinked,
 // then with mode 1 every entity in the deleted state (only while no history

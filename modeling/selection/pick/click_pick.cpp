@@ -364,11 +364,16 @@ bool Picker::ResolveAmbiguity(PickRequest& request, bool askAlways, const std::s
     auto isSketch = [](const EntData* e) {
         return e != nullptr && e->Type() == ENT_SOLID && e->IsSubType() == kSketchSubtype;
     };
+    // The hidden sketches among the hits show while the choice is asked; a
+    // sketch that was already shown (hit for itself) stays as it is.
+    std::vector<EntData*> shownForChoice;
     for (int i = 0; i < sel_.hitCount; ++i) {
-        if (EntData* e = sel_.HitScratch[static_cast<size_t>(i)].entity; isSketch(e))
+        if (EntData* e = sel_.HitScratch[static_cast<size_t>(i)].entity;
+            isSketch(e) && e->Flags().hiddenState != 0) {
             e->Flags().hiddenState = 0;
+            shownForChoice.push_back(e);
+        }
     }
-    const int16_t gathered = sel_.hitCount;
     if (candidates >= 2 || askAlways) {
         pick_Host().WaitForButtonsUp();
         dialogRan_ = true;
@@ -392,10 +397,8 @@ bool Picker::ResolveAmbiguity(PickRequest& request, bool askAlways, const std::s
         }
     }
     // Every sketch shown for the dialog is hidden again, after Cancel too.
-    for (int i = 0; i < gathered; ++i) {
-        if (EntData* e = sel_.HitScratch[static_cast<size_t>(i)].entity; isSketch(e))
-            e->Flags().hiddenState = 1;
-    }
+    for (EntData* e : shownForChoice)
+        e->Flags().hiddenState = 1;
     if (candidates == 0) {
         for (int i = 0; i < sel_.hitCount; ++i) {
             const PickResult& hit = sel_.HitScratch[static_cast<size_t>(i)];

@@ -283,6 +283,22 @@ TEST_P(ClickPickTest, ACurveOffersItsSketchWhichStaysHiddenAfterCancel) {
     sel.DeselectAll(false);
 }
 
+// A sketch still shown (no extrusion hides it yet) is hit for itself: the
+// choice over it and a line on it leaves it shown, chosen or cancelled.
+TEST_P(ClickPickTest, AShownSketchHitWithALineStaysShownAfterTheChoice) {
+    prefs.ambPopup = true;
+    model.Add(ENT_LINE, Segment(10, 10, 30, 10));
+    PickEntity* sketch = model.Add(ENT_SOLID, Segment(10, 10, 30, 10));
+    sketch->SetSubType(237);
+    for (int answer : {-1, 0, 1}) {
+        chooser.answer = answer;
+        Click(20, 10);
+        EXPECT_EQ(chooser.lastCount, 2) << answer;
+        EXPECT_EQ(sketch->Flags().hiddenState, 0) << "the choice answered " << answer << " hid the sketch";
+        sel.DeselectAll(false);
+    }
+}
+
 TEST_P(ClickPickTest, VertexHitsToggleMarksInVertexMode) {
     request.pickVertices = 1;
     PickEntity* spline = model.Add(ENT_SPLINE, Segment(10, 10, 30, 10), {Pt3D(10, 10, 0), Pt3D(30, 10, 0)});

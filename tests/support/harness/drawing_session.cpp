@@ -18,6 +18,8 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_select.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/status/entrybar.h"
 #include "modeling/status/status_line.h"
@@ -346,6 +348,11 @@ void DrawingSessionTest::SetUp() {
     if (HasFatalFailure())
         return;
     ASSERT_NE(gCurView, nullptr);
+    // A session's click on a face or where curves meet takes the candidate
+    // under the pointer without asking, as with the user's "AmbPopup" off: the
+    // sessions are about the tools, not the pick object chooser.
+    if (gPrefsMgr != nullptr && gPrefsMgr->select != nullptr)
+        gPrefsMgr->select->AmbPopup = 0;
     session_LookFrom(Pt3D(0, 0, 100), Pt3D(0, 1, 0));
     DocServices doc = DOC_Services();
     doc.saveDialog = [this](const std::string&, short, FileSpec* chosen) {

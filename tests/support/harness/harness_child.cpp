@@ -651,6 +651,18 @@ int main(int argc, char** argv) {
         prefs.WriteString(PREFS_UNITS_SECTION, kelUnitPrefsGroup::UnitKeyFor(""),
                           std::to_string(unit).c_str());
     }
+    // The user's own preference keys, as the preferences dialog would have left them.
+    if (const std::string keys = Env(HARNESS_ENV_PREFERENCES); !keys.empty()) {
+        std::istringstream lines(keys);
+        IniFile prefs(FILE_GetFilePath(FOLDERID_ENVIRON, PREFS_FILE_USER), true);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t a = line.find('|');
+            const size_t b = a == std::string::npos ? a : line.find('|', a + 1);
+            if (b != std::string::npos)
+                prefs.WriteString(line.substr(0, a).c_str(), line.substr(a + 1, b - a - 1).c_str(),
+                                  line.substr(b + 1).c_str());
+        }
+    }
     gReport = std::fopen(gConfig.report.c_str(), "w");
     if (gReport == nullptr || gConfig.folder.empty()) {
         std::fprintf(stderr, "harness: no report file or no folder\n");

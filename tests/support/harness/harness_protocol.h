@@ -29,6 +29,9 @@ inline constexpr const char* HARNESS_ENV_UNIT = "TORVEX_HARNESS_UNIT";
 // The text of the user's shortcut file ("Shortcuts.ini"), written before
 // start-up, as the shortcut manager would have left it (none when unset).
 inline constexpr const char* HARNESS_ENV_SHORTCUTS = "TORVEX_HARNESS_SHORTCUTS";
+// Keys of the user's preferences file written before start-up, one a line:
+// "section|key|value" (none when unset).
+inline constexpr const char* HARNESS_ENV_PREFERENCES = "TORVEX_HARNESS_PREFERENCES";
 
 // ---- report lines: a keyword, a blank, the rest ----
 inline constexpr const char* HARNESS_REPORT_STARTED = "started";  // the end of start-up was reached

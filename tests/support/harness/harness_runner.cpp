@@ -83,10 +83,15 @@ HarnessResult HarnessRunner::Run(const HarnessRun& run) {
         env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("TORVEX_STARTUP_PROBE");
     for (const char* name : {HARNESS_ENV_PLAY, HARNESS_ENV_RECORD, HARNESS_ENV_INPUT, HARNESS_ENV_START_TOOL,
-                             HARNESS_ENV_SHORTCUTS})
+                             HARNESS_ENV_SHORTCUTS, HARNESS_ENV_PREFERENCES})
         env.remove(name);
     if (!run.shortcuts.empty())
         env.insert(HARNESS_ENV_SHORTCUTS, QString::fromStdString(run.shortcuts));
+    std::string preferences;
+    for (const auto& [section, key, value] : run.preferences)
+        preferences += section + "|" + key + "|" + value + "\n";
+    if (!preferences.empty())
+        env.insert(HARNESS_ENV_PREFERENCES, QString::fromStdString(preferences));
     if (!run.play.empty())
         env.insert(HARNESS_ENV_PLAY, QString::fromStdString(run.play));
     if (!run.record.empty())

@@ -10,6 +10,7 @@
 // runner's and shared by its runs, so a test compares what two runs saved.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct HarnessRun {
     std::string shortcuts;              // the user's "Shortcuts.ini" as the program finds it
     int limitMs = 20000;                // the watchdog's limit
     int documentUnit = 0;               // the document's unit code; 0 for the default (inches)
+    // Keys of the user's preferences as the program finds them: section, key, value.
+    std::vector<std::array<std::string, 3>> preferences;
 };
 
 // The model as the run reported it at one moment (a save, the end of the journal).

@@ -89,7 +89,13 @@ void MakeDependents() {
         for (EntData* placement : placements)
             AppendNew(placement);
         hole->Update();
-        AppendNew(hole);
+        // As the hole tool leaves them: the plate and the hole's placements
+        // leave the views, the hole solid stands for the plate.
+        if (AppendNew(hole)) {
+            plate->Flags().hiddenState = 1;
+            for (EntData* placement : placements)
+                placement->Flags().hiddenState = 1;
+        }
     }
     auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
     circle->Update();

@@ -36,6 +36,11 @@ constexpr int kExitItem = 22;
 // the drawing window's client area (618 x 438 in a harness run).
 constexpr int kBadgeX = 618 - 28;
 constexpr int kBadgeY = 438 - 28;
+// The pick object chooser, the first dialog of a session, and a point of its
+// third row in its client area (rows 13 pixels high from the list's top).
+constexpr int kChooserWindow = -1;
+constexpr int kRowX = 40;
+constexpr int kThirdRowY = 1 + 2 * 13 + 6;
 
 // The "sketch" report lines of the run, in order.
 std::vector<std::string> SketchReports(const HarnessResult& r) {
@@ -172,12 +177,15 @@ TEST(SketchJournal, ACircularEdgeClickedOverAFaceIsProjectedInTheSketchsOwnHisto
     // The projection tool: a click on the plate's top face off every edge
     // projects nothing and the tool waits; a click on the cylinder's rim,
     // where the top view shows its circular edges over that face (world
-    // (1, 0) is pixel (355, 218)), projects it; then Escape ends the tool
-    // and the window is taken up again.
+    // (1, 0) is pixel (355, 218)), also meets the face behind it and the
+    // cylinder's profile circle: the pick object chooser lists the plate,
+    // the circle and the cylinder, and its third row projects the rim; then
+    // Escape ends the tool and the window is taken up again.
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE).Wait(200);
     j.Move(400, 260).Wait(100).Click(400, 260).Wait(300);
     j.Move(355, 218).Wait(100).Click(355, 218).Wait(300);
-    j.Escape().Wait(100);
+    j.Window(kChooserWindow).Move(kRowX, kThirdRowY).Wait(200).Click(kRowX, kThirdRowY).Wait(300);
+    j.Window(HARNESS_DRAWING_WINDOW).Escape().Wait(100);
     j.MenuCommand(kFileMenu, kSaveAsItem);
     j.Move(kBadgeX, kBadgeY).Wait(50).Click(kBadgeX, kBadgeY).Wait(200);
     j.MenuCommand(kFileMenu, kSaveAsItem);

@@ -137,6 +137,10 @@ class XFormFacesJournal : public ::testing::Test {
         EXPECT_TRUE(journal.WriteTo(run.play));
         run.startTool = HARNESS_TOOL_TWO_POINTS;
         run.limitMs = 60000;
+        // The click on the top also touches the block's other faces: with the
+        // user's "AmbPopup" off it takes the face under the pointer without
+        // asking, which is what these cases are about.
+        run.preferences = {{"Select", "AmbPopup", "FALSE"}};
         return runner_.Run(run);
     }
     // Where the drawing's clicks land, from two reference lines.
