@@ -29,6 +29,7 @@
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/LanguageSelect.h"
 #include "modeling/dialogs/PerspectiveDist.h"
+#include "modeling/dialogs/SelectFont.h"
 #include "modeling/dialogs/SelectMask.h"
 #include "modeling/dialogs/Splash.h"
 #include "modeling/dialogs/ViewProps.h"
@@ -448,7 +449,13 @@ class ProgramShellServices : public ShellServices {
     void DialogsShowAll(bool show) override { DLG_ShowAllOpen(show); }
     // Window > Reset Window Positions: the selection mask window, when open,
     // comes back whole onto the work area.
-    void ResetModelessPlacement() override { SelectMask_ResetWindow(1); }
+    // Window > Reset Window Positions: the selection mask and the font strips
+    // come back onto the screen.
+    void ResetModelessPlacement() override {
+        SelectMask_ResetWindow(1);
+        fontdlg_ResetWindow(true);
+        dimfontdlg_ResetWindow(true);
+    }
     // ---- the trackball panel: made after the palettes, gone at exit; the
     // View menu's four rotations ----
     void TreeCreate() override { TBALL_Create(); }
