@@ -104,6 +104,16 @@ TEST_F(DesktopRenderDecals, AMissingDecalPictureIsAskedAboutAndSkipAllOpensTheDo
     const int inX = cx + (right - left) / 10, inY = cy + (bottom - top) / 10;
     desktop_->Click(inX, inY);
     desktop_->Settle(1500);
+    // The decal lies on the block's face: the pick object chooser asks which
+    // is meant, and its row for the decal is taken.
+    WindowInfo chooser;
+    if (WaitForChooser(&chooser, 1500)) {
+        const QImage list = desktop_->Capture(chooser.rect);
+        KeepPicture(list, "render-decals-chooser.png");
+        const std::vector<std::pair<int, int>> rows = ChooserRows(list);
+        ASSERT_FALSE(rows.empty()) << "the chooser shows no row";
+        ASSERT_TRUE(ChooseRow(chooser, rows.back())) << "the chooser stayed after its row was clicked";
+    }
     const QImage picked = Still();
     KeepPicture(picked, "render-decals-picked.png");
     EXPECT_GT(DifferingPixels(shown, picked, Rect{left, top, right - left, bottom - top}), 0)

@@ -120,11 +120,20 @@ class SolidFamilies : public DesktopTest {
     }
 
     // A click in the drawing, the pointer brought there first, as a hand does.
+    // A click; where it finds more than one entity the pick object chooser
+    // asks, and its first row (the face or edge under the pointer) is taken.
     void ClickAt(int x, int y) {
         desktop_->Move(x, y);
         desktop_->Settle(700);
         desktop_->Click(x, y);
         desktop_->Settle(1000);
+        WindowInfo chooser;
+        if (WaitForChooser(&chooser, 300)) {
+            const std::vector<std::pair<int, int>> rows = ChooserRows(desktop_->Capture(chooser.rect));
+            ASSERT_FALSE(rows.empty()) << "the chooser shows no row";
+            ASSERT_TRUE(DesktopTest::ChooseRow(chooser, rows.front()))
+                << "the chooser stayed after its row was clicked";
+        }
     }
     void ClickAtGrid(int i, int j, int dx = 0, int dy = 0) { ClickAt(grid_.X(i) + dx, grid_.Y(j) - dy); }
     // A block by its base's corners at two grid crossings (the Block tool

@@ -354,7 +354,7 @@ class StandardsDialog : public DraftingDialogs {
         auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(DIMSTD_LIST));
         ASSERT_NE(list, nullptr);
         list->SetCurSel(item);
-        kelEvent chosen(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+        kelEventList chosen(KEL_LIST_SELCHANGE);
         kelDialog::SendEvent(&d, DIMSTD_LIST, &chosen);
     }
     static int32_t Selected(kelDialog& d) {

@@ -83,8 +83,10 @@ kelSolHoleEditPage::kelSolHoleEditPage(kelEntEditDlgC* dialog, uint32_t flags)
 
 kelSolHoleEditPage::~kelSolHoleEditPage() = default;
 
+// A hole's subtype on a solid that is no hole object (one made by hand, or a
+// damaged record) is not a hole the page can read.
 bool kelSolHoleEditPage::IsHole(const EntData* object) {
-    return SolidPage_IsSubType(object, kPlain, kSunk);
+    return SolidPage_IsSubType(object, kPlain, kSunk) && dynamic_cast<const HoleClass*>(object) != nullptr;
 }
 
 HoleClass* kelSolHoleEditPage::Hole() const {
