@@ -70,6 +70,24 @@ class DesktopPatterns : public DesktopTest {
         desktop_->Click(clearX, clearY);
         return Still();
     }
+    // The program started and a 240 x 160 rectangle of lines drawn right of
+    // the frame's middle, then box-selected; its middle, its corners and the
+    // picture of it drawn, before the selection.
+    struct Rectangle {
+        int cx = 0, cy = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        QImage drawn;
+    };
+    void StartWithSelectedRectangle(Rectangle* r) {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        const WindowInfo frame = Frame();
+        r->cx = frame.rect.CentreX() + 150;
+        r->cy = frame.rect.CentreY();
+        r->x0 = r->cx - 120, r->x1 = r->cx + 120, r->y0 = r->cy - 80, r->y1 = r->cy + 80;
+        r->drawn = DrawRectangle(r->x0, r->y0, r->x1, r->y1, r->cx, r->cy + 250);
+        ASSERT_FALSE(r->drawn.isNull());
+        desktop_->Drag(r->x0 - 40, r->y0 - 40, r->x1 + 40, r->y1 + 40);
+        desktop_->Settle(1000);
+    }
     static int LongestGap(const std::vector<bool>& ink) {
         int longest = 0, run = 0;
         for (bool on : ink) {
@@ -155,16 +173,10 @@ TEST_F(DesktopPatterns, ALineGivenPatternThreeByTheLinePatternItemShowsItsDashes
 }
 
 TEST_F(DesktopPatterns, ARectangleHatchedFromThePenMenuShowsTheHatchLinesInside) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() + 150;
-    const int cy = frame.rect.CentreY();
-    const int x0 = cx - 120, x1 = cx + 120, y0 = cy - 80, y1 = cy + 80;
-    const QImage drawn = DrawRectangle(x0, y0, x1, y1, cx, cy + 250);
-    ASSERT_FALSE(drawn.isNull());
-
-    desktop_->Drag(x0 - 40, y0 - 40, x1 + 40, y1 + 40);
-    desktop_->Settle(1000);
+    Rectangle r;
+    ASSERT_NO_FATAL_FAILURE(StartWithSelectedRectangle(&r));
+    const int cx = r.cx, cy = r.cy, x0 = r.x0, x1 = r.x1, y0 = r.y0, y1 = r.y1;
+    const QImage& drawn = r.drawn;
     const WindowInfo pen = OpenMenu(kPenMenu);
     ASSERT_NE(pen.id, XCB_WINDOW_NONE) << "the Pen menu did not open";
     const std::vector<MenuRow> rows = RowsOf(pen);
@@ -252,15 +264,10 @@ constexpr size_t kMassPropertiesRow = 7;
 class PlanarArea : public DesktopPatterns {};
 
 TEST_F(PlanarArea, TheMassPropertiesRowOnARectangleOfLinesShowsItsAreaAndMarksItsCentroid) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() + 150;
-    const int cy = frame.rect.CentreY();
-    const int x0 = cx - 120, x1 = cx + 120, y0 = cy - 80, y1 = cy + 80;
-    const QImage drawn = DrawRectangle(x0, y0, x1, y1, cx, cy + 250);
-    ASSERT_FALSE(drawn.isNull());
-    desktop_->Drag(x0 - 40, y0 - 40, x1 + 40, y1 + 40);
-    desktop_->Settle(1000);
+    Rectangle r;
+    ASSERT_NO_FATAL_FAILURE(StartWithSelectedRectangle(&r));
+    const int cx = r.cx, cy = r.cy;
+    const QImage& drawn = r.drawn;
 
     const WindowInfo menu = OpenMenu(kInformationMenu);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";

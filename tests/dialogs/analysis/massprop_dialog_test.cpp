@@ -78,15 +78,6 @@ class MassPropDialog : public DocDialogFixture {
         d.GetItemText(id, text, sizeof text);
         return text;
     }
-    template <class T>
-    std::vector<T*> Live() const {
-        std::vector<T*> out;
-        for (EntListElement* e = document->model->GetHead(); e != nullptr; e = e->Next())
-            if (auto* t = dynamic_cast<T*>(e->GetEntity());
-                t != nullptr && t->Flags().deleteState == ENT_LIVE)
-                out.push_back(t);
-        return out;
-    }
 };
 
 TEST_F(MassPropDialog, OneSolidShowsItsPrincipalBlockTheTotalHidesIt) {

@@ -12,6 +12,7 @@
 #include "modeling/acis/session/link.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/dlgproc.h"
@@ -84,6 +85,17 @@ class MassPropFixture : public ProgramDocFixture {
     }
 
     UndoList history;
+
+    // The live entities of a kind in the model, in list order.
+    template <class T>
+    std::vector<T*> Live() const {
+        std::vector<T*> out;
+        for (EntListElement* e = document->model->GetHead(); e != nullptr; e = e->Next())
+            if (auto* t = dynamic_cast<T*>(e->GetEntity());
+                t != nullptr && t->Flags().deleteState == ENT_LIVE)
+                out.push_back(t);
+        return out;
+    }
 
   private:
     static int16_t Record(const char* text, const char*, uint16_t) {
