@@ -77,21 +77,6 @@ class AnalysisDesktop : public DesktopTest {
         ASSERT_TRUE(ChooseRow(kEditMenu, {}, kSelectAllRow)) << "no enabled Select All row";
         desktop_->Settle(1000);
     }
-    // A row of a menu of the menu bar, through the sub-menu rows first;
-    // false when a menu did not open or the row is missing or greyed.
-    bool ChooseRow(size_t title, const std::vector<size_t>& through, size_t row) {
-        const WindowInfo menu = OpenMenu(title, through);
-        if (menu.id == XCB_WINDOW_NONE)
-            return false;
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= row || !rows[row].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        Park();
-        return true;
-    }
     // A legend window of that title shown after the Display Modes row.
     bool OpenLegend(size_t row, const std::string& title, WindowInfo* legend) {
         if (!ChooseRow(kInformationMenu, {kDisplayModesRow}, row))

@@ -1005,4 +1005,18 @@ void DesktopTest::UserPreferences(const std::string& text) {
     }
 }
 
+bool DesktopTest::ChooseRow(size_t title, const std::vector<size_t>& through, size_t row) {
+    const WindowInfo menu = OpenMenu(title, through);
+    if (menu.id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    if (rows.size() <= row || !rows[row].enabled) {
+        CloseMenus();
+        return false;
+    }
+    desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+    Park();
+    return true;
+}
+
 }  // namespace torvex::desktop

@@ -127,6 +127,9 @@ class DesktopTest : public ::testing::Test {
     // The pointer brought over the chooser's row (its highlight follows),
     // then a click on it; false when the chooser stayed.
     bool ChooseRow(WindowInfo chooser, const std::pair<int, int>& row);
+    // A row of a menu of the menu bar chosen by a click, through the sub-menu
+    // rows first; false when a menu did not open or the row is missing or greyed.
+    bool ChooseRow(size_t title, const std::vector<size_t>& through, size_t row);
     // File > Preferences clicked as a user does, and the dialog left to draw
     // its page; false when the menu or the dialog did not come.
     bool OpenPreferences(WindowInfo* dialog);

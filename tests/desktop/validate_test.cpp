@@ -164,19 +164,6 @@ class ValidateDesktop : public DesktopTest {
         ASSERT_TRUE(ChooseRow(kEditMenu, {}, kSelectAllRow)) << "no enabled Select All row";
         desktop_->Settle(1000);
     }
-    bool ChooseRow(size_t title, const std::vector<size_t>& through, size_t row) {
-        const WindowInfo menu = OpenMenu(title, through);
-        if (menu.id == XCB_WINDOW_NONE)
-            return false;
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= row || !rows[row].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        Park();
-        return true;
-    }
     // The window that the Information menu's row opens (any new dialog,
     // whatever its title, so that a wrong box is named in the failure).
     bool OpenReport(size_t row, WindowInfo* window) {
