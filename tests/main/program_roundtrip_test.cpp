@@ -6,9 +6,10 @@
 // several kinds with their pieces and edge references; constraints on their
 // lines and polygons in documents of their own; symbols, attributes and their
 // table, feature-control frames, balloons and lengths; the surfaces that
-// combine or cut others with their holders; drawing views with their marks,
-// these saved with "CompactFile" on and off) and deterministic mutations of
-// their saves are opened; what opens is saved in each encoding and opened and
+// combine or cut others with their holders; drawing views with their marks;
+// a solid's render properties and decal on its faces, these saved with
+// "CompactFile" on and off) and deterministic mutations of their saves are
+// opened; what opens is saved in each encoding and opened and
 // saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -62,6 +65,7 @@
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/tools/auxview/auxview_auxiliary_tool.h"
 #include "modeling/tools/auxview/auxview_detail_tool.h"
 #include "modeling/tools/auxview/auxview_section_tool.h"
@@ -988,6 +992,54 @@ TEST_F(NewerKindsRoundTrip, TheModelsRenderSettingsBesideASolid) {
     EXPECT_EQ(back->GetBackgroundRecord()->presetName, "Morning");
     EXPECT_EQ(back->GetForegroundRecord()->on, 1);
     EXPECT_EQ(back->GetForegroundRecord()->edgesWeight, 2.0f);
+}
+
+// A solid dressed for rendering: its render properties with a material on
+// one face, and a decal on its top face, kept through every encoding with
+// compact filing on and off, still linked to the solid and to that face.
+TEST_F(NewerKindsRoundTrip, ASolidsMaterialAndDecalStayOnTheirFaces) {
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10));
+    ASSERT_EQ(block->Update(), 1);
+    Pt3D closest;
+    double u = 0, v = 0;
+    int32_t top = -1;
+    ASSERT_NE(Solid_ClosestPoint(block, Pt3D(5, 5, 10), &closest, &u, &v, &top), 0);
+    auto* material = new kelRenderMaterial("");
+    material->SetWholeEntity(0);
+    material->Faces().push_back(top);
+    auto* props = Add(new kelRenderProps(material, -1));
+    link_Add(block, props, LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+    auto* decal = Add(new kelRenderDecal());
+    decal->SetWidth(2.0);
+    decal->SetHeight(3.0);
+    decal->SetFace(top, u, v);
+    link_Add(block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(decal->Update(), 1);
+    ExpectRoundTripsWithCompactFilingOnAndOff("render-dressing");
+
+    kelRenderProps* propsBack = nullptr;
+    kelRenderDecal* decalBack = nullptr;
+    for (EntData* e : Entities(document->model.get())) {
+        if (kelRenderProps* p = rendprops_Of(e); p && e->Type() == ENT_RENDER_PROPS)
+            propsBack = p;
+        if (auto* d = dynamic_cast<kelRenderDecal*>(e))
+            decalBack = d;
+    }
+    ASSERT_NE(propsBack, nullptr) << "the solid's render properties were not read back";
+    ASSERT_NE(propsBack->GetMaterial(), nullptr);
+    EXPECT_EQ(propsBack->GetMaterial()->IsWholeEntity(), 0);
+    EXPECT_EQ(propsBack->GetMaterial()->Faces(), std::vector<int32_t>{top});
+    EntData* owner = nullptr;
+    ASSERT_TRUE(link_FindParent(propsBack->LinkHead(), LINK_RENDER_PROPS, 1, &owner));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->Type(), ENT_SOLID);
+    ASSERT_NE(decalBack, nullptr) << "the decal was not read back";
+    EXPECT_EQ(decalBack->FaceId(), top);
+    EXPECT_DOUBLE_EQ(decalBack->FaceU(), u);
+    EXPECT_DOUBLE_EQ(decalBack->FaceV(), v);
+    owner = nullptr;
+    ASSERT_TRUE(link_FindParent(decalBack->LinkHead(), LINK_RENDER_DECAL, 1, &owner));
+    EXPECT_EQ(owner != nullptr ? owner->Type() : -1, ENT_SOLID);
 }
 
 TEST_F(NewerKindsRoundTrip, CombinedAndCutSurfaces) {
