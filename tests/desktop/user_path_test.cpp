@@ -4,10 +4,12 @@
 // extruded from the Solids palette into a shaded solid, everything selected
 // by Edit > Select All and laid on a drawing sheet by Layout > Drawing
 // Sheet..., File > Drawing Size... answered with OK, and File > Export into a
-// PDF file whose name is typed into the picker. Each step is seen on the
-// screen, and the PDF is read back.
+// PDF file whose name is typed into the picker, then File > Print into the
+// suite's file printer. Each step is seen on the screen, and both PDF files
+// are read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,7 +55,7 @@ class DesktopUserPath : public DimenDesktopTest {
     }
 };
 
-TEST_F(DesktopUserPath, AProfileDimensionedExtrudedLaidOnASheetAndExportedToPdf) {
+TEST_F(DesktopUserPath, AProfileDimensionedExtrudedLaidOnASheetExportedToPdfAndPrinted) {
     constexpr size_t kFileMenu = 0, kEditMenu = 1, kLayoutMenu = 2;
     constexpr size_t kSelectAllRow = 6, kDrawingSheetRow = 8, kDrawingSizeRow = 12;
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -134,6 +136,42 @@ TEST_F(DesktopUserPath, AProfileDimensionedExtrudedLaidOnASheetAndExportedToPdf)
     EXPECT_EQ(WrittenPdfPages(pdf), 1) << "the PDF file is not a whole PDF of one page";
     desktop_->Settle(1000);
     for (const std::string& stuck : AnswerNewWindows(beforeExport))
+        ADD_FAILURE() << stuck;
+
+    // File > Print (Ctrl+P) and Print: the suite's file printer writes the
+    // sheet into the home folder as one page with the sheet's ink on it.
+    const std::string printed = home_.path().string() + "/print.pdf";
+    std::filesystem::remove(printed);
+    const std::set<xcb_window_t> beforePrint = WindowIds();
+    desktop_->Key("ctrl+p");
+    WindowInfo printDialog;
+    ASSERT_TRUE(WaitForDialog(beforePrint, &printDialog)) << "Ctrl+P opened no print dialog";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(printDialog.rect), "user-path-print-dialog.png");
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::file_size(printed, error) > 1000 && !error &&
+                   !desktop_->FindWindow(printDialog.name, false, nullptr);
+        },
+        20000))
+        << "Print wrote no PDF file";
+    desktop_->Settle(1500);
+    EXPECT_EQ(WrittenPdfPages(printed), 1) << "the printed sheet is not one whole page";
+    const std::string stem = Scratch() + "/printed";
+    const std::string render = "pdftoppm -r 60 -png -singlefile '" + printed + "' '" + stem + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0) << "pdftoppm could not render " << printed;
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull()) << "no picture of the printed page";
+    page = page.convertToFormat(QImage::Format_RGB32);
+    KeepPicture(page, "user-path-printed-page.png");
+    int ink = 0;
+    for (int py = 0; py < page.height(); ++py)
+        for (int px = 0; px < page.width(); ++px)
+            ink += qGray(page.pixel(px, py)) < 200 ? 1 : 0;
+    EXPECT_GT(ink, page.width() * 2) << "the printed page shows no sheet border, title block or views";
+    for (const std::string& stuck : AnswerNewWindows(beforePrint))
         ADD_FAILURE() << stuck;
     EXPECT_TRUE(program_->Running()) << "the program ended";
     for (const std::string& fault : WindowFaults())
