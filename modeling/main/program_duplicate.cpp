@@ -2,6 +2,7 @@
 #include "modeling/main/program_duplicate.h"
 
 #include "modeling/dialogs/SpherDup.h"
+#include "modeling/dialogs/modeling/duplicate/CylinDup.h"
 #include "modeling/tools/duplicate/dup_dialogs.h"
 #include "modeling/tools/duplicate/dup_register.h"
 #include "modeling/ui/dialog/dialog.h"
@@ -19,10 +20,57 @@ bool AreToolDefaults(const SphericalDupValues& v) {
            v.rotCenter == d.rotCenter && v.rotRef == d.rotRef && v.rotMer == d.rotMer;
 }
 
-// The duplicate tools' dialogs: the Spherical Duplicate dialog of the general
-// dialogs (the Cylindrical one keeps its default until its dialog lands).
+bool AreToolDefaults(const CylindricalDupValues& v) {
+    const CylindricalDupValues d;
+    return v.numCopies == d.numCopies && v.angle == d.angle && v.angleAsTotal == d.angleAsTotal &&
+           v.assocDups == d.assocDups && v.rotCenter == d.rotCenter && v.numRings == d.numRings &&
+           v.spacing == d.spacing && v.doGrid == d.doGrid && v.turnAngle == d.turnAngle;
+}
+
+// The duplicate tools' dialogs: the Cylindrical Duplicate dialog of the
+// modeling dialogs and the Spherical Duplicate dialog of the general dialogs.
 class ProgramDuplicateDialogs : public DuplicateDialogs {
   public:
+    // A centre the tool already holds is shown as given, the fields greyed;
+    // an opener's own values (the Duplicate page's feature) are shown in
+    // place of the remembered ones.
+    bool RunCylindrical(CylindricalDupValues* values, bool offerInstances, bool centreEditable) override {
+        if (values == nullptr)
+            return false;
+        kelCylinDupDlgC dialog(0, DLG_MODAL, offerInstances);
+        CylindricalDupValues asked = *values;
+        if (!centreEditable)
+            asked.rotCenter = CylindricalDupValues().rotCenter;
+        if (!AreToolDefaults(asked)) {
+            dialog.NumCopies = values->numCopies;
+            dialog.AssocDups = values->assocDups ? 1 : 0;
+            dialog.RotCenter = values->rotCenter;
+            if (values->angleAsTotal)
+                dialog.SetTotalAngle(values->angle);
+            else
+                dialog.SetStepAngle(values->angle);
+            dialog.SetNumRings(values->numRings);
+            dialog.SetSpacing(values->spacing);
+            dialog.SetDoGrid(values->doGrid ? 1 : 0);
+            dialog.SetTurnAngle(values->turnAngle);
+        }
+        if (!centreEditable) {
+            dialog.RotCenter = values->rotCenter;
+            dialog.SetCenterEditable(false);
+        }
+        if (dialog.DoModal() != 1)
+            return false;
+        values->numCopies = dialog.NumCopies;
+        values->angle = dialog.Angle;
+        values->angleAsTotal = dialog.AngleAsTotal != 0;
+        values->assocDups = dialog.AssocDups != 0;
+        values->rotCenter = dialog.RotCenter;
+        values->numRings = dialog.GetNumRings();
+        values->spacing = dialog.GetSpacing();
+        values->doGrid = dialog.GetDoGrid() != 0;
+        values->turnAngle = dialog.GetTurnAngle();
+        return true;
+    }
     bool RunSpherical(SphericalDupValues* values, bool offerInstances) override {
         if (values == nullptr)
             return false;

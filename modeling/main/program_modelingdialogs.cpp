@@ -7,9 +7,13 @@
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
 #include "modeling/dialogs/modeling/changetype/changetype_dialog.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
+#include "modeling/dialogs/modeling/options/AdvBlendOpts.h"
+#include "modeling/dialogs/modeling/options/AdvSkinOpts.h"
 #include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
+#include "modeling/tools/blends/blend_state.h"
+#include "modeling/tools/splits/skin_tool.h"
 #include "modeling/ui/treectl/treectl.h"
 
 namespace {
@@ -69,6 +73,64 @@ class ProgramChangeTypePort : public ChangeTypePort {
 };
 
 ProgramChangeTypePort g_changeType;
+
+// The Blend and Chamfer tools' Advanced Blend Options: the tool's values in,
+// and back after OK (the Chamfer form has no extra edge).
+class ProgramBlendOptionsDialog : public BlendOptionsDialog {
+  public:
+    bool Run(bool chamfer, BlendOptionValues* values) override {
+        if (values == nullptr)
+            return false;
+        kelAdvBlendOptsDlgC dialog(chamfer ? 1 : 0, 0, DLG_MODAL);
+        dialog.tangentChain = values->chain;
+        dialog.remoteInts = values->remoteInts;
+        if (!chamfer)
+            dialog.extraEdge = values->reference;
+        if (dialog.DoModal() != 1)
+            return false;
+        values->chain = dialog.tangentChain;
+        values->remoteInts = dialog.remoteInts;
+        if (!chamfer)
+            values->reference = dialog.extraEdge;
+        return true;
+    }
+};
+
+// The skin tools' Advanced Skin Options: the second method's form has no
+// Closed box and hands back the closed value it was given.
+class ProgramSkinOptionsDialog : public SkinOptionsDialog {
+  public:
+    bool Run(int16_t guideMode, SkinOptions* options) override {
+        if (options == nullptr)
+            return false;
+        kelAdvSkinOptsDlgC dialog(guideMode != 0 ? 1 : 0, 0, DLG_MODAL);
+        dialog.arcLength = options->arcLength;
+        dialog.noTwist = options->noTwist;
+        dialog.align = options->align;
+        dialog.simplify = options->simplify;
+        dialog.normals = options->optionsSwitch;
+        dialog.closed = guideMode != 0 ? 0 : options->closed;
+        dialog.draft = options->takeOffAngles;
+        dialog.startAngle = options->startAngle;
+        dialog.endAngle = options->endAngle;
+        if (dialog.DoModal() != 1)
+            return false;
+        options->arcLength = dialog.arcLength;
+        options->noTwist = dialog.noTwist;
+        options->align = dialog.align;
+        options->simplify = dialog.simplify;
+        options->optionsSwitch = dialog.normals;
+        if (guideMode == 0)
+            options->closed = dialog.closed;
+        options->takeOffAngles = dialog.draft;
+        options->startAngle = dialog.startAngle;
+        options->endAngle = dialog.endAngle;
+        return true;
+    }
+};
+
+ProgramBlendOptionsDialog g_blendOptions;
+ProgramSkinOptionsDialog g_skinOptions;
 // Change Layer lists what the explorer's layer page lists.
 ChangeLayerExplorerList g_changeLayerList;
 
@@ -79,6 +141,8 @@ void program_InstallModelingDialogs() {
     DesignExplorer_SetFeaturePageFactory(FeatureTree_MakePage);
     changetype_SetPort(&g_changeType);
     changelayer_SetList(&g_changeLayerList);
+    soltool_SetBlendOptionsDialog(&g_blendOptions);
+    soltool_SetSkinOptionsDialog(&g_skinOptions);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
         [] { DesignExplorer_Hide(0); });
@@ -93,4 +157,6 @@ void program_RemoveModelingDialogs() {
     designexplorer_SetPort(nullptr);
     changetype_SetPort(nullptr);
     changelayer_SetList(nullptr);
+    soltool_SetBlendOptionsDialog(nullptr);
+    soltool_SetSkinOptionsDialog(nullptr);
 }

@@ -2,7 +2,8 @@
 // port answered by the Design Explorer window and its Layer Manager page,
 // and the window registered with the saved window layout (its open state
 // kept in "DisplayAtStartup"); the Change Type port answered by the Change
-// Type dialog and its conversions.
+// Type dialog and its conversions; the Blend, Chamfer and skin tools'
+// advanced option dialogs.
 #pragma once
 
 void program_InstallModelingDialogs();

@@ -13,14 +13,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The file copy of the files drop-down",
          {"modeling/dialogs/AddFile.cpp"},
          {"ControlServices::AddFileToFolder"}},
-        {"The Advanced Skin Options dialog of the modeling dialogs (its default answers Cancel: the "
-         "skinned solid tool keeps its options as they are)",
-         {"modeling/dialogs/modeling/options"},
-         {"SkinOptionsDialog"}},
-        {"The modeling dialogs' Cylindrical Duplicate dialog (its default answers Cancel with a status "
-         "message)",
-         {"modeling/dialogs/modeling/duplicate"},
-         {"DuplicateDialogs::RunCylindrical"}},
         {"Photorender",
          {"modeling/photorender/scene"},
          {"SolidRenderServices", "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",

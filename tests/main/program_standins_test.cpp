@@ -80,6 +80,7 @@
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/snap_cache.h"
+#include "modeling/tools/blends/blend_state.h"
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/draw/sketch_port.h"
 #include "modeling/tools/duplicate/dup_dialogs.h"
@@ -123,6 +124,8 @@ std::vector<Seam> Seams() {
     return {
         {"AcisServices", [] { return typeid(acis_Services()) != typeid(AcisServices); }},
         {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
+        {"BlendOptionsDialog",
+         [] { return typeid(soltool_BlendOptionsDialog()) != typeid(BlendOptionsDialog); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
         {"CrossHatchDialogPort", [] { return crosshatch_DialogPortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},

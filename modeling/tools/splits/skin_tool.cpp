@@ -64,13 +64,11 @@ AppState::KeyHook HookOf(uint8_t method) {
     return method == SKIN_METHOD_GUIDES ? soltool_GuidedSkinOptionsHook : soltool_SkinOptionsHook;
 }
 
-// The angles go to the dialog as whole degrees; what it hands back is taken.
+// The draft angles go to the dialog as they are, so that OK keeps them.
 int16_t RunDialog(int16_t guideMode, AppState::KeyHook self) {
     SetHook(nullptr);
     if (drawtool_ControlStamp() == -1 && !g_dialogOpen) {
         SkinOptions shown = g_options;
-        shown.startAngle = std::trunc(shown.startAngle);
-        shown.endAngle = std::trunc(shown.endAngle);
         g_dialogOpen = true;
         const bool confirmed = soltool_SkinOptionsDialog().Run(guideMode, &shown);
         g_dialogOpen = false;

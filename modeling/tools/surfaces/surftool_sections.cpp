@@ -62,8 +62,6 @@ int16_t RunSkinDialog(int16_t guided, AppState::KeyHook self) {
     SetHook(nullptr);
     if (drawtool_ControlStamp() == -1 && !g_dialogOpen) {
         SkinOptions shown = g_skin;
-        shown.startAngle = std::trunc(shown.startAngle);
-        shown.endAngle = std::trunc(shown.endAngle);
         g_dialogOpen = true;
         const bool confirmed = soltool_SkinOptionsDialog().Run(guided, &shown);
         g_dialogOpen = false;

@@ -846,9 +846,9 @@ TEST_F(SplitTools, AFailedSkinLeavesNoSolidGroupOrLink) {
 }
 
 // Releasing Control while the tool waits opens the dialog on the options, the
-// angles as whole degrees; the second method's dialog has no closed choice.
-// Cancel leaves every option as it was (12.7 stays 12.7); confirming takes the
-// dialog's values, the angle back as 12.
+// draft angles as they are (12.7 is not cut to 12, so OK keeps it); the
+// second method's dialog has no closed choice. Cancel leaves every option as
+// it was; confirming takes the dialog's values.
 TEST_F(SplitTools, ControlOpensTheSkinOptionsDialog) {
     soltool_SkinOptions().startAngle = 12.7;
     soltool_SkinOptions().closed = 1;
@@ -857,7 +857,7 @@ TEST_F(SplitTools, ControlOpensTheSkinOptionsDialog) {
     ControlTap(s).Wait(200).Do([&] {
         ASSERT_EQ(skinDialog_.modes.size(), 1u);
         EXPECT_EQ(skinDialog_.modes[0], 0);
-        EXPECT_EQ(skinDialog_.shown[0].startAngle, 12.0);
+        EXPECT_EQ(skinDialog_.shown[0].startAngle, 12.7);
         EXPECT_EQ(soltool_SkinOptions().startAngle, 12.7) << "Cancel changes nothing";
         skinDialog_.confirm = true;
         skinDialog_.answer = [](SkinOptions o) {
@@ -870,7 +870,7 @@ TEST_F(SplitTools, ControlOpensTheSkinOptionsDialog) {
     ControlTap(s).Wait(200).Do([&] {
         ASSERT_EQ(skinDialog_.modes.size(), 2u);
         EXPECT_EQ(skinDialog_.modes[1], 1);
-        EXPECT_EQ(soltool_SkinOptions().startAngle, 12.0);
+        EXPECT_EQ(soltool_SkinOptions().startAngle, 12.7) << "OK keeps the draft angle it was shown";
         EXPECT_EQ(soltool_SkinOptions().noTwist, 0);
         EXPECT_EQ(soltool_SkinOptions().closed, 1) << "the guided dialog leaves closed alone";
         EXPECT_EQ(gLastSkinSelect, SKIN_METHOD_GUIDES);
