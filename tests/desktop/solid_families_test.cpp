@@ -17,8 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -990,6 +993,124 @@ TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) 
     KeepPicture(undone, "families-sheet-undone.png");
     EXPECT_GT(blue(undone, before), 0.8) << "Undo did not lay the sheet flat";
     EXPECT_GT(blue(undone, beyond), 0.8) << "Undo did not lay the sheet flat";
+    ExpectHealthy();
+}
+
+// The tools' option dialogs, each reached as a user reaches it, shown with
+// their controls and closed by OK.
+class ToolOptions : public SolidFamilies {
+  protected:
+    // A dialog of the name opened by what `open` does, closed by OK: Return,
+    // or with `okAt` (OK's centre as shares of the dialog's width and height)
+    // a click there. Failures are fatal.
+    void ThroughDialog(const std::function<void()>& open, const std::string& name,
+                       std::pair<double, double> okAt = {0, 0}) {
+        const std::set<xcb_window_t> ids = WindowIds();
+        open();
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "no " << name << " dialog came";
+        EXPECT_EQ(dialog.name, name);
+        desktop_->Settle(1000);
+        const QImage picture = desktop_->Capture(dialog.rect);
+        KeepPicture(picture, "tool-options-" + name + ".png");
+        // Its boxes and labels drawn: dark text on the dialog's face.
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 80 ? 1 : 0;
+        EXPECT_GT(dark, 200) << "the " << name << " dialog shows no controls";
+        if (okAt.first > 0)
+            desktop_->Click(dialog.rect.x + static_cast<int>(dialog.rect.w * okAt.first),
+                            dialog.rect.y + static_cast<int>(dialog.rect.h * okAt.second));
+        else
+            desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(name, false, nullptr); }, 8000))
+            << "OK did not close the " << name << " dialog";
+        desktop_->Settle(1000);
+    }
+};
+
+// The Blend tool waiting for its edges: a lone press and release of the
+// Control key opens Advanced Blend Options; after OK the tool goes on and
+// rounds the edge clicked.
+TEST_F(ToolOptions, ALoneControlKeyInTheBlendToolOpensTheAdvancedBlendOptions) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -2, 2, 1);
+    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
+                                              Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(features, kBlendButton, 7, true));
+    desktop_->Move(grid_.X(-2), grid_.Y(-4));
+    desktop_->Settle(700);
+    ASSERT_NO_FATAL_FAILURE(ThroughDialog([&] { desktop_->Key("Control_L"); }, "Advanced Blend Options"));
+    ClickAt(grid_.X(2), (grid_.Y(0) + grid_.Y(-1)) / 2);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("blend-options");
+    SavedEntity round;
+    ASSERT_TRUE(TheOne(saved, kEdgeBlend, &round)) << Describe(saved);
+    EXPECT_NEAR(round.d[0], kBlendRadius, kTight) << Describe(round);
+    ExpectHealthy();
+}
+
+// A block, the Cylindrical button of the Tools palette's XForm flyout and a
+// click on the block: the Cylindrical Duplicate dialog asks, and OK with its
+// first settings (ten copies over a full turn, one ring) leaves ten blocks.
+TEST_F(ToolOptions, TheCylindricalDuplicateDialogRepeatsTheSelectedBlock) {
+    constexpr size_t kXFormItems = 10, kCylindricalItem = 8;
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(1, 0, 2, 1);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    ASSERT_NO_FATAL_FAILURE(ThroughDialog(
+        [&] {
+            // A held press on the Tools palette's XForm button (its last)
+            // opens the flyout right of it; let go on the Cylindrical button.
+            WindowInfo tools;
+            QImage toolsPicture;
+            const std::vector<Rect> buttons = ButtonsOfPalette("Tools", &tools, 2, &toolsPicture);
+            ASSERT_FALSE(buttons.empty()) << "the Tools palette shows no buttons";
+            const int pressX = tools.rect.x + buttons.back().CentreX();
+            const int pressY = tools.rect.y + buttons.back().CentreY();
+            desktop_->Press(pressX, pressY);
+            const Rect beside{tools.rect.x + tools.rect.w - 2, pressY - 40, 420, 80};
+            QImage flyout;
+            std::vector<Rect> cells;
+            WaitUntil(
+                [&] {
+                    flyout = desktop_->Capture(beside);
+                    cells = PaletteCells(flyout);
+                    return cells.size() >= kXFormItems;
+                },
+                4000);
+            if (cells.size() < kXFormItems) {
+                desktop_->Release(pressX, pressY);
+                FAIL() << "the XForm flyout did not open";
+            }
+            const int toX = beside.x + cells[kCylindricalItem].CentreX();
+            const int toY = beside.y + cells[kCylindricalItem].CentreY();
+            desktop_->Move(toX, pressY);
+            desktop_->Move(toX, toY);
+            WaitUntil([&] { return DifferingPixels(desktop_->Capture(beside), flyout) > 0; }, 3000);
+            desktop_->Release(toX, toY);
+            Park();
+            desktop_->Settle(1500);
+            // The tool asks for what to repeat: the block, by a click on its edge.
+            ClickAt(grid_.X(1), (grid_.Y(0) + grid_.Y(1)) / 2);
+        },
+        // The typing focus sits in the Copies field: OK is clicked.
+        "Cylindrical Duplicate", {0.34, 0.94}));
+    desktop_->Settle(2000);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("cylindrical");
+    const std::vector<SavedEntity> blocks = SolidsOf(saved, kBlockBox);
+    EXPECT_EQ(blocks.size(), 10u) << Describe(saved);
+    for (const SavedEntity& b : blocks)
+        EXPECT_NEAR(b.volume, 1.0, 1e-6) << Describe(b);
     ExpectHealthy();
 }
 

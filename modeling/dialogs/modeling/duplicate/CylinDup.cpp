@@ -73,9 +73,9 @@ kelCylinDupDlgC::kelCylinDupDlgC(int32_t helpValue, uint32_t flags, bool showAss
     AddControl(new kelEditControl(this, CYLINDUP_COPIES, 0, "", dlg_UnitRect(84, 18, 150, 39)));
     for (int row = 0; row < 3; ++row) {
         const auto top = static_cast<int16_t>(45 + 26 * row);
-        AddControl(new kelTextControl(this, kCentre[row] - 1, kRightAligned, text(kAxisLabels[row]).c_str(),
-                                      dlg_UnitRect(10, static_cast<int16_t>(top + 3), 80,
-                                                   static_cast<int16_t>(top + 18))));
+        AddControl(new kelTextControl(
+            this, kCentre[row] - 1, kRightAligned, text(kAxisLabels[row]).c_str(),
+            dlg_UnitRect(10, static_cast<int16_t>(top + 3), 80, static_cast<int16_t>(top + 18))));
         AddControl(new kelFloatControl(this, kCentre[row], 0, 0.0,
                                        dlg_UnitRect(84, top, 200, static_cast<int16_t>(top + 21))));
     }
@@ -98,7 +98,8 @@ kelCylinDupDlgC::kelCylinDupDlgC(int32_t helpValue, uint32_t flags, bool showAss
     AddControl(new kelFloatControl(this, CYLINDUP_SPACING, 0, 1.0, dlg_UnitRect(190, 205, 274, 226)));
     AddControl(new kelTextControl(this, 110, kRightAligned, "Turn Angle", dlg_UnitRect(10, 236, 60, 251)));
     AddControl(new kelFloatControl(this, CYLINDUP_TURN, 0, 0.0, dlg_UnitRect(64, 233, 140, 254)));
-    AddControl(new kelCheckBtnControl(this, CYLINDUP_HEXAGON, 0, "Hexagon", dlg_UnitRect(150, 235, 276, 251)));
+    AddControl(
+        new kelCheckBtnControl(this, CYLINDUP_HEXAGON, 0, "Hexagon", dlg_UnitRect(150, 235, 276, 251)));
     // Not offered, the box lies outside the visible area.
     AddControl(new kelCheckBtnControl(
         this, CYLINDUP_ASSOC, 0, text(kAssocText).c_str(),
@@ -107,11 +108,13 @@ kelCylinDupDlgC::kelCylinDupDlgC(int32_t helpValue, uint32_t flags, bool showAss
                                      dlg_UnitRect(58, 293, 138, 317)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, text(kCancel).c_str(),
                                      dlg_UnitRect(148, 293, 228, 317)));
-    centreSet_ = std::make_unique<kelInputSetXYZ>(this, 0, 101, Pair(CYLINDUP_CENTRE_X), Pair(CYLINDUP_CENTRE_Y),
-                                                  Pair(CYLINDUP_CENTRE_Z));
-    angleSet_ = std::make_unique<kelInputSetAngle>(this, 0, 113, Pair(CYLINDUP_ANGLE), kelInputPairIds{}, nullptr);
-    spacingSet_ = std::make_unique<kelInputSetLength>(this, 0, 120, kelInputPairIds{120, CYLINDUP_SPACING},
-                                                      kelInputPairIds{}, kelInputPairIds{}, kelInputPairIds{});
+    centreSet_ = std::make_unique<kelInputSetXYZ>(this, 0, 101, Pair(CYLINDUP_CENTRE_X),
+                                                  Pair(CYLINDUP_CENTRE_Y), Pair(CYLINDUP_CENTRE_Z));
+    angleSet_ =
+        std::make_unique<kelInputSetAngle>(this, 0, 113, Pair(CYLINDUP_ANGLE), kelInputPairIds{}, nullptr);
+    spacingSet_ =
+        std::make_unique<kelInputSetLength>(this, 0, 120, kelInputPairIds{120, CYLINDUP_SPACING},
+                                            kelInputPairIds{}, kelInputPairIds{}, kelInputPairIds{});
     AddInputSet(centreSet_.get(), false);
     AddInputSet(angleSet_.get(), false);
     AddInputSet(spacingSet_.get(), false);
@@ -247,10 +250,10 @@ void kelCylinDupDlgC::InitControls() {
 }
 
 bool kelCylinDupDlgC::CanAccept() {
-    if (NumCopies < 2 || NumRings < 1 ||
-        static_cast<uint64_t>(NumCopies) * NumRings > CYLINDUP_MAX_POSITIONS)
+    if (NumCopies < 2 || NumRings < 1 || static_cast<uint64_t>(NumCopies) * NumRings > CYLINDUP_MAX_POSITIONS)
         return false;
-    for (int32_t id : {CYLINDUP_CENTRE_X, CYLINDUP_CENTRE_Y, CYLINDUP_CENTRE_Z, CYLINDUP_TURN, CYLINDUP_ANGLE})
+    for (int32_t id :
+         {CYLINDUP_CENTRE_X, CYLINDUP_CENTRE_Y, CYLINDUP_CENTRE_Z, CYLINDUP_TURN, CYLINDUP_ANGLE})
         if (!dlg_FieldPasses(*this, {id}))
             return false;
     // The spacing's own text decides: a 0 or a text that is no number never
@@ -297,8 +300,9 @@ void kelCylinDupDlgC::AngleMode(bool total) {
     if ((AngleAsTotal != 0) != total && field != nullptr && n >= 2 &&
         dlg_FieldPasses(*this, {CYLINDUP_ANGLE}, &shown)) {
         const double full = n * shown;
-        const double converted = total ? (std::fabs(std::fabs(full) - kFullTurn) < 0.0001 ? full : (n - 1) * shown)
-                                       : spherdup_StepAngle(shown, true, n);
+        const double converted =
+            total ? (std::fabs(std::fabs(full) - kFullTurn) < 0.0001 ? full : (n - 1) * shown)
+                  : spherdup_StepAngle(shown, true, n);
         field->SetValue(converted);
     }
     AngleAsTotal = total ? 1 : 0;

@@ -24,8 +24,8 @@ int16_t Checked(const kelCheckBtnControl* box) {
 }  // namespace
 
 kelAdvBlendOptsDlgC::kelAdvBlendOptsDlgC(int16_t mode_, int32_t helpValue, uint32_t flags)
-    : kelDialog(kDialogId, IString_Text(mode_ == 0 ? kBlendTitle : kChamferTitle).c_str(), dlg_UnitBox(258, 105),
-                flags, helpValue, "Advanced Blend Options"),
+    : kelDialog(kDialogId, IString_Text(mode_ == 0 ? kBlendTitle : kChamferTitle).c_str(),
+                dlg_UnitBox(258, 105), flags, helpValue, "Advanced Blend Options"),
       mode(mode_) {
     LoadPosition(DLG_PLACE_ON_FRAME);
     const auto text = [](uint32_t id) { return IString_Text(id); };

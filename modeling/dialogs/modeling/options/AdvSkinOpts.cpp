@@ -28,7 +28,7 @@ struct BoxRow {
     uint32_t text;
 };
 // The boxes top to bottom; Closed only in the first method's form.
-constexpr BoxRow kBoxes[] = {{ADVSKIN_CLOSED, 3555},    {ADVSKIN_SIMPLIFY, 3556}, {ADVSKIN_ALIGN, 3557},
+constexpr BoxRow kBoxes[] = {{ADVSKIN_CLOSED, 3555},     {ADVSKIN_SIMPLIFY, 3556}, {ADVSKIN_ALIGN, 3557},
                              {ADVSKIN_ARC_LENGTH, 3558}, {ADVSKIN_NO_TWIST, 3559}, {ADVSKIN_NORMALS, 4701},
                              {ADVSKIN_DRAFT, 3980}};
 
@@ -63,16 +63,16 @@ kelAdvSkinOptsDlgC::kelAdvSkinOptsDlgC(int16_t mode_, int32_t helpValue, uint32_
         top = static_cast<int16_t>(top + kRow);
     }
     top = static_cast<int16_t>(top + 4);
-    AddControl(new kelTextControl(this, 110, kRightAligned, text(kStartText).c_str(),
-                                  dlg_UnitRect(12, static_cast<int16_t>(top + 3), 100,
-                                               static_cast<int16_t>(top + 17))));
+    AddControl(new kelTextControl(
+        this, 110, kRightAligned, text(kStartText).c_str(),
+        dlg_UnitRect(12, static_cast<int16_t>(top + 3), 100, static_cast<int16_t>(top + 17))));
     startField_ = new kelEditControl(this, ADVSKIN_START_ANGLE, 0, "0.0",
                                      dlg_UnitRect(106, top, 200, static_cast<int16_t>(top + 19)));
     AddControl(startField_);
     top = static_cast<int16_t>(top + 21);
-    AddControl(new kelTextControl(this, 112, kRightAligned, text(kEndText).c_str(),
-                                  dlg_UnitRect(12, static_cast<int16_t>(top + 3), 100,
-                                               static_cast<int16_t>(top + 17))));
+    AddControl(new kelTextControl(
+        this, 112, kRightAligned, text(kEndText).c_str(),
+        dlg_UnitRect(12, static_cast<int16_t>(top + 3), 100, static_cast<int16_t>(top + 17))));
     endField_ = new kelEditControl(this, ADVSKIN_END_ANGLE, 0, "0.0",
                                    dlg_UnitRect(106, top, 200, static_cast<int16_t>(top + 19)));
     AddControl(endField_);
@@ -101,7 +101,7 @@ void kelAdvSkinOptsDlgC::Init() {
     const struct {
         int32_t id;
         int16_t value;
-    } boxes[] = {{ADVSKIN_CLOSED, closed}, {ADVSKIN_NORMALS, normals},       {ADVSKIN_SIMPLIFY, simplify},
+    } boxes[] = {{ADVSKIN_CLOSED, closed}, {ADVSKIN_NORMALS, normals},      {ADVSKIN_SIMPLIFY, simplify},
                  {ADVSKIN_ALIGN, align},   {ADVSKIN_ARC_LENGTH, arcLength}, {ADVSKIN_NO_TWIST, noTwist},
                  {ADVSKIN_DRAFT, draft}};
     for (const auto& b : boxes)

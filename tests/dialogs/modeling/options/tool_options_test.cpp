@@ -33,7 +33,9 @@ class ToolOptionDialogs : public GeneralWindowsTest {
         prefs.UnitType = unit;
         TXT_SetDisplayPrefsProvider([prefs] { return prefs; });
     }
-    static bool IsEnabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0; }
+    static bool IsEnabled(kelDialog& d, int32_t id) {
+        return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0;
+    }
     static double Field(kelDialog& d, int32_t id) {
         double value = NAN;
         d.FindControl(id)->GetDouble(&value);
@@ -58,8 +60,9 @@ TEST_F(ToolOptionDialogs, CylindricalStepAndTotalAnglesFollowTheCopiesAndTheLimi
         bool total;
         double step, span;
     };
-    for (const Case& c : {Case{4, 90, true, 30, 90}, Case{10, -360, true, -36, -360}, Case{10, 36, false, 36, 324},
-                          Case{1, 90, true, 90, 90}, Case{0, 90, false, 90, 90}}) {
+    for (const Case& c :
+         {Case{4, 90, true, 30, 90}, Case{10, -360, true, -36, -360}, Case{10, 36, false, 36, 324},
+          Case{1, 90, true, 90, 90}, Case{0, 90, false, 90, 90}}) {
         d.NumCopies = c.copies;
         c.total ? d.SetTotalAngle(c.angle) : d.SetStepAngle(c.angle);
         EXPECT_EQ(d.GetStepAngle(), c.step) << c.copies << " copies, " << c.angle;
@@ -88,8 +91,8 @@ TEST_F(ToolOptionDialogs, CylindricalCountsRadiosAndHexagonAsTyped) {
         uint32_t copies;
         bool ok;
     };
-    for (const Count& c : {Count{"-5", 5, true}, Count{"2.7", 2, true}, Count{"1.9", 1, false}, Count{"0", 0, false},
-                           Count{"x", 0, false}, Count{"10", 10, true}}) {
+    for (const Count& c : {Count{"-5", 5, true}, Count{"2.7", 2, true}, Count{"1.9", 1, false},
+                           Count{"0", 0, false}, Count{"x", 0, false}, Count{"10", 10, true}}) {
         Key(d, CYLINDUP_COPIES, c.typed);
         EXPECT_EQ(d.NumCopies, c.copies) << c.typed;
         EXPECT_EQ(IsEnabled(d, KEL_ID_OK), c.ok) << c.typed;
