@@ -346,6 +346,20 @@ int32_t LegacyExport_WriteCurve(LegacyExportContext& context, LegacyStream& s, E
     }
 }
 
+int32_t LegacyExport_WriteTrimCurve(LegacyExportContext& context, LegacyStream& s, const EntData& source,
+                                    EntData& curve) {
+    auto* c = dynamic_cast<CurveClass*>(&curve);
+    NurbDataClass record;
+    if (c == nullptr || curve.Type() == ENT_LINE || curve.Type() == ENT_CIRCLE || !NurbsOf(*c, &record) ||
+        record.degree != 1 || record.rational != 0)
+        return LegacyExport_WriteCurve(context, s, curve);
+    int32_t written = 0;
+    for (size_t i = 0; i + 1 < record.controlPoints.size(); ++i)
+        written +=
+            LegacyExport_WriteLine(context, s, source, record.controlPoints[i], record.controlPoints[i + 1]);
+    return written;
+}
+
 namespace {
 
 // World coordinates carried into the view's frame.

@@ -60,6 +60,11 @@ int32_t LegacyExport_WriteCounted(LegacyStream& stream, const char* code,
 int32_t LegacyExport_WriteLine(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
                                const Pt3D& a, const Pt3D& b);
 int32_t LegacyExport_WriteCurve(LegacyExportContext& context, LegacyStream& stream, EntData& curve);
+// A curve of a face's trim loop: one of degree 1 as the line records of its
+// control polygon (the readers take a spline record in the breakpoint form
+// back only when it is rational), any other as the record of its kind.
+int32_t LegacyExport_WriteTrimCurve(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
+                                    EntData& curve);
 // Drafting form: the curves projected onto the plane through the origin
 // across the view, carried into the view's coordinates and written; a curve
 // seen edge-on is skipped with a log line.

@@ -168,14 +168,18 @@ struct BodyWalk {
     size_t sheetStart = 0;  // where the sheet count starts
 };
 
-BodyWalk Walk(const std::vector<uint8_t>& bytes) {
+// objects, when given, is handed every other record the walk reads.
+BodyWalk Walk(const std::vector<uint8_t>& bytes, const LegacyDispatch& objects = {}) {
     BodyWalk w;
     std::unique_ptr<LegacyStream> s;
     if (LegacyStream_OpenBuffer(&s, bytes.data(), bytes.size(), LEGACY_MODE_READ) != 1)
         return w;
-    s->dispatch = [&w](LegacyStream& r, int16_t classNumber) {
-        if (classNumber != LEGACY_CLASS_OWNER)
+    s->dispatch = [&w, &objects](LegacyStream& r, int16_t classNumber) {
+        if (classNumber != LEGACY_CLASS_OWNER) {
+            if (objects)
+                objects(r, classNumber);
             return;
+        }
         std::string t[4];
         int32_t time = 0;
         LegacyStream_Fields(
@@ -584,6 +588,233 @@ TEST_F(LegacyExport, ABlockReadsBackAsASolidOfItsVolume) {
     EXPECT_NEAR(std::fabs(volume), 400.0, 1e-6);
 }
 
+// Solids as volume records whose faces carry their trim blocks: the
+// parameter square with the outer loop (a construction loop), then the
+// face's own loops, in fractions of the surface's knots. Read back with
+// solids made, each is one closed solid of the source's volume.
+TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
+    struct Case {
+        const char* name;
+        std::function<SolidClass*()> make;
+        int faces;
+        double volume;
+    };
+    const Case cases[] = {
+        {"block", [] { return new BlockClass(Pt3D(1, -2, 0.5), 10, 6, 4); }, 6, 240.0},
+        {"tall block", [] { return new BlockClass(Pt3D(-3, 4, -7), 0.5, 2, 9); }, 6, 9.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.Clear(1);
+        SolidClass* solid = c.make();
+        ASSERT_EQ(solid->Update(), 1);
+        Add(solid);
+        const std::string path = dir_.file(std::string(c.name) + ".trk");
+        ASSERT_EQ(Export(path), 1);
+        const std::vector<uint8_t> bytes = Bytes(path);
+
+        struct Face {
+            int32_t blocks = 0;
+            std::vector<int16_t> flags;
+            std::vector<int32_t> groups;
+            std::vector<Pt3D> square;
+        };
+        std::vector<Face> faces;
+        bool inSquare = false;
+        LegacyDispatch objects = [&](LegacyStream& r, int16_t classNumber) {
+            LegacyHeaderRec header;
+            int32_t status = 0;
+            if (classNumber == LEGACY_CLASS_LINE && inSquare) {
+                LegacyLineRec line;
+                LegacyRec_LineFields(r, line);
+                faces.back().square.push_back(line.start);
+            } else if (classNumber == LEGACY_CLASS_VOLUME) {
+                LegacyRec_HeaderFields(r, header);
+                int32_t u = 0, v = 0, count = 0;
+                LegacyStream_Fields(r, "iii", {u, v, count});
+                for (int32_t i = 0; i < count; ++i) {
+                    uint8_t flag = 0;
+                    LegacyStream_Fields(r, "b", {flag});
+                    LegacyStream_ReadRecord(r, &status);
+                }
+            } else if (classNumber == LEGACY_CLASS_NURBSURF) {
+                faces.emplace_back();
+                LegacyRec_HeaderFields(r, header);
+                int32_t n[6];
+                uint8_t flags = 0;
+                LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
+                for (int32_t i = 0; i < n[2] * n[3]; ++i) {
+                    uint8_t mark = 0;
+                    Pt3D p;
+                    double weight = 1.0;
+                    LegacyStream_Fields(r, "b3d", {mark, p});
+                    if ((flags & 1) != 0)
+                        LegacyStream_Fields(r, "d", {weight});
+                }
+                std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
+                LegacyStream_Fields(
+                    r, "*d", {LegacyField::Count(n[0] + n[2]), LegacyField(knots.data(), n[0] + n[2])});
+                LegacyStream_Fields(
+                    r, "*d", {LegacyField::Count(n[1] + n[3]), LegacyField(knots.data(), n[1] + n[3])});
+                if ((flags & 2) == 0)
+                    return;
+                Face& face = faces.back();
+                LegacyStream_Fields(r, "i", {face.blocks});
+                for (int32_t b = 0; b < face.blocks && b < 3; ++b) {
+                    int16_t flag = 0;
+                    int32_t groups = 0;
+                    LegacyStream_Fields(r, "si", {flag, groups});
+                    face.flags.push_back(flag);
+                    face.groups.push_back(groups);
+                    for (int32_t g = 0; g < groups; ++g) {
+                        int32_t records = 0;
+                        LegacyStream_Fields(r, "i", {records});
+                        inSquare = b == 0 && g == 0;
+                        for (int32_t i = 0; i < records; ++i)
+                            LegacyStream_ReadRecord(r, &status);
+                        inSquare = false;
+                    }
+                }
+            }
+        };
+        const BodyWalk w = Walk(bytes, objects);
+        EXPECT_EQ(w.count, 1);
+        EXPECT_EQ(w.read, 1);
+        ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
+        for (const Face& face : faces) {
+            // Every face here has one loop.
+            EXPECT_EQ(face.blocks, 2);
+            EXPECT_EQ(face.flags, (std::vector<int16_t>{1, 0}));
+            EXPECT_EQ(face.groups, (std::vector<int32_t>{2, 1}));
+            ASSERT_EQ(face.square.size(), 4u);
+            EXPECT_TRUE(Near(face.square[0], Pt3D(1, 0, 0)) && Near(face.square[2], Pt3D(0, 1, 0)));
+        }
+        // The loops the import keeps lie in the parameter square.
+        const LegacyImport in = Read(bytes);
+        size_t trimmed = 0;
+        for (size_t i = 0; i < in.entities.size(); ++i) {
+            if (in.entities[i].shape != LegacyShape::Surface)
+                continue;
+            bool owns = false;
+            for (const LegacyEntity& e : in.entities) {
+                if (e.owner != static_cast<int32_t>(i))
+                    continue;
+                owns = true;
+                std::vector<Pt3D> points = e.controlPoints;
+                if (e.shape == LegacyShape::Line)
+                    points = {e.points[0], e.points[1]};
+                EXPECT_FALSE(points.empty());
+                for (const Pt3D& p : points) {
+                    EXPECT_TRUE(p.x >= -kTol && p.x <= 1 + kTol && p.y >= -kTol && p.y <= 1 + kTol)
+                        << p.x << " " << p.y;
+                    EXPECT_EQ(p.z, 0.0);
+                }
+            }
+            trimmed += owns ? 1 : 0;
+        }
+        EXPECT_EQ(static_cast<int>(trimmed), c.faces);
+        model_.Clear(1);
+        LegacyImportOptions options;
+        options.makeSolids = 1;
+        Legacy_Finish(in, options);
+        std::vector<SolidClass*> solids;
+        for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+            if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
+                solids.push_back(made);
+        ASSERT_EQ(solids.size(), 1u);
+        double volume = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+        EXPECT_NEAR(std::fabs(volume), c.volume, 1e-6);
+    }
+}
+
+// Arcs of the tangent form come back with their centre, ends and normal; a
+// text's style record gives back its font and style byte.
+TEST_F(LegacyExport, TangentArcsAndTextStylesComeBack) {
+    auto* arc = dynamic_cast<CircleClass*>(
+        AddArc(CIRCLE_ARC_TANGENT, Pt3D(2, 1, 0), Pt3D(4, 1, 0), Pt3D(2, 3, 0), Pt3D(0, 0, 1)));
+    ASSERT_NE(arc, nullptr);
+    const Pt3D c = arc->GetCenter(), z = arc->GetNormal();
+    Pt3D start, end;
+    arc->GetEndPoints(&start, &end);
+    auto* text = Add(new TextClass(Pt3D(1, 5, 0), "Styled"), notes_);
+    text->SetHeight(0.25);
+    text->SetFontId(0);
+    text->SetStyle(3);
+    text->Update();
+    const std::string path = dir_.file("styled.trk");
+    ASSERT_EQ(Export(path), 1);
+    const LegacyImport in = Read(Bytes(path));
+    std::vector<const LegacyEntity*> top;
+    for (const LegacyEntity& e : in.entities)
+        if (e.shape != LegacyShape::SheetView)
+            top.push_back(&e);
+    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(top[0]->shape, LegacyShape::Arc);
+    EXPECT_EQ(top[0]->arcKind, CIRCLE_ARC_TANGENT);
+    EXPECT_TRUE(Near(top[0]->points[0], c));
+    EXPECT_TRUE(Near(top[0]->points[1], start));
+    EXPECT_TRUE(Near(top[0]->points[2], end));
+    EXPECT_TRUE(Near(top[0]->points[3], z));
+    ASSERT_EQ(top[1]->shape, LegacyShape::Text);
+    EXPECT_EQ(top[1]->name, "Styled");
+    EXPECT_NEAR(top[1]->height, 0.25, kTol);
+    EXPECT_EQ(top[1]->font, 0);
+    EXPECT_EQ(top[1]->textStyle, 3);
+    EXPECT_EQ(LayerOf(in, *top[1]), "Notes");
+}
+
+// Dimensions of a kind the format has no record for are written as their
+// display pieces and give no record of their own; a length dimension gives
+// nothing. The pieces go out exactly when their dimension would: with the
+// selection when it is selected, not when it is hidden. The count names
+// exactly the pieces written.
+TEST_F(LegacyExport, DimensionsWithoutARecordAreWrittenAsTheirPieces) {
+    auto* angular = new AngularDimen(DefaultDimStyle);
+    const Pt3D pts[6] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 0),
+                         Pt3D(0, 2, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 0)};
+    angular->AssignPts(pts, 6);
+    angular->Update();
+    Add(angular);
+    auto* length = new LengthDimen(DefaultDimStyle);
+    length->AssignPts(pts, 3);
+    length->Update();
+    Add(length);
+    std::vector<std::unique_ptr<EntData>> pieces;
+    angular->GetDisplayPieces(&pieces);
+    ASSERT_FALSE(pieces.empty());
+    struct Case {
+        const char* name;
+        int16_t mode;
+        uint8_t selected, hidden;
+        bool written;
+    };
+    const Case cases[] = {
+        {"every entity", LEGACY_EXPORT_ALL, 0, 0, true},
+        {"hidden", LEGACY_EXPORT_ALL, 0, 1, false},
+        {"selected", LEGACY_EXPORT_SELECTED, 1, 0, true},
+        {"not selected", LEGACY_EXPORT_SELECTED, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DimenClass* d : {static_cast<DimenClass*>(angular), static_cast<DimenClass*>(length)}) {
+            d->Flags().selected = c.selected;
+            d->Flags().hiddenState = c.hidden;
+        }
+        const std::string path = dir_.file("angular.trk");
+        ASSERT_EQ(Export(path, c.mode), 1);
+        const std::vector<uint8_t> bytes = Bytes(path);
+        const BodyWalk w = Walk(bytes);
+        EXPECT_EQ(w.count, c.written ? static_cast<int32_t>(pieces.size()) : 0);
+        EXPECT_EQ(w.read, w.count);
+        const LegacyImport in = Read(bytes);
+        int dimensions = 0;
+        for (const LegacyEntity& e : in.entities)
+            dimensions += e.shape == LegacyShape::Dimension ? 1 : 0;
+        EXPECT_EQ(dimensions, 0);
+    }
+}
+
 // The selection test: what each mode takes at the top level and as a member.
 TEST(LegacySelection, ModesDepthsAndOwners) {
     struct Case {
@@ -831,6 +1062,87 @@ TEST(LegacySplineForm, BezierFormAgreesWithTheSource) {
             const double t = i / 49.0;
             const Pt3D source = DeBoor(c.degree, P, c.knots, u0 + t * (u1 - u0));
             EXPECT_TRUE(Near(Bezier(out, t), source)) << t;
+        }
+    }
+}
+
+// Splines as the file holds them: each spline record read back field by
+// field is the source curve at 50 parameters, for a spline with an interior
+// knot of full multiplicity, a rational one and a periodic one.
+TEST_F(LegacyExport, SplineRecordsAreTheirSourceCurves) {
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<Pt3D> points;
+        std::vector<double> weights;  // empty: not rational
+        std::vector<double> knots;    // full
+    };
+    const std::vector<Pt3D> seven = {Pt3D(0, 0, 0),  Pt3D(1, 3, 1), Pt3D(3, 4, -1), Pt3D(5, 1, 2),
+                                     Pt3D(6, -2, 0), Pt3D(8, 0, 1), Pt3D(9, 2, 2)};
+    const Case cases[] = {
+        {"full multiplicity", 3, seven, {}, {0, 0, 0, 0, 0.4, 0.4, 0.4, 1, 1, 1, 1}},
+        {"rational",
+         2,
+         {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(-1, 1, 0)},
+         {1, 0.70710678118654757, 1, 0.5},
+         {0, 0, 0, 1, 2, 2, 2}},
+        {"periodic",
+         3,
+         std::vector<Pt3D>(seven.begin(), seven.begin() + 6),
+         {},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.Clear(1);
+        NurbDataClass record;
+        record.degree = c.degree;
+        record.controlPoints = c.points;
+        record.rational = c.weights.empty() ? 0 : 1;
+        record.weights = c.weights.empty() ? std::vector<double>(c.points.size(), 1.0) : c.weights;
+        record.knots = c.knots;
+        record.paramStart = c.knots[static_cast<size_t>(c.degree)];
+        record.paramEnd = c.knots[c.points.size()];
+        Add(new ACurveClass(record));
+        const std::string path = dir_.file("spline.trk");
+        ASSERT_EQ(Export(path), 1);
+        std::vector<LegacySplineData> written;
+        const BodyWalk w = Walk(Bytes(path), [&](LegacyStream& r, int16_t classNumber) {
+            if (classNumber != LEGACY_CLASS_SPLINE)
+                return;
+            LegacyHeaderRec header;
+            LegacyRec_HeaderFields(r, header);
+            int16_t order = 0, dimension = 0, lastKnot = 0, flags = 0;
+            int32_t count = 0, capacity = 0, second = 0;
+            LegacyStream_Fields(r, "ssi iss l", {order, dimension, count, capacity, lastKnot, flags, second});
+            LegacySplineData d;
+            d.order = order;
+            d.segments = lastKnot;
+            d.rational = (flags & 1) != 0;
+            EXPECT_EQ(flags & 6, 6);
+            for (std::vector<double>* v : {&d.x, &d.y, &d.z, &d.w}) {
+                if (v == &d.w && !d.rational)
+                    break;
+                v->resize(static_cast<size_t>(count));
+                LegacyStream_Fields(r, "*d", {LegacyField::Count(count), LegacyField(v->data(), count)});
+            }
+            d.knots.resize(static_cast<size_t>(count + order));
+            LegacyStream_Fields(
+                r, "*d", {LegacyField::Count(count + order), LegacyField(d.knots.data(), count + order)});
+            written.push_back(std::move(d));
+        });
+        EXPECT_EQ(w.count, 1);
+        ASSERT_EQ(written.size(), 1u);
+        std::vector<std::array<double, 4>> P;
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            const double wt = c.weights.empty() ? 1.0 : c.weights[i];
+            P.push_back({c.points[i].x * wt, c.points[i].y * wt, c.points[i].z * wt, wt});
+        }
+        const double u0 = c.knots[static_cast<size_t>(c.degree)];
+        const double u1 = c.knots[c.points.size()];
+        for (int i = 0; i < 50; ++i) {
+            const double t = i / 49.0;
+            EXPECT_TRUE(Near(Bezier(written[0], t), DeBoor(c.degree, P, c.knots, u0 + t * (u1 - u0)))) << t;
         }
     }
 }
