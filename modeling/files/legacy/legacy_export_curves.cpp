@@ -375,6 +375,20 @@ Matrix3D ToView(const LegacyExportContext& context) {
     return Matrix3D(r0, r1, r2, r3);
 }
 
+// Whether a circle or an ellipse lies in a plane that holds the view
+// direction: it is seen edge-on. The kernel projects such a curve onto a
+// flat curve without spline data, which would be lost without a word.
+bool EdgeOn(const CurveClass& curve, const Pt3D& direction) {
+    Pt3D n;
+    if (const auto* circle = dynamic_cast<const CircleClass*>(&curve))
+        n = circle->GetNormal();
+    else if (const auto* ellipse = dynamic_cast<const EllipseClass*>(&curve))
+        n = ellipse->GetXAxis() ^ ellipse->GetYAxis();
+    else
+        return false;
+    return n.Normalize() && std::fabs(n * direction) <= 1e-9;
+}
+
 }  // namespace
 
 EntData* LegacyExport_CloneInView(const LegacyExportContext& context, const EntData& entity) {
@@ -423,7 +437,7 @@ int32_t LegacyExport_WriteProjected(LegacyExportContext& context, LegacyStream& 
                     projected = std::move(copy);
                 }
             }
-        } else {
+        } else if (!EdgeOn(*curve, normal)) {
             projected.reset(curve->ProjectToPlane(&origin, &normal, 0));
             if (projected != nullptr && projected->Type() == ENT_POINT)
                 projected.reset();

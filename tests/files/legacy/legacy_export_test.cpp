@@ -19,12 +19,16 @@
 #include <vector>
 
 #include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/curves/edge_curves.h"
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
@@ -45,6 +49,9 @@
 #include "modeling/files/legacy/legacy_export_state.h"
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/legacy/legacy_reader.h"
+#include "platform/kernel/geometry/face_trims.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/mesh/faceting.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -93,6 +100,7 @@ class LegacyExport : public ::testing::Test {
         // The curves' kernel edges, as the program has them.
         acis_RegisterAnalyticCurves();
         acis_RegisterFreeformCurves();
+        curve_SetKernel(&acis_CurveKernel());
         keptServices_ = DOC_Services();
         DocServices s = keptServices_;
         s.messageBox = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
@@ -101,6 +109,7 @@ class LegacyExport : public ::testing::Test {
     ~LegacyExport() override {
         DOC_SetServices(keptServices_);
         model_.Clear(1);
+        curve_SetKernel(nullptr);
         acis_UnregisterFreeformCurves();
         acis_UnregisterAnalyticCurves();
         ModelList = keptModel_;
