@@ -51,6 +51,7 @@
 #include "modeling/files/legacy/legacy_reader.h"
 #include "platform/kernel/geometry/face_trims.h"
 #include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/geometry/geom_surface.h"
 #include "platform/kernel/mesh/faceting.h"
 #include "tests/support/temp_dir.h"
 
@@ -698,7 +699,8 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
             ASSERT_EQ(face.square.size(), 4u);
             EXPECT_TRUE(Near(face.square[0], Pt3D(1, 0, 0)) && Near(face.square[2], Pt3D(0, 1, 0)));
         }
-        // The loops the import keeps lie in the parameter square.
+        // The loops the import keeps lie in the parameter square (their ends
+        // here: a spline's inner control points may stand outside it).
         const LegacyImport in = Read(bytes);
         size_t trimmed = 0;
         for (size_t i = 0; i < in.entities.size(); ++i) {
@@ -709,10 +711,11 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
                 if (e.owner != static_cast<int32_t>(i))
                     continue;
                 owns = true;
-                std::vector<Pt3D> points = e.controlPoints;
-                if (e.shape == LegacyShape::Line)
-                    points = {e.points[0], e.points[1]};
-                EXPECT_FALSE(points.empty());
+                std::vector<Pt3D> points = {e.points[0], e.points[1]};
+                if (e.shape != LegacyShape::Line) {
+                    ASSERT_FALSE(e.controlPoints.empty());
+                    points = {e.controlPoints.front(), e.controlPoints.back()};
+                }
                 for (const Pt3D& p : points) {
                     EXPECT_TRUE(p.x >= -kTol && p.x <= 1 + kTol && p.y >= -kTol && p.y <= 1 + kTol)
                         << p.x << " " << p.y;
