@@ -16,6 +16,9 @@
 
 class EntData;
 class CurveClass;
+namespace tvk {
+class Body;
+}
 
 // The export's numbered texts.
 inline constexpr uint32_t LEGACY_TEXT_EXPORT_TITLE = 9810;
@@ -109,8 +112,14 @@ int32_t LegacyExport_WriteGroup(LegacyExportContext& context, LegacyStream& stre
                                 const std::vector<EntData*>& members, bool bypass);
 int32_t LegacyExport_WriteHatch(LegacyExportContext& context, LegacyStream& stream, EntData& hatch);
 // A solid as a volume record: its edge curves, then its faces as NURBS
-// surface records over their parameter boxes.
+// surface records with their trim blocks.
 int32_t LegacyExport_WriteVolume(LegacyExportContext& context, LegacyStream& stream, EntData& solid);
+// The face at position face of the body as a NURBS surface record: the net
+// and knots of its surface, then, when its loops can be had, the trim block
+// with the loops in fractions of the surface's knots (the outer loop last).
+// 0, with a log line, for a face without spline data.
+int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
+                               const tvk::Body& body, int face, int16_t isoU, int16_t isoV);
 int32_t LegacyExport_WriteDimension(LegacyExportContext& context, LegacyStream& stream, EntData& dimension);
 // A style reference 0 followed by the style record of the kind: 0 a text
 // style (height, font name and id, style byte), 1 four widths, 2 a paragraph

@@ -1,7 +1,8 @@
 // The legacy export: files written from a small model and read back through
 // the legacy reader (kinds, layers and geometry), the level's count against
 // the records that follow, the fixed sheet bytes, the view counter, the
-// Bezier form of splines, and failed writes that leave the target alone.
+// Bezier form of splines, solids with their faces' trim blocks, dimensions
+// written as their pieces, and failed writes that leave the target alone.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
