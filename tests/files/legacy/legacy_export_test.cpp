@@ -50,6 +50,8 @@
 #include "modeling/files/legacy/legacy_export_state.h"
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/legacy/legacy_reader.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/face_trims.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_surface.h"
@@ -739,6 +741,102 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
         ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
         EXPECT_NEAR(std::fabs(volume), c.volume, 1e-6);
     }
+}
+
+// A face with a hole writes the third part of the trim block, its inner
+// loop alone (a construction loop), after the loops of the face; the import
+// keeps the face's own loops, the outer one and the hole's.
+TEST_F(LegacyExport, AFaceWithAHoleWritesItsInnerLoops) {
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 6, 4);
+    ASSERT_EQ(block->Update(), 1);
+    Pt3D low, high;
+    block->GetExtents(EXT_WORLD, &low, &high);
+    const Pt3D mid = (low + high) * 0.5;
+    const tvk::OpResult drill = tvk::makeCylinderCone({mid.x, mid.y, low.z - 1}, {mid.x, mid.y, high.z + 1},
+                                                      1.0, 1.0, 1.0, {1, 0, 0});
+    ASSERT_TRUE(drill.ok());
+    const tvk::OpResult holed =
+        tvk::booleanOp(tvk::BooleanKind::subtract, *block->Body(), {drill.body.get()});
+    ASSERT_TRUE(holed.ok());
+    ASSERT_EQ(holed.body->faceCount(), 7);
+    block->data.Body = KernelObject::OfBody(holed.body);
+    Add(block);
+    const std::string path = dir_.file("holed.trk");
+    ASSERT_EQ(Export(path), 1);
+    const std::vector<uint8_t> bytes = Bytes(path);
+    // Per face: the trim block's parts, their flags and curve-group counts.
+    std::vector<std::vector<std::pair<int16_t, int32_t>>> faces;
+    LegacyDispatch objects = [&](LegacyStream& r, int16_t classNumber) {
+        LegacyHeaderRec header;
+        int32_t status = 0;
+        if (classNumber == LEGACY_CLASS_VOLUME) {
+            LegacyRec_HeaderFields(r, header);
+            int32_t u = 0, v = 0, count = 0;
+            LegacyStream_Fields(r, "iii", {u, v, count});
+            for (int32_t i = 0; i < count; ++i) {
+                uint8_t flag = 0;
+                LegacyStream_Fields(r, "b", {flag});
+                LegacyStream_ReadRecord(r, &status);
+            }
+            return;
+        }
+        if (classNumber != LEGACY_CLASS_NURBSURF)
+            return;
+        faces.emplace_back();
+        LegacyRec_HeaderFields(r, header);
+        int32_t n[6];
+        uint8_t flags = 0;
+        LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
+        for (int32_t i = 0; i < n[2] * n[3]; ++i) {
+            uint8_t mark = 0;
+            Pt3D p;
+            double weight = 1.0;
+            LegacyStream_Fields(r, "b3d", {mark, p});
+            if ((flags & 1) != 0)
+                LegacyStream_Fields(r, "d", {weight});
+        }
+        std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
+        for (int32_t k : {n[0] + n[2], n[1] + n[3]})
+            LegacyStream_Fields(r, "*d", {LegacyField::Count(k), LegacyField(knots.data(), k)});
+        if ((flags & 2) == 0)
+            return;
+        int32_t parts = 0;
+        LegacyStream_Fields(r, "i", {parts});
+        for (int32_t b = 0; b < parts && b < 3; ++b) {
+            int16_t flag = 0;
+            int32_t groups = 0;
+            LegacyStream_Fields(r, "si", {flag, groups});
+            faces.back().emplace_back(flag, groups);
+            for (int32_t g = 0; g < groups; ++g) {
+                int32_t records = 0;
+                LegacyStream_Fields(r, "i", {records});
+                EXPECT_GT(records, 0);
+                for (int32_t i = 0; i < records; ++i)
+                    LegacyStream_ReadRecord(r, &status);
+            }
+        }
+    };
+    const BodyWalk w = Walk(bytes, objects);
+    EXPECT_EQ(w.count, 1);
+    EXPECT_EQ(w.read, 1);
+    ASSERT_EQ(static_cast<int>(faces.size()), holed.body->faceCount());
+    const std::vector<std::pair<int16_t, int32_t>> oneLoop = {{1, 2}, {0, 1}};
+    const std::vector<std::pair<int16_t, int32_t>> twoLoops = {{1, 2}, {0, 2}, {1, 1}};
+    int holedFaces = 0;
+    for (const auto& face : faces) {
+        if (face.size() == 3) {
+            ++holedFaces;
+            EXPECT_EQ(face, twoLoops);
+        } else {
+            EXPECT_EQ(face, oneLoop);
+        }
+    }
+    EXPECT_EQ(holedFaces, 2);  // the top and the bottom
+    const LegacyImport in = Read(bytes);
+    int surfaces = 0;
+    for (const LegacyEntity& e : in.entities)
+        surfaces += e.shape == LegacyShape::Surface ? 1 : 0;
+    EXPECT_EQ(surfaces, holed.body->faceCount());
 }
 
 // Arcs of the tangent form come back with their centre, ends and normal; a
