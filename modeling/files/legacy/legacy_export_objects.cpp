@@ -380,7 +380,23 @@ int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& s, co
                                const tvk::Body& body, int face, int16_t isoU, int16_t isoV) {
     tvk::geom::SurfaceSplineRecord r;
     if (!tvk::geom::faceSplineData(body, face, r).ok() || r.countU < 1 || r.countV < 1 ||
-        r.poles.size() != static_cast<size_t>(r.countU) * static_cast<size_t>(r.countV) ||
+        r.poles.size() != static_cast<size_t>(r.countU) * static_cast<size_t>(r.countV)) {
+        context.Note("a face without spline data was left out");
+        return 0;
+    }
+    const bool rational = r.rationalU || r.rationalV;
+    std::vector<Pt3D> poles(r.poles.size());
+    for (size_t i = 0; i < poles.size(); ++i)
+        poles[i] = Pt3D(r.poles[i].x, r.poles[i].y, r.poles[i].z);
+    std::vector<double> weights =
+        rational && r.weights.size() == poles.size() ? r.weights : std::vector<double>(poles.size(), 1.0);
+    int32_t countU = r.countU;
+    int32_t countV = r.countV;
+    // A periodic surface comes opened at its seam with knots that run past its
+    // domain at both ends; the readers make a surface of clamped knots, so
+    // both directions are clamped at the ends of the domain first.
+    if (!LegacyExport_ClampNet(r.degreeU, r.degreeV, &countU, &countV, &poles, &weights, &r.knotsU,
+                               &r.knotsV) ||
         r.knotsU.size() < 2 || r.knotsV.size() < 2) {
         context.Note("a face without spline data was left out");
         return 0;
@@ -401,29 +417,23 @@ int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& s, co
         for (EntData* curve : loop)
             owned.emplace_back(curve);
 
-    const bool rational = r.rationalU || r.rationalV;
     LegacyStream_BeginRecord(s, kClassSurface);
     LegacyStream_ClassVersion(s, kClassSurface, kVersionSurface);
     LegacyHeaderRec header = LegacyExport_FillHeader(context, source);
     LegacyRec_HeaderFields(s, header);
     int32_t orderU = r.degreeU + 1;
     int32_t orderV = r.degreeV + 1;
-    int32_t countU = r.countU;
-    int32_t countV = r.countV;
     int32_t linesU = isoU == 0 ? 3 : isoU + 2;
     int32_t linesV = isoV == 0 ? 3 : isoV + 2;
     uint8_t flags = static_cast<uint8_t>((rational ? 1 : 0) | (loops.empty() ? 0 : 2));
     LegacyStream_Fields(s, "iiiiiib", {orderU, orderV, countU, countV, linesU, linesV, flags});
     // The points as they lie, each with its weight: the import makes the
     // surface from them as they stand.
-    for (size_t i = 0; i < r.poles.size(); ++i) {
+    for (size_t i = 0; i < poles.size(); ++i) {
         uint8_t mark = 0;
-        double p[3] = {r.poles[i].x, r.poles[i].y, r.poles[i].z};
-        LegacyStream_Fields(s, "b3d", {mark, p});
-        if (rational) {
-            double weight = i < r.weights.size() ? r.weights[i] : 1.0;
-            LegacyStream_Fields(s, "d", {weight});
-        }
+        LegacyStream_Fields(s, "b3d", {mark, poles[i]});
+        if (rational)
+            LegacyStream_Fields(s, "d", {weights[i]});
     }
     for (std::vector<double>* knots : {&r.knotsU, &r.knotsV}) {
         const int32_t n = static_cast<int32_t>(knots->size());

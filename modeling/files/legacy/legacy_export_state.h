@@ -98,6 +98,14 @@ struct LegacySplineData {
 bool LegacyExport_BezierForm(int degree, const std::vector<Pt3D>& points, const std::vector<double>* weights,
                              const std::vector<double>& fullKnots, LegacySplineData* out);
 
+// A B-spline net (u-major: the point of u index i and v index j at
+// i * countV + j, one weight each) with both ends of each direction clamped
+// at the ends of its domain, the surface kept: the counts, points, weights
+// and full knot vectors change in place. False for data that is not a net.
+bool LegacyExport_ClampNet(int degreeU, int degreeV, int32_t* countU, int32_t* countV,
+                           std::vector<Pt3D>* poles, std::vector<double>* weights,
+                           std::vector<double>* knotsU, std::vector<double>* knotsV);
+
 // The spline record of a curve: its NURBS data in the Bezier breakpoint form.
 // 0 when the curve gives none.
 int32_t LegacyExport_WriteSpline(LegacyExportContext& context, LegacyStream& stream, const EntData& source,

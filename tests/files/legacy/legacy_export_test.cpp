@@ -603,8 +603,11 @@ TEST_F(LegacyExport, ABlockReadsBackAsASolidOfItsVolume) {
 
 // Solids as volume records whose faces carry their trim blocks: the
 // parameter square with the outer loop (a construction loop), then the
-// face's own loops, in fractions of the surface's knots. Read back with
-// solids made, each is one closed solid of the source's volume.
+// face's own loops, in fractions of the surface's knots (a cylinder's side
+// clamped at its seam first). Read back with solids made, each block is one
+// closed solid of the source's volume; the cylinder's faces come back as
+// trimmed surfaces (the import does not stitch a face that closes on itself
+// across its seam; volume -1 below).
 TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
     struct Case {
         const char* name;
@@ -615,6 +618,7 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
     const Case cases[] = {
         {"block", [] { return new BlockClass(Pt3D(1, -2, 0.5), 10, 6, 4); }, 6, 240.0},
         {"tall block", [] { return new BlockClass(Pt3D(-3, 4, -7), 0.5, 2, 9); }, 6, 9.0},
+        {"cylinder", [] { return new CylinderClass(Pt3D(1, 2, 0), 2.0, 2.0, 5.0); }, 3, -1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -736,6 +740,11 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
         for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
             if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
                 solids.push_back(made);
+        if (c.volume < 0.0) {
+            // Its faces come back trimmed, one surface each.
+            EXPECT_EQ(static_cast<int>(model_.Count()), c.faces);
+            continue;
+        }
         ASSERT_EQ(solids.size(), 1u);
         double volume = 0.0;
         ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
@@ -1255,6 +1264,78 @@ TEST_F(LegacyExport, SplineRecordsAreTheirSourceCurves) {
             const double t = i / 49.0;
             EXPECT_TRUE(Near(Bezier(written[0], t), DeBoor(c.degree, P, c.knots, u0 + t * (u1 - u0)))) << t;
         }
+    }
+}
+
+// A net evaluated at (u, v), u-major with one weight per point.
+Pt3D NetAt(int pu, int pv, size_t nu, size_t nv, const std::vector<Pt3D>& points,
+           const std::vector<double>& weights, const std::vector<double>& U, const std::vector<double>& V,
+           double u, double v) {
+    // Each u row's homogeneous point at v (the basis sums to 1, so a weight
+    // of 1 in the evaluator leaves the plain combination).
+    std::vector<std::array<double, 4>> row(nu);
+    for (size_t i = 0; i < nu; ++i) {
+        std::vector<std::array<double, 4>> xyz(nv), w(nv);
+        for (size_t j = 0; j < nv; ++j) {
+            const size_t k = i * nv + j;
+            xyz[j] = {points[k].x * weights[k], points[k].y * weights[k], points[k].z * weights[k], 1.0};
+            w[j] = {weights[k], 0, 0, 1.0};
+        }
+        const Pt3D h = DeBoor(pv, xyz, V, v);
+        row[i] = {h.x, h.y, h.z, DeBoor(pv, w, V, v).x};
+    }
+    return DeBoor(pu, row, U, u);
+}
+
+// Clamping a net keeps its surface: one opened at its seam with knots past
+// its domain (as a periodic surface comes from the kernel), and one already
+// clamped, which keeps its counts.
+TEST(LegacySplineForm, ClampedNetsKeepTheirSurface) {
+    struct Case {
+        const char* name;
+        int pu, pv;
+        int32_t nu, nv;
+        std::vector<double> U, V;
+        int32_t clampedU;
+    };
+    const Case cases[] = {
+        {"opened at its seam", 2, 1, 7, 2, {-2, 0, 0, 2, 2, 4, 4, 6, 6, 8}, {0, 0, 5, 5}, 7},
+        {"clamped", 2, 2, 4, 3, {0, 0, 0, 1, 3, 3, 3}, {1, 1, 1, 2, 2, 2}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Pt3D> points;
+        std::vector<double> weights;
+        for (int32_t i = 0; i < c.nu; ++i)
+            for (int32_t j = 0; j < c.nv; ++j) {
+                points.emplace_back(std::cos(i * 1.1) * 3, std::sin(i * 0.9) * 2 + j, j * 1.5 + 0.1 * i);
+                weights.push_back(1.0 + 0.25 * ((i + j) % 3));
+            }
+        int32_t nu = c.nu, nv = c.nv;
+        std::vector<Pt3D> p = points;
+        std::vector<double> w = weights, U = c.U, V = c.V;
+        ASSERT_TRUE(LegacyExport_ClampNet(c.pu, c.pv, &nu, &nv, &p, &w, &U, &V));
+        EXPECT_EQ(nu, c.clampedU);
+        EXPECT_EQ(nv, c.nv);
+        ASSERT_EQ(p.size(), static_cast<size_t>(nu) * static_cast<size_t>(nv));
+        for (const std::vector<double>* knots : {&U, &V}) {
+            const int p0 = knots == &U ? c.pu : c.pv;
+            for (int k = 1; k <= p0; ++k) {
+                EXPECT_EQ((*knots)[static_cast<size_t>(k)], knots->front());
+                EXPECT_EQ((*knots)[knots->size() - 1 - static_cast<size_t>(k)], knots->back());
+            }
+        }
+        const double u0 = c.U[static_cast<size_t>(c.pu)], u1 = c.U[static_cast<size_t>(c.nu)];
+        const double v0 = c.V[static_cast<size_t>(c.pv)], v1 = c.V[static_cast<size_t>(c.nv)];
+        for (int a = 0; a <= 8; ++a)
+            for (int b = 0; b <= 4; ++b) {
+                const double u = u0 + (u1 - u0) * a / 8.0, v = v0 + (v1 - v0) * b / 4.0;
+                const Pt3D before = NetAt(c.pu, c.pv, static_cast<size_t>(c.nu), static_cast<size_t>(c.nv),
+                                          points, weights, c.U, c.V, u, v);
+                const Pt3D after =
+                    NetAt(c.pu, c.pv, static_cast<size_t>(nu), static_cast<size_t>(nv), p, w, U, V, u, v);
+                EXPECT_TRUE(Near(before, after)) << u << " " << v;
+            }
     }
 }
 
