@@ -406,6 +406,19 @@ int32_t LegacyExport_WriteCounted(LegacyStream& stream, const char* code,
     stream.classes = std::move(side.classes);
     stream.lengths = std::move(side.lengths);
     stream.formatVersion = side.formatVersion;
+    if (stream.depth == 0 && !stream.failed && !side.failed) {
+        // Outside a record the stream writes straight into its file image:
+        // the image so far and the count go in front of the side buffer,
+        // which becomes the image, so that the objects are not copied into
+        // a second image as large as the first.
+        std::vector<uint8_t> head = std::move(stream.out);
+        stream.out.clear();
+        LegacyStream_Fields(stream, code, {count});
+        head.insert(head.end(), stream.out.begin(), stream.out.end());
+        side.out.insert(side.out.begin(), head.begin(), head.end());
+        stream.out = std::move(side.out);
+        return count;
+    }
     LegacyStream_Fields(stream, code, {count});
     if (!side.out.empty()) {
         const int32_t size = static_cast<int32_t>(side.out.size());
