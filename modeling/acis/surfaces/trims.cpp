@@ -188,31 +188,14 @@ int16_t TrimLoopsOf(const tvk::Body& body, int face, int kind, bool lenient, std
     } else {
         map = {1.0 / du, -range.u0 / du, 1.0 / dv, -range.v0 / dv};
     }
-    const tvk::FaceTrimLoops made = tvk::faceTrimLoops(body, face, map);
-    if (!made.ok())
+    if (GEI_GetFaceTrimLoopsMapped(body, face, map, lenient, loops) == 0)
         return 0;
-    std::vector<TrimLoop> out;
-    for (const std::vector<tvk::BodyPtr>& edges : made.loops) {
-        TrimLoop loop;
-        for (const tvk::BodyPtr& edge : edges)
-            if (EntData* curve = GEI_CurveFromEdgeBody(edge, nullptr))
-                loop.push_back(curve);
-        if (loop.empty())
-            continue;
-        out.push_back(std::move(loop));
-        if (!GEI_CloseTrimLoop(&out.back(), lenient)) {
-            DeleteLoops(&out);
-            return 0;
-        }
-    }
-    GEI_OrderTrimLoops(&out);
     if (box != nullptr) {
         box[0] = range.u0;
         box[1] = range.u1;
         box[2] = range.v0;
         box[3] = range.v1;
     }
-    loops->insert(loops->end(), out.begin(), out.end());
     return 1;
 }
 
@@ -255,6 +238,32 @@ int KindOf(const tvk::Body& body, int face) {
 }
 
 }  // namespace
+
+int16_t GEI_GetFaceTrimLoopsMapped(const tvk::Body& body, int face, const tvk::ParamMap& map, bool lenient,
+                                   std::vector<TrimLoop>* loops) {
+    if (loops == nullptr)
+        return 0;
+    const tvk::FaceTrimLoops made = tvk::faceTrimLoops(body, face, map);
+    if (!made.ok())
+        return 0;
+    std::vector<TrimLoop> out;
+    for (const std::vector<tvk::BodyPtr>& edges : made.loops) {
+        TrimLoop loop;
+        for (const tvk::BodyPtr& edge : edges)
+            if (EntData* curve = GEI_CurveFromEdgeBody(edge, nullptr))
+                loop.push_back(curve);
+        if (loop.empty())
+            continue;
+        out.push_back(std::move(loop));
+        if (!GEI_CloseTrimLoop(&out.back(), lenient)) {
+            DeleteLoops(&out);
+            return 0;
+        }
+    }
+    GEI_OrderTrimLoops(&out);
+    loops->insert(loops->end(), out.begin(), out.end());
+    return 1;
+}
 
 int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std::vector<TrimLoop>* loops,
                              double* box) {

@@ -14,6 +14,9 @@
 
 class EntData;
 struct TrimData;
+namespace tvk {
+struct ParamMap;
+}
 
 using TrimLoop = std::vector<EntData*>;
 
@@ -53,6 +56,14 @@ void GEI_OrderTrimLoops(std::vector<TrimLoop>* loops);
 // (`lenient` as for GEI_CloseTrimLoop).
 int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std::vector<TrimLoop>* loops,
                              double* box = nullptr);
+
+// The trim loops of the face at position `face` of the body, each parameter axis mapped
+// by `map`, closed, ordered and oriented as GEI_GetFaceTrimLoops makes them (for writers
+// whose surface record spans other bounds than the face's parameter box). 1 with *loops
+// filled; 0 (nothing made) for a face out of range, a coedge without a curve on the
+// surface or a loop that cannot be closed.
+int16_t GEI_GetFaceTrimLoopsMapped(const tvk::Body& body, int face, const tvk::ParamMap& map, bool lenient,
+                                   std::vector<TrimLoop>* loops);
 
 // A face as one tensor-product patch with its loops, the way writers that know only
 // trimmed B-spline patches want it: the record of the face's surface (a surface of

@@ -181,13 +181,28 @@ void WriteLayerTable(LegacyExportContext& context, LegacyStream& s) {
 }
 
 // The dimensions written as their pieces: the pieces of every such dimension
-// of the list, owned here until the export ends.
+// of the list, owned here until the export ends. Each piece takes the
+// dimension's state (shown, selected, hidden, deleted, its layer and drawing
+// view), so that the selection test takes or leaves the pieces exactly as it
+// would the dimension: a selected dimension's pieces go out with a selection.
 std::vector<std::unique_ptr<EntData>> ExplodeDimensions(const std::vector<EntData*>& entities) {
     std::vector<std::unique_ptr<EntData>> pieces;
     for (EntData* e : entities) {
         auto* d = dynamic_cast<DimenClass*>(e);
-        if (d != nullptr && ExplodedKind(d->Kind()))
-            d->GetDisplayPieces(&pieces);
+        if (d == nullptr || !ExplodedKind(d->Kind()))
+            continue;
+        const size_t first = pieces.size();
+        d->GetDisplayPieces(&pieces);
+        const FlagData& from = d->Flags();
+        for (size_t i = first; i < pieces.size(); ++i) {
+            FlagData& to = pieces[i]->Flags();
+            to.shown = from.shown;
+            to.selected = from.selected;
+            to.hiddenState = from.hiddenState;
+            to.deleteState = from.deleteState;
+            to.layer = from.layer;
+            to.ownerViewId = from.ownerViewId;
+        }
     }
     return pieces;
 }
@@ -391,6 +406,19 @@ int32_t LegacyExport_WriteCounted(LegacyStream& stream, const char* code,
     stream.classes = std::move(side.classes);
     stream.lengths = std::move(side.lengths);
     stream.formatVersion = side.formatVersion;
+    if (stream.depth == 0 && !stream.failed && !side.failed) {
+        // Outside a record the stream writes straight into its file image:
+        // the image so far and the count go in front of the side buffer,
+        // which becomes the image, so that the objects are not copied into
+        // a second image as large as the first.
+        std::vector<uint8_t> head = std::move(stream.out);
+        stream.out.clear();
+        LegacyStream_Fields(stream, code, {count});
+        head.insert(head.end(), stream.out.begin(), stream.out.end());
+        side.out.insert(side.out.begin(), head.begin(), head.end());
+        stream.out = std::move(side.out);
+        return count;
+    }
     LegacyStream_Fields(stream, code, {count});
     if (!side.out.empty()) {
         const int32_t size = static_cast<int32_t>(side.out.size());

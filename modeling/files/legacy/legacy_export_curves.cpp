@@ -194,7 +194,9 @@ void Clamp(Homogeneous& h) {
     while (Multiplicity(h, b) < p)
         Insert(h, b);
     const size_t last = static_cast<size_t>(h.U.rend() - std::find(h.U.rbegin(), h.U.rend(), b)) - 1;
-    if (last + 2 < h.U.size()) {
+    // The knot after the last b is b too: dropped past it, or set when it is
+    // the last knot already (a knot vector that ran past the domain's end).
+    if (last + 1 < h.U.size()) {
         h.U.resize(last + 2);
         h.U[last + 1] = b;
         h.P.resize(h.U.size() - p - 1);
@@ -202,6 +204,58 @@ void Clamp(Homogeneous& h) {
 }
 
 }  // namespace
+
+bool LegacyExport_ClampNet(int degreeU, int degreeV, int32_t* countU, int32_t* countV,
+                           std::vector<Pt3D>* poles, std::vector<double>* weights,
+                           std::vector<double>* knotsU, std::vector<double>* knotsV) {
+    const size_t nu = static_cast<size_t>(*countU), nv = static_cast<size_t>(*countV);
+    if (degreeU < 1 || degreeV < 1 || poles->size() != nu * nv || weights->size() != nu * nv ||
+        knotsU->size() != nu + static_cast<size_t>(degreeU) + 1 ||
+        knotsV->size() != nv + static_cast<size_t>(degreeV) + 1)
+        return false;
+    // The net in homogeneous form, u-major.
+    std::vector<std::array<double, 4>> net(nu * nv);
+    for (size_t i = 0; i < net.size(); ++i) {
+        const double w = (*weights)[i];
+        net[i] = {(*poles)[i].x * w, (*poles)[i].y * w, (*poles)[i].z * w, w};
+    }
+    // Each row along one direction clamped alike: the same knots give the
+    // same insertions, so every row ends with the same count and knots.
+    auto clampRows = [](int degree, size_t along, size_t across, bool rowsAlongU,
+                        std::vector<std::array<double, 4>>& points, std::vector<double>& knots) {
+        std::vector<std::vector<std::array<double, 4>>> rows(across);
+        std::vector<double> clamped;
+        for (size_t j = 0; j < across; ++j) {
+            Homogeneous h;
+            h.p = degree;
+            h.U = knots;
+            for (size_t i = 0; i < along; ++i)
+                h.P.push_back(points[rowsAlongU ? i * across + j : j * along + i]);
+            Clamp(h);
+            rows[j] = std::move(h.P);
+            clamped = std::move(h.U);
+        }
+        const size_t count = rows.empty() ? 0 : rows[0].size();
+        points.assign(count * across, {});
+        for (size_t j = 0; j < across; ++j)
+            for (size_t i = 0; i < count; ++i)
+                points[rowsAlongU ? i * across + j : j * count + i] = rows[j][i];
+        knots = std::move(clamped);
+        return count;
+    };
+    const size_t cu = clampRows(degreeU, nu, nv, true, net, *knotsU);
+    const size_t cv = clampRows(degreeV, nv, cu, false, net, *knotsV);
+    *countU = static_cast<int32_t>(cu);
+    *countV = static_cast<int32_t>(cv);
+    poles->resize(net.size());
+    weights->resize(net.size());
+    for (size_t i = 0; i < net.size(); ++i) {
+        const double w = net[i][3];
+        (*weights)[i] = w;
+        (*poles)[i] = w != 0.0 ? Pt3D(net[i][0] / w, net[i][1] / w, net[i][2] / w) : Pt3D();
+    }
+    return true;
+}
 
 bool LegacyExport_BezierForm(int degree, const std::vector<Pt3D>& points, const std::vector<double>* weights,
                              const std::vector<double>& fullKnots, LegacySplineData* out) {
@@ -346,6 +400,20 @@ int32_t LegacyExport_WriteCurve(LegacyExportContext& context, LegacyStream& s, E
     }
 }
 
+int32_t LegacyExport_WriteTrimCurve(LegacyExportContext& context, LegacyStream& s, const EntData& source,
+                                    EntData& curve) {
+    auto* c = dynamic_cast<CurveClass*>(&curve);
+    NurbDataClass record;
+    if (c == nullptr || curve.Type() == ENT_LINE || curve.Type() == ENT_CIRCLE || !NurbsOf(*c, &record) ||
+        record.degree != 1 || record.rational != 0)
+        return LegacyExport_WriteCurve(context, s, curve);
+    int32_t written = 0;
+    for (size_t i = 0; i + 1 < record.controlPoints.size(); ++i)
+        written +=
+            LegacyExport_WriteLine(context, s, source, record.controlPoints[i], record.controlPoints[i + 1]);
+    return written;
+}
+
 namespace {
 
 // World coordinates carried into the view's frame.
@@ -359,6 +427,20 @@ Matrix3D ToView(const LegacyExportContext& context) {
     const double r2[4] = {x.z, y.z, n.z, 0};
     const double r3[4] = {-(o * x), -(o * y), -(o * n), 1};
     return Matrix3D(r0, r1, r2, r3);
+}
+
+// Whether a circle or an ellipse lies in a plane that holds the view
+// direction: it is seen edge-on. The kernel projects such a curve onto a
+// flat curve without spline data, which would be lost without a word.
+bool EdgeOn(const CurveClass& curve, const Pt3D& direction) {
+    Pt3D n;
+    if (const auto* circle = dynamic_cast<const CircleClass*>(&curve))
+        n = circle->GetNormal();
+    else if (const auto* ellipse = dynamic_cast<const EllipseClass*>(&curve))
+        n = ellipse->GetXAxis() ^ ellipse->GetYAxis();
+    else
+        return false;
+    return n.Normalize() && std::fabs(n * direction) <= 1e-9;
 }
 
 }  // namespace
@@ -409,7 +491,7 @@ int32_t LegacyExport_WriteProjected(LegacyExportContext& context, LegacyStream& 
                     projected = std::move(copy);
                 }
             }
-        } else {
+        } else if (!EdgeOn(*curve, normal)) {
             projected.reset(curve->ProjectToPlane(&origin, &normal, 0));
             if (projected != nullptr && projected->Type() == ENT_POINT)
                 projected.reset();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/acis/surfaces/trims.h"
 #include "modeling/appstate/appstate.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/hatches/hatch.h"
@@ -13,6 +15,7 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/legacy/legacy_export_state.h"
 #include "platform/kernel/bodies/body.h"
+#include "platform/kernel/geometry/face_trims.h"
 #include "platform/kernel/geometry/geom_surface.h"
 
 namespace {
@@ -212,6 +215,52 @@ void WriteRadial(LegacyStream& s, DimenClass& d) {
     WriteDisplayTail(s, d);
 }
 
+// One curve group of a trim loop: its count, then each curve (the count
+// taken from what was written).
+void WriteTrimGroup(LegacyExportContext& context, LegacyStream& s, const EntData& source,
+                    const TrimLoop& loop) {
+    LegacyExport_WriteCounted(s, "i", [&](LegacyStream& side) {
+        int32_t written = 0;
+        for (EntData* curve : loop) {
+            EntData::CopyAttributes(&source, curve);
+            written += LegacyExport_WriteTrimCurve(context, side, source, *curve);
+        }
+        return written;
+    });
+}
+
+// The trim block of a face: the loop of the parameter square around the
+// outer loop, the face's own loops, and the inner loops alone; the first and
+// last are flagged as the readers' construction loops. The outer loop is the
+// last one.
+void WriteTrimBlock(LegacyExportContext& context, LegacyStream& s, const EntData& source,
+                    const std::vector<TrimLoop>& loops) {
+    int32_t blocks = loops.size() == 1 ? 2 : 3;
+    LegacyStream_Fields(s, "i", {blocks});
+    int16_t construction = 1;
+    int16_t own = 0;
+    int32_t two = 2;
+    LegacyStream_Fields(s, "si", {construction, two});
+    LegacyExport_WriteCounted(s, "i", [&](LegacyStream& side) {
+        const Pt3D corners[4] = {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 0)};
+        int32_t written = 0;
+        for (int i = 0; i < 4; ++i)
+            written += LegacyExport_WriteLine(context, side, source, corners[i], corners[(i + 1) % 4]);
+        return written;
+    });
+    WriteTrimGroup(context, s, source, loops.back());
+    int32_t all = static_cast<int32_t>(loops.size());
+    LegacyStream_Fields(s, "si", {own, all});
+    for (const TrimLoop& loop : loops)
+        WriteTrimGroup(context, s, source, loop);
+    if (blocks == 3) {
+        int32_t inner = all - 1;
+        LegacyStream_Fields(s, "si", {construction, inner});
+        for (int32_t i = 0; i < inner; ++i)
+            WriteTrimGroup(context, s, source, loops[static_cast<size_t>(i)]);
+    }
+}
+
 }  // namespace
 
 void Legacy_WriteStyleRef(LegacyStream& s, int16_t kind, double value, const std::string& font,
@@ -336,32 +385,62 @@ int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& s, co
         return 0;
     }
     const bool rational = r.rationalU || r.rationalV;
+    std::vector<Pt3D> poles(r.poles.size());
+    for (size_t i = 0; i < poles.size(); ++i)
+        poles[i] = Pt3D(r.poles[i].x, r.poles[i].y, r.poles[i].z);
+    std::vector<double> weights =
+        rational && r.weights.size() == poles.size() ? r.weights : std::vector<double>(poles.size(), 1.0);
+    int32_t countU = r.countU;
+    int32_t countV = r.countV;
+    // A periodic surface comes opened at its seam with knots that run past its
+    // domain at both ends; the readers make a surface of clamped knots, so
+    // both directions are clamped at the ends of the domain first.
+    if (!LegacyExport_ClampNet(r.degreeU, r.degreeV, &countU, &countV, &poles, &weights, &r.knotsU,
+                               &r.knotsV) ||
+        r.knotsU.size() < 2 || r.knotsV.size() < 2) {
+        context.Note("a face without spline data was left out");
+        return 0;
+    }
+    // The face's loops in fractions of the surface's knot range, the
+    // parameter square the import carries them back from.
+    const double du = r.knotsU.back() - r.knotsU.front();
+    const double dv = r.knotsV.back() - r.knotsV.front();
+    std::vector<TrimLoop> loops;
+    if (du > 0.0 && dv > 0.0) {
+        const tvk::ParamMap map{1.0 / du, -r.knotsU.front() / du, 1.0 / dv, -r.knotsV.front() / dv};
+        if (GEI_GetFaceTrimLoopsMapped(body, face, map, false, &loops) == 0 &&
+            GEI_GetFaceTrimLoopsMapped(body, face, map, true, &loops) == 0)
+            context.Note("a face whose loops could not be had was written untrimmed");
+    }
+    std::vector<std::unique_ptr<EntData>> owned;
+    for (const TrimLoop& loop : loops)
+        for (EntData* curve : loop)
+            owned.emplace_back(curve);
+
     LegacyStream_BeginRecord(s, kClassSurface);
     LegacyStream_ClassVersion(s, kClassSurface, kVersionSurface);
     LegacyHeaderRec header = LegacyExport_FillHeader(context, source);
     LegacyRec_HeaderFields(s, header);
     int32_t orderU = r.degreeU + 1;
     int32_t orderV = r.degreeV + 1;
-    int32_t countU = r.countU;
-    int32_t countV = r.countV;
     int32_t linesU = isoU == 0 ? 3 : isoU + 2;
     int32_t linesV = isoV == 0 ? 3 : isoV + 2;
-    uint8_t flags = rational ? 1 : 0;
+    uint8_t flags = static_cast<uint8_t>((rational ? 1 : 0) | (loops.empty() ? 0 : 2));
     LegacyStream_Fields(s, "iiiiiib", {orderU, orderV, countU, countV, linesU, linesV, flags});
-    for (size_t i = 0; i < r.poles.size(); ++i) {
+    // The points as they lie, each with its weight: the import makes the
+    // surface from them as they stand.
+    for (size_t i = 0; i < poles.size(); ++i) {
         uint8_t mark = 0;
-        const double w = rational && i < r.weights.size() ? r.weights[i] : 1.0;
-        double p[3] = {r.poles[i].x * w, r.poles[i].y * w, r.poles[i].z * w};
-        LegacyStream_Fields(s, "b3d", {mark, p});
-        if (rational) {
-            double weight = w;
-            LegacyStream_Fields(s, "d", {weight});
-        }
+        LegacyStream_Fields(s, "b3d", {mark, poles[i]});
+        if (rational)
+            LegacyStream_Fields(s, "d", {weights[i]});
     }
     for (std::vector<double>* knots : {&r.knotsU, &r.knotsV}) {
         const int32_t n = static_cast<int32_t>(knots->size());
         LegacyStream_Fields(s, "*d", {LegacyField::Count(n), LegacyField(knots->data(), n)});
     }
+    if (!loops.empty())
+        WriteTrimBlock(context, s, source, loops);
     LegacyStream_EndRecord(s, true);
     return 1;
 }

@@ -16,6 +16,9 @@
 
 class EntData;
 class CurveClass;
+namespace tvk {
+class Body;
+}
 
 // The export's numbered texts.
 inline constexpr uint32_t LEGACY_TEXT_EXPORT_TITLE = 9810;
@@ -60,6 +63,11 @@ int32_t LegacyExport_WriteCounted(LegacyStream& stream, const char* code,
 int32_t LegacyExport_WriteLine(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
                                const Pt3D& a, const Pt3D& b);
 int32_t LegacyExport_WriteCurve(LegacyExportContext& context, LegacyStream& stream, EntData& curve);
+// A curve of a face's trim loop: one of degree 1 as the line records of its
+// control polygon (the readers take a spline record in the breakpoint form
+// back only when it is rational), any other as the record of its kind.
+int32_t LegacyExport_WriteTrimCurve(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
+                                    EntData& curve);
 // Drafting form: the curves projected onto the plane through the origin
 // across the view, carried into the view's coordinates and written; a curve
 // seen edge-on is skipped with a log line.
@@ -90,6 +98,14 @@ struct LegacySplineData {
 bool LegacyExport_BezierForm(int degree, const std::vector<Pt3D>& points, const std::vector<double>* weights,
                              const std::vector<double>& fullKnots, LegacySplineData* out);
 
+// A B-spline net (u-major: the point of u index i and v index j at
+// i * countV + j, one weight each) with both ends of each direction clamped
+// at the ends of its domain, the surface kept: the counts, points, weights
+// and full knot vectors change in place. False for data that is not a net.
+bool LegacyExport_ClampNet(int degreeU, int degreeV, int32_t* countU, int32_t* countV,
+                           std::vector<Pt3D>* poles, std::vector<double>* weights,
+                           std::vector<double>* knotsU, std::vector<double>* knotsV);
+
 // The spline record of a curve: its NURBS data in the Bezier breakpoint form.
 // 0 when the curve gives none.
 int32_t LegacyExport_WriteSpline(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
@@ -104,8 +120,14 @@ int32_t LegacyExport_WriteGroup(LegacyExportContext& context, LegacyStream& stre
                                 const std::vector<EntData*>& members, bool bypass);
 int32_t LegacyExport_WriteHatch(LegacyExportContext& context, LegacyStream& stream, EntData& hatch);
 // A solid as a volume record: its edge curves, then its faces as NURBS
-// surface records over their parameter boxes.
+// surface records with their trim blocks.
 int32_t LegacyExport_WriteVolume(LegacyExportContext& context, LegacyStream& stream, EntData& solid);
+// The face at position face of the body as a NURBS surface record: the net
+// and knots of its surface, then, when its loops can be had, the trim block
+// with the loops in fractions of the surface's knots (the outer loop last).
+// 0, with a log line, for a face without spline data.
+int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& stream, const EntData& source,
+                               const tvk::Body& body, int face, int16_t isoU, int16_t isoV);
 int32_t LegacyExport_WriteDimension(LegacyExportContext& context, LegacyStream& stream, EntData& dimension);
 // A style reference 0 followed by the style record of the kind: 0 a text
 // style (height, font name and id, style byte), 1 four widths, 2 a paragraph

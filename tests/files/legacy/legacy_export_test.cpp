@@ -1,7 +1,8 @@
 // The legacy export: files written from a small model and read back through
 // the legacy reader (kinds, layers and geometry), the level's count against
 // the records that follow, the fixed sheet bytes, the view counter, the
-// Bezier form of splines, and failed writes that leave the target alone.
+// Bezier form of splines, solids with their faces' trim blocks, dimensions
+// written as their pieces, and failed writes that leave the target alone.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,12 +20,16 @@
 #include <vector>
 
 #include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/curves/edge_curves.h"
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
@@ -45,6 +50,12 @@
 #include "modeling/files/legacy/legacy_export_state.h"
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/legacy/legacy_reader.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/geometry/face_trims.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/geometry/geom_surface.h"
+#include "platform/kernel/mesh/faceting.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -93,6 +104,7 @@ class LegacyExport : public ::testing::Test {
         // The curves' kernel edges, as the program has them.
         acis_RegisterAnalyticCurves();
         acis_RegisterFreeformCurves();
+        curve_SetKernel(&acis_CurveKernel());
         keptServices_ = DOC_Services();
         DocServices s = keptServices_;
         s.messageBox = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
@@ -101,6 +113,7 @@ class LegacyExport : public ::testing::Test {
     ~LegacyExport() override {
         DOC_SetServices(keptServices_);
         model_.Clear(1);
+        curve_SetKernel(nullptr);
         acis_UnregisterFreeformCurves();
         acis_UnregisterAnalyticCurves();
         ModelList = keptModel_;
@@ -168,14 +181,18 @@ struct BodyWalk {
     size_t sheetStart = 0;  // where the sheet count starts
 };
 
-BodyWalk Walk(const std::vector<uint8_t>& bytes) {
+// objects, when given, is handed every other record the walk reads.
+BodyWalk Walk(const std::vector<uint8_t>& bytes, const LegacyDispatch& objects = {}) {
     BodyWalk w;
     std::unique_ptr<LegacyStream> s;
     if (LegacyStream_OpenBuffer(&s, bytes.data(), bytes.size(), LEGACY_MODE_READ) != 1)
         return w;
-    s->dispatch = [&w](LegacyStream& r, int16_t classNumber) {
-        if (classNumber != LEGACY_CLASS_OWNER)
+    s->dispatch = [&w, &objects](LegacyStream& r, int16_t classNumber) {
+        if (classNumber != LEGACY_CLASS_OWNER) {
+            if (objects)
+                objects(r, classNumber);
             return;
+        }
         std::string t[4];
         int32_t time = 0;
         LegacyStream_Fields(
@@ -584,6 +601,340 @@ TEST_F(LegacyExport, ABlockReadsBackAsASolidOfItsVolume) {
     EXPECT_NEAR(std::fabs(volume), 400.0, 1e-6);
 }
 
+// Solids as volume records whose faces carry their trim blocks: the
+// parameter square with the outer loop (a construction loop), then the
+// face's own loops, in fractions of the surface's knots (a cylinder's side
+// clamped at its seam first). Read back with solids made, each block is one
+// closed solid of the source's volume; the cylinder's faces come back as
+// trimmed surfaces (the import does not stitch a face that closes on itself
+// across its seam; volume -1 below).
+TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
+    struct Case {
+        const char* name;
+        std::function<SolidClass*()> make;
+        int faces;
+        double volume;
+    };
+    const Case cases[] = {
+        {"block", [] { return new BlockClass(Pt3D(1, -2, 0.5), 10, 6, 4); }, 6, 240.0},
+        {"tall block", [] { return new BlockClass(Pt3D(-3, 4, -7), 0.5, 2, 9); }, 6, 9.0},
+        {"cylinder", [] { return new CylinderClass(Pt3D(1, 2, 0), 2.0, 2.0, 5.0); }, 3, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.Clear(1);
+        SolidClass* solid = c.make();
+        ASSERT_EQ(solid->Update(), 1);
+        Add(solid);
+        const std::string path = dir_.file(std::string(c.name) + ".trk");
+        ASSERT_EQ(Export(path), 1);
+        const std::vector<uint8_t> bytes = Bytes(path);
+
+        struct Face {
+            int32_t blocks = 0;
+            std::vector<int16_t> flags;
+            std::vector<int32_t> groups;
+            std::vector<Pt3D> square;
+        };
+        std::vector<Face> faces;
+        bool inSquare = false;
+        LegacyDispatch objects = [&](LegacyStream& r, int16_t classNumber) {
+            LegacyHeaderRec header;
+            int32_t status = 0;
+            if (classNumber == LEGACY_CLASS_LINE && inSquare) {
+                LegacyLineRec line;
+                LegacyRec_LineFields(r, line);
+                faces.back().square.push_back(line.start);
+            } else if (classNumber == LEGACY_CLASS_VOLUME) {
+                LegacyRec_HeaderFields(r, header);
+                int32_t u = 0, v = 0, count = 0;
+                LegacyStream_Fields(r, "iii", {u, v, count});
+                for (int32_t i = 0; i < count; ++i) {
+                    uint8_t flag = 0;
+                    LegacyStream_Fields(r, "b", {flag});
+                    LegacyStream_ReadRecord(r, &status);
+                }
+            } else if (classNumber == LEGACY_CLASS_NURBSURF) {
+                faces.emplace_back();
+                LegacyRec_HeaderFields(r, header);
+                int32_t n[6];
+                uint8_t flags = 0;
+                LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
+                for (int32_t i = 0; i < n[2] * n[3]; ++i) {
+                    uint8_t mark = 0;
+                    Pt3D p;
+                    double weight = 1.0;
+                    LegacyStream_Fields(r, "b3d", {mark, p});
+                    if ((flags & 1) != 0)
+                        LegacyStream_Fields(r, "d", {weight});
+                }
+                std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
+                LegacyStream_Fields(
+                    r, "*d", {LegacyField::Count(n[0] + n[2]), LegacyField(knots.data(), n[0] + n[2])});
+                LegacyStream_Fields(
+                    r, "*d", {LegacyField::Count(n[1] + n[3]), LegacyField(knots.data(), n[1] + n[3])});
+                if ((flags & 2) == 0)
+                    return;
+                Face& face = faces.back();
+                LegacyStream_Fields(r, "i", {face.blocks});
+                for (int32_t b = 0; b < face.blocks && b < 3; ++b) {
+                    int16_t flag = 0;
+                    int32_t groups = 0;
+                    LegacyStream_Fields(r, "si", {flag, groups});
+                    face.flags.push_back(flag);
+                    face.groups.push_back(groups);
+                    for (int32_t g = 0; g < groups; ++g) {
+                        int32_t records = 0;
+                        LegacyStream_Fields(r, "i", {records});
+                        inSquare = b == 0 && g == 0;
+                        for (int32_t i = 0; i < records; ++i)
+                            LegacyStream_ReadRecord(r, &status);
+                        inSquare = false;
+                    }
+                }
+            }
+        };
+        const BodyWalk w = Walk(bytes, objects);
+        EXPECT_EQ(w.count, 1);
+        EXPECT_EQ(w.read, 1);
+        ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
+        for (const Face& face : faces) {
+            // Every face here has one loop.
+            EXPECT_EQ(face.blocks, 2);
+            EXPECT_EQ(face.flags, (std::vector<int16_t>{1, 0}));
+            EXPECT_EQ(face.groups, (std::vector<int32_t>{2, 1}));
+            ASSERT_EQ(face.square.size(), 4u);
+            EXPECT_TRUE(Near(face.square[0], Pt3D(1, 0, 0)) && Near(face.square[2], Pt3D(0, 1, 0)));
+        }
+        // The loops the import keeps lie in the parameter square (their ends
+        // here: a spline's inner control points may stand outside it).
+        const LegacyImport in = Read(bytes);
+        size_t trimmed = 0;
+        for (size_t i = 0; i < in.entities.size(); ++i) {
+            if (in.entities[i].shape != LegacyShape::Surface)
+                continue;
+            bool owns = false;
+            for (const LegacyEntity& e : in.entities) {
+                if (e.owner != static_cast<int32_t>(i))
+                    continue;
+                owns = true;
+                std::vector<Pt3D> points = {e.points[0], e.points[1]};
+                if (e.shape != LegacyShape::Line) {
+                    ASSERT_FALSE(e.controlPoints.empty());
+                    points = {e.controlPoints.front(), e.controlPoints.back()};
+                }
+                for (const Pt3D& p : points) {
+                    EXPECT_TRUE(p.x >= -kTol && p.x <= 1 + kTol && p.y >= -kTol && p.y <= 1 + kTol)
+                        << p.x << " " << p.y;
+                    EXPECT_EQ(p.z, 0.0);
+                }
+            }
+            trimmed += owns ? 1 : 0;
+        }
+        EXPECT_EQ(static_cast<int>(trimmed), c.faces);
+        model_.Clear(1);
+        LegacyImportOptions options;
+        options.makeSolids = 1;
+        Legacy_Finish(in, options);
+        std::vector<SolidClass*> solids;
+        for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+            if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
+                solids.push_back(made);
+        if (c.volume < 0.0) {
+            // Its faces come back trimmed, one surface each.
+            EXPECT_EQ(static_cast<int>(model_.Count()), c.faces);
+            continue;
+        }
+        ASSERT_EQ(solids.size(), 1u);
+        double volume = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+        EXPECT_NEAR(std::fabs(volume), c.volume, 1e-6);
+    }
+}
+
+// A face with a hole writes the third part of the trim block, its inner
+// loop alone (a construction loop), after the loops of the face; the import
+// keeps the face's own loops, the outer one and the hole's.
+TEST_F(LegacyExport, AFaceWithAHoleWritesItsInnerLoops) {
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 6, 4);
+    ASSERT_EQ(block->Update(), 1);
+    Pt3D low, high;
+    block->GetExtents(EXT_WORLD, &low, &high);
+    const Pt3D mid = (low + high) * 0.5;
+    const tvk::OpResult drill = tvk::makeCylinderCone({mid.x, mid.y, low.z - 1}, {mid.x, mid.y, high.z + 1},
+                                                      1.0, 1.0, 1.0, {1, 0, 0});
+    ASSERT_TRUE(drill.ok());
+    const tvk::OpResult holed =
+        tvk::booleanOp(tvk::BooleanKind::subtract, *block->Body(), {drill.body.get()});
+    ASSERT_TRUE(holed.ok());
+    ASSERT_EQ(holed.body->faceCount(), 7);
+    block->data.Body = KernelObject::OfBody(holed.body);
+    Add(block);
+    const std::string path = dir_.file("holed.trk");
+    ASSERT_EQ(Export(path), 1);
+    const std::vector<uint8_t> bytes = Bytes(path);
+    // Per face: the trim block's parts, their flags and curve-group counts.
+    std::vector<std::vector<std::pair<int16_t, int32_t>>> faces;
+    LegacyDispatch objects = [&](LegacyStream& r, int16_t classNumber) {
+        LegacyHeaderRec header;
+        int32_t status = 0;
+        if (classNumber == LEGACY_CLASS_VOLUME) {
+            LegacyRec_HeaderFields(r, header);
+            int32_t u = 0, v = 0, count = 0;
+            LegacyStream_Fields(r, "iii", {u, v, count});
+            for (int32_t i = 0; i < count; ++i) {
+                uint8_t flag = 0;
+                LegacyStream_Fields(r, "b", {flag});
+                LegacyStream_ReadRecord(r, &status);
+            }
+            return;
+        }
+        if (classNumber != LEGACY_CLASS_NURBSURF)
+            return;
+        faces.emplace_back();
+        LegacyRec_HeaderFields(r, header);
+        int32_t n[6];
+        uint8_t flags = 0;
+        LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
+        for (int32_t i = 0; i < n[2] * n[3]; ++i) {
+            uint8_t mark = 0;
+            Pt3D p;
+            double weight = 1.0;
+            LegacyStream_Fields(r, "b3d", {mark, p});
+            if ((flags & 1) != 0)
+                LegacyStream_Fields(r, "d", {weight});
+        }
+        std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
+        for (int32_t k : {n[0] + n[2], n[1] + n[3]})
+            LegacyStream_Fields(r, "*d", {LegacyField::Count(k), LegacyField(knots.data(), k)});
+        if ((flags & 2) == 0)
+            return;
+        int32_t parts = 0;
+        LegacyStream_Fields(r, "i", {parts});
+        for (int32_t b = 0; b < parts && b < 3; ++b) {
+            int16_t flag = 0;
+            int32_t groups = 0;
+            LegacyStream_Fields(r, "si", {flag, groups});
+            faces.back().emplace_back(flag, groups);
+            for (int32_t g = 0; g < groups; ++g) {
+                int32_t records = 0;
+                LegacyStream_Fields(r, "i", {records});
+                EXPECT_GT(records, 0);
+                for (int32_t i = 0; i < records; ++i)
+                    LegacyStream_ReadRecord(r, &status);
+            }
+        }
+    };
+    const BodyWalk w = Walk(bytes, objects);
+    EXPECT_EQ(w.count, 1);
+    EXPECT_EQ(w.read, 1);
+    ASSERT_EQ(static_cast<int>(faces.size()), holed.body->faceCount());
+    const std::vector<std::pair<int16_t, int32_t>> oneLoop = {{1, 2}, {0, 1}};
+    const std::vector<std::pair<int16_t, int32_t>> twoLoops = {{1, 2}, {0, 2}, {1, 1}};
+    int holedFaces = 0;
+    for (const auto& face : faces) {
+        if (face.size() == 3) {
+            ++holedFaces;
+            EXPECT_EQ(face, twoLoops);
+        } else {
+            EXPECT_EQ(face, oneLoop);
+        }
+    }
+    EXPECT_EQ(holedFaces, 2);  // the top and the bottom
+    const LegacyImport in = Read(bytes);
+    int surfaces = 0;
+    for (const LegacyEntity& e : in.entities)
+        surfaces += e.shape == LegacyShape::Surface ? 1 : 0;
+    EXPECT_EQ(surfaces, holed.body->faceCount());
+}
+
+// Arcs of the tangent form come back with their centre, ends and normal; a
+// text's style record gives back its font and style byte.
+TEST_F(LegacyExport, TangentArcsAndTextStylesComeBack) {
+    auto* arc = dynamic_cast<CircleClass*>(
+        AddArc(CIRCLE_ARC_TANGENT, Pt3D(2, 1, 0), Pt3D(4, 1, 0), Pt3D(2, 3, 0), Pt3D(0, 0, 1)));
+    ASSERT_NE(arc, nullptr);
+    const Pt3D c = arc->GetCenter(), z = arc->GetNormal();
+    Pt3D start, end;
+    arc->GetEndPoints(&start, &end);
+    auto* text = Add(new TextClass(Pt3D(1, 5, 0), "Styled"), notes_);
+    text->SetHeight(0.25);
+    text->SetFontId(0);
+    text->SetStyle(3);
+    text->Update();
+    const std::string path = dir_.file("styled.trk");
+    ASSERT_EQ(Export(path), 1);
+    const LegacyImport in = Read(Bytes(path));
+    std::vector<const LegacyEntity*> top;
+    for (const LegacyEntity& e : in.entities)
+        if (e.shape != LegacyShape::SheetView)
+            top.push_back(&e);
+    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(top[0]->shape, LegacyShape::Arc);
+    EXPECT_EQ(top[0]->arcKind, CIRCLE_ARC_TANGENT);
+    EXPECT_TRUE(Near(top[0]->points[0], c));
+    EXPECT_TRUE(Near(top[0]->points[1], start));
+    EXPECT_TRUE(Near(top[0]->points[2], end));
+    EXPECT_TRUE(Near(top[0]->points[3], z));
+    ASSERT_EQ(top[1]->shape, LegacyShape::Text);
+    EXPECT_EQ(top[1]->name, "Styled");
+    EXPECT_NEAR(top[1]->height, 0.25, kTol);
+    EXPECT_EQ(top[1]->font, 0);
+    EXPECT_EQ(top[1]->textStyle, 3);
+    EXPECT_EQ(LayerOf(in, *top[1]), "Notes");
+}
+
+// Dimensions of a kind the format has no record for are written as their
+// display pieces and give no record of their own; a length dimension gives
+// nothing. The pieces go out exactly when their dimension would: with the
+// selection when it is selected, not when it is hidden. The count names
+// exactly the pieces written.
+TEST_F(LegacyExport, DimensionsWithoutARecordAreWrittenAsTheirPieces) {
+    auto* angular = new AngularDimen(DefaultDimStyle);
+    const Pt3D pts[6] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 0),
+                         Pt3D(0, 2, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 0)};
+    angular->AssignPts(pts, 6);
+    angular->Update();
+    Add(angular);
+    auto* length = new LengthDimen(DefaultDimStyle);
+    length->AssignPts(pts, 3);
+    length->Update();
+    Add(length);
+    std::vector<std::unique_ptr<EntData>> pieces;
+    angular->GetDisplayPieces(&pieces);
+    ASSERT_FALSE(pieces.empty());
+    struct Case {
+        const char* name;
+        int16_t mode;
+        uint8_t selected, hidden;
+        bool written;
+    };
+    const Case cases[] = {
+        {"every entity", LEGACY_EXPORT_ALL, 0, 0, true},
+        {"hidden", LEGACY_EXPORT_ALL, 0, 1, false},
+        {"selected", LEGACY_EXPORT_SELECTED, 1, 0, true},
+        {"not selected", LEGACY_EXPORT_SELECTED, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DimenClass* d : {static_cast<DimenClass*>(angular), static_cast<DimenClass*>(length)}) {
+            d->Flags().selected = c.selected;
+            d->Flags().hiddenState = c.hidden;
+        }
+        const std::string path = dir_.file("angular.trk");
+        ASSERT_EQ(Export(path, c.mode), 1);
+        const std::vector<uint8_t> bytes = Bytes(path);
+        const BodyWalk w = Walk(bytes);
+        EXPECT_EQ(w.count, c.written ? static_cast<int32_t>(pieces.size()) : 0);
+        EXPECT_EQ(w.read, w.count);
+        const LegacyImport in = Read(bytes);
+        int dimensions = 0;
+        for (const LegacyEntity& e : in.entities)
+            dimensions += e.shape == LegacyShape::Dimension ? 1 : 0;
+        EXPECT_EQ(dimensions, 0);
+    }
+}
+
 // The selection test: what each mode takes at the top level and as a member.
 TEST(LegacySelection, ModesDepthsAndOwners) {
     struct Case {
@@ -832,6 +1183,159 @@ TEST(LegacySplineForm, BezierFormAgreesWithTheSource) {
             const Pt3D source = DeBoor(c.degree, P, c.knots, u0 + t * (u1 - u0));
             EXPECT_TRUE(Near(Bezier(out, t), source)) << t;
         }
+    }
+}
+
+// Splines as the file holds them: each spline record read back field by
+// field is the source curve at 50 parameters, for a spline with an interior
+// knot of full multiplicity, a rational one and a periodic one.
+TEST_F(LegacyExport, SplineRecordsAreTheirSourceCurves) {
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<Pt3D> points;
+        std::vector<double> weights;  // empty: not rational
+        std::vector<double> knots;    // full
+    };
+    const std::vector<Pt3D> seven = {Pt3D(0, 0, 0),  Pt3D(1, 3, 1), Pt3D(3, 4, -1), Pt3D(5, 1, 2),
+                                     Pt3D(6, -2, 0), Pt3D(8, 0, 1), Pt3D(9, 2, 2)};
+    const Case cases[] = {
+        {"full multiplicity", 3, seven, {}, {0, 0, 0, 0, 0.4, 0.4, 0.4, 1, 1, 1, 1}},
+        {"rational",
+         2,
+         {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(-1, 1, 0)},
+         {1, 0.70710678118654757, 1, 0.5},
+         {0, 0, 0, 1, 2, 2, 2}},
+        {"periodic",
+         3,
+         std::vector<Pt3D>(seven.begin(), seven.begin() + 6),
+         {},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.Clear(1);
+        NurbDataClass record;
+        record.degree = c.degree;
+        record.controlPoints = c.points;
+        record.rational = c.weights.empty() ? 0 : 1;
+        record.weights = c.weights.empty() ? std::vector<double>(c.points.size(), 1.0) : c.weights;
+        record.knots = c.knots;
+        record.paramStart = c.knots[static_cast<size_t>(c.degree)];
+        record.paramEnd = c.knots[c.points.size()];
+        Add(new ACurveClass(record));
+        const std::string path = dir_.file("spline.trk");
+        ASSERT_EQ(Export(path), 1);
+        std::vector<LegacySplineData> written;
+        const BodyWalk w = Walk(Bytes(path), [&](LegacyStream& r, int16_t classNumber) {
+            if (classNumber != LEGACY_CLASS_SPLINE)
+                return;
+            LegacyHeaderRec header;
+            LegacyRec_HeaderFields(r, header);
+            int16_t order = 0, dimension = 0, lastKnot = 0, flags = 0;
+            int32_t count = 0, capacity = 0, second = 0;
+            LegacyStream_Fields(r, "ssi iss l", {order, dimension, count, capacity, lastKnot, flags, second});
+            LegacySplineData d;
+            d.order = order;
+            d.segments = lastKnot;
+            d.rational = (flags & 1) != 0;
+            EXPECT_EQ(flags & 6, 6);
+            for (std::vector<double>* v : {&d.x, &d.y, &d.z, &d.w}) {
+                if (v == &d.w && !d.rational)
+                    break;
+                v->resize(static_cast<size_t>(count));
+                LegacyStream_Fields(r, "*d", {LegacyField::Count(count), LegacyField(v->data(), count)});
+            }
+            d.knots.resize(static_cast<size_t>(count + order));
+            LegacyStream_Fields(
+                r, "*d", {LegacyField::Count(count + order), LegacyField(d.knots.data(), count + order)});
+            written.push_back(std::move(d));
+        });
+        EXPECT_EQ(w.count, 1);
+        ASSERT_EQ(written.size(), 1u);
+        std::vector<std::array<double, 4>> P;
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            const double wt = c.weights.empty() ? 1.0 : c.weights[i];
+            P.push_back({c.points[i].x * wt, c.points[i].y * wt, c.points[i].z * wt, wt});
+        }
+        const double u0 = c.knots[static_cast<size_t>(c.degree)];
+        const double u1 = c.knots[c.points.size()];
+        for (int i = 0; i < 50; ++i) {
+            const double t = i / 49.0;
+            EXPECT_TRUE(Near(Bezier(written[0], t), DeBoor(c.degree, P, c.knots, u0 + t * (u1 - u0)))) << t;
+        }
+    }
+}
+
+// A net evaluated at (u, v), u-major with one weight per point.
+Pt3D NetAt(int pu, int pv, size_t nu, size_t nv, const std::vector<Pt3D>& points,
+           const std::vector<double>& weights, const std::vector<double>& U, const std::vector<double>& V,
+           double u, double v) {
+    // Each u row's homogeneous point at v (the basis sums to 1, so a weight
+    // of 1 in the evaluator leaves the plain combination).
+    std::vector<std::array<double, 4>> row(nu);
+    for (size_t i = 0; i < nu; ++i) {
+        std::vector<std::array<double, 4>> xyz(nv), w(nv);
+        for (size_t j = 0; j < nv; ++j) {
+            const size_t k = i * nv + j;
+            xyz[j] = {points[k].x * weights[k], points[k].y * weights[k], points[k].z * weights[k], 1.0};
+            w[j] = {weights[k], 0, 0, 1.0};
+        }
+        const Pt3D h = DeBoor(pv, xyz, V, v);
+        row[i] = {h.x, h.y, h.z, DeBoor(pv, w, V, v).x};
+    }
+    return DeBoor(pu, row, U, u);
+}
+
+// Clamping a net keeps its surface: one opened at its seam with knots past
+// its domain (as a periodic surface comes from the kernel), and one already
+// clamped, which keeps its counts.
+TEST(LegacySplineForm, ClampedNetsKeepTheirSurface) {
+    struct Case {
+        const char* name;
+        int pu, pv;
+        int32_t nu, nv;
+        std::vector<double> U, V;
+        int32_t clampedU;
+    };
+    const Case cases[] = {
+        {"opened at its seam", 2, 1, 7, 2, {-2, 0, 0, 2, 2, 4, 4, 6, 6, 8}, {0, 0, 5, 5}, 7},
+        {"clamped", 2, 2, 4, 3, {0, 0, 0, 1, 3, 3, 3}, {1, 1, 1, 2, 2, 2}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Pt3D> points;
+        std::vector<double> weights;
+        for (int32_t i = 0; i < c.nu; ++i)
+            for (int32_t j = 0; j < c.nv; ++j) {
+                points.emplace_back(std::cos(i * 1.1) * 3, std::sin(i * 0.9) * 2 + j, j * 1.5 + 0.1 * i);
+                weights.push_back(1.0 + 0.25 * ((i + j) % 3));
+            }
+        int32_t nu = c.nu, nv = c.nv;
+        std::vector<Pt3D> p = points;
+        std::vector<double> w = weights, U = c.U, V = c.V;
+        ASSERT_TRUE(LegacyExport_ClampNet(c.pu, c.pv, &nu, &nv, &p, &w, &U, &V));
+        EXPECT_EQ(nu, c.clampedU);
+        EXPECT_EQ(nv, c.nv);
+        ASSERT_EQ(p.size(), static_cast<size_t>(nu) * static_cast<size_t>(nv));
+        for (const std::vector<double>* knots : {&U, &V}) {
+            const int p0 = knots == &U ? c.pu : c.pv;
+            for (int k = 1; k <= p0; ++k) {
+                EXPECT_EQ((*knots)[static_cast<size_t>(k)], knots->front());
+                EXPECT_EQ((*knots)[knots->size() - 1 - static_cast<size_t>(k)], knots->back());
+            }
+        }
+        const double u0 = c.U[static_cast<size_t>(c.pu)], u1 = c.U[static_cast<size_t>(c.nu)];
+        const double v0 = c.V[static_cast<size_t>(c.pv)], v1 = c.V[static_cast<size_t>(c.nv)];
+        for (int a = 0; a <= 8; ++a)
+            for (int b = 0; b <= 4; ++b) {
+                const double u = u0 + (u1 - u0) * a / 8.0, v = v0 + (v1 - v0) * b / 4.0;
+                const Pt3D before = NetAt(c.pu, c.pv, static_cast<size_t>(c.nu), static_cast<size_t>(c.nv),
+                                          points, weights, c.U, c.V, u, v);
+                const Pt3D after =
+                    NetAt(c.pu, c.pv, static_cast<size_t>(nu), static_cast<size_t>(nv), p, w, U, V, u, v);
+                EXPECT_TRUE(Near(before, after)) << u << " " << v;
+            }
     }
 }
 
