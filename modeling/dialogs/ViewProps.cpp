@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/dialogs/field_check.h"
@@ -347,6 +349,10 @@ bool kelViewPropsDlgC::ApplyEdits() {
     if (!ApplyToView())
         return false;
     SaveCreateBy();
+    // A drawing view being worked in shows the model through its own camera:
+    // it is regenerated, so its curves follow what was just applied.
+    if (globals != nullptr && globals->ActiveDrawingView != nullptr)
+        globals->ActiveDrawingView->Update();
     view_Host().SetDocumentChanged(true);
     return true;
 }

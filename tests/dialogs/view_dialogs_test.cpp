@@ -5,6 +5,8 @@
 // Options (the step angle, the model's centre), Spherical Duplicate (steps,
 // remembered parameters, the counts OK needs) and the zebra settings (the
 // count's ratio, clamped colours, an empty box, one apply after a drag).
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest/QTest>
 #include <cmath>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/dialogs/PerspectiveDist.h"
 #include "modeling/dialogs/SpherDup.h"
@@ -25,6 +28,8 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/slider.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/winclock.h"
 #include "tests/dialogs/dialog_events.h"
 #include "tests/dialogs/general_windows_fixture.h"
 #include "tests/display/view_fixture.h"
@@ -188,10 +193,26 @@ TEST_F(ViewDialogs, AStandardViewOpensReadOnlyAndKeepsItsCameraAndAZeroDistance)
     EXPECT_TRUE(said.texts.empty());
 }
 
+// A drawing view being worked in: counts its regenerations.
+struct ActiveDrawingView : EntData {
+    int Update() override {
+        ++regenerations;
+        return 1;
+    }
+    int regenerations = 0;
+};
+
+// Every accepted Apply marks the document and regenerates the active drawing
+// view once; a refused one does neither.
 TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
     SaidMessages said;
     AddView(VIEW_SUBTYPE_NAMED, "Other");
     ViewClass* mine = AddView(VIEW_SUBTYPE_NAMED, "Mine", Pt3D(0, -10, 0), Pt3D(0, 0, 0), true);
+    ActiveDrawingView drawingView;
+    globals->ActiveDrawingView = &drawingView;
+    struct Leave {
+        ~Leave() { globals->ActiveDrawingView = nullptr; }
+    } leave;
     kelViewPropsDlgC dialog(mine, 0, DLG_MODAL);
     Start(dialog);
     struct Case {
@@ -205,6 +226,7 @@ TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
                           Case{"MINE", true, nullptr}, Case{"Fresh", true, nullptr}}) {
         said.texts.clear();
         const int marks = host_.changedMarks;
+        const int regenerations = drawingView.regenerations;
         if (c.typed[0] == '\0')
             Erase(dialog, VIEWPROPS_NAME);
         else
@@ -219,6 +241,7 @@ TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
             EXPECT_EQ(said.texts[0], c.message);
             EXPECT_EQ(host_.changedMarks, marks) << "a refused name records nothing";
         }
+        EXPECT_EQ(drawingView.regenerations, regenerations + (c.accepted ? 1 : 0)) << c.typed;
     }
     EXPECT_EQ(std::string(mine->GetViewName()), "Fresh");
     EXPECT_EQ(dialog.GetResult(), 0) << "Apply keeps the dialog open";
@@ -466,6 +489,48 @@ TEST_F(ViewDialogs, ZebraCountRatioColoursAndOneApplyAfterADrag) {
     EXPECT_EQ(record.darkColour.green, 10);
     EXPECT_EQ(record.origin, Pt3D(4, 5, 6));
     EXPECT_EQ(record.radius, 33.0);
+}
+
+// The settings are applied by the dialog's own timer, whose ticks come
+// through the event getter as every other input does (so a journal replays
+// them): a slider released at T applies once the getter serves T + 1 s, not
+// before, and nothing more is applied while nothing changes.
+TEST_F(ViewDialogs, ZebraSettingsApplyOneSecondAfterTheReleaseThroughTheGetter) {
+    struct Live {
+        ~Live() { qwin_ClockLive(); }
+    } live;
+    // The getter served for a while of real time, the clock held at ms.
+    const auto serveAt = [](int64_t ms) {
+        qwin_ClockFollow(ms);
+        QElapsedTimer served;
+        served.start();
+        while (served.elapsed() < 120) {
+            win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+            QThread::msleep(4);
+        }
+    };
+    ZebraAnalysis record;
+    record.darkColour.green = 20;
+    kelZebraSettingsDlgC dialog("Zebra", &record, {}, ZEBRA_MODE_REFLECTION, 0, 0x8000000);
+    qwin_ClockFollow(100000);
+    Start(dialog);
+    serveAt(101500);
+    ASSERT_FALSE(dialog.Dirty()) << "the opening settings were not applied by the timer";
+    ASSERT_EQ(record.darkColour.green, 20);
+
+    qwin_ClockFollow(200000);
+    auto* slider = dynamic_cast<kelSliderControl*>(dialog.FindControl(ZEBRA_RED + 4));
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(90);
+    kelEventSlider change(KEL_SLIDER_VALCHANGE);
+    kelDialog::SendEvent(&dialog, ZEBRA_RED + 4, &change);
+    serveAt(200900);
+    EXPECT_EQ(record.darkColour.green, 20) << "applied before the second was over";
+    serveAt(201000);
+    EXPECT_EQ(record.darkColour.green, 90) << "not applied a second after the release";
+    record.darkColour.green = 33;
+    serveAt(205000);
+    EXPECT_EQ(record.darkColour.green, 33) << "applied again without a change";
 }
 
 }  // namespace
