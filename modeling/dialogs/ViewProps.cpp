@@ -25,6 +25,7 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -462,6 +463,14 @@ void kelViewPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     }
     kelDialog::HandleEvent(controlId, event);
+}
+
+void kelViewPropsDlgC::OnShow(int16_t shown) {
+    kelDialog::OnShow(shown);
+    // A running tool's input dialog leaves its keys with the drawing window;
+    // this one is opened from the menus and its values are typed into it.
+    if (shown != 0 && IsModal())
+        SetActiveWindow(GetHwnd());
 }
 
 int16_t viewprops_Open(int16_t newView, ViewClass* view) {

@@ -247,6 +247,23 @@ TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
     EXPECT_EQ(dialog.GetResult(), 0) << "Apply keeps the dialog open";
 }
 
+// View Properties waits for picks of the eye in the drawing window while it
+// is open, yet it is opened from the menus and typed into: shown modally it
+// takes the activation, so that keys typed before a field is clicked go to
+// its focused field and not to the drawing window.
+TEST_F(ViewDialogs, ViewPropertiesTakesTheKeysAsItShowsWhileItsEyeWaitsForPicks) {
+    ViewClass* mine = AddView(VIEW_SUBTYPE_NAMED, "Mine", Pt3D(10, 0, 0), Pt3D(0, 0, 0), true);
+    kelViewPropsDlgC dialog(mine, 0, DLG_MODAL);
+    kelEventDlg start(KEL_DLG_INIT);
+    kelDialog::SendEvent(&dialog, dialog.GetId(), &start);
+    ASSERT_EQ(dialog.Mode(), VIEWPROPS_BY_POINTS);
+    ASSERT_NE(dialog.GetActiveInputSet(), nullptr) << "the eye's fields wait for picks";
+    EXPECT_NE(GetActiveWindow(), dialog.GetHwnd());
+    dialog.Show(1);
+    EXPECT_EQ(GetActiveWindow(), dialog.GetHwnd()) << "the shown dialog left the keys elsewhere";
+    dialog.Show(0);
+}
+
 TEST_F(ViewDialogs, ModesKeepWhatWasTypedAndATurnAppliesOnce) {
     ViewClass* mine = AddView(VIEW_SUBTYPE_NAMED, "Mine", Pt3D(10, 0, 0), Pt3D(0, 0, 0), true);
     kelViewPropsDlgC dialog(mine, 0, DLG_MODAL);
