@@ -277,6 +277,22 @@ bool HasHandleSquare(const QImage& before, const QImage& after, const Rect& with
     return false;
 }
 
+int TextBands(const QImage& picture, const Rect& area) {
+    int bands = 0;
+    int lastDark = -10;
+    for (int y = std::max(area.y, 0); y < area.y + area.h && y < picture.height(); ++y) {
+        bool dark = false;
+        for (int x = std::max(area.x, 0); x < area.x + area.w && x < picture.width() && !dark; ++x)
+            dark = qGray(picture.pixel(x, y)) < 100;
+        if (!dark)
+            continue;
+        if (y - lastDark > 3)
+            ++bands;
+        lastDark = y;
+    }
+    return bands;
+}
+
 bool HasBareStringId(const std::string& text) {
     static const std::regex kId("\\[[0-9]+\\]");
     return std::regex_search(text, kId);

@@ -77,6 +77,11 @@ bool FirstPixelWhere(const QImage& image, const Rect& within, Test test, int* x,
 // at -1 when it runs on past the upper half.
 Rect DrawingTitleBar(const QImage& screen, const Rect& frame);
 
+// Bands of rows holding dark (text) pixels, grey below 100, inside the area of
+// the picture: the lines of text a user counts. A gap of one or two rows
+// (under a line's descenders) is no new band.
+int TextBands(const QImage& picture, const Rect& area);
+
 // Whether a text holds a bare string id in brackets, as "[4463]".
 bool HasBareStringId(const std::string& text);
 

@@ -43,28 +43,6 @@ constexpr Rect kReadCell{157, kFacesRowTop, 32, kRowHeight};
 constexpr Rect kConvertedCell{219, kFacesRowTop, 33, kRowHeight};
 constexpr Rect kShareCell{291, kFacesRowTop, 31, kRowHeight};
 
-bool Dark(QRgb p) {
-    return qGray(p) < 100;
-}
-
-// Bands of rows holding dark (text) pixels inside the area of the picture; a
-// gap of one or two rows (under a line's descenders) is no new band.
-int TextBands(const QImage& picture, const Rect& area) {
-    int bands = 0;
-    int lastDark = -10;
-    for (int y = area.y; y < area.y + area.h && y < picture.height(); ++y) {
-        bool dark = false;
-        for (int x = area.x; x < area.x + area.w && x < picture.width() && !dark; ++x)
-            dark = Dark(picture.pixel(x, y));
-        if (!dark)
-            continue;
-        if (y - lastDark > 3)
-            ++bands;
-        lastDark = y;
-    }
-    return bands;
-}
-
 // A glyph read as a user reads a digit, whatever its antialiasing: its
 // vertical strokes (runs of columns inked over most of its height) and its
 // holes (background it encloses).
