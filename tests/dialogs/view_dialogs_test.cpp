@@ -28,6 +28,7 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/slider.h"
+#include "modeling/ui/dialog/timer.h"
 #include "modeling/windows/winevents.h"
 #include "platform/win/winclock.h"
 #include "tests/dialogs/dialog_events.h"
@@ -516,14 +517,27 @@ TEST_F(ViewDialogs, ZebraSettingsApplyOneSecondAfterTheReleaseThroughTheGetter) 
     struct Live {
         ~Live() { qwin_ClockLive(); }
     } live;
-    // The getter served for a while of real time, the clock held at ms.
-    const auto serveAt = [](int64_t ms) {
+    // A timer due at every poll: it counts the polls the getter's ticks make.
+    struct Polls : kelTimer {
+        Polls() : kelTimer(nullptr, 0) {}
+        int32_t Notify(int32_t mode) override {
+            if (mode == kFired)
+                ++count;
+            return kelTimer::Notify(mode);
+        }
+        int count = 0;
+    } polls;
+    polls.Enable(true);
+    // The getter served, the clock held at ms, until its ticks have polled
+    // the timers twice (a loaded machine may take a while).
+    const auto serveAt = [&polls](int64_t ms) {
         qwin_ClockFollow(ms);
+        const int start = polls.count;
         QElapsedTimer served;
         served.start();
-        while (served.elapsed() < 120) {
+        while (polls.count < start + 2 && served.elapsed() < 10000) {
             win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
-            QThread::msleep(4);
+            QThread::msleep(2);
         }
     };
     ZebraAnalysis record;
