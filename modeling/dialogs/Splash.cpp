@@ -276,7 +276,10 @@ void kelSplashDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             }
         }
         CenterOn(nullptr);
-        win_Redraw(GetHwnd(), true);
+        // The splash is painted by Splash_Show once it is on the screen: a
+        // paint here, before it shows, would draw the pictures twice.
+        if (about)
+            win_Redraw(GetHwnd(), true);
         event->result = 1;
         return;
     }

@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/dialogs/field_check.h"
@@ -23,6 +25,7 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -347,6 +350,10 @@ bool kelViewPropsDlgC::ApplyEdits() {
     if (!ApplyToView())
         return false;
     SaveCreateBy();
+    // A drawing view being worked in shows the model through its own camera:
+    // it is regenerated, so its curves follow what was just applied.
+    if (globals != nullptr && globals->ActiveDrawingView != nullptr)
+        globals->ActiveDrawingView->Update();
     view_Host().SetDocumentChanged(true);
     return true;
 }
@@ -456,6 +463,14 @@ void kelViewPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     }
     kelDialog::HandleEvent(controlId, event);
+}
+
+void kelViewPropsDlgC::OnShow(int16_t shown) {
+    kelDialog::OnShow(shown);
+    // A running tool's input dialog leaves its keys with the drawing window;
+    // this one is opened from the menus and its values are typed into it.
+    if (shown != 0 && IsModal())
+        SetActiveWindow(GetHwnd());
 }
 
 int16_t viewprops_Open(int16_t newView, ViewClass* view) {

@@ -76,6 +76,10 @@ class kelViewPropsDlgC : public kelDialog {
     void SaveCreateBy();
 
     void HandleEvent(int32_t controlId, kelEvent* event) override;
+    // Shown modally, the dialog takes the activation even while an input set
+    // waits for picks in the drawing window: what is typed into it before a
+    // field is clicked goes to its focused field, never to the drawing window.
+    void OnShow(int16_t shown) override;
 
     int16_t Mode() const { return mode_; }
     const std::string& Name() const { return name_; }

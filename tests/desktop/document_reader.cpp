@@ -9,10 +9,11 @@
 //          [text <text> <font name> <style> <height> <angle>]
 //          (render properties give their name as the text, no font, 0 0 0)
 //          [part <key> <protocol>]
+//          [wireframe <on> <curves on> <common width on> <common width>]
 //          colour <red> <green> <blue> layer <layer name> resolution <code>
 //
-// (one line; the text part for a text, its text and font name and the layer
-// name in hex digits of their bytes, so that blanks and line breaks survive; the part
+// (one line; the wireframe part for the model's render settings; the text part for a text, its text and font
+// name and the layer name in hex digits of their bytes, so that blanks and line breaks survive; the part
 // part, in hex digits too, for a solid placed from a parts catalogue). Solids saved without their
 // bodies are rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the
 // origin and no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its
@@ -30,6 +31,7 @@
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -41,6 +43,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
+#include "modeling/photorender/wireframe_record.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/bodies/query.h"
@@ -122,6 +125,12 @@ void PrintEntity(EntData* entity, const LayerClass& layers) {
     } else if (entity->Type() == ENT_RENDER_PROPS && entity->Name() != nullptr) {
         std::printf(" text %s %s 0 0 0", Hex(entity->Name()).c_str(), Hex("").c_str());
     }
+    // The model's render settings: their wireframe record's switches and common line width.
+    if (entity->Type() == ENT_MODEL_RENDER_PROPS)
+        if (auto* model = dynamic_cast<kelModelRenderProps*>(entity))
+            if (const WireframeRenderRecord* wire = model->GetForegroundRecord())
+                std::printf(" wireframe %d %d %d %.9g", wire->on != 0 ? 1 : 0, wire->wireframeOn != 0 ? 1 : 0,
+                            wire->useCommonWeight != 0 ? 1 : 0, static_cast<double>(wire->commonWeight));
     // A catalogue part's key and protocol.
     if (const auto* solid = dynamic_cast<const SolidClass*>(entity); solid != nullptr && solid->data.PartKey)
         std::printf(" part %s %s", Hex(*solid->data.PartKey).c_str(),

@@ -3,7 +3,8 @@
 // and the widest weight row chosen, OK; the new style's row of the Pen
 // Styles menu makes it the default pen's, and a line drawn then is drawn
 // wider than one drawn before. Render > Wireframe Settings... opens the
-// wireframe geometry settings, and OK closes them. Text > Font's last row
+// wireframe geometry settings; a common width of 3 chosen there and OK, the
+// saved document holds it. Text > Font's last row
 // opens the text font strip; its Bold box clicked with nothing selected
 // makes the default style bold, and a text placed then is saved bold.
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(PenTextDialogs, ANewPenStyleOfTheWidestWeightDrawsWiderLines) {
         ADD_FAILURE() << fault;
 }
 
-TEST_F(PenTextDialogs, RenderWireframeSettingsOpenTheWireframeGeometryDialog) {
+TEST_F(PenTextDialogs, RenderWireframeSettingsKeepACommonWidthOfThreeInTheSavedDocument) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> before = WindowIds();
     const WindowInfo menu = OpenMenu(kRenderMenu);
@@ -133,10 +134,37 @@ TEST_F(PenTextDialogs, RenderWireframeSettingsOpenTheWireframeGeometryDialog) {
     ASSERT_TRUE(WaitForNamed(before, "Wireframe Geometry", &dialog)) << "no Wireframe Geometry dialog";
     desktop_->Settle(1500);
     KeepPicture(desktop_->Capture(), "wireframe-geometry-open.png");
-    // OK at (117, 190)-(192, 213) of the dialog's 425 x 220 units.
+    // Of the dialog's 425 x 220 units: the common-width box at (10, 30)-(190, 43),
+    // the width list below it at (60, 50)-(190, 65), OK at (117, 190)-(192, 213).
+    // The box turns the list on; the list's third row is a width of 3.
+    ClickIn(dialog, 18, 36, 425, 220);
+    ClickIn(dialog, 125, 57, 425, 220);
+    for (int i = 0; i < 2; ++i) {
+        desktop_->Key("Down");
+        desktop_->Settle(150);
+    }
+    desktop_->Key("Return");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(dialog.rect), "wireframe-geometry-width-3.png");
     ClickIn(dialog, 154, 201, 425, 220);
     EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Wireframe Geometry", false, &dialog); }, 10000))
         << "OK did not close the dialog";
+    desktop_->Settle(1000);
+
+    const std::string path = Scratch() + "/wireframe.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    std::string error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+    int records = 0;
+    for (const SavedEntity& e : saved) {
+        if (!e.wireframe)
+            continue;
+        ++records;
+        EXPECT_TRUE(e.wireframeCommonWidth) << "the common width is not switched on in the saved document";
+        EXPECT_EQ(e.wireframeWidth, 3.0) << "the saved common width";
+    }
+    EXPECT_EQ(records, 1) << "the saved document holds no render settings with a wireframe record\n" << error;
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

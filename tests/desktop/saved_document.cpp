@@ -87,6 +87,13 @@ bool ReadSavedDocument(const std::string& path, const std::string& folder, std::
                 fields >> key >> protocol;
                 e.partKey = bytes(key);
                 e.partProtocol = bytes(protocol);
+            } else if (part == "wireframe") {
+                int on = 0, curves = 0, common = 0;
+                fields >> on >> curves >> common >> e.wireframeWidth;
+                e.wireframe = true;
+                e.wireframeOn = on != 0;
+                e.wireframeCurves = curves != 0;
+                e.wireframeCommonWidth = common != 0;
             } else if (part == "colour") {
                 fields >> e.colour[0] >> e.colour[1] >> e.colour[2];
             } else if (part == "layer") {

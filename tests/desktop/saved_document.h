@@ -3,7 +3,8 @@
 // wiring: each live entity's kind, subtype, whether it is hidden, its defining
 // points, for a solid its volume, box, centroid, face count and its first
 // four size fields, for a text its text, font name, style, height and
-// angle, for a catalogue part its key and protocol, its pen colour, its
+// angle, for a catalogue part its key and protocol, for the model's render
+// settings their wireframe switches and common width, its pen colour, its
 // layer's name and its display resolution code.
 #pragma once
 
@@ -36,6 +37,12 @@ struct SavedEntity {
     // A catalogue part's key and protocol (empty for other entities).
     std::string partKey;
     std::string partProtocol;
+    // The model's render settings' wireframe record: whether a render shows it,
+    // whether curves are drawn, whether one common line width is used, and
+    // that width (wireframe false for every other entity).
+    bool wireframe = false;
+    bool wireframeOn = false, wireframeCurves = false, wireframeCommonWidth = false;
+    double wireframeWidth = 0;
     // The pen colour's red, green and blue.
     int colour[3] = {-1, -1, -1};
     // The name of the entity's layer.

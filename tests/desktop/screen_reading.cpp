@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <utility>
+#include <vector>
 
 namespace torvex::desktop {
 namespace {
@@ -275,6 +277,121 @@ bool HasHandleSquare(const QImage& before, const QImage& after, const Rect& with
                 return true;
         }
     return false;
+}
+
+int TextBands(const QImage& picture, const Rect& area) {
+    int bands = 0;
+    int lastDark = -10;
+    for (int y = std::max(area.y, 0); y < area.y + area.h && y < picture.height(); ++y) {
+        bool dark = false;
+        for (int x = std::max(area.x, 0); x < area.x + area.w && x < picture.width() && !dark; ++x)
+            dark = qGray(picture.pixel(x, y)) < 100;
+        if (!dark)
+            continue;
+        if (y - lastDark > 3)
+            ++bands;
+        lastDark = y;
+    }
+    return bands;
+}
+
+bool DarkInk(QRgb p) {
+    return qGray(p) < 180;
+}
+
+GlyphShape ShapeOf(const QImage& picture, int left, int right, int top, int bottom, const InkTest& ink) {
+    GlyphShape shape;
+    const int height = bottom - top + 1;
+    bool inStroke = false;
+    for (int x = left; x <= right; ++x) {
+        int inked = 0;
+        for (int y = top; y <= bottom; ++y)
+            inked += ink(picture.pixel(x, y)) ? 1 : 0;
+        const bool stroke = 4 * inked >= 3 * height;
+        if (stroke && !inStroke)
+            ++shape.strokes;
+        inStroke = stroke;
+    }
+    // Background not reached from the border of the glyph's box (one pixel
+    // wider all round) lies in a hole.
+    const int w = right - left + 3, h = bottom - top + 3;
+    std::vector<int> seen(static_cast<size_t>(w * h), 0);
+    const auto background = [&](int i, int j) {
+        const int x = left - 1 + i, y = top - 1 + j;
+        return i == 0 || j == 0 || i == w - 1 || j == h - 1 || !ink(picture.pixel(x, y));
+    };
+    const auto fill = [&](int i0, int j0) {
+        std::vector<std::pair<int, int>> todo{{i0, j0}};
+        seen[static_cast<size_t>(j0 * w + i0)] = 1;
+        while (!todo.empty()) {
+            const auto [i, j] = todo.back();
+            todo.pop_back();
+            for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= w || nj >= h || seen[static_cast<size_t>(nj * w + ni)] != 0 ||
+                    !background(ni, nj))
+                    continue;
+                seen[static_cast<size_t>(nj * w + ni)] = 1;
+                todo.emplace_back(ni, nj);
+            }
+        }
+    };
+    fill(0, 0);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (seen[static_cast<size_t>(j * w + i)] == 0 && background(i, j)) {
+                ++shape.holes;
+                fill(i, j);
+            }
+    return shape;
+}
+
+std::vector<GlyphShape> Glyphs(const QImage& picture, const Rect& cell, const InkTest& ink) {
+    int top = cell.y + cell.h, bottom = cell.y - 1;
+    for (int y = cell.y; y < cell.y + cell.h; ++y)
+        for (int x = cell.x; x < cell.x + cell.w; ++x)
+            if (ink(picture.pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    std::vector<GlyphShape> glyphs;
+    int start = -1;
+    for (int x = cell.x; x <= cell.x + cell.w; ++x) {
+        bool inked = false;
+        for (int y = top; y <= bottom && x < cell.x + cell.w && !inked; ++y)
+            inked = ink(picture.pixel(x, y));
+        if (inked && start < 0)
+            start = x;
+        if (!inked && start >= 0) {
+            glyphs.push_back(ShapeOf(picture, start, x - 1, top, bottom, ink));
+            start = -1;
+        }
+    }
+    return glyphs;
+}
+
+std::vector<Rect> GlyphBoxes(const QImage& picture, const Rect& cell, const InkTest& ink) {
+    std::vector<Rect> boxes;
+    int start = -1;
+    for (int x = cell.x; x <= cell.x + cell.w; ++x) {
+        bool inked = false;
+        for (int y = cell.y; y < cell.y + cell.h && x < cell.x + cell.w && !inked; ++y)
+            inked = ink(picture.pixel(x, y));
+        if (inked && start < 0)
+            start = x;
+        if (inked || start < 0)
+            continue;
+        int top = cell.y + cell.h, bottom = cell.y - 1;
+        for (int y = cell.y; y < cell.y + cell.h; ++y)
+            for (int gx = start; gx < x; ++gx)
+                if (ink(picture.pixel(gx, y))) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        boxes.push_back(Rect{start, top, x - start, bottom - top + 1});
+        start = -1;
+    }
+    return boxes;
 }
 
 bool HasBareStringId(const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,35 @@ bool FirstPixelWhere(const QImage& image, const Rect& within, Test test, int* x,
 // name in it aside), over that span. y is -1 when no row is; the band ends
 // at -1 when it runs on past the upper half.
 Rect DrawingTitleBar(const QImage& screen, const Rect& frame);
+
+// Bands of rows holding dark (text) pixels, grey below 100, inside the area of
+// the picture: the lines of text a user counts. A gap of one or two rows
+// (under a line's descenders) is no new band.
+int TextBands(const QImage& picture, const Rect& area);
+
+// A glyph read as a user reads a digit, whatever its antialiasing: its
+// vertical strokes (runs of columns inked over three quarters of its height
+// or more) and its holes (background it encloses). A 1 is {1, 0}, a 0 {2, 1}.
+struct GlyphShape {
+    int strokes = 0;
+    int holes = 0;
+    bool operator==(const GlyphShape&) const = default;
+};
+
+// Which pixels are a text's ink; by default those darker than grey 180.
+using InkTest = std::function<bool(QRgb)>;
+bool DarkInk(QRgb p);
+
+// The shape of the glyph inked inside the box (edges included).
+GlyphShape ShapeOf(const QImage& picture, int left, int right, int top, int bottom,
+                   const InkTest& ink = DarkInk);
+
+// The glyphs of a one-line text inside the cell, left to right: runs of
+// columns with ink, each over the rows its text inks.
+std::vector<GlyphShape> Glyphs(const QImage& picture, const Rect& cell, const InkTest& ink = DarkInk);
+
+// The column runs of ink inside the cell, left to right, each as the box of its own ink.
+std::vector<Rect> GlyphBoxes(const QImage& picture, const Rect& cell, const InkTest& ink = DarkInk);
 
 // Whether a text holds a bare string id in brackets, as "[4463]".
 bool HasBareStringId(const std::string& text);

@@ -5,7 +5,8 @@
 // OK is clicked. A real F9 press in the drawing then zooms the drawing in
 // (the screen changes as the View menu's Zoom In changes it), and
 // "Shortcuts.ini" holds the key. Help > About shows the about window: its
-// picture's sky is blue, and OK closes it.
+// picture's sky is blue, and OK closes it. The manager's Print of the keyed
+// commands gives a page of their lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,9 @@ constexpr double kCategoriesX = 78, kCategoriesY = 122;
 constexpr double kCommandsX = 248, kCommandsY = 108;
 constexpr double kKeyX = 222, kKeyY = 179;
 constexpr double kOkX = 381, kOkY = 16;
+constexpr double kCancelX = 381, kCancelY = 36;
+constexpr double kPrintX = 381, kPrintY = 244;
+constexpr double kKeysOnlyX = 354, kKeysOnlyY = 265;
 
 class ShortcutsAbout : public DesktopTest {
   protected:
@@ -104,6 +108,55 @@ TEST_F(ShortcutsAbout, AKeyGivenInTheManagerRunsItsCommandAndAboutShowsThePictur
     desktop_->Key("Return");
     EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(about.name, false, nullptr); }, 5000))
         << "OK did not close the about window";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The manager's Print with its keys-only box ticked prints on the printer
+// the last print chose: File > Print (Ctrl+P) once with the dialog's file
+// printer, then Short Cut Manager, the box and Print. The page of the PDF,
+// rendered by pdftoppm, shows the header and one line for each of the
+// default set's 15 keyed commands, and nothing below them.
+TEST_F(ShortcutsAbout, PrintingTheKeysOnlyListGivesAPageOfTheKeyedCommands) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string pdf = home_.path().string() + "/print.pdf";
+    std::filesystem::remove(pdf);
+    std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+p");
+    WindowInfo printDialog;
+    ASSERT_TRUE(WaitForDialog(ids, &printDialog)) << "Ctrl+P opened no print dialog";
+    desktop_->Settle(1500);
+    desktop_->Key("Return");
+    const auto written = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(pdf, error) > 500 && !error &&
+               !desktop_->FindWindow(printDialog.name, false, nullptr);
+    };
+    ASSERT_TRUE(WaitUntil(written, 20000)) << "the first print wrote no PDF file";
+    desktop_->Settle(1000);
+    std::filesystem::remove(pdf);
+
+    WindowInfo manager;
+    ASSERT_TRUE(OpenFromMenu(kFileMenu, kShortcutRow, false, &manager))
+        << "File > Short Cut Manager opened nothing";
+    desktop_->Settle(800);
+    ClickUnits(manager, kKeysOnlyX, kKeysOnlyY);
+    ClickUnits(manager, kPrintX, kPrintY);
+    ASSERT_TRUE(WaitUntil(written, 20000)) << "Print wrote no PDF file";
+    desktop_->Settle(1000);
+    ClickUnits(manager, kCancelX, kCancelY);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(manager.name, false, nullptr); }, 5000))
+        << "Cancel did not end the manager";
+
+    const std::string stem = Scratch() + "/keys";
+    const std::string command = "pdftoppm -r 200 -png -singlefile '" + pdf + "' '" + stem + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull()) << "no picture of the page";
+    page = page.convertToFormat(QImage::Format_RGB32);
+    KeepPicture(page, "shortcuts-printed-keys.png");
+    const int lines = TextBands(page, Rect{0, 0, page.width(), page.height()});
+    EXPECT_EQ(lines, 16) << "the page should show the header and the 15 keyed commands";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -1,7 +1,8 @@
 // Symbols on the desktop, as a user meets them: two lines drawn with the
 // Tools palette's Line button and box-selected; a real right click on one of
 // them and its menu's Make Symbol row make a definition of that line and open
-// the Symbol Manager on it, whose Edit button opens it for editing, with the
+// the Symbol Manager on it, listing it as "name (0)" (read from the screen),
+// whose Edit button opens it for editing, with the
 // exit button in the drawing's lower right corner;
 // a line drawn during the editing joins it, and a real click on the button
 // ends the editing. Window > Symbols shows the "Symbols:" palette with its
@@ -19,6 +20,7 @@
 
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/desktop/saved_document.h"
+#include "tests/desktop/screen_reading.h"
 
 namespace torvex::desktop {
 namespace {
@@ -166,7 +168,35 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbol Manager", false, &manager); }, 10000))
         << "Make Symbol opened no Symbol Manager";
     desktop_->Settle(1000);
-    KeepPicture(desktop_->Capture(manager.rect), "symbols-manager.png");
+    const QImage listed = desktop_->Capture(manager.rect);
+    KeepPicture(listed, "symbols-manager.png");
+    // Its list, read from the screen, holds one row, the new definition's
+    // "name (count)" with a count of 0. The list fills (90, 40)-(290, 240) of
+    // the dialog's 520 x 310 units; the row is selected, its text drawn in
+    // the selection's colours.
+    {
+        const int left = listed.width() * 92 / 520, right = listed.width() * 280 / 520;
+        const int top = listed.height() * 41 / 310, bottom = listed.height() * 238 / 310;
+        const QRgb selection = listed.pixel(right - 4, top + 4);
+        const auto near = [](QRgb a, QRgb b) { return std::abs(qGray(a) - qGray(b)) <= 40; };
+        int rowEnd = top + 4;
+        while (rowEnd < bottom && near(listed.pixel(right - 4, rowEnd), selection))
+            ++rowEnd;
+        const Rect row{left, top, right - left, rowEnd - top};
+        const InkTest onSelection = [&](QRgb p) { return std::abs(qGray(p) - qGray(selection)) > 80; };
+        const std::vector<Rect> glyphs = GlyphBoxes(listed, row, onSelection);
+        ASSERT_GE(glyphs.size(), 5u) << "the list shows no row of a name and a count";
+        const Rect& count = glyphs[glyphs.size() - 2];
+        EXPECT_EQ(
+            ShapeOf(listed, count.x, count.x + count.w - 1, count.y, count.y + count.h - 1, onSelection),
+            (GlyphShape{2, 1}))
+            << "the row's count is not read as 0";
+        int below = 0;
+        for (int y = rowEnd + 2; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                below += DarkInk(listed.pixel(x, y)) ? 1 : 0;
+        EXPECT_EQ(below, 0) << "the list shows more than the one row";
+    }
     desktop_->Click(manager.rect.x + manager.rect.w * 42 / 520, manager.rect.y + manager.rect.h * 80 / 310);
 
     // The new definition is open for editing: the exit button in the

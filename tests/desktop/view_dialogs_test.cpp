@@ -100,6 +100,38 @@ TEST_F(ViewDialogs, NewViewByAnglesIsListedAndShown) {
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
+// Keys typed into View Properties as soon as it opens, before any field is
+// clicked, are the dialog's: "fdsa" (the drawing window's keys for the
+// isometric, top, front and right views) typed there and the dialog
+// cancelled leave the drawing as it was.
+TEST_F(ViewDialogs, KeysTypedIntoViewPropertiesBeforeAnyClickStayInTheDialog) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(frame.rect.CentreX() - 80, frame.rect.CentreY() + 40));
+    Park();
+    desktop_->Settle(1000);
+    const QImage before = Still();
+    const WindowInfo menu = OpenMenu(kViewMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kNewViewRow);
+    const WindowInfo dialog =
+        DialogOf([&] { desktop_->Click(rows[kNewViewRow].rect.x + 40, rows[kNewViewRow].rect.CentreY()); });
+    ASSERT_NE(dialog.id, XCB_WINDOW_NONE) << "New View opened no dialog";
+    desktop_->Type("fdsa");
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(dialog.rect), "view-dialogs-typed-at-once.png");
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "Escape did not end View Properties";
+    Park();
+    desktop_->Settle(1500);
+    const QImage after = Still();
+    KeepPicture(after, "view-dialogs-typed-at-once-after.png");
+    EXPECT_LT(DifferingPixels(before, after, Drawing()), 50) << "the typed keys changed the drawing's view";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
 TEST_F(ViewDialogs, TheTrackballsOptionsSetTheStepOfItsArrows) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();

@@ -5,6 +5,8 @@
 // Options (the step angle, the model's centre), Spherical Duplicate (steps,
 // remembered parameters, the counts OK needs) and the zebra settings (the
 // count's ratio, clamped colours, an empty box, one apply after a drag).
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest/QTest>
 #include <cmath>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/dialogs/PerspectiveDist.h"
 #include "modeling/dialogs/SpherDup.h"
@@ -25,6 +28,9 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/slider.h"
+#include "modeling/ui/dialog/timer.h"
+#include "modeling/windows/winevents.h"
+#include "platform/win/winclock.h"
 #include "tests/dialogs/dialog_events.h"
 #include "tests/dialogs/general_windows_fixture.h"
 #include "tests/display/view_fixture.h"
@@ -188,10 +194,26 @@ TEST_F(ViewDialogs, AStandardViewOpensReadOnlyAndKeepsItsCameraAndAZeroDistance)
     EXPECT_TRUE(said.texts.empty());
 }
 
+// A drawing view being worked in: counts its regenerations.
+struct ActiveDrawingView : EntData {
+    int Update() override {
+        ++regenerations;
+        return 1;
+    }
+    int regenerations = 0;
+};
+
+// Every accepted Apply marks the document and regenerates the active drawing
+// view once; a refused one does neither.
 TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
     SaidMessages said;
     AddView(VIEW_SUBTYPE_NAMED, "Other");
     ViewClass* mine = AddView(VIEW_SUBTYPE_NAMED, "Mine", Pt3D(0, -10, 0), Pt3D(0, 0, 0), true);
+    ActiveDrawingView drawingView;
+    globals->ActiveDrawingView = &drawingView;
+    struct Leave {
+        ~Leave() { globals->ActiveDrawingView = nullptr; }
+    } leave;
     kelViewPropsDlgC dialog(mine, 0, DLG_MODAL);
     Start(dialog);
     struct Case {
@@ -205,6 +227,7 @@ TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
                           Case{"MINE", true, nullptr}, Case{"Fresh", true, nullptr}}) {
         said.texts.clear();
         const int marks = host_.changedMarks;
+        const int regenerations = drawingView.regenerations;
         if (c.typed[0] == '\0')
             Erase(dialog, VIEWPROPS_NAME);
         else
@@ -219,9 +242,27 @@ TEST_F(ViewDialogs, RenamesRefuseOtherViewsNamesAndAcceptACaseOnlyChange) {
             EXPECT_EQ(said.texts[0], c.message);
             EXPECT_EQ(host_.changedMarks, marks) << "a refused name records nothing";
         }
+        EXPECT_EQ(drawingView.regenerations, regenerations + (c.accepted ? 1 : 0)) << c.typed;
     }
     EXPECT_EQ(std::string(mine->GetViewName()), "Fresh");
     EXPECT_EQ(dialog.GetResult(), 0) << "Apply keeps the dialog open";
+}
+
+// View Properties waits for picks of the eye in the drawing window while it
+// is open, yet it is opened from the menus and typed into: shown modally it
+// takes the activation, so that keys typed before a field is clicked go to
+// its focused field and not to the drawing window.
+TEST_F(ViewDialogs, ViewPropertiesTakesTheKeysAsItShowsWhileItsEyeWaitsForPicks) {
+    ViewClass* mine = AddView(VIEW_SUBTYPE_NAMED, "Mine", Pt3D(10, 0, 0), Pt3D(0, 0, 0), true);
+    kelViewPropsDlgC dialog(mine, 0, DLG_MODAL);
+    kelEventDlg start(KEL_DLG_INIT);
+    kelDialog::SendEvent(&dialog, dialog.GetId(), &start);
+    ASSERT_EQ(dialog.Mode(), VIEWPROPS_BY_POINTS);
+    ASSERT_NE(dialog.GetActiveInputSet(), nullptr) << "the eye's fields wait for picks";
+    EXPECT_NE(GetActiveWindow(), dialog.GetHwnd());
+    dialog.Show(1);
+    EXPECT_EQ(GetActiveWindow(), dialog.GetHwnd()) << "the shown dialog left the keys elsewhere";
+    dialog.Show(0);
 }
 
 TEST_F(ViewDialogs, ModesKeepWhatWasTypedAndATurnAppliesOnce) {
@@ -466,6 +507,61 @@ TEST_F(ViewDialogs, ZebraCountRatioColoursAndOneApplyAfterADrag) {
     EXPECT_EQ(record.darkColour.green, 10);
     EXPECT_EQ(record.origin, Pt3D(4, 5, 6));
     EXPECT_EQ(record.radius, 33.0);
+}
+
+// The settings are applied by the dialog's own timer, whose ticks come
+// through the event getter as every other input does (so a journal replays
+// them): a slider released at T applies once the getter serves T + 1 s, not
+// before, and nothing more is applied while nothing changes.
+TEST_F(ViewDialogs, ZebraSettingsApplyOneSecondAfterTheReleaseThroughTheGetter) {
+    struct Live {
+        ~Live() { qwin_ClockLive(); }
+    } live;
+    // A timer due at every poll: it counts the polls the getter's ticks make.
+    struct Polls : kelTimer {
+        Polls() : kelTimer(nullptr, 0) {}
+        int32_t Notify(int32_t mode) override {
+            if (mode == kFired)
+                ++count;
+            return kelTimer::Notify(mode);
+        }
+        int count = 0;
+    } polls;
+    polls.Enable(true);
+    // The getter served, the clock held at ms, until its ticks have polled
+    // the timers twice (a loaded machine may take a while).
+    const auto serveAt = [&polls](int64_t ms) {
+        qwin_ClockFollow(ms);
+        const int start = polls.count;
+        QElapsedTimer served;
+        served.start();
+        while (polls.count < start + 2 && served.elapsed() < 10000) {
+            win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+            QThread::msleep(2);
+        }
+    };
+    ZebraAnalysis record;
+    record.darkColour.green = 20;
+    kelZebraSettingsDlgC dialog("Zebra", &record, {}, ZEBRA_MODE_REFLECTION, 0, 0x8000000);
+    qwin_ClockFollow(100000);
+    Start(dialog);
+    serveAt(101500);
+    ASSERT_FALSE(dialog.Dirty()) << "the opening settings were not applied by the timer";
+    ASSERT_EQ(record.darkColour.green, 20);
+
+    qwin_ClockFollow(200000);
+    auto* slider = dynamic_cast<kelSliderControl*>(dialog.FindControl(ZEBRA_RED + 4));
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(90);
+    kelEventSlider change(KEL_SLIDER_VALCHANGE);
+    kelDialog::SendEvent(&dialog, ZEBRA_RED + 4, &change);
+    serveAt(200900);
+    EXPECT_EQ(record.darkColour.green, 20) << "applied before the second was over";
+    serveAt(201000);
+    EXPECT_EQ(record.darkColour.green, 90) << "not applied a second after the release";
+    record.darkColour.green = 33;
+    serveAt(205000);
+    EXPECT_EQ(record.darkColour.green, 33) << "applied again without a change";
 }
 
 }  // namespace
