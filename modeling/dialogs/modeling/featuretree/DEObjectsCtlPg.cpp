@@ -29,55 +29,52 @@ std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> g_table;
 std::unordered_map<const EntData*, std::vector<kelDEObjsTreeItem*>> g_byEntity;
 
 // The expanded state of every entity a rebuild has seen, by entity id (an id
-// is never given twice, unlike an address).
-std::unordered_map<int32_t, bool> g_expanded;
+// is never given twice, unlike an address), with the save that last set it.
+struct ExpandState {
+    bool expanded = false;
+    uint32_t save = 0;
+};
+std::unordered_map<int32_t, ExpandState> g_expanded;
+uint32_t g_save = 0;
 
-enum class ExpandMode { Save, Restore, Clear };
+enum class ExpandMode { Save, Restore };
 
-// Carries each row's expansion into its entity's state and back.
+// Carries each row's expansion into its entity's state and back. A save visits
+// every row once: the first row of an entity in this save sets its state, the
+// others can only add their expansion to it, so an entity shown in several
+// places is expanded when any of its rows was.
 class DEOSaveRestoreTreeIter : public kelTreeIter {
   public:
-    DEOSaveRestoreTreeIter(kelTreeControl* tree, ExpandMode mode) : tree_(tree), mode_(mode) {}
-    bool Begin(int32_t, void*) override {
-        if (mode_ == ExpandMode::Save) {
-            DEOSaveRestoreTreeIter clear(tree_, ExpandMode::Clear);
-            tree_->GetTreeData()->ForEach(clear, nullptr, true, true);
-        }
-        return true;
+    explicit DEOSaveRestoreTreeIter(ExpandMode mode) : mode_(mode) {
+        if (mode_ == ExpandMode::Save)
+            ++g_save;
     }
     bool Visit(void* element, void*) override {
         auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element));
         const EntData* entity = item != nullptr ? item->Entity() : nullptr;
         if (entity == nullptr)
             return true;
-        const int32_t id = entity->GetId();
-        switch (mode_) {
-            case ExpandMode::Clear:
-                g_expanded[id] = false;
-                break;
-            case ExpandMode::Save:
-                if (item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0)
-                    g_expanded[id] = true;
-                break;
-            case ExpandMode::Restore: {
-                // An entity no rebuild has seen shows expanded, as the builder
-                // made its row.
-                const auto known = g_expanded.find(id);
-                item->SetExpanded(known == g_expanded.end() || known->second ? 1 : 0, false, nullptr);
-                break;
-            }
+        if (mode_ == ExpandMode::Save) {
+            const bool expanded = item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0;
+            ExpandState& state = g_expanded[entity->GetId()];
+            state.expanded = (state.save == g_save && state.expanded) || expanded;
+            state.save = g_save;
+            return true;
         }
+        // An entity no rebuild has seen shows expanded, as the builder made its row.
+        const auto known = g_expanded.find(entity->GetId());
+        item->SetExpanded(known == g_expanded.end() || known->second.expanded ? 1 : 0, false, nullptr);
         return true;
     }
 
   private:
-    kelTreeControl* tree_;
     ExpandMode mode_;
 };
 
+// Every row, collapsed branches included.
 void Walk(kelTreeControl* tree, ExpandMode mode) {
-    DEOSaveRestoreTreeIter walk(tree, mode);
-    tree->GetTreeData()->ForEach(walk, nullptr, true, true);
+    DEOSaveRestoreTreeIter walk(mode);
+    tree->GetTreeData()->Walk(walk, nullptr, true, true);
 }
 
 // While the tree is built the members of a selected group are not selected
@@ -279,7 +276,7 @@ bool FeatureTree_IsExpandedEntity(const EntData* entity) {
     if (entity == nullptr)
         return false;
     const auto found = g_expanded.find(entity->GetId());
-    return found != g_expanded.end() && found->second;
+    return found != g_expanded.end() && found->second.expanded;
 }
 
 void FeatureTree_ForgetExpansion() {

@@ -83,7 +83,12 @@ const char* kelDEObjsTreeItem::GetDisplayText() {
     EntData* entity = Entity();
     if (entity == nullptr)
         return nullptr;
-    name_ = NameOf(entity);
+    // Read on every measure and paint of the row: into a buffer left
+    // uninitialised, since the name ends where the entity writes its end.
+    char name[256];
+    name[0] = 0;
+    entity->GetName(name, sizeof name);
+    name_.assign(name);
     return name_.c_str();
 }
 
