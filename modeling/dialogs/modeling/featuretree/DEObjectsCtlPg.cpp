@@ -17,6 +17,7 @@
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/treectl/treectl.h"
+#include "platform/win/winpaint.h"
 
 namespace {
 
@@ -183,8 +184,11 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
     Walk(tree_, ExpandMode::Restore);
     needsRebuild_ = 0;
     ++rebuilds_;
-    tree_->Redraw(true);
     tree_->UpdateScrollBars(true);
+    // The rows are painted in the next paint pass, not here: a command
+    // often asks for several refreshes in a row, and each would otherwise
+    // paint the whole view again at once.
+    InvalidateRect(tree_->GetHwnd(), nullptr, true);
 }
 
 kelDEObjsTreeItem* kelDEObjectsCtlPgC::AddRootItem(kelDEObjsTreeItem* item, bool deleteOnFailure) {
