@@ -171,7 +171,8 @@ class FeatureTreeSession : public DrawingSessionTest {
             tree->GetEditField(&open);
             EXPECT_TRUE(open) << "the second click on the selected row opened no editor";
             const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(hole_);
-            EXPECT_TRUE(rows != nullptr && tree->GetSelection() == rows->front()) << "the hole's row is not selected";
+            EXPECT_TRUE(rows != nullptr && tree->GetSelection() == rows->front())
+                << "the hole's row is not selected";
         });
         s.InDialog(number_, [&](JournalBuilder& j) {
             if (erase)
@@ -195,7 +196,8 @@ TEST_F(FeatureTreeSession, AHoleRenamedInPlaceKeepsItsNameInTheSavedDocument) {
 
     DrawingSession rename = Session();
     RenameInPlace(rename, "Bolt Holes");
-    rename.Do([this] { EXPECT_STREQ(hole_->Name(), "Bolt Holes") << "the typed name did not reach the hole"; });
+    rename.Do(
+        [this] { EXPECT_STREQ(hole_->Name(), "Bolt Holes") << "the typed name did not reach the hole"; });
     rename.SaveAs();
     ASSERT_TRUE(Run(rename));
     EXPECT_TRUE(g_messages.empty()) << g_messages.front();
