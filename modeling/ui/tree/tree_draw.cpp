@@ -397,7 +397,10 @@ void kelTreeItem::DrawLabelText(int16_t left, int16_t top, int16_t right, int16_
 }
 
 int16_t kelTreeItem::GetLabelWidth() {
-    const char* text = GetText(nullptr, 0);
+    return MeasureLabel(GetText(nullptr, 0));
+}
+
+int16_t kelTreeItem::MeasureLabel(const char* text) const {
     if (text == nullptr || text[0] == 0)
         return 0;
     uint8_t style = kForceSelect;

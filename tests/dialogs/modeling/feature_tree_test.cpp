@@ -727,6 +727,9 @@ TEST_F(FeatureTreeTest, RenamingInPlaceRefusesEmptyLongAndSiblingNamesWithAMessa
         EXPECT_EQ(hole->Name(), k.name != nullptr ? std::string(k.name) : k.text);
         EXPECT_EQ(RowOf(hole)->GetText(nullptr, 0), std::string(hole->Name()))
             << "the row shows the live name";
+        ASSERT_NE(RowOf(hole)->GetStoredText(), nullptr);
+        EXPECT_EQ(std::string(RowOf(hole)->GetStoredText()), hole->Name())
+            << "the row keeps the name as its own text: it is measured on it and shows it once the hole goes";
         ASSERT_EQ(Boxes().size(), k.message != 0 ? 1u : 0u);
         if (k.message != 0) {
             EXPECT_EQ(Boxes().front(), Text(k.message));

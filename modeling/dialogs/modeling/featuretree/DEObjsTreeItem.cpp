@@ -1,6 +1,7 @@
 // One row of the Feature Tree (see DEObjsTreeItem.h).
 #include "modeling/dialogs/modeling/featuretree/DEObjsTreeItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "modeling/appstate/appsettings.h"
@@ -76,7 +77,14 @@ void kelDEObjsTreeItem::SetText(const char* text) {
     if (entity->Type() == ENT_DIMENSION)
         dcm_RenameDimension(entity, text);
     entity->SetName(text);
-    kelTree_TouchLayout();
+    // Every row of the entity keeps the new name as its own text: rows are
+    // measured on it, and show it once the entity is gone.
+    const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(entity);
+    if (rows == nullptr || std::find(rows->begin(), rows->end(), this) == rows->end())
+        kelDETreeItem::SetText(text);
+    if (rows != nullptr)
+        for (kelDEObjsTreeItem* row : *rows)
+            row->kelDETreeItem::SetText(text);
 }
 
 const char* kelDEObjsTreeItem::GetDisplayText() {
@@ -90,6 +98,11 @@ const char* kelDEObjsTreeItem::GetDisplayText() {
     entity->GetName(name, sizeof name);
     name_.assign(name);
     return name_.c_str();
+}
+
+int16_t kelDEObjsTreeItem::GetLabelWidth() {
+    const char* made = GetStoredText();
+    return made != nullptr ? MeasureLabel(made) : kelDETreeItem::GetLabelWidth();
 }
 
 FeatureTreeRename kelDEObjsTreeItem::CheckRename(const char* text) {
