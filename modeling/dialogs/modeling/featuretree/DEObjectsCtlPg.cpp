@@ -40,10 +40,11 @@ uint32_t g_save = 0;
 
 enum class ExpandMode { Save, Restore };
 
-// Carries each row's expansion into its entity's state and back. A save visits
-// every row once: the first row of an entity in this save sets its state, the
-// others can only add their expansion to it, so an entity shown in several
-// places is expanded when any of its rows was.
+// Carries each row's expansion into its entity's state and back, by the id
+// each row keeps. A save visits every row once: the first row of an entity
+// in this save sets its state, the others can only add their expansion to
+// it, so an entity shown in several places is expanded when any of its rows
+// was.
 class DEOSaveRestoreTreeIter : public kelTreeIter {
   public:
     explicit DEOSaveRestoreTreeIter(ExpandMode mode) : mode_(mode) {
@@ -51,31 +52,36 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
             ++g_save;
     }
     bool Visit(void* element, void*) override {
-        auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element));
-        const EntData* entity = item != nullptr ? item->Entity() : nullptr;
-        if (entity == nullptr)
-            return true;
+        if (auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element)))
+            Row(item);
+        return true;
+    }
+    void Row(kelDEObjsTreeItem* item) {
+        if (item->EntityId() == 0)
+            return;
         if (mode_ == ExpandMode::Save) {
             const bool expanded = item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0;
-            ExpandState& state = g_expanded[entity->GetId()];
+            ExpandState& state = g_expanded[item->EntityId()];
             state.expanded = (state.save == g_save && state.expanded) || expanded;
             state.save = g_save;
-            return true;
+            return;
         }
         // An entity no rebuild has seen shows expanded, as the builder made its row.
-        const auto known = g_expanded.find(entity->GetId());
+        const auto known = g_expanded.find(item->EntityId());
         item->SetExpanded(known == g_expanded.end() || known->second.expanded ? 1 : 0, false, nullptr);
-        return true;
     }
 
   private:
     ExpandMode mode_;
 };
 
-// Every row, collapsed branches included.
-void Walk(kelTreeControl* tree, ExpandMode mode) {
+// Every row that stands for an entity, over the item table (in the order the
+// rows were made): a rebuild of thousands of rows walks neither the tree nor
+// the entities themselves.
+void Walk(ExpandMode mode) {
     DEOSaveRestoreTreeIter walk(mode);
-    tree->GetTreeData()->Walk(walk, nullptr, true, true);
+    for (const auto& entry : g_table)
+        walk.Row(entry.second);
 }
 
 // While the tree is built the members of a selected group are not selected
@@ -177,11 +183,11 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
         default:
             break;
     }
-    Walk(tree_, ExpandMode::Save);
+    Walk(ExpandMode::Save);
     tree_->DeleteAllItems();
     FeatureTree_ResetItemTable();
     FeatureTree_Build(this);
-    Walk(tree_, ExpandMode::Restore);
+    Walk(ExpandMode::Restore);
     needsRebuild_ = 0;
     ++rebuilds_;
     tree_->UpdateScrollBars(true);

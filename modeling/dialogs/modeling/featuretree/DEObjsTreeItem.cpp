@@ -32,7 +32,8 @@ std::string NameOf(EntData* entity) {
 }  // namespace
 
 kelDEObjsTreeItem::kelDEObjsTreeItem(EntData* entity, const char* text)
-    : kelDETreeItem(text, reinterpret_cast<uintptr_t>(entity)) {}
+    : kelDETreeItem(text, reinterpret_cast<uintptr_t>(entity)),
+      entityId_(entity != nullptr ? entity->GetId() : 0) {}
 
 int16_t kelDEObjsTreeItem::OnDoubleClick(uint32_t* flags, const kelPoint& /*point*/,
                                          const kelRect& /*zone*/) {

@@ -34,6 +34,9 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     ~kelDEObjsTreeItem() override = default;
 
     EntData* Entity() const { return reinterpret_cast<EntData*>(GetData()); }
+    // The id of the entity the row was made for (0 for a link group), kept
+    // after the entity goes.
+    int32_t EntityId() const { return entityId_; }
 
     // The row the builder placed this one under (null at the top level).
     kelDEObjsTreeItem* LogicalParent() const { return parent_; }
@@ -80,6 +83,7 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     FeatureTreeSelectHandler select_ = nullptr;
     FeatureTreeContextHandler context_ = nullptr;
     kelDEObjsTreeItem* parent_ = nullptr;
+    int32_t entityId_ = 0;
     bool inCycle_ = false;
     std::string name_;
 };
