@@ -2,7 +2,8 @@
 // Feature Tree page (Qt offscreen).
 //
 // BM_RebuildAgainstOneWalk: one selected solid whose chain holds 100, 500 or
-// 2,000 features (each with one input curve). Ours: the page's full rebuild.
+// 2,000 features (each with one input curve). Ours: the page's full rebuild
+// (rows made, laid out and measured; their repaint waits for the next paint pass).
 // The reference: one walk from the chain's result down its history that
 // visits every feature and its links once and makes the text a row shows
 // (name and link counts). Target: the counter "ratio" at most 3.

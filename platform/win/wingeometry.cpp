@@ -58,6 +58,20 @@ int Depth(const Entry& e) {
     return d;
 }
 
+// Whether a window lies above another that overlaps it at the same depth, as
+// a click would find it: of two siblings the one later in their parent's
+// stacking order (a control shown over a larger one, or raised); windows under
+// different parents keep the order they were met in, the later above.
+bool StackedAbove(const Entry& a, const Entry& b) {
+    QWidget* wa = a.outer;
+    QWidget* wb = b.outer;
+    if (wa == nullptr || wb == nullptr || wa->parentWidget() == nullptr ||
+        wa->parentWidget() != wb->parentWidget())
+        return true;
+    const QObjectList& stack = wa->parentWidget()->children();
+    return stack.indexOf(wa) > stack.indexOf(wb);
+}
+
 }  // namespace
 
 void GeometryChanged() {
@@ -273,7 +287,7 @@ HWND qwin_ChildFromPoint(HWND parent, POINT point) {
         if (!IsChild(parent, HandleOf(*e)) || !e->client->isVisible() || !ClientOnScreen(*e).contains(g))
             continue;
         int d = Depth(*e);
-        if (d >= bestDepth) {
+        if (d > bestDepth || (d == bestDepth && StackedAbove(*e, *best))) {
             best = e;
             bestDepth = d;
         }

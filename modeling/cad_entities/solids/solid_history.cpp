@@ -3,6 +3,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 
 #include <cmath>
+#include <cstddef>
 #include <unordered_set>
 
 #include "modeling/acis/draw/wireframe.h"
@@ -113,6 +114,35 @@ SolidClass* HoleAt(EntData* e, const Pt3D& point, std::unordered_set<const EntDa
     return nullptr;
 }
 
+// The last entity of the walk from `start` by `step` before the walk ends or
+// comes back to an entity it passed. Feature chains of thousands of solids are
+// walked on every Feature Tree refresh, so the walk keeps no set of what it
+// passed: a marker left on the walker at every power of two of steps (Brent's
+// loop test) is met again only when the walk loops. Only a walk that loops, in
+// a damaged document, is walked again with a set, to stop where a set stops.
+template <class Step>
+EntData* WalkToEnd(EntData* start, Step step) {
+    EntData* marker = start;
+    EntData* at = start;
+    std::size_t power = 1, length = 0;
+    for (EntData* next = step(at); next != nullptr; next = step(at)) {
+        if (next == marker) {
+            std::unordered_set<const EntData*> seen{start};
+            EntData* end = start;
+            for (EntData* n = step(end); n != nullptr && seen.insert(n).second; n = step(end))
+                end = n;
+            return end;
+        }
+        at = next;
+        if (++length == power) {
+            marker = at;
+            power *= 2;
+            length = 0;
+        }
+    }
+    return at;
+}
+
 }  // namespace
 
 // ---- walks --------------------------------------------------------------------------------
@@ -120,12 +150,7 @@ SolidClass* HoleAt(EntData* e, const Pt3D& point, std::unordered_set<const EntDa
 EntData* Solid_FindTopSolid(EntData* entity) {
     if (!IsSolid(entity))
         return entity;
-    std::unordered_set<const EntData*> seen{entity};
-    EntData* top = entity;
-    for (EntData* up = SuspendedSolidParent(top); up != nullptr && seen.insert(up).second;
-         up = SuspendedSolidParent(top))
-        top = up;
-    return top;
+    return WalkToEnd(entity, [](EntData* e) { return SuspendedSolidParent(e); });
 }
 
 EntData* Solid_FindFeatureOwner(EntData* entity, bool allowDeleted, bool allowHidden) {
@@ -137,12 +162,7 @@ EntData* Solid_FindFeatureOwner(EntData* entity, bool allowDeleted, bool allowHi
     // the walk goes to the end of the chain in every case.
     (void)allowDeleted;
     (void)allowHidden;
-    std::unordered_set<const EntData*> seen{entity};
-    EntData* end = entity;
-    for (EntData* next = SuspendedChild(end); next != nullptr && seen.insert(next).second;
-         next = SuspendedChild(end))
-        end = next;
-    return end;
+    return WalkToEnd(entity, [](EntData* e) { return SuspendedChild(e); });
 }
 
 EntData* Solid_FindChainEnd(EntData* entity) {

@@ -222,6 +222,8 @@ class kelTreeItem {
     // 0 for no text; else the text's width (without prefix and suffix) in the
     // label font plus 11.
     virtual int16_t GetLabelWidth();
+    // The same for any text, in this item's label font (tree_draw.cpp).
+    int16_t MeasureLabel(const char* text) const;
     // 1 when the zone bit is the icon or the label zone.
     virtual int16_t CanSelectAt(uint32_t* flags, const kelPoint& point, const kelRect& zone);
     // 1 when the point lies in the zone rectangle, edges included.

@@ -4,6 +4,9 @@
 // subclasses replace or extend any column. The coordinates the steps hand to
 // the drawing port follow its rules (filled and inverted rectangles exclude
 // their right and bottom edges, lines include both ends).
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,40 @@ std::string DimensionLayerName() {
     char buffer[256] = {};
     const char* name = CurrentLayerTable->GetName(id, buffer, sizeof buffer);
     return name != nullptr ? std::string(name) : std::string();
+}
+
+// The width of a label text in the label font of the style, as the sum of its
+// characters' advances. Shaping a text through the font engine costs far more
+// than laying out a row, and every row of a rebuilt tree is measured to size
+// the scrolled canvas: a tree of thousands of rows spent nearly all its
+// rebuild shaping texts. The texts are single-byte, so each style keeps the
+// advance of each of the 256 characters, measured the first time it is met.
+// The sum leaves kerning out, a pixel or two that the label column's margin
+// takes up; the label font never changes while the program runs.
+int32_t LabelTextWidth(const char* text, uint8_t style) {
+    static std::array<std::array<int16_t, 256>, 4> advances = [] {
+        std::array<std::array<int16_t, 256>, 4> unknown{};
+        for (auto& table : unknown)
+            table.fill(-1);
+        return unknown;
+    }();
+    auto& table = advances[((style & kBold) != 0 ? 1 : 0) + ((style & kItalic) != 0 ? 2 : 0)];
+    int32_t width = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        int16_t& advance = table[static_cast<unsigned char>(*c)];
+        if (advance < 0) {
+            // Measured on the current port, or on a scratch image when there
+            // is none (rows are laid out before anything is painted).
+            static QImage scratch(1, 1, QImage::Format_ARGB32);
+            static Win2dImageDC scratchDC(&scratch);
+            win2d_PortGuard guard(win2d_GetCurrentDC() == nullptr ? &scratchDC : nullptr);
+            win2d_SetFont(0, kLabelFontSize, style);
+            const char one[2] = {*c, 0};
+            advance = std::max<int16_t>(win2d_TextWidth(one, nullptr), 0);
+        }
+        width += advance;
+    }
+    return width;
 }
 
 }  // namespace
@@ -360,21 +397,18 @@ void kelTreeItem::DrawLabelText(int16_t left, int16_t top, int16_t right, int16_
 }
 
 int16_t kelTreeItem::GetLabelWidth() {
-    const char* text = GetText(nullptr, 0);
+    return MeasureLabel(GetText(nullptr, 0));
+}
+
+int16_t kelTreeItem::MeasureLabel(const char* text) const {
     if (text == nullptr || text[0] == 0)
         return 0;
-    // Measured in the label font on the current port, or on a scratch image
-    // when there is none (rows are laid out before anything is painted).
-    static QImage scratch(1, 1, QImage::Format_ARGB32);
-    static Win2dImageDC scratchDC(&scratch);
-    win2d_PortGuard guard(win2d_GetCurrentDC() == nullptr ? &scratchDC : nullptr);
     uint8_t style = kForceSelect;
     if (TestFlags(KEL_TREEITEM_BOLD, false))
         style |= kBold;
     if (TestFlags(KEL_TREEITEM_ITALIC, false))
         style |= kItalic;
-    win2d_SetFont(0, kLabelFontSize, style);
-    return static_cast<int16_t>(win2d_TextWidth(text, nullptr) + 11);
+    return static_cast<int16_t>(std::min<int32_t>(LabelTextWidth(text, style) + 11, INT16_MAX));
 }
 
 // ---- the check box ----

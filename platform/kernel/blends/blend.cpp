@@ -50,6 +50,7 @@ OpResult finishBlend(const Body& body, Builder& builder, const char* what) {
     std::vector<const Body*> inputs{&body};
     OpResult r;
     r.history = buildHistory(inputs, *topology, modified, deleted);
+    matchCopiedEdges(inputs, *topology, modified, r.history);
     r.body = carryOver(inputs, topology, r.history);
     // A solid must stay one: a builder that lost a face on the way reports done all the same.
     if (!r.body || (body.kind() == BodyKind::solid && r.body->kind() != BodyKind::solid))

@@ -257,6 +257,7 @@ OpResult Finish(const Body& body, BRepFilletAPI_LocalOperation& op, Fault fault,
     std::vector<const Body*> inputs{&body};
     OpResult r;
     r.history = buildHistory(inputs, *topology, modified, deleted);
+    matchCopiedEdges(inputs, *topology, modified, r.history);
     r.body = carryOver(inputs, topology, r.history);
     return r;
 }

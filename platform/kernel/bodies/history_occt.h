@@ -26,6 +26,18 @@ using DeletedFn = std::function<bool(const TopoDS_Shape&)>;
 History buildHistory(const std::vector<const Body*>& inputs, const Body::Topology& result,
                      const ModifiedFn& modified, const DeletedFn& deleted);
 
+// Edges a builder copied without reporting it. Fillets and chamfers rebuild the
+// faces beside the edges they change, and the other edges of those faces come
+// back as new shapes that the builder reports as deleted, not as modified:
+// without this they would lose their ids, and with them whatever was found by
+// those ids (the rims of a hole in a face next to a rounded edge). An input edge
+// gone from the result without a modified form continues in the result edge
+// without sources that runs through the same three points (both ends, either
+// way round, and the middle) within `tolerance`; an edge truly removed has no
+// such twin.
+void matchCopiedEdges(const std::vector<const Body*>& inputs, const Body::Topology& result,
+                      const ModifiedFn& modified, History& history, double tolerance = 1e-6);
+
 // The result body: the result topology with ids and attributes carried through the
 // history from the inputs; the body attributes are those of input 0.
 BodyPtr carryOver(const std::vector<const Body*>& inputs, std::shared_ptr<const Body::Topology> result,

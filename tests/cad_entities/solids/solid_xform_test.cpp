@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/queries/measure.h"
@@ -521,6 +522,28 @@ TEST_F(SolidXform, FlatteningAFeatureOnABlockDeletesTheBlockUndoably) {
     EXPECT_EQ(feature->IsSubType(), 211);
     EXPECT_EQ(block->Flags().deleteState, ENT_LIVE);
     EXPECT_EQ(Solid_FindTopSolid(feature), block);
+}
+
+// The history walks end in a chain whose links loop (a damaged document): from
+// any solid of a loop of n, the walk up ends on the solid just after it and the
+// walk down on the solid just before it, the last ones met before a repeat.
+TEST_F(SolidXform, HistoryWalksEndOnLoopsAndLongChains) {
+    for (const int n : {2, 3, 6, 37}) {
+        std::vector<SolidClass*> loop;
+        for (int i = 0; i < n; ++i)
+            loop.push_back(Add(PlainBox({0, 0, 0}, {1, 1, 1.0 + i}, 211)));
+        for (int i = 0; i + 1 < n; ++i)
+            link_Add(loop[i], loop[i + 1], LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+        // An open chain first: the walks reach its two ends.
+        EXPECT_EQ(Solid_FindTopSolid(loop[n - 1]), loop[0]) << n;
+        EXPECT_EQ(Solid_FindFeatureOwner(loop[0], false, false), loop[n - 1]) << n;
+        link_Add(loop[n - 1], loop[0], LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(Solid_FindTopSolid(loop[k]), loop[(k + 1) % n]) << n << " from " << k;
+            EXPECT_EQ(Solid_FindFeatureOwner(loop[k], false, false), loop[(k + n - 1) % n])
+                << n << " from " << k;
+        }
+    }
 }
 
 TEST_F(SolidXform, ABlockWithTwoFeaturesHasOneHolder) {

@@ -3,6 +3,7 @@
 //     chains, a Boolean of two tools, render and output link groups, a link
 //     cycle, badges and a profile below its extrusion; building never changes
 //     the model, even for a chain without its history holder;
+//   - every picture a row can show is shipped;
 //   - the update request's gates against its three modes; emptying the tree
 //     empties the item table;
 //   - an entity freed while shown leaves rows that name nothing;
@@ -18,6 +19,7 @@
 //     step; an accepted name is kept by the saved document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -36,6 +38,7 @@
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeMenu.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeSelect.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeTexts.h"
@@ -47,10 +50,12 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/blends/blend_feature.h"
 #include "modeling/ui/treectl/treectl.h"
+#include "modeling/win2d/win2d_bitmap.h"
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/geometry/fingerprint.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
 #include "tests/dialogs/properties/entedit_steps.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -263,6 +268,26 @@ TEST_F(FeatureTreeTest, OutlinesShowChainsInputsLinkGroupsCyclesAndBadges) {
         EXPECT_EQ(UndoCount(), undo);
         Page()->Rebuild(FEATURETREE_EMPTY);
     }
+}
+
+// Every picture a row can show is shipped: each id the icon tables, their
+// fallbacks and the link-group rows name loads from the program's bitmaps, large
+// enough to fill the icon column once its frame is cut away.
+TEST_F(FeatureTreeTest, EveryPictureARowCanShowIsShipped) {
+    FolderRoots roots({{"TORVEX_DATA_DIR", std::string(TORVEX_SOURCE_DATA_DIR)}});
+    std::vector<uint32_t> ids = FeatureTree_IconIds();
+    EXPECT_GE(ids.size(), 190u) << "the tables lost rows";
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    ids.push_back(FEATURETREE_GROUP_ICON);
+    for (const uint32_t id : ids) {
+        const Win2dImage picture = win_LoadBitmapResource(static_cast<int32_t>(id));
+        int width = 0, height = 0;
+        EXPECT_TRUE(win_GetBitmapSize(&picture, &width, &height)) << "no picture " << id;
+        EXPECT_GE(width, 16) << id;
+        EXPECT_GE(height, 16) << id;
+    }
+    // The default is what an unknown kind shows; a null entity shows it too.
+    EXPECT_EQ(FeatureTree_IconFor(nullptr), FEATURETREE_ICON_DEFAULT);
 }
 
 TEST_F(FeatureTreeTest, TwoSelectedEntitiesShowTheLaterCreatedFirstAndNothingSelectedShowsNothing) {
@@ -493,6 +518,10 @@ TEST_F(FeatureTreeBodies, SelectingAFeatureSelectsItAloneWithTheFacesAndEdgesItM
     for (int32_t id : gSelect->DEFeatureFaces)
         EXPECT_EQ(std::find(holeFaces.begin(), holeFaces.end(), id), holeFaces.end())
             << "the blend's own faces";
+    // The round is far from the holes: their rims keep their ids through it, so
+    // the hole's row still finds what it made on the chain's result.
+    Choose(hole_);
+    EXPECT_EQ(MarkedEdges(blend_).size(), 6u) << "the hole's rims are shown on the blended result";
 
     // A later refresh clears the highlight and the handed-over faces.
     designexplorer_Port().RefreshTree(0);
@@ -698,6 +727,9 @@ TEST_F(FeatureTreeTest, RenamingInPlaceRefusesEmptyLongAndSiblingNamesWithAMessa
         EXPECT_EQ(hole->Name(), k.name != nullptr ? std::string(k.name) : k.text);
         EXPECT_EQ(RowOf(hole)->GetText(nullptr, 0), std::string(hole->Name()))
             << "the row shows the live name";
+        ASSERT_NE(RowOf(hole)->GetStoredText(), nullptr);
+        EXPECT_EQ(std::string(RowOf(hole)->GetStoredText()), hole->Name())
+            << "the row keeps the name as its own text: it is measured on it and shows it once the hole goes";
         ASSERT_EQ(Boxes().size(), k.message != 0 ? 1u : 0u);
         if (k.message != 0) {
             EXPECT_EQ(Boxes().front(), Text(k.message));

@@ -162,6 +162,29 @@ TEST_F(WinCoreTest, SetWindowPosOffersThePositionFirstAndReportsSizeAndMove) {
     DestroyWindow(child);
 }
 
+// The child found under a point is the one a click there meets: of two
+// overlapping children the one stacked above, whichever was made first, and
+// the deeper window inside it.
+TEST_F(WinCoreTest, TheChildUnderAPointIsTheOneStackedAbove) {
+    HWND top = MakeTop(0, 0, 300, 200);
+    HWND large =
+        CreateWindowEx(0, kRecordingClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, top, 1, nullptr);
+    HWND small =
+        CreateWindowEx(0, kRecordingClass, "", WS_CHILD | WS_VISIBLE, 20, 20, 100, 80, top, 2, nullptr);
+    HWND inner =
+        CreateWindowEx(0, kRecordingClass, "", WS_CHILD | WS_VISIBLE, 5, 5, 30, 30, small, 3, nullptr);
+    ASSERT_TRUE(large && small && inner);
+    const POINT onBoth{60, 70}, onInner{30, 30}, onLargeOnly{250, 150};
+    EXPECT_EQ(qwin_ChildFromPoint(top, onBoth), small) << "the later child lies above";
+    EXPECT_EQ(qwin_ChildFromPoint(top, onInner), inner);
+    EXPECT_EQ(qwin_ChildFromPoint(top, onLargeOnly), large);
+    SetWindowPos(large, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(qwin_ChildFromPoint(top, onBoth), large) << "raised over the later one";
+    SetWindowPos(small, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(qwin_ChildFromPoint(top, onBoth), small);
+    DestroyWindow(top);
+}
+
 TEST_F(WinCoreTest, TheBackingImageIsTheWindowsContextAndSurvivesAResize) {
     HWND w = MakeTop(0, 0, 40, 30);
     Drain();

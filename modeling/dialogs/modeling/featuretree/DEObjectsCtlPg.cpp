@@ -17,6 +17,7 @@
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/treectl/treectl.h"
+#include "platform/win/winpaint.h"
 
 namespace {
 
@@ -29,55 +30,58 @@ std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> g_table;
 std::unordered_map<const EntData*, std::vector<kelDEObjsTreeItem*>> g_byEntity;
 
 // The expanded state of every entity a rebuild has seen, by entity id (an id
-// is never given twice, unlike an address).
-std::unordered_map<int32_t, bool> g_expanded;
+// is never given twice, unlike an address), with the save that last set it.
+struct ExpandState {
+    bool expanded = false;
+    uint32_t save = 0;
+};
+std::unordered_map<int32_t, ExpandState> g_expanded;
+uint32_t g_save = 0;
 
-enum class ExpandMode { Save, Restore, Clear };
+enum class ExpandMode { Save, Restore };
 
-// Carries each row's expansion into its entity's state and back.
+// Carries each row's expansion into its entity's state and back, by the id
+// each row keeps. A save visits every row once: the first row of an entity
+// in this save sets its state, the others can only add their expansion to
+// it, so an entity shown in several places is expanded when any of its rows
+// was.
 class DEOSaveRestoreTreeIter : public kelTreeIter {
   public:
-    DEOSaveRestoreTreeIter(kelTreeControl* tree, ExpandMode mode) : tree_(tree), mode_(mode) {}
-    bool Begin(int32_t, void*) override {
-        if (mode_ == ExpandMode::Save) {
-            DEOSaveRestoreTreeIter clear(tree_, ExpandMode::Clear);
-            tree_->GetTreeData()->ForEach(clear, nullptr, true, true);
-        }
-        return true;
+    explicit DEOSaveRestoreTreeIter(ExpandMode mode) : mode_(mode) {
+        if (mode_ == ExpandMode::Save)
+            ++g_save;
     }
     bool Visit(void* element, void*) override {
-        auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element));
-        const EntData* entity = item != nullptr ? item->Entity() : nullptr;
-        if (entity == nullptr)
-            return true;
-        const int32_t id = entity->GetId();
-        switch (mode_) {
-            case ExpandMode::Clear:
-                g_expanded[id] = false;
-                break;
-            case ExpandMode::Save:
-                if (item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0)
-                    g_expanded[id] = true;
-                break;
-            case ExpandMode::Restore: {
-                // An entity no rebuild has seen shows expanded, as the builder
-                // made its row.
-                const auto known = g_expanded.find(id);
-                item->SetExpanded(known == g_expanded.end() || known->second ? 1 : 0, false, nullptr);
-                break;
-            }
-        }
+        if (auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element)))
+            Row(item);
         return true;
+    }
+    void Row(kelDEObjsTreeItem* item) {
+        if (item->EntityId() == 0)
+            return;
+        if (mode_ == ExpandMode::Save) {
+            const bool expanded = item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0;
+            ExpandState& state = g_expanded[item->EntityId()];
+            state.expanded = (state.save == g_save && state.expanded) || expanded;
+            state.save = g_save;
+            return;
+        }
+        // An entity no rebuild has seen shows expanded, as the builder made its row.
+        const auto known = g_expanded.find(item->EntityId());
+        item->SetExpanded(known == g_expanded.end() || known->second.expanded ? 1 : 0, false, nullptr);
     }
 
   private:
-    kelTreeControl* tree_;
     ExpandMode mode_;
 };
 
-void Walk(kelTreeControl* tree, ExpandMode mode) {
-    DEOSaveRestoreTreeIter walk(tree, mode);
-    tree->GetTreeData()->ForEach(walk, nullptr, true, true);
+// Every row that stands for an entity, over the item table (in the order the
+// rows were made): a rebuild of thousands of rows walks neither the tree nor
+// the entities themselves.
+void Walk(ExpandMode mode) {
+    DEOSaveRestoreTreeIter walk(mode);
+    for (const auto& entry : g_table)
+        walk.Row(entry.second);
 }
 
 // While the tree is built the members of a selected group are not selected
@@ -179,15 +183,18 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
         default:
             break;
     }
-    Walk(tree_, ExpandMode::Save);
+    Walk(ExpandMode::Save);
     tree_->DeleteAllItems();
     FeatureTree_ResetItemTable();
     FeatureTree_Build(this);
-    Walk(tree_, ExpandMode::Restore);
+    Walk(ExpandMode::Restore);
     needsRebuild_ = 0;
     ++rebuilds_;
-    tree_->Redraw(true);
     tree_->UpdateScrollBars(true);
+    // The rows are painted in the next paint pass, not here: a command
+    // often asks for several refreshes in a row, and each would otherwise
+    // paint the whole view again at once.
+    InvalidateRect(tree_->GetHwnd(), nullptr, true);
 }
 
 kelDEObjsTreeItem* kelDEObjectsCtlPgC::AddRootItem(kelDEObjsTreeItem* item, bool deleteOnFailure) {
@@ -279,7 +286,7 @@ bool FeatureTree_IsExpandedEntity(const EntData* entity) {
     if (entity == nullptr)
         return false;
     const auto found = g_expanded.find(entity->GetId());
-    return found != g_expanded.end() && found->second;
+    return found != g_expanded.end() && found->second.expanded;
 }
 
 void FeatureTree_ForgetExpansion() {

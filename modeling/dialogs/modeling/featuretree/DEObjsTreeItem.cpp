@@ -1,6 +1,7 @@
 // One row of the Feature Tree (see DEObjsTreeItem.h).
 #include "modeling/dialogs/modeling/featuretree/DEObjsTreeItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "modeling/appstate/appsettings.h"
@@ -31,7 +32,8 @@ std::string NameOf(EntData* entity) {
 }  // namespace
 
 kelDEObjsTreeItem::kelDEObjsTreeItem(EntData* entity, const char* text)
-    : kelDETreeItem(text, reinterpret_cast<uintptr_t>(entity)) {}
+    : kelDETreeItem(text, reinterpret_cast<uintptr_t>(entity)),
+      entityId_(entity != nullptr ? entity->GetId() : 0) {}
 
 int16_t kelDEObjsTreeItem::OnDoubleClick(uint32_t* flags, const kelPoint& /*point*/,
                                          const kelRect& /*zone*/) {
@@ -76,15 +78,32 @@ void kelDEObjsTreeItem::SetText(const char* text) {
     if (entity->Type() == ENT_DIMENSION)
         dcm_RenameDimension(entity, text);
     entity->SetName(text);
-    kelTree_TouchLayout();
+    // Every row of the entity keeps the new name as its own text: rows are
+    // measured on it, and show it once the entity is gone.
+    const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(entity);
+    if (rows == nullptr || std::find(rows->begin(), rows->end(), this) == rows->end())
+        kelDETreeItem::SetText(text);
+    if (rows != nullptr)
+        for (kelDEObjsTreeItem* row : *rows)
+            row->kelDETreeItem::SetText(text);
 }
 
 const char* kelDEObjsTreeItem::GetDisplayText() {
     EntData* entity = Entity();
     if (entity == nullptr)
         return nullptr;
-    name_ = NameOf(entity);
+    // Read on every measure and paint of the row: into a buffer left
+    // uninitialised, since the name ends where the entity writes its end.
+    char name[256];
+    name[0] = 0;
+    entity->GetName(name, sizeof name);
+    name_.assign(name);
     return name_.c_str();
+}
+
+int16_t kelDEObjsTreeItem::GetLabelWidth() {
+    const char* made = GetStoredText();
+    return made != nullptr ? MeasureLabel(made) : kelDETreeItem::GetLabelWidth();
 }
 
 FeatureTreeRename kelDEObjsTreeItem::CheckRename(const char* text) {

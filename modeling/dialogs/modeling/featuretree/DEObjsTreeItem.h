@@ -34,6 +34,9 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     ~kelDEObjsTreeItem() override = default;
 
     EntData* Entity() const { return reinterpret_cast<EntData*>(GetData()); }
+    // The id of the entity the row was made for (0 for a link group), kept
+    // after the entity goes.
+    int32_t EntityId() const { return entityId_; }
 
     // The row the builder placed this one under (null at the top level).
     kelDEObjsTreeItem* LogicalParent() const { return parent_; }
@@ -52,11 +55,16 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     // A newly selected row runs its select handler, then selects every other
     // row of the same entity.
     void OnSelectChange() override;
-    // Renames the entity (a dimension with its equation first); the row's own
-    // text stays.
+    // Renames the entity (a dimension with its equation first); every row of
+    // the entity takes the name as its own text.
     void SetText(const char* text) override;
     // The entity's current name; null (the row's text) for a link group.
     const char* GetDisplayText() override;
+    // Measured on the name the row was made with: laying out a rebuilt tree
+    // measures every row, and reading every entity's name once more costs
+    // more than the rest of the layout. A renamed entity's row is made again
+    // by the refresh that follows the rename.
+    int16_t GetLabelWidth() override;
     int16_t CanEditLabel(const kelRect&) override { return 1; }
     int32_t GetEditLimit() override { return FEATURETREE_NAME_LIMIT; }
     // The end of the in-place edit: unchanged text does nothing; a refused
@@ -75,6 +83,7 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     FeatureTreeSelectHandler select_ = nullptr;
     FeatureTreeContextHandler context_ = nullptr;
     kelDEObjsTreeItem* parent_ = nullptr;
+    int32_t entityId_ = 0;
     bool inCycle_ = false;
     std::string name_;
 };

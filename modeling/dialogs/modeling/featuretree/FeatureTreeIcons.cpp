@@ -1,6 +1,7 @@
 // The Feature Tree's pictures (see FeatureTreeIcons.h).
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -71,6 +72,16 @@ constexpr IconRow kConstraint[] = {{11, 314}, {18, 270},  {19, 276}, {20, 273}, 
                                    {34, 272}, {23, 1800}, {24, 224}, {25, 224}, {26, 224}, {27, 275},
                                    {28, 269}, {29, 305},  {30, 277}, {31, 315}, {33, 315}, {32, 313}};
 
+// The pictures chosen when a table does not name the subtype.
+constexpr uint32_t kLineOther = 400, kCircleOther = 7000, kConicOther = 605, kEllipseOther = 600,
+                   kCurveOther = 705, kSurface2 = 900, kSymbol = 263, kGroup = 298, kPicture = 9006,
+                   kDrawingView = 254, kDecal = 6142, kHatch = 259, kAttribute = 328, kMeshFacet3 = 800,
+                   kMeshFacet4 = 801;
+// The render-properties pictures: own material, assigned material, each
+// plain and while edited.
+constexpr uint32_t kOwnMaterial = 6138, kOwnMaterialEdited = 6147, kAssignedMaterial = 6149,
+                   kAssignedMaterialEdited = 6150;
+
 template <std::size_t N>
 uint32_t FindOr(const IconRow (&table)[N], int32_t key, uint32_t fallback) {
     const uint32_t icon = Find(table, key);
@@ -81,17 +92,17 @@ uint32_t CurveIcon(const EntData& e) {
     const int32_t sub = e.IsSubType();
     switch (e.Type()) {
         case ENT_LINE:
-            return FindOr(kLine, sub, 400);
+            return FindOr(kLine, sub, kLineOther);
         case ENT_CIRCLE:
-            return FindOr(kCircle, sub, 7000);
+            return FindOr(kCircle, sub, kCircleOther);
         case ENT_CONIC:
-            return FindOr(kConic, sub, 605);
+            return FindOr(kConic, sub, kConicOther);
         case ENT_ELLIPSE:
-            return FindOr(kEllipse, sub, 600);
+            return FindOr(kEllipse, sub, kEllipseOther);
         case ENT_ACURVE:
-            return FindOr(kKernelCurve, sub, 705);
+            return FindOr(kKernelCurve, sub, kCurveOther);
         case ENT_BSPL:
-            return FindOr(kBSpline, sub, 705);
+            return FindOr(kBSpline, sub, kCurveOther);
         default:
             return FEATURETREE_ICON_DEFAULT;
     }
@@ -99,7 +110,7 @@ uint32_t CurveIcon(const EntData& e) {
 
 uint32_t MeshIcon(const EntData& e) {
     if (e.IsSubType() == 1)
-        return e.NumDefPts() == 4 ? 801 : 800;
+        return e.NumDefPts() == 4 ? kMeshFacet4 : kMeshFacet3;
     return Find(kMesh, e.IsSubType());
 }
 
@@ -110,8 +121,8 @@ uint32_t RenderPropsIcon(const EntData& e) {
     const bool own = props != nullptr && props->GetMaterial() != nullptr;
     const bool edited = props != nullptr && props->Edited() != 0;
     if (own)
-        return edited ? 6147 : 6138;
-    return edited ? 6150 : 6149;
+        return edited ? kOwnMaterialEdited : kOwnMaterial;
+    return edited ? kAssignedMaterialEdited : kAssignedMaterial;
 }
 
 uint32_t SolidIcon(EntData& e) {
@@ -130,7 +141,7 @@ uint32_t FeatureTree_IconFor(EntData* entity) {
         case 1:
             return CurveIcon(e);
         case ENT_SURF:
-            return 900;
+            return kSurface2;
         case ENT_MESH:
             return MeshIcon(e);
         case ENT_SOLID:
@@ -147,28 +158,75 @@ uint32_t FeatureTree_IconFor(EntData* entity) {
         case ENT_ASURF:
             return Find(kSurface, e.IsSubType());
         case ENT_SYMBOL:
-            return 263;
+            return kSymbol;
         case ENT_GROUP:
-            return 298;
+            return kGroup;
         case ENT_LIGHT:
             return Find(kLight, e.IsSubType());
         case ENT_PICT:
-            return 9006;
+            return kPicture;
         case ENT_AUXVIEW:
-            return 254;
+            return kDrawingView;
         case ENT_DIMENSION:
             return Find(kDimension, e.IsSubType());
         case ENT_RENDER_DECAL:
-            return 6142;
+            return kDecal;
         case ENT_HATCH:
-            return 259;
+            return kHatch;
         case ENT_DCM: {
             const auto* constraint = dynamic_cast<const DCMClass*>(&e);
             return constraint != nullptr ? Find(kConstraint, constraint->Kind()) : FEATURETREE_ICON_DEFAULT;
         }
         case ENT_ATTRIBUTE:
-            return 328;
+            return kAttribute;
         default:
             return FEATURETREE_ICON_DEFAULT;
     }
+}
+
+std::vector<uint32_t> FeatureTree_IconIds() {
+    std::vector<uint32_t> ids{FEATURETREE_ICON_DEFAULT,
+                              kInstanceOther,
+                              kLineOther,
+                              kCircleOther,
+                              kConicOther,
+                              kEllipseOther,
+                              kCurveOther,
+                              kSurface2,
+                              kSymbol,
+                              kGroup,
+                              kPicture,
+                              kDrawingView,
+                              kDecal,
+                              kHatch,
+                              kAttribute,
+                              kMeshFacet3,
+                              kMeshFacet4,
+                              kOwnMaterial,
+                              kOwnMaterialEdited,
+                              kAssignedMaterial,
+                              kAssignedMaterialEdited};
+    const auto add = [&ids](const auto& table) {
+        for (const IconRow& row : table)
+            ids.push_back(row.icon);
+    };
+    add(kText);
+    add(kPolygon);
+    add(kPoint);
+    add(kLight);
+    add(kMesh);
+    add(kLine);
+    add(kCircle);
+    add(kConic);
+    add(kEllipse);
+    add(kKernelCurve);
+    add(kBSpline);
+    add(kSolid);
+    add(kInstance);
+    add(kSurface);
+    add(kDimension);
+    add(kConstraint);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class EntData;
 
 inline constexpr uint32_t FEATURETREE_ICON_DEFAULT = 6129;
 
 uint32_t FeatureTree_IconFor(EntData* entity);
+// Every picture FeatureTree_IconFor can answer, each once, in increasing order.
+std::vector<uint32_t> FeatureTree_IconIds();

@@ -1,16 +1,19 @@
 // The kernel's rounds and bevels: arguments refused with their reason, radii and distances
 // per edge with exact volumes, the side a two-distance bevel measures from, the test seam
-// and the loosened tolerances, a stop by the interrupt hook, tangent chains and points at a
-// length along an edge.
+// and the loosened tolerances, a stop by the interrupt hook, tangent chains, points at a
+// length along an edge, and the ids of the edges of the faces a blend rebuilds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 
 #include "platform/kernel/blends/blend.h"
+#include "platform/kernel/bodies/body_ids.h"
 #include "platform/kernel/bodies/face_sheet.h"
 #include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/drill.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
@@ -176,6 +179,50 @@ TEST_F(Blends, ChainsAndPointsAlongEdges) {
     const int elsewhere = box->edgeVertices(EdgeThrough(*box, {2, 3, 2}))[0];
     EXPECT_FALSE(pointAlongEdge(*box, edge, elsewhere, 1.0, p).ok());
     EXPECT_FALSE(pointAlongEdge(*box, 99, ends[0], 1.0, p).ok());
+}
+
+// A round or bevel rebuilds the faces beside its edge, and the other edges of
+// those faces with them: every edge but the blended one keeps its id (the rims
+// of a hole in the rebuilt top face among them), and only the blend's own edges
+// come without one.
+TEST_F(Blends, EdgesOfTheRebuiltFacesKeepTheirIds) {
+    const BodyPtr plate = makeBlock(Frame{{0, 0, -1}}, 10, 10, 2).body;
+    const OpResult drilled = drillHoles(*plate, {DrillHole{{0, 2, 1}, {0, 2, -3}, 0.5}});
+    ASSERT_TRUE(drilled.ok()) << drilled.outcome.message;
+    IdCounter counter;
+    const BodyPtr holed = assignIds(*drilled.body, true, counter);
+    const int edge = EdgeThrough(*holed, {0, 5, 0});
+    const int rim = EdgeThrough(*holed, {0, 1.5, 0});
+    ASSERT_GE(edge, 0);
+    ASSERT_GE(rim, 0);
+    struct Case {
+        const char* what;
+        OpResult result;
+    } cases[] = {
+        {"round", filletEdges(*holed, std::vector<int>{edge}, 0.5)},
+        {"bevel", chamferEdges(*holed, std::vector<ChamferEdge>{{edge, -1, 0.5, 0.5}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.result.ok()) << c.result.outcome.message;
+        const Body& out = *c.result.body;
+        std::set<Id> kept;
+        int without = 0;
+        for (int e = 0; e < out.edgeCount(); ++e) {
+            if (out.edgeId(e) == kNoId)
+                ++without;
+            else
+                EXPECT_TRUE(kept.insert(out.edgeId(e)).second) << "id " << out.edgeId(e) << " twice";
+        }
+        for (int e = 0; e < holed->edgeCount(); ++e)
+            EXPECT_EQ(kept.count(holed->edgeId(e)), e == edge ? 0u : 1u) << "edge " << e;
+        EXPECT_EQ(without, 4) << "the blend's two long edges and its two ends";
+        const int rimAfter = EdgeThrough(out, {0, 1.5, 0});
+        ASSERT_GE(rimAfter, 0);
+        EXPECT_EQ(out.edgeId(rimAfter), holed->edgeId(rim));
+        EXPECT_FALSE(c.result.history.edgeDeleted[0][static_cast<size_t>(rim)]);
+        EXPECT_TRUE(c.result.history.edgeDeleted[0][static_cast<size_t>(edge)]);
+    }
 }
 
 }  // namespace
