@@ -68,6 +68,10 @@ void renderspec_SetPreviewPort(PreviewRenderPort* port) {
     gPreviewPort = port;
 }
 
+bool renderspec_PreviewPortInstalled() {
+    return gPreviewPort != nullptr;
+}
+
 kelRenderSpec::kelRenderSpec(int32_t folderId, const char* path, const char* section) : folderId_(folderId) {
     Copy(imageFile_, sizeof imageFile_, RENDERSPEC_NOT_READ);
     Copy(name_, sizeof name_, RENDERSPEC_NONE);

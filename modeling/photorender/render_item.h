@@ -42,6 +42,7 @@ class PreviewRenderPort {
 // The port in force, and its replacement (null puts the default back).
 PreviewRenderPort& renderspec_PreviewPort();
 void renderspec_SetPreviewPort(PreviewRenderPort* port);
+bool renderspec_PreviewPortInstalled();
 
 inline constexpr const char* RENDERSPEC_NONE = "<None>";
 inline constexpr const char* RENDERSPEC_NOT_READ = "@@NILFILE@@";

@@ -62,8 +62,10 @@ void LoadMaterialSections(IniFile& ini, kelRenderMaterial& material, const char*
     static const struct {
         ShaderClassId id;
         const char* suffix;
-    } kSlots[] = {{kelShaderRefl::kClassId, "Reflectance"},   {kelShaderColor::kClassId, "Color"},
-                  {kelShaderTrans::kClassId, "Transparency"}, {kelShaderDispl::kClassId, "Displacement"},
+    } kSlots[] = {{kelShaderRefl::kClassId, "Reflectance"},
+                  {kelShaderColor::kClassId, "Color"},
+                  {kelShaderTrans::kClassId, "Transparency"},
+                  {kelShaderDispl::kClassId, "Displacement"},
                   {kelShaderTxSpace::kClassId, "TextureSpace"}};
     for (const auto& slot : kSlots) {
         kelShader* shader = material.GetShaderOfClass(slot.id);
@@ -131,7 +133,8 @@ int16_t kelRenderSpec::RenderPreview(kelRenderSpec* spec) {
     char output[kPathLength + 1] = "";
     if (_MakeFileName("bmp", "tsi", nullptr, output, sizeof output))
         world->SetImageFileName(output);
-    const bool raytrace = ini.GetBool(kPreview, "RenderFeatFollow", false) || ini.GetBool(kPreview, "RenderRaytrace", false);
+    const bool raytrace =
+        ini.GetBool(kPreview, "RenderFeatFollow", false) || ini.GetBool(kPreview, "RenderRaytrace", false);
     world->SetRenderMode(raytrace ? 5 : 1);
     world->SetImageType(kPreviewImageType);
     world->SetImageSize(kPreviewSize, kPreviewSize);
@@ -161,7 +164,8 @@ int kelRenderSpec::_InitPrevMaterial(IniFile& ini, kelRenderMaterial& material) 
     ini.GetString(kPreview, "GeomTSMFile", fallback, name, sizeof name);
     if (!name[0])
         return 0;
-    const std::string path = FindMaterial(name, "kelRenderSpec::_InitPrevMaterial, folder.GetFullName(TSMFile, fullname)");
+    const std::string path =
+        FindMaterial(name, "kelRenderSpec::_InitPrevMaterial, folder.GetFullName(TSMFile, fullname)");
     material.Init(path.c_str());
     return 1;
 }
@@ -193,7 +197,8 @@ int kelRenderSpec::_InitPrevGeometry(IniFile& ini, PreviewWorld& world, kelRende
 
     // The shape is told by its second letter: spHere, cOne, cYlinder, pLane,
     // fIle (no object); anything else is a box.
-    const char letter = shape[0] && shape[1] ? static_cast<char>(std::toupper(static_cast<unsigned char>(shape[1]))) : '\0';
+    const char letter =
+        shape[0] && shape[1] ? static_cast<char>(std::toupper(static_cast<unsigned char>(shape[1]))) : '\0';
     switch (letter) {
         case 'I':
             break;
@@ -201,7 +206,8 @@ int kelRenderSpec::_InitPrevGeometry(IniFile& ini, PreviewWorld& world, kelRende
             const double r = ini.GetDFLOAT(kPreview, "Radius", 0.7);
             const double r2 = ini.GetDFLOAT(kPreview, "Radius2", 0.0);
             const double h = ini.GetDFLOAT(kPreview, "Height", 1.2);
-            world.AddCone(Pt3D(r + x, r + y, z + 0.23), r, Pt3D(r + x, r + y, h + z + 0.23), r2, &material, flags);
+            world.AddCone(Pt3D(r + x, r + y, z + 0.23), r, Pt3D(r + x, r + y, h + z + 0.23), r2, &material,
+                          flags);
             break;
         }
         case 'P': {
@@ -212,7 +218,8 @@ int kelRenderSpec::_InitPrevGeometry(IniFile& ini, PreviewWorld& world, kelRende
         case 'Y': {
             const double r = ini.GetDFLOAT(kPreview, "Radius", 0.7);
             const double h = ini.GetDFLOAT(kPreview, "Height", 1.0);
-            world.AddCylinder(Pt3D(r + x, r + y, z + 0.23), Pt3D(r + x, r + y, h + z + 0.23), r, &material, flags);
+            world.AddCylinder(Pt3D(r + x, r + y, z + 0.23), Pt3D(r + x, r + y, h + z + 0.23), r, &material,
+                              flags);
             break;
         }
         case 'L':
@@ -253,7 +260,8 @@ int kelRenderSpec::_InitPrevBackground(IniFile& ini, kelShaderBackground& backgr
                : 0;
 }
 
-int kelRenderSpec::_InitPrevEnvironment(IniFile& ini, PreviewWorld& world, EnvironmentMapRecord* environment) {
+int kelRenderSpec::_InitPrevEnvironment(IniFile& ini, PreviewWorld& world,
+                                        EnvironmentMapRecord* environment) {
     if (world.ReadEnvironmentIni(ini, environment))
         return 1;
     return world.ReadEnvironmentIni(*OpenRenderFix(), environment) ? 1 : 0;

@@ -80,7 +80,8 @@ class RecordingWorld : public PreviewWorld {
         materials.push_back(material);
         return Add("AddCylinder " + P(first) + " " + P(second) + " " + N(radius) + Flags(flags));
     }
-    bool AddDistantLight(double intensity, const Pt3D& colour, const Pt3D& location, const Pt3D& to) override {
+    bool AddDistantLight(double intensity, const Pt3D& colour, const Pt3D& location,
+                         const Pt3D& to) override {
         return Add("AddDistantLight " + N(intensity) + " " + P(colour) + " " + P(location) + " " + P(to));
     }
     bool AddAmbientLight(double intensity, const Pt3D& colour) override {
@@ -109,7 +110,9 @@ class RecordingWorld : public PreviewWorld {
         records_.push_back(std::make_unique<EnvironmentMapRecord>());
         return records_.back().get();
     }
-    bool ReadEnvironmentIni(IniFile& ini, EnvironmentMapRecord* record) override { return record->ReadIni(ini); }
+    bool ReadEnvironmentIni(IniFile& ini, EnvironmentMapRecord* record) override {
+        return record->ReadIni(ini);
+    }
     bool SetEnvironment(const EnvironmentMapRecord* record, const kelShader* primary) override {
         return Add("SetEnvironment " + std::string(record ? record->images[0] : "none") + " " +
                    (primary ? primary->GetTypeName() : "no background"));
@@ -123,7 +126,8 @@ class RecordingWorld : public PreviewWorld {
         Add("SetImageSize " + N(width) + "x" + N(height));
     }
     void SetRenderMode(int32_t mode) override { Add("SetRenderMode " + N(mode)); }
-    void SetRenderSettings(uint32_t reflections, double cutoff, bool transparentShadows, bool autoClip) override {
+    void SetRenderSettings(uint32_t reflections, double cutoff, bool transparentShadows,
+                           bool autoClip) override {
         Add("SetRenderSettings " + N(reflections) + " " + N(cutoff) + " " + N(transparentShadows) + " " +
             N(autoClip));
     }
@@ -136,7 +140,8 @@ class RecordingWorld : public PreviewWorld {
             int32_t kitClass = 0;
             uint32_t count = 0;
             if (LiShader shader = LiMaterialGetShader(materials[0]->KitMaterial(), 0x50001);
-                shader && LiShaderEnquire(shader, &kitClass, &prototype, &count, nullptr) == LI_OK && prototype)
+                shader && LiShaderEnquire(shader, &kitClass, &prototype, &count, nullptr) == LI_OK &&
+                prototype)
                 colour = prototype;
         }
         Add("Render colour " + colour);
@@ -263,25 +268,37 @@ TEST_F(RenderPreviewTest, ThePreviewSectionChoosesShapeCameraAndProjection) {
     struct Case {
         const char* what;
         const char* preview;
-        std::vector<std::string> lines;  // each among the calls
+        std::vector<std::string> lines;   // each among the calls
         std::vector<std::string> absent;  // no call starts with these
     } cases[] = {
-        {"sphere of radius 0.5", "Shape=SPHERE\nRadius=0.5\n", {"AddSphere (0.5,0.5,0.43) 0.5 [1100]"}, {"AddBox"}},
+        {"sphere of radius 0.5",
+         "Shape=SPHERE\nRadius=0.5\n",
+         {"AddSphere (0.5,0.5,0.43) 0.5 [1100]"},
+         {"AddBox"}},
         {"cone of the defaults", "Shape=CONE\n", {"AddCone (0.7,0.7,0.23) 0.7 (0.7,0.7,1.43) 0 [1100]"}, {}},
-        {"cylinder with offsets", "Shape=cylinder\nXOffset=1\nZOffset=-0.23\nHeight=2\n",
-         {"AddCylinder (1.7,0.7,0) (1.7,0.7,2) 0.7 [1100]"}, {}},
+        {"cylinder with offsets",
+         "Shape=cylinder\nXOffset=1\nZOffset=-0.23\nHeight=2\n",
+         {"AddCylinder (1.7,0.7,0) (1.7,0.7,2) 0.7 [1100]"},
+         {}},
         {"plane seen from above",
          "Shape=PLANE\n",
          {"SetView (10,10,7) (0,0,0.15) (0,0,10)", "SetView (0.5,0.5,4) (0.5,0.5,0) (0,0,1)",
           "AddBox (0,0,0) 1 1 1 [1100]"},
          {}},
         {"file shape has no object", "Shape=FILE\n", {}, {"AddBox", "AddSphere", "AddCone", "AddCylinder"}},
-        {"one letter is a box", "Shape=P\nWidth=2\nCorner=1,2,3\nYOffset=1\n", {"AddBox (1,3,3) 2 1 1 [1100]"}, {}},
-        {"perspective with the default angle", "ProjectAsOrtho=FALSE\nCameraFOV=0\n",
-         {"SetProjection 1", "SetPerspFieldOfView 6.25"}, {"SetOrthoFieldOfView"}},
+        {"one letter is a box",
+         "Shape=P\nWidth=2\nCorner=1,2,3\nYOffset=1\n",
+         {"AddBox (1,3,3) 2 1 1 [1100]"},
+         {}},
+        {"perspective with the default angle",
+         "ProjectAsOrtho=FALSE\nCameraFOV=0\n",
+         {"SetProjection 1", "SetPerspFieldOfView 6.25"},
+         {"SetOrthoFieldOfView"}},
         {"parallel of a given size", "CameraFOV=3\n", {"SetProjection 2", "SetOrthoFieldOfView 3"}, {}},
-        {"camera points and flags", "CameraEyePt=1,2,3\nCameraUpPt=0,1,0\nDoubleSided=TRUE\nShadowCast=FALSE\n",
-         {"SetView (1,2,3) (0,0,0.15) (0,1,0)", "AddBox (0,0,0) 1 1 1 [0110]"}, {}},
+        {"camera points and flags",
+         "CameraEyePt=1,2,3\nCameraUpPt=0,1,0\nDoubleSided=TRUE\nShadowCast=FALSE\n",
+         {"SetView (1,2,3) (0,0,0.15) (0,1,0)", "AddBox (0,0,0) 1 1 1 [0110]"},
+         {}},
         {"ray traced", "RenderRaytrace=TRUE\n", {"SetRenderMode 5"}, {}},
         {"feature following", "RenderFeatFollow=TRUE\n", {"SetRenderMode 5"}, {}},
     };
@@ -299,10 +316,12 @@ TEST_F(RenderPreviewTest, FloorMaterialsAndFallbacks) {
     // A floor whose material is missing is drawn with an empty material.
     auto calls = Preview("[Preview]\nShowFloor=TRUE\nFloorTSMFile=Gone.tsm\n");
     EXPECT_TRUE(Has(calls, "AddBox (-3,-3,-0.3) 6 6 0.1 [1100]")) << Joined(calls);
-    EXPECT_TRUE(log.Contains("kelRenderSpec::_InitFloorMaterial , !folder.GetFullName(MatFileName, fullname) "));
+    EXPECT_TRUE(
+        log.Contains("kelRenderSpec::_InitFloorMaterial , !folder.GetFullName(MatFileName, fullname) "));
 
     // The item's own backdrop and lights come first, then "RenderFix.ini".
-    RenderFix("[PreviewBackground]\nType=plain\ncolour=0,0,255\n[PreviewLights]\nKey=1\n[Key]\nType=ambient\n");
+    RenderFix(
+        "[PreviewBackground]\nType=plain\ncolour=0,0,255\n[PreviewLights]\nKey=1\n[Key]\nType=ambient\n");
     calls = Preview("");
     EXPECT_TRUE(Has(calls, "SetBackground plain 0,0,255")) << Joined(calls);
     EXPECT_TRUE(Has(calls, "LoadLights PreviewLights 1 reset"));
@@ -323,15 +342,16 @@ TEST_F(RenderPreviewTest, FloorMaterialsAndFallbacks) {
 
 TEST_F(RenderPreviewTest, SceneItemsChangeTheirOwnPartOfThePreview) {
     // A background item shows its own section with the preview keys over it.
-    const std::string both = Item("[Background]\nType=plain\ncolour=255,0,0\n[PreviewBackground]\ncolour=0,255,0\n",
-                                  "Green.tsb");
+    const std::string both =
+        Item("[Background]\nType=plain\ncolour=255,0,0\n[PreviewBackground]\ncolour=0,255,0\n", "Green.tsb");
     kelBackgroundSpec background(both.c_str());
     port_.calls.clear();
     ASSERT_EQ(background.RenderPreview(nullptr), 1);
     EXPECT_TRUE(Has(port_.calls, "SetBackground plain 0,255,0")) << Joined(port_.calls);
 
     // Without "Type" in "Background" there is no preview background at all.
-    const std::string untyped = Item("[Background]\ncolour=255,0,0\n[PreviewBackground]\nType=plain\n", "No.tsb");
+    const std::string untyped =
+        Item("[Background]\ncolour=255,0,0\n[PreviewBackground]\nType=plain\n", "No.tsb");
     kelBackgroundSpec none(untyped.c_str());
     port_.calls.clear();
     none.RenderPreview(nullptr);

@@ -114,8 +114,9 @@ bool RenderPreviewWorld::AddSphere(const Pt3D& centre, double radius, kelRenderM
     return world_.AddSphere(centre, radius, material, flags);
 }
 
-bool RenderPreviewWorld::AddCone(const Pt3D& first, double firstRadius, const Pt3D& second, double secondRadius,
-                                 kelRenderMaterial* material, const RenderPrimitiveFlags& flags) {
+bool RenderPreviewWorld::AddCone(const Pt3D& first, double firstRadius, const Pt3D& second,
+                                 double secondRadius, kelRenderMaterial* material,
+                                 const RenderPrimitiveFlags& flags) {
     return world_.AddCone(first, firstRadius, second, secondRadius, material, flags);
 }
 
@@ -192,8 +193,8 @@ void RenderPreviewWorld::SetRenderMode(int32_t mode) {
     world_.SetRenderMode(mode);
 }
 
-void RenderPreviewWorld::SetRenderSettings(uint32_t maxReflections, double sampleCutoff, bool transparentShadows,
-                                           bool autoClip) {
+void RenderPreviewWorld::SetRenderSettings(uint32_t maxReflections, double sampleCutoff,
+                                           bool transparentShadows, bool autoClip) {
     RenderWorld::RenderOptions& options = world_.Options();
     options.globalMaxReflections = static_cast<uint16_t>(maxReflections);
     options.sampleCutoff = sampleCutoff;
@@ -258,7 +259,8 @@ int16_t RenderPreviewWorld::Render() {
     fileValue.Clear();
     fileValue.type = KIT_POINTER;
     fileValue.v.ptr = reinterpret_cast<void*>(static_cast<uintptr_t>(file));
-    ok = ok && list && file && style && LiPrimitiveListSet(list) == LI_OK && LiLightListSet(lights) == LI_OK &&
+    ok = ok && list && file && style && LiPrimitiveListSet(list) == LI_OK &&
+         LiLightListSet(lights) == LI_OK &&
          LiDriverSetControl(driver, LI_CONTROL_FILE, &fileValue) == LI_OK && LiDriverSet(driver) == LI_OK;
 
     // The model's wireframe overlay belongs to the model's renders, not to
