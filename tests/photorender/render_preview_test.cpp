@@ -438,6 +438,22 @@ TEST_F(RenderPreviewTest, TheRealPreviewWritesTheItemsPicture) {
     const ImgPixels& shown = item.GetPreviewImage(nullptr, 1);
     EXPECT_EQ(shown.width, 64);
     EXPECT_TRUE(std::filesystem::exists(picture));
+
+    // An environment item renders with its map of the textures folder
+    // around the scene, and without a map that can be read all the same.
+    const std::string textures = FILE_GetFolderPathEx(12, "");
+    std::filesystem::create_directories(textures);
+    ImgPixels sky;
+    sky.width = 8;
+    sky.height = 8;
+    sky.rgba.assign(8 * 8 * 4, 200);
+    ASSERT_TRUE(img_Write(textures + "sky.bmp", IMG_BMP, sky, nullptr));
+    FILE_ClearFolderListCache();
+    for (const char* image : {"sky.bmp", "gone.bmp"}) {
+        kelEnvMapSpec environment(
+            Item(std::string("[EnvironmentMap]\ntype=sphere\nimage1=") + image + "\n", "Sky.tse").c_str());
+        EXPECT_EQ(environment.RenderPreview(nullptr), 1) << image;
+    }
 }
 
 }  // namespace
