@@ -26,6 +26,7 @@
 #include "modeling/photorender/utils/scene_specs.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "platform/render/image_files.h"
+#include "platform/render/kit_ops.h"
 #include "platform/render/kit_shaders.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
@@ -413,7 +414,16 @@ TEST_F(RenderPreviewTest, TheRealPreviewWritesTheItemsPicture) {
     RenderPreviewPort real;
     renderspec_SetPreviewPort(&real);
     kelRenderSpec item(13, Item("").c_str(), nullptr);
+    // The main world's reflection limit is its own again after the preview.
+    KitArgValue limit;
+    limit.Clear();
+    limit.type = KIT_UINT32;
+    limit.v.u32 = 9;
+    LiControlSet(LI_CONTROL_REFLECTION_LIMIT, &limit);
     ASSERT_EQ(item.RenderPreview(nullptr), 1);
+    limit.Clear();
+    ASSERT_EQ(LiControlGet(LI_CONTROL_REFLECTION_LIMIT, &limit), LI_OK);
+    EXPECT_EQ(limit.v.u32, 9u);
     const std::string picture = FILE_GetFolderPathEx(13, "") + "tsi/TestProbe.bmp";
     ASSERT_TRUE(std::filesystem::exists(picture));
     EXPECT_FALSE(std::filesystem::exists(picture + ".part"));

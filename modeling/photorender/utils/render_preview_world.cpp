@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "modeling/base/msglog.h"
 #include "modeling/photorender/kelshadercolor.h"
@@ -71,6 +73,27 @@ LiHandle KitEnvironment(const EnvironmentMapRecord& record) {
     LiImageDestroy(image);
     return result;
 }
+
+// Sets kit controls for one render and puts back the values they had, so
+// that a preview leaves the main world's renders as they were. A control
+// that had no value keeps the preview's.
+class KeptControls {
+  public:
+    void Set(int32_t code, const KitArgValue& value) {
+        KitArgValue before;
+        before.Clear();
+        if (LiControlGet(code, &before) == LI_OK)
+            kept_.emplace_back(code, before);
+        LiControlSet(code, &value);
+    }
+    ~KeptControls() {
+        for (const auto& [code, value] : kept_)
+            LiControlSet(code, &value);
+    }
+
+  private:
+    std::vector<std::pair<int32_t, KitArgValue>> kept_;
+};
 
 // The file driver of an image type: the preview writes BMP pictures.
 const char* DriverOfType(uint16_t type) {
@@ -212,15 +235,14 @@ int16_t RenderPreviewWorld::Render() {
         return 0;
     }
     const RenderWorld::RenderOptions& options = world_.Options();
-    KitArgValue value = Whole(KIT_UINT32, options.globalMaxReflections);
-    LiControlSet(LI_CONTROL_REFLECTION_LIMIT, &value);
-    value = Whole(KIT_BITFIELD, options.transparentShadows ? 1 : 0);
-    LiControlSet(LI_CONTROL_TRANSPARENT_SHADOWS, &value);
+    KeptControls controls;
+    controls.Set(LI_CONTROL_REFLECTION_LIMIT, Whole(KIT_UINT32, options.globalMaxReflections));
+    controls.Set(LI_CONTROL_TRANSPARENT_SHADOWS, Whole(KIT_BITFIELD, options.transparentShadows ? 1 : 0));
     KitArgValue cutoff;
     cutoff.Clear();
     cutoff.type = KIT_SFLOAT;
     cutoff.v.f = static_cast<float>(options.sampleCutoff);
-    LiControlSet(LI_CONTROL_SAMPLE_CUTOFF, &cutoff);
+    controls.Set(LI_CONTROL_SAMPLE_CUTOFF, cutoff);
 
     DPt3D eye, at, up;
     world_.GetView(&eye, &at, &up);
