@@ -2,7 +2,8 @@
 // from the curvature the kernel measures at the decal's face, and the landed
 // callers that meet a decal on a real solid (the Booleans' moving and
 // dropping of decals, a copy of the solid keeping its face ids, the
-// deletion's dependants, a blend rebuilding the solid under its decal).
+// deletion's dependants, a blend rebuilding the solid under its decal, a
+// saved decal whose face is gone opened again).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "modeling/acis/queries/body_check.h"
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/persistent_ids.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -18,6 +20,8 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/clipboard/del_delete.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/tools/blends/blend_feature.h"
 #include "modeling/tools/blends/blend_state.h"
@@ -26,6 +30,7 @@
 #include "modeling/tools/select/select_drag.h"
 #include "modeling/tools/solids/feature_step.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -206,6 +211,37 @@ TEST_F(DecalOnKernelSolids, ABlendKeepsTheDecalOnItsFaceId) {
     EXPECT_EQ(decal->FaceId(), top);
     ExpectNear(decal->RefPts(0), Pt3D(2.5, 1.5, 10));
     ExpectNear(decal->Normal(), Pt3D(0, 0, 1));
+}
+
+// A saved decal whose face the solid has lost opens with the document and,
+// regenerated, keeps its last place and names the face in the log.
+TEST_F(DecalOnKernelSolids, AnOpenedDecalKeepsItsPlaceWhenItsFaceIsGone) {
+    SolidClass* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10));
+    ASSERT_EQ(block->Update(), 1);
+    kelRenderDecal* lost = PlaceOn(block, Pt3D(2.5, 1.5, 10));
+    ASSERT_NE(lost, nullptr);
+    lost->SetFace(9999, 0.5, 0.5);
+
+    for (const short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        const std::string path = dir.file(type == FILETYPE_NATIVE ? "gone.tx" : "gone.txt");
+        ASSERT_EQ(DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS), 1);
+        DocModel opened;
+        DOC_BindDocument(&opened);
+        LogCapture log;
+        EXPECT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1);
+        std::vector<Pt3D> places;
+        for (EntListElement* e = EntListClass::GetHead(opened.model.get()); e; e = e->Next())
+            if (kelRenderDecal* decal = decal_Of(e->GetEntity()); decal && decal->AllocatedPts() > 0) {
+                EXPECT_NE(decal->GetOwnerSolid(), nullptr);
+                EXPECT_EQ(decal->Update(), 0);
+                places.push_back(decal->RefPts(0));
+            }
+        DOC_BindDocument(document.get());
+        ASSERT_EQ(places.size(), 1u) << log.Text();
+        ExpectNear(places[0], Pt3D(2.5, 1.5, 10));
+        EXPECT_TRUE(log.Contains("face 9999 is not on its solid")) << log.Text();
+    }
 }
 
 }  // namespace
