@@ -98,6 +98,7 @@
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/xform/xform_state.h"
 #include "platform/win/wininput.h"
 
 namespace {
@@ -159,6 +160,14 @@ class ProgramLinkServices : public LinkServices {
     }
     bool IsInActiveSheetView(const EntData& entity) override {
         return program_drawingviews::InActiveSheetView(entity);
+    }
+    // The transform tools hold their matrix while the dependents of what they
+    // moved regenerate, and the identity at any other time.
+    bool RegenerationTransform(Matrix3D* matrix) const override {
+        if (!matrix || (gXForm.currentMatrix.GetType() & MATRIX3D_IDENTITY) != 0)
+            return false;
+        *matrix = gXForm.currentMatrix;
+        return true;
     }
 };
 

@@ -13,6 +13,7 @@
 #include "modeling/photorender/sun_light_model.h"
 #include "modeling/photorender/texture_check.h"
 #include "modeling/photorender/utils/decal_kernel_surface.h"
+#include "modeling/photorender/utils/render_preview_world.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
@@ -179,6 +180,8 @@ ProgramTextureQuestions g_textureQuestions;
 // Decals follow their face on the solid's current kernel body.
 KernelDecalSurface g_decalSurface;
 TextureFileChecker g_textureChecker;
+// Library items render their preview pictures in a fresh render world.
+RenderPreviewPort g_previewWorlds;
 
 }  // namespace
 
@@ -193,6 +196,7 @@ void program_InstallPhotorender() {
     entedit_SetRenderData(&g_renderData);
     texcheck_SetQuestionPort(&g_textureQuestions);
     rendmat_SetTextureCheckPort(&g_textureChecker);
+    renderspec_SetPreviewPort(&g_previewWorlds);
     DocServices doc = DOC_Services();
     doc.readStarting = texcheck_ResetForDocument;
     DOC_SetServices(doc);
@@ -202,6 +206,7 @@ void program_RemovePhotorender() {
     DocServices doc = DOC_Services();
     doc.readStarting = [] {};
     DOC_SetServices(doc);
+    renderspec_SetPreviewPort(nullptr);
     rendmat_SetTextureCheckPort(nullptr);
     texcheck_SetQuestionPort(nullptr);
     entedit_SetRenderData(nullptr);

@@ -4,7 +4,8 @@
 // Edit Object window's material and face-material pages read and write the
 // materials of those records. A picture a document names that is missing
 // from its folder is asked about once per document (the question's dialog,
-// the open dialog to locate it). The main render world (REN2_pRenderWorld)
+// the open dialog to locate it). Library items render their preview
+// pictures in a fresh preview world each. The main render world (REN2_pRenderWorld)
 // is made when the application main starts photorendering and destroyed
 // when it stops it.
 //

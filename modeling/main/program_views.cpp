@@ -186,6 +186,10 @@ class ProgramEntServices : public ModelEntServices {
     }
     int draw_PenWidthPixels(double weight) const override { return ::draw_PenWidthPixels(weight); }
     void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
+    void gl_EdgeOffset(int phase, int renderMode) override {
+        if (gl_IsOn())
+            ::gl_EdgeOffset(static_cast<int16_t>(phase), static_cast<int16_t>(renderMode));
+    }
     int gl_GetMaxClipPlanes() const override { return gl_IsOn() ? gl_MaxClipPlanes() : 0; }
     bool gl_IsClipPlaneEnabled(int plane) const override {
         return gl_IsOn() && ::gl_IsClipPlaneEnabled(plane);

@@ -9,12 +9,13 @@
 #include "modeling/base/folder.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
+#include "modeling/photorender/preview_world.h"
 
 namespace {
 
 class NoPreview : public PreviewRenderPort {
   public:
-    bool RenderPreview(kelRenderSpec&, kelRenderSpec&) override { return false; }
+    std::unique_ptr<PreviewWorld> NewPreviewWorld() override { return nullptr; }
 };
 
 PreviewRenderPort* gPreviewPort = nullptr;
@@ -65,6 +66,10 @@ PreviewRenderPort& renderspec_PreviewPort() {
 
 void renderspec_SetPreviewPort(PreviewRenderPort* port) {
     gPreviewPort = port;
+}
+
+bool renderspec_PreviewPortInstalled() {
+    return gPreviewPort != nullptr;
 }
 
 kelRenderSpec::kelRenderSpec(int32_t folderId, const char* path, const char* section) : folderId_(folderId) {
@@ -178,7 +183,7 @@ const ImgPixels& kelRenderSpec::GetPreviewImage(kelRenderSpec* spec, int regener
     }
     if (regenerate && imgAllowed_) {
         preview_ = ImgPixels();
-        renderspec_PreviewPort().RenderPreview(*this, *spec);
+        RenderPreview(spec);
     }
     if (preview_.rgba.empty())
         ReadTsiPicture();

@@ -23,19 +23,26 @@
 #include "platform/render/image_files.h"
 
 class EntData;
+class IniFile;
+class kelRenderMaterial;
 class kelRenderSpec;
+class kelShaderBackground;
+class kelShaderForeground;
+class EnvironmentMapRecord;
+class PreviewWorld;
 
-// Renders an item's preview scene into its picture file. The default
-// answers no picture; the preview scene installs a real one.
+// Makes the fresh world each preview is built in and rendered from. The
+// default makes none, so no picture is rendered; the program installs the
+// render world's.
 class PreviewRenderPort {
   public:
     virtual ~PreviewRenderPort() = default;
-    // True when a picture was written for the item.
-    virtual bool RenderPreview(kelRenderSpec& item, kelRenderSpec& spec) = 0;
+    virtual std::unique_ptr<PreviewWorld> NewPreviewWorld() = 0;
 };
 // The port in force, and its replacement (null puts the default back).
 PreviewRenderPort& renderspec_PreviewPort();
 void renderspec_SetPreviewPort(PreviewRenderPort* port);
+bool renderspec_PreviewPortInstalled();
 
 inline constexpr const char* RENDERSPEC_NONE = "<None>";
 inline constexpr const char* RENDERSPEC_NOT_READ = "@@NILFILE@@";
@@ -61,6 +68,14 @@ class kelRenderSpec {
     // The preview picture, read from "ImgFile" or the "tsi" picture, rendered
     // when asked to regenerate and allowed.
     virtual const ImgPixels& GetPreviewImage(kelRenderSpec* spec, int regenerate);
+    // Renders the preview scene that spec (this item when null) builds from
+    // this item's file into the item's 64 x 64 "tsi" picture, in a fresh
+    // world of the preview port: the object of the "Preview" section dressed
+    // in its material, a floor, lights, backdrops and, with the
+    // preview-environment flag, an environment map. Whatever the file leaves
+    // out comes from "RenderFix.ini" or the fixed defaults. Nonzero when the
+    // picture was rendered; 0 without a world or when the camera was refused.
+    int16_t RenderPreview(kelRenderSpec* spec);
     // 0 when the preview picture file was removed.
     virtual int DeletePreviewImage();
     virtual bool IsValid() const;
@@ -99,6 +114,30 @@ class kelRenderSpec {
     // "<None>.bmp" is answered as it stands.
     const char* _MakeImageFileName(const char* extension, const char* subFolder, const char* baseName,
                                    char* buffer, std::size_t length) const;
+
+    // ---- The preview scene (each reads the item's open file) ----
+    // 1 when the object's material was initialised from the materials
+    // folder ("GeomTSMFile", by default the item's own file), 0 when the
+    // entry is present and empty.
+    virtual int _InitPrevMaterial(IniFile& ini, kelRenderMaterial& material);
+    // 1 when "FloorTSMFile" names a material (then initialised), else 0.
+    virtual int _InitFloorMaterial(IniFile& ini, kelRenderMaterial& material);
+    // Adds the object and, with "ShowFloor", the floor; the floor's result.
+    virtual int _InitPrevGeometry(IniFile& ini, PreviewWorld& world, kelRenderMaterial& material,
+                                  kelRenderMaterial& floorMaterial);
+    // Undoes what _InitPrevGeometry left on the materials before they go.
+    virtual void _ExitPrevGeometry(PreviewWorld& /*world*/, kelRenderMaterial& /*material*/,
+                                   kelRenderMaterial& /*floorMaterial*/) {}
+    // 1 when the shader was made from "PreviewForeground" (or
+    // "PreviewBackground") of the item's file or of "RenderFix.ini"; the
+    // background falls back to a grey graduated one.
+    virtual int _InitPrevForeground(IniFile& ini, kelShaderForeground& foreground);
+    virtual int _InitPrevBackground(IniFile& ini, kelShaderBackground& background);
+    // 1 when the record was read from the item's file or "RenderFix.ini".
+    virtual int _InitPrevEnvironment(IniFile& ini, PreviewWorld& world, EnvironmentMapRecord* environment);
+    // Nonzero when the lights came from the item's file; otherwise those of
+    // "RenderFix.ini" or three distant lights and an ambient one.
+    virtual int _InitPrevLights(IniFile& ini, PreviewWorld& world);
 
   private:
     const char* MakePath(bool image, const char* extension, const char* subFolder, const char* baseName,

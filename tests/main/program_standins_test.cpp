@@ -65,6 +65,7 @@
 #include "modeling/moviecapture/movie_writer.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/photorender/render_item.h"
 #include "modeling/photorender/texture_check.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/crosshatch_port.h"
@@ -179,6 +180,7 @@ std::vector<Seam> Seams() {
          [] { return typeid(pointgen_Services()) != typeid(PointGeneratorServices); }},
         {"PointToolServices", [] { return typeid(pointtool_Services()) != typeid(PointToolServices); }},
         {"PrefsPort", [] { return prefs_PortInstalled(); }},
+        {"PreviewRenderPort", [] { return renderspec_PreviewPortInstalled(); }},
         {"TextureLocatorPort", [] { return rend_TextureLocatorInstalled(); }},
         {"TextureCheckPort", [] { return typeid(rendmat_TextureCheckPort()) != typeid(TextureCheckPort); }},
         {"TextureQuestionPort",

@@ -2,13 +2,17 @@
 // from the curvature the kernel measures at the decal's face, and the landed
 // callers that meet a decal on a real solid (the Booleans' moving and
 // dropping of decals, a copy of the solid keeping its face ids, the
-// deletion's dependants).
+// deletion's dependants, a blend rebuilding the solid under its decal, a
+// saved decal whose face is gone opened again).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "modeling/acis/queries/body_check.h"
 #include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/persistent_ids.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -16,11 +20,17 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/clipboard/del_delete.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/tools/blends/blend_feature.h"
+#include "modeling/tools/blends/blend_state.h"
 #include "modeling/tools/booleans/bool_steps.h"
 #include "modeling/tools/booleans/booltools.h"
 #include "modeling/tools/select/select_drag.h"
+#include "modeling/tools/solids/feature_step.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -161,6 +171,77 @@ TEST_F(DecalOnKernelSolids, TheBooleansAndTheDeletionCarryARealDecal) {
     // A tool body that a subtraction consumes drops its decals with it.
     soltool_DropDecals(result);
     EXPECT_EQ(decal->Flags().DeleteState(), ENT_TEMPORARY);
+}
+
+// A round on an edge of the top face rebuilds the block: the decal, found
+// again by its face id on the blended body, stays where it was.
+TEST_F(DecalOnKernelSolids, ABlendKeepsTheDecalOnItsFaceId) {
+    SolidClass* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10));
+    ASSERT_EQ(block->Update(), 1);
+    kelRenderDecal* decal = PlaceOn(block, Pt3D(2.5, 1.5, 10));
+    ASSERT_NE(decal, nullptr);
+    const int32_t top = decal->FaceId();
+
+    BlendSolidClass* blend = soltool_NewBlendSolid();
+    ASSERT_NE(blend, nullptr);
+    IdList edges;
+    GEI_GetSubEntityIds(block, 2, &edges);
+    bool rounded = false;
+    for (const int32_t id : edges) {
+        int32_t f1 = -1, f2 = -1;
+        soltool_EdgeFaces(block, id, &f1, &f2);
+        if (!rounded && (f1 == top || f2 == top)) {
+            blend->SetEdgeBlend(id, f1, f2, 1.0, 0);
+            rounded = true;
+        }
+    }
+    ASSERT_TRUE(rounded);
+    link_Add(block, blend, LINK_SOLID_FILLET, 0, SOLTOOL_LINK_HISTORY_PARENT);
+    blend->SetSubType(BLEND_SUB_EDGE);
+    blend->data.D1 = 1.0;
+    blend->data.S4 = 22;
+    Add(blend);
+    ASSERT_EQ(blend->Update(), 1);
+    ASSERT_EQ(GEI_IsBodyValid(blend), 1);
+
+    Pt3D point, normal;
+    EXPECT_NE(GEI_EvalFaceByIdAt(blend, top, decal->FaceU(), decal->FaceV(), &point, &normal), 0)
+        << "the blend keeps the top face's id";
+    ASSERT_EQ(decal->Update(), 1);
+    EXPECT_EQ(decal->FaceId(), top);
+    ExpectNear(decal->RefPts(0), Pt3D(2.5, 1.5, 10));
+    ExpectNear(decal->Normal(), Pt3D(0, 0, 1));
+}
+
+// A saved decal whose face the solid has lost opens with the document and,
+// regenerated, keeps its last place and names the face in the log.
+TEST_F(DecalOnKernelSolids, AnOpenedDecalKeepsItsPlaceWhenItsFaceIsGone) {
+    SolidClass* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10));
+    ASSERT_EQ(block->Update(), 1);
+    kelRenderDecal* lost = PlaceOn(block, Pt3D(2.5, 1.5, 10));
+    ASSERT_NE(lost, nullptr);
+    lost->SetFace(9999, 0.5, 0.5);
+
+    for (const short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        const std::string path = dir.file(type == FILETYPE_NATIVE ? "gone.tx" : "gone.txt");
+        ASSERT_EQ(DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS), 1);
+        DocModel opened;
+        DOC_BindDocument(&opened);
+        LogCapture log;
+        EXPECT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1);
+        std::vector<Pt3D> places;
+        for (EntListElement* e = EntListClass::GetHead(opened.model.get()); e; e = e->Next())
+            if (kelRenderDecal* decal = decal_Of(e->GetEntity()); decal && decal->AllocatedPts() > 0) {
+                EXPECT_NE(decal->GetOwnerSolid(), nullptr);
+                EXPECT_EQ(decal->Update(), 0);
+                places.push_back(decal->RefPts(0));
+            }
+        DOC_BindDocument(document.get());
+        ASSERT_EQ(places.size(), 1u) << log.Text();
+        ExpectNear(places[0], Pt3D(2.5, 1.5, 10));
+        EXPECT_TRUE(log.Contains("face 9999 is not on its solid")) << log.Text();
+    }
 }
 
 }  // namespace

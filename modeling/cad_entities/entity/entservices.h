@@ -118,6 +118,9 @@ class EntServices {
     virtual void win2d_SetPaletteColor(int /*index*/) {}
     virtual void win2d_SetPenStyle(int /*style*/, int /*width*/, int /*kind*/) {}
     virtual void gl_SetLineWidth(int /*width*/) {}
+    // gl_EdgeOffset in a render mode: phase 0 before and 1 after lines drawn
+    // over shaded faces, so that they show in front of the faces they lie on.
+    virtual void gl_EdgeOffset(int /*phase*/, int /*renderMode*/) {}
     virtual int gl_GetMaxClipPlanes() const { return 0; }
     virtual bool gl_IsClipPlaneEnabled(int /*plane*/) const { return false; }
     virtual void gl_EnableClipPlane(int /*plane*/) {}

@@ -19,6 +19,7 @@
 
 class EntData;
 class kelList;
+class Matrix3D;
 
 // The undo actions the link code asks an entity to record (the names of undo_types.h).
 inline constexpr int LINK_UNDO_REMOVE = UNDO_REMOVE;  // a created entity: removed on undo
@@ -108,6 +109,10 @@ class LinkServices {
     virtual EntData* curve_FindCounterpart(EntData& /*oldCurve*/, kelList& /*newList*/) { return nullptr; }
     // Whether a drawing view keeps the old curves that found no counterpart.
     virtual bool AuxViewKeepsUnmatched(const EntData& /*view*/) { return false; }
+    // The transform the transform tools are applying while the dependents of
+    // what they move regenerate: true with the matrix then, false (the matrix
+    // untouched) at any other time.
+    virtual bool RegenerationTransform(Matrix3D* /*matrix*/) const { return false; }
 };
 
 // ui_ShowStatus (1, 0, the text of the id) on the status line: the link

@@ -99,11 +99,17 @@ int kelRenderDecal::Pick(PickRequest* request, PickResult* hit, void* hitData) {
 
 void kelRenderDecal::Draw(int mode) {
     DecalSeenPoints seen(*this);
+    EntServices& s = ent_Services();
+    // The outline lies on the solid's face: offset, it shows in front of the
+    // shaded face instead of flickering through it.
+    const int renderMode = s.RenderMode();
+    s.gl_EdgeOffset(0, renderMode);
     EntData::Draw(mode);
     if (NumDefPts() == 2) {
         const Pt3D line[2] = {RefPts(0), RefPts(1)};
-        ent_Services().draw_PolyLine3D(line, 2, Pen());
+        s.draw_PolyLine3D(line, 2, Pen());
     }
+    s.gl_EdgeOffset(1, renderMode);
 }
 
 void kelRenderDecal::DrawDefPoints(int mode, int marker) {

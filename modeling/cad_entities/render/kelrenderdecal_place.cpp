@@ -17,6 +17,7 @@
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/xform_build.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace {
 
@@ -371,6 +372,13 @@ int kelRenderDecal::Update() {
     // ones after it.
     if (place_.autoWrap && !decal_SurfacePort().Curvatures(solid, point, &k1, &k2))
         k1 = k2 = 0.0;
+    // A solid turned by the transform tools turns its decals with it; the
+    // turn is recorded so that undoing the transform turns them back.
+    Matrix3D moving;
+    if (link_Services().RegenerationTransform(&moving) && (moving.GetType() & MATRIX3D_IDENTITY) == 0) {
+        Undo(UNDO_MISC_DATA, 0);
+        TurnWithTransform(moving);
+    }
     return PlaceAt(point, normal, k1, k2, radius) ? 1 : 0;
 }
 

@@ -3,10 +3,31 @@
 
 #include <new>
 
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/envmap_record.h"
+
+namespace {
+
+// The item's class-named section with the preview section's keys over it.
+template <class Shader>
+int PreviewShader(IniFile& ini, Shader& shader, const char* previewSection) {
+    const char* section = Shader::ClassName();
+    if (!section || !*section)
+        return 0;
+    char type[65] = "";
+    ini.GetString(section, "Type", "", type, sizeof type);
+    if (!type[0] || !shader.Create(type) || !shader.LoadShaderArgsIni(ini, section))
+        return 0;
+    shader.LoadShaderArgsIni(ini, previewSection);
+    return 1;
+}
+
+}  // namespace
 
 kelBackgroundSpec::kelBackgroundSpec(const char* path)
     : kelRenderSpec(SCENESPEC_BACKGROUND_FOLDER, path, nullptr) {}
@@ -18,12 +39,20 @@ int kelBackgroundSpec::ApplyToEntity(EntData* /*entity*/) {
     return rend_ApplyBackgroundSpec(this, 1) ? 1 : 0;
 }
 
+int kelBackgroundSpec::_InitPrevBackground(IniFile& ini, kelShaderBackground& background) {
+    return PreviewShader(ini, background, "PreviewBackground");
+}
+
 kelForegroundSpec::kelForegroundSpec(const char* path)
     : kelRenderSpec(SCENESPEC_FOREGROUND_FOLDER, path, nullptr) {}
 kelForegroundSpec::~kelForegroundSpec() = default;
 
 int kelForegroundSpec::ApplyToEntity(EntData* /*entity*/) {
     return rend_ApplyForegroundSpec(this, 1) ? 1 : 0;
+}
+
+int kelForegroundSpec::_InitPrevForeground(IniFile& ini, kelShaderForeground& foreground) {
+    return PreviewShader(ini, foreground, "PreviewForeground");
 }
 
 kelEnvMapSpec::kelEnvMapSpec(const char* path) : kelRenderSpec(SCENESPEC_ENVMAP_FOLDER, path, nullptr) {
@@ -40,7 +69,40 @@ int kelEnvMapSpec::ApplyToEntity(EntData* /*entity*/) {
 }
 
 kelDecalSpec::kelDecalSpec(const char* path) : kelRenderSpec(SCENESPEC_DECAL_FOLDER, path, nullptr) {}
-kelDecalSpec::~kelDecalSpec() = default;
+// The preview decal goes before the item.
+kelDecalSpec::~kelDecalSpec() {
+    previewDecal_.reset();
+}
+
+int kelDecalSpec::_InitPrevGeometry(IniFile& ini, PreviewWorld& world, kelRenderMaterial& material,
+                                    kelRenderMaterial& floorMaterial) {
+    previewDecal_.reset(new (std::nothrow) kelRenderDecal(GetFilePath()));
+    if (kelRenderDecal* decal = previewDecal_.get()) {
+        // The placement keeps the wrap given here, whatever the curvature.
+        decal->SetAutoWrap(false);
+        const char* section = "DecalPreview";
+        decal->SetRotation(ini.GetDFLOAT(section, "Rotation", 0.0));
+        decal->SetWidth(ini.GetDFLOAT(section, "Width", 0.5));
+        decal->SetHeight(ini.GetDFLOAT(section, "Height", 0.5));
+        Pt3D location(0.0, 0.0, 0.0), normal(0.0, 0.0, 1.0);
+        ini.GetDFLOAT3(section, "Location", &location.x, &location.y, &location.z);
+        ini.GetDFLOAT3(section, "Normal", &normal.x, &normal.y, &normal.z);
+        char wrap[33] = "";
+        ini.GetString(section, "WrapMode", "", wrap, sizeof wrap);
+        if (wrap[0])
+            decal->SetWrapModeByName(wrap);
+        const double radius = ini.GetDFLOAT(section, "WrapRadius", 0.5);
+        decal->PlaceAt(location, normal, 0.0, 0.0, radius);
+        material.ApplyDecal(decal);
+    }
+    return kelRenderSpec::_InitPrevGeometry(ini, world, material, floorMaterial);
+}
+
+void kelDecalSpec::_ExitPrevGeometry(PreviewWorld& /*world*/, kelRenderMaterial& material,
+                                     kelRenderMaterial& /*floorMaterial*/) {
+    material.ApplyDecal(nullptr);
+    previewDecal_.reset();
+}
 
 int kelDecalSpec::ApplyToEntity(EntData* entity) {
     if (!entity || !entity->Flags().IsSelected() || !entity->IsVisible())

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/photorender/render_item.h"
 #include "modeling/photorender/render_library.h"
 
@@ -34,6 +36,9 @@ class kelBackgroundSpec : public kelRenderSpec {
     bool AppliesToPicks() const override { return false; }
     // The model's background from this item (its default flag cleared); 1 when set.
     int ApplyToEntity(EntData* entity) override;
+    // The preview shows the item's own "Background" section, with the keys
+    // of "PreviewBackground" over it; 0 without a "Type" there.
+    int _InitPrevBackground(IniFile& ini, kelShaderBackground& background) override;
 };
 
 class kelForegroundSpec : public kelRenderSpec {
@@ -42,6 +47,8 @@ class kelForegroundSpec : public kelRenderSpec {
     ~kelForegroundSpec() override;
     bool AppliesToPicks() const override { return false; }
     int ApplyToEntity(EntData* entity) override;
+    // As for the background, with "Foreground" and "PreviewForeground".
+    int _InitPrevForeground(IniFile& ini, kelShaderForeground& foreground) override;
 };
 
 class kelEnvMapSpec : public kelRenderSpec {
@@ -62,6 +69,19 @@ class kelDecalSpec : public kelRenderSpec {
     ~kelDecalSpec() override;
     // 1 when a decal of this item may go on the entity; nothing is changed.
     int ApplyToEntity(EntData* entity) override;
+    // Layers a decal of this item, placed by "DecalPreview" (by default 0.5
+    // by 0.5 at the origin facing +z), over the preview object's material,
+    // then builds the base scene.
+    int _InitPrevGeometry(IniFile& ini, PreviewWorld& world, kelRenderMaterial& material,
+                          kelRenderMaterial& floorMaterial) override;
+    // Takes the decal off the preview material and lets it go.
+    void _ExitPrevGeometry(PreviewWorld& world, kelRenderMaterial& material,
+                           kelRenderMaterial& floorMaterial) override;
+    // The decal of the preview being built; null outside.
+    kelRenderDecal* PreviewDecal() const { return previewDecal_.get(); }
+
+  private:
+    std::unique_ptr<kelRenderDecal> previewDecal_;
 };
 
 class kelBackgroundSpecDB : public kelRenderSpecDB {

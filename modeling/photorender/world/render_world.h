@@ -25,6 +25,7 @@
 
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/photorender/preview_world.h"
 #include "platform/render/kit_ops.h"
 
 class IniFile;
@@ -42,14 +43,6 @@ struct RenderFacet {
     int32_t unused[3] = {0, 0, 0};
 };
 static_assert(sizeof(RenderFacet) == 40, "a facet record is ten 32-bit integers");
-
-// The flags every builder gives its primitives.
-struct RenderPrimitiveFlags {
-    int16_t castShadows = 1;
-    int16_t receiveShadows = 1;
-    int16_t twoSided = 1;
-    int16_t backdrop = 0;
-};
 
 class RenderWorld {
   public:

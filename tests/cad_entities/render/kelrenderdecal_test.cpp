@@ -24,11 +24,13 @@
 #include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/math/xform_build.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "platform/render/image_files.h"
@@ -662,6 +664,49 @@ TEST_F(Decal, UpdateFollowsTheFaceIdAndKeepsItsPlaceWhenTheFaceIsGone) {
     decal_SetSurfacePort(nullptr);
 }
 
+// The transform tools turn a solid: its decal, regenerated as a dependent
+// while their matrix is in force, turns with it and records its whole state,
+// so that undoing the transform turns it back. Outside a transform it stays.
+TEST_F(Decal, UpdateUnderARotationTurnsTheDecalAndUndoTurnsItBack) {
+    class Turning : public LinkServices {
+      public:
+        bool RegenerationTransform(Matrix3D* matrix) const override {
+            if (!on)
+                return false;
+            *matrix = turn;
+            return true;
+        }
+        bool on = false;
+        Matrix3D turn;
+    };
+    Turning turning;
+    LinkServicesScope links(&turning);
+    TableSurface surface;
+    decal_SetSurfacePort(&surface);
+    auto* solid = new ScriptedEntity(ENT_SOLID);
+    model_.Append(solid);
+    kelRenderDecal* decal = Example().release();
+    model_.Append(decal);
+    link_Add(solid, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    surface.faces[7] = {Pt3D(1, 2, 3), Pt3D(0, 0, 1), 0.0, 0.0};
+
+    EXPECT_EQ(decal->Update(), 1);
+    EXPECT_DOUBLE_EQ(decal->GetRotation(), 15.0) << "no transform in force";
+
+    // A quarter turn about z, as the Rotate tool applies it.
+    Matrix3D_RotationAboutAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90.0, &turning.turn);
+    turning.on = true;
+    ASSERT_TRUE(history_.InitList("Rotate", 1));
+    EXPECT_EQ(decal->Update(), 1);
+    history_.CloseList();
+    turning.on = false;
+    EXPECT_NEAR(std::fabs(decal->GetRotation() - 15.0), 90.0, 1e-6);
+    history_.PerformUndo(0);
+    EXPECT_DOUBLE_EQ(decal->GetRotation(), 15.0);
+    link_RemoveAll(decal, 0, 0);
+    decal_SetSurfacePort(nullptr);
+}
+
 // A Boolean's result takes the decals of its input solids over.
 TEST_F(Decal, CopyingDecalsToAResultMovesTheirLink) {
     auto* input = new ScriptedEntity(ENT_SOLID);
@@ -685,7 +730,14 @@ class TopView : public EntServices {
   public:
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont&) override {
         lines.emplace_back(points, points + count);
+        order += "L";
     }
+    int RenderMode() const override { return 3; }
+    void gl_EdgeOffset(int phase, int renderMode) override {
+        order += "<" + std::to_string(phase) + ":" + std::to_string(renderMode) + ">";
+    }
+    // The edge offsets and the lines in the order drawn.
+    std::string order;
     bool CurrentViewDirection(Pt3D* direction) const override {
         if (!hasView)
             return false;
@@ -756,8 +808,11 @@ TEST_F(Decal, PickDrawAndExtentsSeeTheWrapCentreOnlyWhileItCanBeEdited) {
         EXPECT_EQ(decal.Pick(nullptr, nullptr, nullptr), 0);
         EXPECT_EQ(picks.seen, c.seen);
         view.lines.clear();
+        view.order.clear();
         decal.Draw(1);
         EXPECT_EQ(view.lines.size(), c.lines);
+        // The outline and the normal line are lifted off the shaded face.
+        EXPECT_EQ(view.order, "<0:3>" + std::string(c.lines, 'L') + "<1:3>");
         for (const std::vector<Pt3D>& line : view.lines)
             EXPECT_EQ(line.size(), 2u);
         Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);

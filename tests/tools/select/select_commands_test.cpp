@@ -15,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/selection/pick/pick_loop_input.h"
 #include "modeling/tools/select/select_commands.h"
 #include "tests/selection/pick/pick_fakes.h"
@@ -277,6 +279,37 @@ TEST_F(SelectCommands, CurvePickWaitsForAPointAndStopsWhenShiftIsLetGoOrTheToolI
     input.beforePoint = [this] { hooks.leaveTool = SEL_LEAVE_SELECT_ALL; };
     EXPECT_FALSE(select_PickCurvesAtPoint(sel, request, &curves));
     EXPECT_EQ(hooks.leaveTool, 0);
+}
+
+// A render decal is met by its own pick: inside its outline, not beside it.
+TEST_F(SelectCommands, DragPickMeetsARenderDecalInsideItsOutline) {
+    AppSettingsScope state;
+    ASSERT_TRUE(state.Ok());
+    PickModel model;
+    model.Add(ENT_LINE, Segment(10, 10, 30, 10));
+    kelRenderDecal decal;
+    decal.Flags().shown = 1;
+    decal.SetAutoWrap(false);
+    decal.SetWrapMode(DECAL_WRAP_PLANAR);
+    decal.SetWidth(4.0);
+    decal.SetHeight(2.0);
+    ASSERT_TRUE(decal.PlaceAt(Pt3D(50, 50, 0), Pt3D(0, 0, 1), 0.0, 0.0, 1.0));
+    decal.Tessellate(0, 0.0, 0.0);
+    decal.ComputeExtents(17);
+    ExtentsCache* box = decal.Extents();
+    ASSERT_NE(box, nullptr);
+    box->viewMin = Pt3D(48, 49, 0);
+    box->viewMax = Pt3D(52, 51, 0);
+    box->left = PixelX(48);
+    box->right = PixelX(52);
+    box->top = PixelY(51);
+    box->bottom = PixelY(49);
+    model.List().Append(&decal);
+    EXPECT_EQ(select_DragPickAt(sel, PixelX(51.2), PixelY(50.6), 8), &decal);
+    // Near enough for its box, but the pointer is beside the outline.
+    EXPECT_EQ(select_DragPickAt(sel, PixelX(52.3), PixelY(50), 8), nullptr);
+    EXPECT_EQ(decal.Flags().selected, 0) << "the drag pick selects nothing itself";
+    model.List().RemoveEntity(&decal);
 }
 
 TEST_F(SelectCommands, DragPickTakesTheFirstBodyUnderThePointerAndNothingElse) {
