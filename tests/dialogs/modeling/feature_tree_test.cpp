@@ -565,12 +565,14 @@ TEST_F(FeatureTreeTest, TheMenuEntriesFollowTheKindAndThePlaceOfTheRow) {
     }
     // Only what runs is offered: the program installs the history commands.
     EXPECT_EQ(FeatureTree_OfferedEntries(hole, nullptr),
-              head({kSep, {3, 4050}, {4, 4051}, {6, 4055}, kSep, {9, 4062}}));
+              head({kSep, {3, 4050}, {4, 4051}, {6, 4055}, {5, 4052}, {24, 5795}, kSep, {9, 4062}}));
     EXPECT_EQ(FeatureTree_OfferedEntries(props, nullptr),
               head({kSep, {6, 4053}, {18, 4617}, {19, 4727}, kSep, {9, 4062}}));
     FeatureTree_SetCommand(FT_CMD_SUPPRESS, nullptr);
     FeatureTree_SetCommand(FT_CMD_MOVE_FEATURE, nullptr);
     FeatureTree_SetCommand(FT_CMD_DELETE, nullptr);
+    FeatureTree_SetCommand(FT_CMD_MOVE_HOLE, nullptr);
+    FeatureTree_SetCommand(FT_CMD_ADD_HOLE_POINTS, nullptr);
     EXPECT_EQ(FeatureTree_OfferedEntries(hole, nullptr), head({kSep, {9, 4062}}));
     FeatureTree_SetCommand(FT_CMD_REGENERATE, nullptr);
     EXPECT_EQ(FeatureTree_OfferedEntries(props, nullptr), head({kSep, {18, 4617}, {19, 4727}}));

@@ -114,6 +114,7 @@ void FeatureCmdStep::Record(const std::vector<EntData*>& entities) {
     for (EntData* e : fresh)
         e->Undo(UNDO_FLAGS, 0);
     for (EntData* e : fresh) {
+        e->Undo(UNDO_PTS, 0);
         e->Undo(UNDO_MISC_DATA, 0);
         if (solid_Of(e) != nullptr)
             history_->SaveRecordChange(std::make_unique<BodyKeeper>(e));

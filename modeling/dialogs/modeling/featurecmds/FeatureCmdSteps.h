@@ -16,7 +16,8 @@ class UndoList;
 // and drops the step; the step is closed at the end of the scope otherwise.
 //
 // The states a command records (featcmd_RecordState) come back exactly: the
-// header, the entity's own data and a solid's body as they were, and no
+// header, the definition points, the entity's own data and a solid's body
+// as they were, and no
 // rebuild afterwards, since a rebuilt body has new face and edge ids that the
 // later features of the chain would have to find again. Redo leaves the
 // regeneration marks of those entities as the command left them.

@@ -633,7 +633,8 @@ int16_t FeatureTree_MoveFeature(EntData* entity) {
             break;
         }
         // A press in the drawing window gives up the choice.
-        if (buttons != 0 && before == 0 && window != -1 && HasDrawWindow() && window == globals->CurDrawWindow)
+        if (buttons != 0 && before == 0 && window != -1 && HasDrawWindow() &&
+            window == globals->CurDrawWindow)
             break;
         before = buttons;
     }

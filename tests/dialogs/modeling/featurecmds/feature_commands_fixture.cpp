@@ -39,8 +39,9 @@ std::string HeaderOf(const EntData& e) {
 std::string LinksOf(const EntData& e) {
     std::string text;
     for (const LinkRecord* r = e.LinkHead(); r != nullptr; r = r->next)
-        text += std::to_string(r->type) + "/" + std::to_string(r->role) + "/" + std::to_string(r->state) + "/" +
-                std::to_string(r->id) + ">" + std::to_string(r->other != nullptr ? r->other->GetId() : -1) + " ";
+        text += std::to_string(r->type) + "/" + std::to_string(r->role) + "/" + std::to_string(r->state) +
+                "/" + std::to_string(r->id) + ">" +
+                std::to_string(r->other != nullptr ? r->other->GetId() : -1) + " ";
     return text;
 }
 
@@ -69,7 +70,8 @@ std::vector<unsigned char> SolidStateOf(SolidClass& s) {
     double v = -1;
     if (s.Body()) {
         tvk::volume(*s.Body(), v);
-        text += " faces=" + std::to_string(s.Body()->faceCount()) + " edges=" + std::to_string(s.Body()->edgeCount());
+        text += " faces=" + std::to_string(s.Body()->faceCount()) +
+                " edges=" + std::to_string(s.Body()->edgeCount());
     }
     char volume[32];
     std::snprintf(volume, sizeof volume, " volume=%.6f", v);
@@ -96,7 +98,8 @@ std::string SnapshotDifference(const ModelSnapshot& a, const ModelSnapshot& b) {
         const EntitySnapshot& x = a[i];
         const EntitySnapshot& y = b[i];
         if (x.id != y.id)
-            out += "#" + std::to_string(i) + " id " + std::to_string(x.id) + " != " + std::to_string(y.id) + "\n";
+            out += "#" + std::to_string(i) + " id " + std::to_string(x.id) + " != " + std::to_string(y.id) +
+                   "\n";
         if (x.header != y.header)
             out += "#" + std::to_string(i) + " header " + x.header + " != " + y.header + "\n";
         if (x.links != y.links)
@@ -184,8 +187,8 @@ void FeatureCommandsTest::MakeChain(bool blend, bool shell, bool blendOnRim) {
             tvk::EdgeEnds ends;
             if (!tvk::edgeEnds(body, e, ends) || ends.start.z < -1e-9 || ends.end.z < -1e-9)
                 continue;
-            if (blendOnRim ? plateHas(body.edgeId(e)) : std::fabs(ends.start.y - ends.end.y) > 1e-9 ||
-                                                             !plateHas(body.edgeId(e)))
+            if (blendOnRim ? plateHas(body.edgeId(e))
+                           : std::fabs(ends.start.y - ends.end.y) > 1e-9 || !plateHas(body.edgeId(e)))
                 continue;
             int32_t f1 = -1, f2 = -1;
             soltool_EdgeFaces(hole_, body.edgeId(e), &f1, &f2);

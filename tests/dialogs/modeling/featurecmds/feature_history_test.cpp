@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/features/feature_solid.h"
-#include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/features/feature_chain.h"
+#include "modeling/cad_entities/features/feature_solid.h"
 #include "modeling/dialogs/modeling/featurecmds/FeatureCmdTexts.h"
 #include "modeling/dialogs/modeling/featurecmds/FeatureHistoryCmds.h"
 #include "modeling/shell/app_state.h"
@@ -66,41 +66,74 @@ struct HistoryRow {
 TEST_F(FeatureHistory, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
     const double plate = kPlate;
     const HistoryRow rows[] = {
-        {"suppress the blend", true, false, [](FeatureHistory& t) { return FeatureTree_ToggleSuppress(t.blend_); },
-         {"Block", "Hole", "Blend"}, [&] { return plate - HolesVolume(); },
+        {"suppress the blend",
+         true,
+         false,
+         [](FeatureHistory& t) { return FeatureTree_ToggleSuppress(t.blend_); },
+         {"Block", "Hole", "Blend"},
+         [&] { return plate - HolesVolume(); },
          [](FeatureHistory& t) { EXPECT_EQ(StateOf(t.blend_), FEAT_STATE_SUPPRESSED); }},
-        {"suppress the hole, the blend of a plate edge stays", true, false,
-         [](FeatureHistory& t) { return FeatureTree_ToggleSuppress(t.hole_); }, {"Block", "Hole", "Blend"},
+        {"suppress the hole, the blend of a plate edge stays",
+         true,
+         false,
+         [](FeatureHistory& t) { return FeatureTree_ToggleSuppress(t.hole_); },
+         {"Block", "Hole", "Blend"},
          [&] { return plate - BlendVolume(); },
          [](FeatureHistory& t) {
              EXPECT_EQ(StateOf(t.hole_), FEAT_STATE_SUPPRESSED);
              EXPECT_EQ(StateOf(t.blend_), FEAT_STATE_ACTIVE);
          }},
-        {"delete the last feature", true, false, [](FeatureHistory& t) { return FeatureTree_Delete(t.blend_); },
-         {"Block", "Hole"}, [&] { return plate - HolesVolume(); },
+        {"delete the last feature",
+         true,
+         false,
+         [](FeatureHistory& t) { return FeatureTree_Delete(t.blend_); },
+         {"Block", "Hole"},
+         [&] { return plate - HolesVolume(); },
          [](FeatureHistory& t) {
              EXPECT_EQ(t.blend_->Flags().deleteState, ENT_DELETED);
              EXPECT_EQ(t.hole_->Flags().hiddenState, 0) << "the previous feature is the result again";
          }},
-        {"delete a middle feature", true, false, [](FeatureHistory& t) { return FeatureTree_Delete(t.hole_); },
-         {"Block", "Blend"}, [&] { return plate - BlendVolume(); },
+        {"delete a middle feature",
+         true,
+         false,
+         [](FeatureHistory& t) { return FeatureTree_Delete(t.hole_); },
+         {"Block", "Blend"},
+         [&] { return plate - BlendVolume(); },
          [](FeatureHistory& t) { EXPECT_EQ(t.hole_->Flags().deleteState, ENT_DELETED); }},
-        {"move the last feature back", true, false,
+        {"move the last feature back",
+         true,
+         false,
          [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.blend_, t.block_); },
-         {"Block", "Blend", "Hole"}, [&] { return plate - HolesVolume() - BlendVolume(); },
+         {"Block", "Blend", "Hole"},
+         [&] { return plate - HolesVolume() - BlendVolume(); },
          [](FeatureHistory& t) { EXPECT_EQ(t.hole_->Flags().hiddenState, 0); }},
-        {"move a feature after the last one", true, false,
+        {"move a feature after the last one",
+         true,
+         false,
          [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.hole_, t.blend_); },
-         {"Block", "Blend", "Hole"}, [&] { return plate - HolesVolume() - BlendVolume(); }, nullptr},
-        {"move a feature forward past a middle one", true, true,
+         {"Block", "Blend", "Hole"},
+         [&] { return plate - HolesVolume() - BlendVolume(); },
+         nullptr},
+        {"move a feature forward past a middle one",
+         true,
+         true,
          [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.hole_, t.blend_); },
-         {"Block", "Blend", "Hole", "Shell"}, nullptr,
+         {"Block", "Blend", "Hole", "Shell"},
+         nullptr,
          [](FeatureHistory& t) { EXPECT_EQ(t.shell_->Flags().hiddenState, 0); }},
-        {"move the hole after the shell", true, true,
+        {"move the hole after the shell",
+         true,
+         true,
          [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.hole_, t.shell_); },
-         {"Block", "Blend", "Shell", "Hole"}, nullptr, nullptr},
-        {"suppress before a shell", true, true, [](FeatureHistory& t) { return FeatureTree_ToggleSuppress(t.blend_); },
-         {"Block", "Hole", "Blend", "Shell"}, nullptr,
+         {"Block", "Blend", "Shell", "Hole"},
+         nullptr,
+         nullptr},
+        {"suppress before a shell",
+         true,
+         true,
+         [](FeatureHistory& t) { return FeatureTree_ToggleSuppress(t.blend_); },
+         {"Block", "Hole", "Blend", "Shell"},
+         nullptr,
          [](FeatureHistory& t) { EXPECT_EQ(StateOf(t.shell_), FEAT_STATE_ACTIVE); }},
     };
     for (const HistoryRow& row : rows) {
@@ -136,8 +169,10 @@ TEST_F(FeatureHistory, RefusalsAndFailuresChangeNothingAndKeepTheEarlierCommand)
     };
     const Refusal refusals[] = {
         {"move behind the feature it follows", false,
-         [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.blend_, t.hole_); }, FEATCMD_TEXT_ALREADY_THERE},
-        {"move onto itself", false, [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.hole_, t.hole_); },
+         [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.blend_, t.hole_); },
+         FEATCMD_TEXT_ALREADY_THERE},
+        {"move onto itself", false,
+         [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.hole_, t.hole_); },
          FEATCMD_TEXT_ALREADY_THERE},
         {"move behind a point", false,
          [](FeatureHistory& t) { return FeatureTree_MoveFeatureAfter(t.hole_, t.points_[0]); },
