@@ -134,8 +134,8 @@ bool FeatureTree_InsertParentLink(EntData* dependent, uint8_t type, EntData* bes
     LinkRecord* own = link_NewRecord();
     if (own == nullptr)
         return false;
-    LinkRecord* other = link_AddRecordExact(parent, dependent, type, LINK_ROLE_PARENT, LINK_STATE_NORMAL, id, 0,
-                                            nullptr);
+    LinkRecord* other =
+        link_AddRecordExact(parent, dependent, type, LINK_ROLE_PARENT, LINK_STATE_NORMAL, id, 0, nullptr);
     if (other == nullptr) {
         link_FreeRecord(own);
         return false;
@@ -237,8 +237,9 @@ int16_t FeatureTree_InsertSectionWith(EntData* section, EntData* picked) {
         SaveLinks(section);
         SaveLinks(picked);
         const bool inserted = FeatureTree_InsertParentLink(net, LINK_SURFACE_NET, section, picked, order);
-        // A curve put at the head of the second direction belongs to it.
-        if (inserted && (k <= first && !(order == 2 && k == first + 1)))
+        // A curve beside one of the first direction joins that direction;
+        // one put before the second direction's first curve belongs to the second.
+        if (inserted && k <= first)
             ++netSurface->fields.ShortParam1;
         if (!inserted || !Regenerate(0, picked)) {
             step.Fail();
@@ -263,7 +264,8 @@ int16_t FeatureTree_InsertSectionWith(EntData* section, EntData* picked) {
     SaveLinks(skin);
     SaveLinks(section);
     SaveLinks(picked);
-    if (!FeatureTree_InsertParentLink(skin, LINK_SURFACE_SKIN, section, picked, order) || !Regenerate(0, picked)) {
+    if (!FeatureTree_InsertParentLink(skin, LINK_SURFACE_SKIN, section, picked, order) ||
+        !Regenerate(0, picked)) {
         step.Fail();
         UpdateTree();
         return 0;
@@ -274,7 +276,8 @@ int16_t FeatureTree_InsertSectionWith(EntData* section, EntData* picked) {
 }
 
 int16_t FeatureTree_InsertSection(EntData* section) {
-    const std::vector<EntData*> picked = Pick(FEATCMD_TEXT_PICK_SECTIONS, {kCurveEntry, kPolygonEntry}, false);
+    const std::vector<EntData*> picked =
+        Pick(FEATCMD_TEXT_PICK_SECTIONS, {kCurveEntry, kPolygonEntry}, false);
     const int16_t result = picked.empty() ? 0 : FeatureTree_InsertSectionWith(section, picked.front());
     if (picked.empty())
         UpdateTree();
@@ -284,8 +287,9 @@ int16_t FeatureTree_InsertSection(EntData* section) {
 int16_t FeatureTree_RemoveSection(EntData* section, EntData* above) {
     EntData* dependent = FirstDependent(section, LINK_ALL);
     EntData* from = nullptr;
-    auto* surface = dependent != nullptr && dependent->Type() == ENT_ASURF ? dynamic_cast<ASurfClass*>(dependent)
-                                                                           : nullptr;
+    auto* surface = dependent != nullptr && dependent->Type() == ENT_ASURF
+                        ? dynamic_cast<ASurfClass*>(dependent)
+                        : nullptr;
     ASurfClass* net = nullptr;
     if (surface != nullptr && dependent->IsSubType() == kSkin) {
         // A skin keeps at least two sections.
@@ -531,7 +535,8 @@ int16_t FeatureTree_ReplaceHolePoint(EntData* point) {
 bool FeatureTree_RegenerateAfterEdit(EntData* hole) {
     const bool ok = hole != nullptr && hole->Update() != 0 && link_RegenerateDirty(1);
     if (!ok)
-        msgbox_Show(1, featcmd_Text(FEATCMD_TEXT_HOLE_FAILED).c_str(), featcmd_Text(FEATCMD_TEXT_HOLE_TITLE).c_str());
+        msgbox_Show(1, featcmd_Text(FEATCMD_TEXT_HOLE_FAILED).c_str(),
+                    featcmd_Text(FEATCMD_TEXT_HOLE_TITLE).c_str());
     return ok;
 }
 

@@ -83,9 +83,11 @@ TEST_F(FeatureInputs, ANewParentLinkGoesWhereTheOrderSays) {
         EXPECT_EQ(Linked(skin, LINK_ROLE_CHILD, LINK_SURFACE_SKIN), expected);
         EXPECT_EQ(Linked(c2, LINK_ROLE_PARENT, LINK_SURFACE_SKIN).size(), c.inserted ? 1u : 0u);
         if (c.inserted) {
-            EXPECT_EQ(FeatureTree_ParentIndex(skin, c2, LINK_SURFACE_SKIN),
-                      static_cast<int32_t>(std::find(expected.begin(), expected.end(), c2) - expected.begin()) + 1);
-            EXPECT_EQ(link_FindRecordTo(skin, c2)->id, link_FindRecordTo(c2, skin)->id) << "one id for the pair";
+            EXPECT_EQ(
+                FeatureTree_ParentIndex(skin, c2, LINK_SURFACE_SKIN),
+                static_cast<int32_t>(std::find(expected.begin(), expected.end(), c2) - expected.begin()) + 1);
+            EXPECT_EQ(link_FindRecordTo(skin, c2)->id, link_FindRecordTo(c2, skin)->id)
+                << "one id for the pair";
         }
     }
     EXPECT_EQ(FeatureTree_ParentIndex(nullptr, nullptr, LINK_SURFACE_SKIN), 0);
@@ -108,8 +110,9 @@ TEST_F(FeatureInputs, ANetCurveGoesIntoTheDirectionTheAnswerGives) {
     msgbox_SetAnswerHook(Answer);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<EntData*> curves{Line(Pt3D(-1, 0, 0), Pt3D(2, 0, 0)), Line(Pt3D(-1, 1, 0), Pt3D(2, 1, 0)),
-                                           Line(Pt3D(0, -1, 0), Pt3D(0, 2, 0)), Line(Pt3D(1, -1, 0), Pt3D(1, 2, 0))};
+        const std::vector<EntData*> curves{
+            Line(Pt3D(-1, 0, 0), Pt3D(2, 0, 0)), Line(Pt3D(-1, 1, 0), Pt3D(2, 1, 0)),
+            Line(Pt3D(0, -1, 0), Pt3D(0, 2, 0)), Line(Pt3D(1, -1, 0), Pt3D(1, 2, 0))};
         ASurfClass* net = Surface(251, LINK_SURFACE_NET, curves);
         net->fields.ShortParam1 = 2;
         ASSERT_EQ(net->Update(), 1);
@@ -127,13 +130,15 @@ TEST_F(FeatureInputs, ANetCurveGoesIntoTheDirectionTheAnswerGives) {
 }
 
 TEST_F(FeatureInputs, ASkinGivesUpASectionOnlyWhileItKeepsTwo) {
-    const std::vector<EntData*> sections{Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0)), Line(Pt3D(0, 1, 1), Pt3D(4, 1, 1)),
+    const std::vector<EntData*> sections{Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0)),
+                                         Line(Pt3D(0, 1, 1), Pt3D(4, 1, 1)),
                                          Line(Pt3D(0, 2, 0), Pt3D(4, 2, 0))};
     ASurfClass* skin = Surface(13, LINK_SURFACE_SKIN, sections);
     ASSERT_EQ(skin->Update(), 1);
     const int16_t before = UndoCount();
     ASSERT_EQ(FeatureTree_RemoveSection(sections[1], nullptr), 1);
-    EXPECT_EQ(Linked(skin, LINK_ROLE_CHILD, LINK_SURFACE_SKIN), (std::vector<EntData*>{sections[0], sections[2]}));
+    EXPECT_EQ(Linked(skin, LINK_ROLE_CHILD, LINK_SURFACE_SKIN),
+              (std::vector<EntData*>{sections[0], sections[2]}));
     EXPECT_EQ(UndoCount(), before + 1);
     // Two sections left: the skin refuses and nothing is recorded.
     EXPECT_EQ(FeatureTree_RemoveSection(sections[0], nullptr), 0);
@@ -180,7 +185,8 @@ TEST_F(FeatureInputs, HolePointsAreLinkedOnceAndEachEditIsOneStep) {
     const ModelSnapshot back = TakeSnapshot();
     // The two points made here stay in the model; the rest is as it was.
     ASSERT_EQ(back.size(), start.size() + 2);
-    EXPECT_EQ(SnapshotDifference(ModelSnapshot(back.begin(), back.begin() + static_cast<long>(start.size())), start),
+    EXPECT_EQ(SnapshotDifference(ModelSnapshot(back.begin(), back.begin() + static_cast<long>(start.size())),
+                                 start),
               "");
 }
 
@@ -206,7 +212,8 @@ TEST_F(FeatureInputs, TypedHoleCoordinatesReadTheSameUnderACommaLocale) {
     EXPECT_DOUBLE_EQ(p.x, 1.5);
     EXPECT_DOUBLE_EQ(p.y, -2.25);
     EXPECT_DOUBLE_EQ(p.z, 1.0);
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"1,5", "0", "0"}, {"1", "", "0"}, {"x", "0", "0"}}) {
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"1,5", "0", "0"}, {"1", "", "0"}, {"x", "0", "0"}}) {
         Boxes().clear();
         EXPECT_FALSE(FeatureTree_ReadHoleValues(bad, &p)) << bad[0] << " " << bad[1];
         ASSERT_EQ(Boxes().size(), 1u);
