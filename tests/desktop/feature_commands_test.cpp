@@ -5,7 +5,8 @@
 // picture before, the solid unselected), Ctrl+Z brings them back; Move
 // Feature on the hole's row with a click on the row of the chain's first
 // solid, which the hole follows already, shows the refusal and leaves the
-// drawing as it was.
+// drawing as it was; moving the hole after the round by a click on the
+// round's row changes the order the tree shows, not the plate.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +110,25 @@ TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefu
     KeepPicture(desktop_->Capture(), "feature-commands-after-refusal.png");
     EXPECT_LT(DifferingPixels(rounded, desktop_->Capture(drawing)), DifferingPixels(rounded, suppressed) / 4)
         << "the refused move changed the drawing";
+
+    // The hole moved after the round by a click on the round's row: the tree
+    // shows the new order, the drawing the same plate.
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    desktop_->Settle(2000);
+    const Rect tree{explorer.rect.x, explorer.rect.y + kTreeTop, explorer.rect.w, 6 * kRowPitch};
+    const QImage orderBefore = desktop_->Capture(tree);
+    ASSERT_TRUE(ChooseFromRow(explorer, kHoleRow, kMoveRow)) << "no Move Feature entry";
+    desktop_->Settle(1500);
+    desktop_->Click(explorer.rect.x + kLabelX, RowY(explorer, kRoundRow));
+    desktop_->Settle(4000);
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    desktop_->Settle(2000);
+    KeepPicture(desktop_->Capture(), "feature-commands-moved.png");
+    EXPECT_GT(DifferingPixels(orderBefore, desktop_->Capture(tree)), 100) << "the tree shows the old order";
+    EXPECT_FALSE(Shown("Regeneration Error", &box)) << "the move was refused";
+    deselect();
+    EXPECT_LT(DifferingPixels(rounded, desktop_->Capture(drawing)), DifferingPixels(rounded, suppressed) / 4)
+        << "the moved hole changed what the plate looks like";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
