@@ -30,8 +30,12 @@ constexpr size_t kSuppressRow = 3, kMoveRow = 4;
 
 class DesktopFeatureCommands : public DesktopTest {
   protected:
-    bool Shown(const std::string& name, WindowInfo* window) { return desktop_->FindWindow(name, false, window); }
-    static int RowY(const WindowInfo& w, int row) { return w.rect.y + kTreeTop + row * kRowPitch + kRowPitch / 2; }
+    bool Shown(const std::string& name, WindowInfo* window) {
+        return desktop_->FindWindow(name, false, window);
+    }
+    static int RowY(const WindowInfo& w, int row) {
+        return w.rect.y + kTreeTop + row * kRowPitch + kRowPitch / 2;
+    }
     // A right click on a row and a click on one entry of the menu it opens.
     bool ChooseFromRow(const WindowInfo& explorer, int row, size_t entry) {
         const WindowInfo menu = RightClickMenu(explorer.rect.x + kLabelX, RowY(explorer, row));

@@ -119,6 +119,26 @@ std::string SnapshotDifference(const ModelSnapshot& a, const ModelSnapshot& b) {
     return out;
 }
 
+std::string BrokenLinkPairs() {
+    std::string broken;
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
+            if (r->other == nullptr)
+                continue;
+            int matches = 0;
+            for (const LinkRecord* o = r->other->LinkHead(); o != nullptr; o = o->next)
+                matches += o->other == e && o->role != r->role && o->type == r->type &&
+                                   o->state == r->state && o->id == r->id
+                               ? 1
+                               : 0;
+            if (matches != 1)
+                broken += std::to_string(e->GetId()) + ">" + std::to_string(r->other->GetId()) + " ";
+        }
+    }
+    return broken;
+}
+
 std::vector<std::string> ChainNames(EntData* solid) {
     std::vector<std::string> names;
     EntData* top = Solid_FindTopSolid(solid);

@@ -40,6 +40,9 @@ using ModelSnapshot = std::vector<EntitySnapshot>;
 ModelSnapshot TakeSnapshot();
 // Where two snapshots differ (empty when they are equal).
 std::string SnapshotDifference(const ModelSnapshot& a, const ModelSnapshot& b);
+// The records of the model whose pair is broken: no counterpart on the other
+// entity with the opposite role, the same kind, state and id (empty when none).
+std::string BrokenLinkPairs();
 // The names of the features of the solid's chain from its top, in order.
 std::vector<std::string> ChainNames(EntData* solid);
 // The volume of the chain's current result.

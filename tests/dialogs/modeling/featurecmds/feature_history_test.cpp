@@ -2,7 +2,8 @@
 //   - one row per command on a plate with a hole, a blend and a shell: the
 //     chain's order, the feature states and the result's volume against the
 //     closed form; Undo gives back every entity's record, header and link list
-//     byte for byte, Redo the state the command left;
+//     byte for byte, Redo the state the command left; every link stays a
+//     pair of matching records;
 //   - refusals and failures change nothing and record nothing, and the user's
 //     earlier command stays on the history, not undone;
 //   - suppressing a feature suppresses the features that work on what it made;
@@ -146,6 +147,7 @@ TEST_F(FeatureHistory, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
         ASSERT_EQ(row.run(*this), 1);
         EXPECT_EQ(UndoCount(), before + 1) << "one undo step";
         EXPECT_EQ(ChainNames(block_), row.chain);
+        EXPECT_EQ(BrokenLinkPairs(), "") << "every link a pair of matching records";
         if (row.volume)
             EXPECT_NEAR(ResultVolume(block_), row.volume(), 1e-3);
         if (row.check)
@@ -157,6 +159,7 @@ TEST_F(FeatureHistory, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
         undo_Redo(0);
         EXPECT_EQ(SnapshotDifference(TakeSnapshot(), done), "") << "Redo gives back the command's result";
         EXPECT_EQ(ChainNames(block_), row.chain);
+        EXPECT_EQ(BrokenLinkPairs(), "");
     }
 }
 
