@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 
@@ -112,7 +113,8 @@ void FeatureCmdStep::Record(const std::vector<EntData*>& entities) {
     // The headers first: undo plays them last, after the data snapshots have
     // marked what they restored, so the marks come back as they were.
     for (EntData* e : fresh)
-        e->Undo(UNDO_FLAGS, 0);
+        if (e->Undo(UNDO_FLAGS, 0) == 0)
+            undo_RecordEntity(e, UNDO_FLAGS, 0);
     for (EntData* e : fresh) {
         e->Undo(UNDO_PTS, 0);
         e->Undo(UNDO_MISC_DATA, 0);

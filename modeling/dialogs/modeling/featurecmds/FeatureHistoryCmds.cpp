@@ -22,6 +22,7 @@
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/windows/winevents.h"
 
@@ -338,7 +339,9 @@ int16_t FeatureTree_Delete(EntData* entity) {
         return 1;
     const bool hadParent = FirstParent(entity) != nullptr;
     link_RemoveAll(entity, 1, 0);
-    entity->Undo(UNDO_FLAGS, 0);
+    // The history's own record of the header: an entity class without an
+    // undo operation of its own still comes back.
+    undo_RecordEntity(entity, UNDO_FLAGS, 0);
     entity->Flags().SetDeleteState(ENT_DELETED);
     step.Close();
     if (gSelect != nullptr) {

@@ -8,7 +8,9 @@
 //     earlier command stays on the history, not undone;
 //   - suppressing a feature suppresses the features that work on what it made;
 //   - a delete that makes later features fail takes exactly those with it and
-//     names them in one message.
+//     names them in one message;
+//   - Regenerate records nothing; render properties and drawing views are
+//     deleted as one step, other entities are left alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -273,6 +275,39 @@ TEST_F(FeatureHistory, ADeleteTakesTheLaterFeaturesThatFailWithoutItAndNamesThem
     EXPECT_NE(Boxes()[0].find(Text(FEATCMD_TEXT_PURGED) + " Blend"), std::string::npos) << Boxes()[0];
     undo_Undo(0);
     EXPECT_EQ(SnapshotDifference(TakeSnapshot(), start), "");
+}
+
+TEST_F(FeatureHistory, RegenerateRecordsNothingAndRenderPropertiesAndViewsGoInOneStep) {
+    ASSERT_NO_FATAL_FAILURE(MakeChain(true, false));
+    const double whole = ResultVolume(block_);
+    EXPECT_EQ(FeatureTree_Regenerate(hole_), 1);
+    EXPECT_EQ(UndoCount(), 0) << "Regenerate is no undo step";
+    EXPECT_NEAR(ResultVolume(block_), whole, 1e-6);
+    SolidClass* holder = Put(new SolidClass(), "Holder");
+    holder->SetSubType(solidsub::historyHolder);
+    holder->data.BuildState = 1;
+    EXPECT_EQ(FeatureTree_Regenerate(holder), 0) << "a holder without its solid";
+
+    for (const int32_t type : {ENT_RENDER_PROPS, ENT_AUXVIEW}) {
+        SCOPED_TRACE(type);
+        EntData* e = AddOfType(type);
+        link_Add(blend_, e, LINK_DATA, 0, LINK_STATE_NORMAL);
+        const int16_t before = UndoCount();
+        EXPECT_EQ(FeatureTree_Delete(e), 1);
+        EXPECT_EQ(e->Flags().deleteState, ENT_DELETED);
+        EXPECT_EQ(e->LinkHead(), nullptr);
+        EXPECT_EQ(UndoCount(), before + 1);
+        EXPECT_EQ(history_->TopUndoCmd()->Name(),
+                  Text(type == ENT_RENDER_PROPS ? FEATCMD_TEXT_DELETE_RENDER : FEATCMD_TEXT_DELETE_VIEW));
+        undo_Undo(0);
+        EXPECT_EQ(e->Flags().deleteState, ENT_LIVE);
+        EXPECT_NE(link_FindRecordTo(e, blend_), nullptr);
+    }
+    // Any other entity is left alone, with nothing recorded.
+    const int16_t before = UndoCount();
+    EXPECT_EQ(FeatureTree_Delete(points_[0]), 1);
+    EXPECT_EQ(points_[0]->Flags().deleteState, ENT_LIVE);
+    EXPECT_EQ(UndoCount(), before);
 }
 
 }  // namespace
