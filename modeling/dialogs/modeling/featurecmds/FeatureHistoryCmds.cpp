@@ -499,9 +499,11 @@ int16_t FeatureTree_DeleteFeature(EntData* entity) {
     bool ok = link_RemoveFromHistory(entity) != 0;
     std::string purged;
     if (ok) {
+        // Marked first: the purge rebuilds the chain after the deleted
+        // feature in order, and what it rebuilt is not rebuilt again.
+        link_Propagate(0, previous);
         if (!last)
             purged = FeatureTree_PurgeFailed(&downstream);
-        link_Propagate(0, previous);
         if (!last)
             ok = link_RegenerateDirty(1);
         else if (holder != nullptr && holder != entity)
