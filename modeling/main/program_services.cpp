@@ -30,6 +30,7 @@
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_exchange.h"
 #include "modeling/main/program_facetools.h"
+#include "modeling/main/program_featurecmds.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/main/program_formats.h"
 #include "modeling/main/program_gestures.h"
@@ -178,6 +179,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
     {program_InstallEditObject, program_RemoveEditObject},  // the Edit Object window behind its port
     {program_InstallModelingDialogs, program_RemoveModelingDialogs},  // the Design Explorer behind its port
+    {program_InstallFeatureCmds, program_RemoveFeatureCmds},  // the Feature Tree's history and input commands
     // The render-properties entities and their materials.
     {program_InstallPhotorender, program_RemovePhotorender},
 };

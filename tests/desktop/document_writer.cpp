@@ -548,6 +548,40 @@ bool AppendDrilledBlock(EntListClass& model) {
     return true;
 }
 
+// The drilled plate whose chain goes on with a blend of one top edge along x.
+bool AppendBlendedBlock(EntListClass& model) {
+    if (!AppendDrilledBlock(model))
+        return false;
+    auto* hole = dynamic_cast<SolidClass*>(EntListClass::GetTail(&model)->GetEntity());
+    if (hole == nullptr || !hole->Body())
+        return false;
+    auto* blend = new BlendSolidClass();
+    blend->SetSubType(235);
+    const tvk::Body& body = *hole->Body();
+    for (int e = 0; e < body.edgeCount(); ++e) {
+        tvk::EdgeEnds ends;
+        if (!tvk::edgeEnds(body, e, ends) || ends.start.z < -1e-9 || ends.end.z < -1e-9 ||
+            std::fabs(ends.start.y - ends.end.y) > 1e-9 || std::fabs(ends.start.x - ends.end.x) < 1.0)
+            continue;
+        int32_t f1 = -1, f2 = -1;
+        soltool_EdgeFaces(hole, body.edgeId(e), &f1, &f2);
+        blend->SetEdgeBlend(body.edgeId(e), f1, f2, 1.0, 1);
+        break;
+    }
+    blend->data.D1 = 1.0;
+    blend->SetName("Round");
+    blend->Pen().SetColor(Color8(0, 160, 0));
+    blend->Flags().shown = 1;
+    link_Add(hole, blend, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    hole->Flags().hiddenState = 1;
+    if (blend->Update() != 1 || !model.Append(blend)) {
+        link_RemoveAll(blend, 0, 0);
+        delete blend;
+        return false;
+    }
+    return true;
+}
+
 // The block carrying a bill-of-materials set "Parts": its part name and its volume.
 bool AppendAttributedBlock(EntListClass& model) {
     if (!AppendBlock(model))
@@ -947,7 +981,7 @@ int main(int argc, char** argv) {
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
         kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks" &&
-        kind != "drilledblock" && kind != "blockshell") {
+        kind != "drilledblock" && kind != "blendedblock" && kind != "blockshell") {
         std::fprintf(
             stderr,
             "usage: %s "
@@ -955,7 +989,7 @@ int main(int argc, char** argv) {
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
             "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock|twoblocks|drilledblock|"
-            "blockshell PATH\n",
+            "blendedblock|blockshell PATH\n",
             argv[0]);
         return 2;
     }
@@ -992,6 +1026,7 @@ int main(int argc, char** argv) {
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "drilledblock"    ? AppendDrilledBlock(*document.model)
+            : kind == "blendedblock"    ? AppendBlendedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "materialblock"   ? AppendMaterialBlock(*document.model)
             : kind == "decalblock"      ? AppendDecalBlock(*document.model)

@@ -308,3 +308,116 @@ int16_t feat_EnsureBody(EntData* solid) {
     }
     return 0;
 }
+
+int16_t Feature_RebuildMovedChain(kelList* list) {
+    if (list == nullptr)
+        return 0;
+    const int32_t count = list->GetCount();
+    EntData* last = count > 0 ? At(list, count - 1) : nullptr;
+    EntData* root = last != nullptr ? link_Services().Solid_GetRootSolid(last, false, nullptr) : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        EntData* s = At(list, i);
+        if (s == nullptr)
+            continue;
+        const FeatureSolidData* data = feat_DataOf(s);
+        if (data != nullptr && data->refs && FeatureSolid_UpdateRefs(s) == 0) {
+            feat_ShowRegenError(feat_ChainFailureText(FEAT_TEXT_REFS_NOT_FOUND, s, root, last));
+            return 0;
+        }
+        if (s->Update() == 0) {
+            feat_ShowRegenError(feat_ChainFailureText(FEAT_TEXT_REBUILD_FAILED, s, root, last));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+// The history record of the holder naming other in the role, or null.
+LinkRecord* HistoryRecord(EntData* holder, const EntData* other, uint8_t role) {
+    if (holder == nullptr || other == nullptr)
+        return nullptr;
+    for (LinkRecord* r = holder->LinkHead(); r != nullptr; r = r->next)
+        if (r->other == other && r->role == role && r->state == LINK_STATE_HISTORY)
+            return r;
+    return nullptr;
+}
+
+// A new record on the holder: a copy of the pattern naming other.
+bool AppendCopy(EntData* holder, EntData* other, const LinkRecord& pattern) {
+    LinkRecord* record = link_NewRecord();
+    if (record == nullptr)
+        return false;
+    link_CopyRecord(&pattern, record);
+    link_SetRecordTarget(other, record);
+    link_AppendRecord(holder, record);
+    return true;
+}
+
+}  // namespace
+
+int16_t Feature_MoveAfter(EntData* feature, EntData* target) {
+    if (feature == nullptr || target == nullptr || feature == target)
+        return 0;
+    // P -> E -> D and T -> X become P -> D and T -> E -> X.
+    EntData* p = nullptr;
+    EntData* d = nullptr;
+    EntData* x = nullptr;
+    link_FindHistoryParent(feature, 1, &p);
+    link_FindHistoryChild(feature, 1, &d, false);
+    link_FindHistoryChild(target, 1, &x, false);
+    if (p == nullptr || x == feature)
+        return 0;
+    LinkRecord* pToE = HistoryRecord(p, feature, LINK_ROLE_PARENT);
+    LinkRecord* eToP = HistoryRecord(feature, p, LINK_ROLE_CHILD);
+    LinkRecord* eToD = HistoryRecord(feature, d, LINK_ROLE_PARENT);
+    LinkRecord* dToE = HistoryRecord(d, feature, LINK_ROLE_CHILD);
+    LinkRecord* tToX = HistoryRecord(target, x, LINK_ROLE_PARENT);
+    LinkRecord* xToT = HistoryRecord(x, target, LINK_ROLE_CHILD);
+    // A chain that lacks a record is left exactly as it was.
+    if (pToE == nullptr || eToP == nullptr || (d != nullptr && (eToD == nullptr || dToE == nullptr)) ||
+        (x != nullptr && (tToX == nullptr || xToT == nullptr)))
+        return 0;
+
+    LinkServices& links = link_Services();
+    for (EntData* e : {p, feature, d, target, x})
+        if (e != nullptr)
+            links.SaveLinks(*e);
+    link_Propagate(1, feature);
+    if (d != nullptr)
+        link_Propagate(1, d);
+
+    // The links that made E, D and X, copied before any record changes: the
+    // records may be the same ones (D is T, or X is P).
+    LinkRecord linkOfE;
+    LinkRecord linkOfD;
+    LinkRecord linkOfX;
+    link_CopyRecord(pToE, &linkOfE);
+    if (eToD != nullptr)
+        link_CopyRecord(eToD, &linkOfD);
+    if (tToX != nullptr)
+        link_CopyRecord(tToX, &linkOfX);
+
+    if (d != nullptr) {
+        link_OverwriteRecord(d, pToE, &linkOfD);
+        link_SetRecordTarget(p, dToE);
+    } else {
+        link_RemoveRecord(p, pToE);
+    }
+    link_SetRecordTarget(target, eToP);
+    if (x != nullptr) {
+        link_OverwriteRecord(feature, tToX, &linkOfE);
+        link_SetRecordTarget(feature, xToT);
+        if (eToD != nullptr)
+            link_OverwriteRecord(x, eToD, &linkOfX);
+        else
+            AppendCopy(feature, x, linkOfX);
+        link_Propagate(1, x);
+    } else {
+        AppendCopy(target, feature, linkOfE);
+        if (eToD != nullptr)
+            link_RemoveRecord(feature, eToD);
+    }
+    return 1;
+}

@@ -55,5 +55,17 @@ EntData* feat_ShowStep(EntData* solid, bool show);
 // its history root; 1 when it has a body afterwards.
 int16_t feat_EnsureBody(EntData* solid);
 
+// Rebuilds the listed solids in order after a feature moved in their chain,
+// each one finding its references again; the first failure is shown and
+// stops the rebuild. 1 when every solid was rebuilt.
+int16_t Feature_RebuildMovedChain(kelList* list);
+// Relinks `feature` to follow `target` in their chain where the link code's
+// swap cannot: `target` is the last feature, or comes before `feature`. The
+// features around the old place are joined, each feature keeps the kind of
+// its own history link, and the links of every solid involved are recorded
+// for undo first. 0, nothing changed, when a history record is missing,
+// `feature` is the first solid of the chain or already follows `target`.
+int16_t Feature_MoveAfter(EntData* feature, EntData* target);
+
 // The failure text of a chain: "<text>:<failing solid> (<root> Layer=<layer>)".
 std::string feat_ChainFailureText(int textId, EntData* failing, EntData* root, EntData* last);

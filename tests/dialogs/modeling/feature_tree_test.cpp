@@ -45,6 +45,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/main/program_featurecmds.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_state.h"
@@ -591,13 +592,20 @@ TEST_F(FeatureTreeTest, TheMenuEntriesFollowTheKindAndThePlaceOfTheRow) {
         SCOPED_TRACE(k.what);
         EXPECT_EQ(FeatureTree_MenuEntries(k.entity, k.above), k.expected);
     }
-    // Until the history and input commands are installed, only what runs is offered.
-    EXPECT_EQ(FeatureTree_OfferedEntries(hole, nullptr), head({}));
-    EXPECT_EQ(FeatureTree_OfferedEntries(props, nullptr), head({kSep, {18, 4617}, {19, 4727}}));
-    FeatureTree_SetCommand(FT_CMD_REGENERATE,
-                           [](kelDEObjsTreeItem*, EntData*, EntData*) -> int16_t { return 7; });
-    EXPECT_EQ(FeatureTree_OfferedEntries(block, nullptr), head({kSep, {9, 4062}}));
+    // Only what runs is offered: the program installs the history commands.
+    EXPECT_EQ(FeatureTree_OfferedEntries(hole, nullptr),
+              head({kSep, {3, 4050}, {4, 4051}, {6, 4055}, {5, 4052}, {24, 5795}, kSep, {9, 4062}}));
+    EXPECT_EQ(FeatureTree_OfferedEntries(props, nullptr),
+              head({kSep, {6, 4053}, {18, 4617}, {19, 4727}, kSep, {9, 4062}}));
+    FeatureTree_SetCommand(FT_CMD_SUPPRESS, nullptr);
+    FeatureTree_SetCommand(FT_CMD_MOVE_FEATURE, nullptr);
+    FeatureTree_SetCommand(FT_CMD_DELETE, nullptr);
+    FeatureTree_SetCommand(FT_CMD_MOVE_HOLE, nullptr);
+    FeatureTree_SetCommand(FT_CMD_ADD_HOLE_POINTS, nullptr);
+    EXPECT_EQ(FeatureTree_OfferedEntries(hole, nullptr), head({kSep, {9, 4062}}));
     FeatureTree_SetCommand(FT_CMD_REGENERATE, nullptr);
+    EXPECT_EQ(FeatureTree_OfferedEntries(props, nullptr), head({kSep, {18, 4617}, {19, 4727}}));
+    program_InstallFeatureCmds();
 }
 
 TEST_F(FeatureTreeTest, TheMenuRunsItsChoiceAndAlwaysEndsWithTheSelectionTool) {
@@ -630,7 +638,7 @@ TEST_F(FeatureTreeTest, TheMenuRunsItsChoiceAndAlwaysEndsWithTheSelectionTool) {
         uint32_t flags = KEL_TREE_ZONE_LABEL;
         row->OnContextMenu(&flags, 10, 10);
         EXPECT_EQ(menus_.Last().base, FEATURETREE_MENU_BASE);
-        EXPECT_EQ(menus_.Last().main.size(), 3u) << "refresh, rename, properties";
+        EXPECT_EQ(menus_.Last().main.size(), FeatureTree_OfferedEntries(hole, nullptr).size());
         EXPECT_EQ(Page()->RebuildCount(), before + k.rebuilds);
         EXPECT_FALSE(Tree()->IsEditing());
         EXPECT_EQ(globals->CurrentTool, APP_TOOL_SELECT);
