@@ -434,8 +434,8 @@ class ComboModel : public QAbstractListModel {
             // the views more cheaply than an insertion, which also makes the
             // combo box choose its first row.
             beginResetModel();
-            // Into the storage kept from earlier fills (a reset list keeps its room).
-            texts_.assign(std::make_move_iterator(texts->begin()), std::make_move_iterator(texts->end()));
+            // The caller's texts become the list's; it gets the empty storage back.
+            texts_.swap(*texts);
             copyValues();
             endResetModel();
             return;

@@ -61,6 +61,14 @@ void AddLayerTree(const LayerClass& table, int16_t parent, int filter, int level
     }
 }
 
+// The Design Explorer's layer page; the explorer is made hidden when it does
+// not exist yet. The page is taken as it is when there is one: asking the
+// explorer again costs a look at its saved settings each time.
+kelDELayerMgrCtlPgC* LayerPage() {
+    kelDELayerMgrCtlPgC* page = DesignExplorer_LayerPageObject();
+    return page != nullptr ? page : DesignExplorer_ShowLayerManager(0);
+}
+
 }  // namespace
 
 LayerClass* ChangeLayerList::Table() {
@@ -77,7 +85,7 @@ int16_t ChangeLayerList::NewLayer() {
 }
 
 LayerClass* ChangeLayerExplorerList::Table() {
-    return DesignExplorer_ShowLayerManager(0) != nullptr ? CurrentLayerTable : nullptr;
+    return LayerPage() != nullptr ? CurrentLayerTable : nullptr;
 }
 
 int16_t ChangeLayerExplorerList::RootItem() {
@@ -91,7 +99,7 @@ int ChangeLayerExplorerList::Filter() {
 }
 
 int16_t ChangeLayerExplorerList::NewLayer() {
-    kelDELayerMgrCtlPgC* page = DesignExplorer_ShowLayerManager(0);
+    kelDELayerMgrCtlPgC* page = LayerPage();
     kelTreeControl* tree = page != nullptr ? page->GetTreeControl() : nullptr;
     int16_t id = -1;
     if (tree == nullptr || !LayerTree_NewLayer(tree, page->GetRoot(), nullptr, false, &id))
