@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
@@ -55,10 +56,6 @@ constexpr uint32_t kFlatItem = 4697;
 constexpr uint32_t kGouraudItem = 4698;
 constexpr uint32_t kPhongItem = 4699;
 constexpr uint32_t kPenTexts[5] = {2339, 2338, 4773, 4774, 4775};
-
-// The value the hidden-line drop-down's second item stands for: hidden-line
-// removal, whose edges take the five pens.
-constexpr int32_t kHiddenLineRemoval = 36;
 
 // A drop-down item: a text of the language table, or a literal.
 struct ModeItem {
