@@ -21,7 +21,6 @@ struct PendingRow {
 constexpr PendingRow kPending[] = {
     {MENU_FILE, 12, "the parts catalogue"},
     {MENU_EDIT, 23, "the link-graph commands"},
-    {MENU_LAYER, 1, "the layer chooser"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
     {MENU_VIEW, 34, "the render modes"},

@@ -268,6 +268,12 @@ class ProgramShellServices : public ShellServices {
     void ConstructionLineDialog() override { ConstLine_Run(); }
     void EquationsToggle() override { equations_Show(-2); }
     void EquationsClose() override { equations_Show(0); }
+    // Layout > Change Current Layer: the Change Layer dialog chooses the layer
+    // made current.
+    void LayerChooseCurrent() override {
+        if (CurrentLayerTable != nullptr)
+            CurrentLayerTable->ChangeCurrent(0, LAYER_MODE_FIT);
+    }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;

@@ -43,6 +43,7 @@
 #include "modeling/constraints/dcm_delete.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/drawview.h"
 #include "modeling/display/gl/gl_geometry.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/light/light.h"
@@ -235,6 +236,19 @@ class ProgramEntServices : public ModelEntServices {
         ::draw_Vector3D(start, direction, length, 1);
     }
     void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { ::draw_DashedLine3D(a, b); }
+    // Guide lines (construction lines outside an OpenGL frame) are dotted 2D
+    // lines in the draw mode their pen was set up with.
+    void ui_DrawGuideLine(const Pt3D& a, const Pt3D& b, bool extend) override {
+        const DrawView* view = draw_CurrentView();
+        Pt3D ends[2];
+        int16_t lineType = 1;
+        if (view == nullptr || !draw_GuideLineEnds(*view, a, b, extend, ends, &lineType))
+            return;
+        const auto mode = static_cast<int16_t>(app_State() != nullptr ? app_State()->PenStyle2D : 1);
+        ::win2d_SetPenStyle(mode, 1, lineType);
+        draw_PolyLineWin(2, ends);
+        ::win2d_SetPenStyle(mode, 1, 1);
+    }
     void win2d_DrawLine(int x1, int y1, int x2, int y2) override {
         ::win2d_DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
                          static_cast<int16_t>(y2));

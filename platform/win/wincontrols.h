@@ -30,6 +30,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/win/winconst.h"
 #include "platform/win/wintypes.h"
@@ -246,6 +248,14 @@ struct DELETEITEMSTRUCT {
     HWND hwndItem = nullptr;
     uintptr_t itemData = 0;
 };
+
+// Appends entries to a drop-down list in one step: the texts (moved out of
+// the vector, which is left empty) with the values beside them (missing
+// values are 0). The list is told of the new rows once, and a text is turned
+// into the display's form only when the list shows or reads it, so filling a
+// long list costs little more than making its texts. The selection stays as
+// it was. False (nothing added) when the window is no drop-down list.
+bool qwin_ComboAppend(HWND combo, std::vector<std::string>* texts, const std::vector<uint32_t>& values);
 
 // Registers the standard control classes (once).
 void qwin_RegisterStandardControls();

@@ -7,6 +7,7 @@
 // hit tests agree with the points its parent maps into it. Selection
 // notifications go out only for changes the user makes; the program's own
 // changes (the messages below) are quiet.
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -14,7 +15,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/win/win_internal.h"
 #include "platform/win/wincontrols.h"
@@ -359,10 +364,100 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- combo box ----
 
+// The drop-down list's entries: each text as the program gave it (its code
+// page) with its 32-bit value. Texts become display strings only when the
+// list asks for them, which it does for the rows it shows.
+class ComboModel : public QAbstractListModel {
+  public:
+    explicit ComboModel(QObject* parent) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const auto row = static_cast<size_t>(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return qwin_FromCp1252(texts_[row]);
+        if (role == kValueRole)
+            return qulonglong{values_[row]};
+        return {};
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return false;
+        const auto row = static_cast<size_t>(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            texts_[row] = qwin_ToCp1252(value.toString());
+        else if (role == kValueRole)
+            values_[row] = static_cast<uint32_t>(value.toULongLong());
+        else
+            return false;
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+        if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
+            return false;
+        beginInsertRows(parent, row, row + count - 1);
+        texts_.insert(texts_.begin() + row, static_cast<size_t>(count), std::string());
+        values_.insert(values_.begin() + row, static_cast<size_t>(count), 0u);
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+        if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
+            return false;
+        beginRemoveRows(parent, row, row + count - 1);
+        texts_.erase(texts_.begin() + row, texts_.begin() + row + count);
+        values_.erase(values_.begin() + row, values_.begin() + row + count);
+        endRemoveRows();
+        return true;
+    }
+    // Many rows at the end, announced once.
+    void Append(std::vector<std::string>* texts, const std::vector<uint32_t>& values) {
+        if (texts->empty())
+            return;
+        const size_t first = texts_.size();
+        const auto copyValues = [&] {
+            values_.resize(texts_.size(), 0u);
+            std::copy_n(values.begin(), std::min(values.size(), texts_.size() - first),
+                        values_.begin() + first);
+            texts->clear();
+        };
+        if (first == 0) {
+            // An empty list has no selection or rows to keep: a reset tells
+            // the views more cheaply than an insertion, which also makes the
+            // combo box choose its first row.
+            beginResetModel();
+            // The caller's texts become the list's; it gets the empty storage back.
+            texts_.swap(*texts);
+            copyValues();
+            endResetModel();
+            return;
+        }
+        beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + texts->size()) - 1);
+        texts_.insert(texts_.end(), std::make_move_iterator(texts->begin()),
+                      std::make_move_iterator(texts->end()));
+        copyValues();
+        endInsertRows();
+    }
+
+  private:
+    std::vector<std::string> texts_;
+    std::vector<uint32_t> values_;
+};
+
 class ComboBox : public QComboBox {
   public:
     ComboBox(QWidget* parent, HWND hwnd) : QComboBox(parent), hwnd_(hwnd) {
         setEditable(false);
+        model_ = new ComboModel(this);
+        setModel(model_);
         // A drop-down list's window rectangle counts the open list's height too;
         // the closed box itself is one line high, as Windows draws it, so that
         // the box does not stand over the controls below it.
@@ -381,8 +476,11 @@ class ComboBox : public QComboBox {
         return r;
     }
 
+    ComboModel* Model() const { return model_; }
+
   private:
     HWND hwnd_;
+    ComboModel* model_ = nullptr;
     int quiet_ = 0;
 };
 
@@ -462,3 +560,18 @@ void RegisterListControls() {
 }
 
 }  // namespace qwin
+
+bool qwin_ComboAppend(HWND combo, std::vector<std::string>* texts, const std::vector<uint32_t>& values) {
+    auto* c = dynamic_cast<qwin::ComboBox*>(qwin_Widget(combo));
+    if (c == nullptr || texts == nullptr)
+        return false;
+    c->Quietly([&] {
+        // New rows must not become the selection on their own.
+        const int selected = c->currentIndex();
+        c->Model()->Append(texts, values);
+        if (selected < 0)
+            c->setCurrentIndex(-1);
+        return 0;
+    });
+    return true;
+}

@@ -3,10 +3,13 @@
 // shows its new state and keeps it when the window is shown again (the box
 // mirrors the snap state); Pen > Arrowhead Size opens Arrow Sizes with its
 // pictures drawn; Layout > Construction Line with a Y typed makes a
-// construction line there, as the saved document shows; Dimension > Standards opens the standards and Cancel
-// closes them.
+// construction line there, drawn on screen and kept in the saved document;
+// Dimension > Standards opens the standards and Cancel closes them;
+// Layout > Change Current Layer opens Change Layer; a drawing view's tab
+// opens its menu, whose Properties row opens Draw View Properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ constexpr size_t kConstructionLineRow = 6;
 constexpr size_t kArrowSizeRow = 7;
 constexpr size_t kStandardsRow = 0;
 constexpr size_t kSnapFiltersRow = 11;
+// Layout item 1.
+constexpr size_t kChangeLayerRow = 0;
 
 class DraftingDialogs : public DesktopTest {
   protected:
@@ -72,6 +77,7 @@ class DraftingDialogs : public DesktopTest {
         return {d.rect.x + d.rect.w * l / w, d.rect.y + d.rect.h * t / h, d.rect.w * (r - l) / w,
                 d.rect.h * (b - t) / h};
     }
+    static bool Magenta(QRgb p) { return qRed(p) > 180 && qBlue(p) > 180 && qGreen(p) < 110; }
     static int DarkPixels(const QImage& picture, const Rect& r) {
         int dark = 0;
         for (int y = r.y; y < r.y + r.h; ++y)
@@ -135,7 +141,18 @@ TEST_F(DraftingDialogs, SnapFiltersArrowSizesConstructionLineAndStandardsFromThe
     ClickIn(line, 49, 116, 189, 132);
     ClickIn(line, 139, 116, 189, 132);
     EXPECT_TRUE(Gone("Construction Line")) << "Close did not close the dialog";
-    KeepPicture(Still(), "construction-line-made.png");
+    const QImage made = Still();
+    KeepPicture(made, "construction-line-made.png");
+    // On screen: one row of the drawing window dotted in magenta across it.
+    const WindowInfo frame = Frame();
+    int longest = 0;
+    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 20; ++y) {
+        int magenta = 0;
+        for (int x = frame.rect.x; x < frame.rect.x + frame.rect.w; ++x)
+            magenta += Magenta(made.pixel(x, y)) ? 1 : 0;
+        longest = std::max(longest, magenta);
+    }
+    EXPECT_GT(longest, frame.rect.w / 4) << "the construction line made does not show";
     const std::string path = Scratch() + "/construction.tx";
     ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
     std::vector<SavedEntity> saved;
@@ -159,6 +176,138 @@ TEST_F(DraftingDialogs, SnapFiltersArrowSizesConstructionLineAndStandardsFromThe
     KeepPicture(desktop_->Capture(standards.rect), "standards-open.png");
     ClickIn(standards, 53, 318, 339, 330);
     EXPECT_TRUE(Gone("Standards Settings")) << "Cancel did not close the standards";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// Layout > Change Current Layer opens Change Layer on the dimension layer;
+// Cancel leaves the status area's current layer as it was, OK makes the
+// dimension layer current and the status area shows it.
+TEST_F(DraftingDialogs, ChangeCurrentLayerFromTheLayoutMenu) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // The layer box at the main window's lower left.
+    const WindowInfo main = Frame();
+    const Rect status{main.rect.x, main.rect.y + main.rect.h - 24, 320, 24};
+    const QImage before = Still();
+
+    WindowInfo dialog;
+    ASSERT_TRUE(OpenFromMenu(kLayoutMenu, kChangeLayerRow, "Change Layer", &dialog))
+        << "Layout > Change Current Layer opened no Change Layer dialog";
+    KeepPicture(desktop_->Capture(dialog.rect), "change-layer-open.png");
+    desktop_->Key("Escape");
+    EXPECT_TRUE(Gone("Change Layer")) << "Cancel did not close Change Layer";
+    EXPECT_LE(DifferingPixels(before, Still(), status), 4) << "Cancel changed the current layer";
+
+    ASSERT_TRUE(OpenFromMenu(kLayoutMenu, kChangeLayerRow, "Change Layer", &dialog));
+    desktop_->Key("Return");
+    EXPECT_TRUE(Gone("Change Layer")) << "OK did not close Change Layer";
+    const QImage after = Still();
+    KeepPicture(after, "change-layer-chosen.png");
+    EXPECT_GT(DifferingPixels(before, after, status), 20)
+        << "the status area does not show the dimension layer made current";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// A drawing view's tab: a click inside the view activates it, a click on the
+// tab at its frame's top-left corner opens the view's menu, whose Properties
+// row opens Draw View Properties; choosing no hidden lines greys the pen
+// group, and Cancel leaves the sheet as it was.
+TEST_F(DraftingDialogs, DrawViewPropertiesFromTheViewsTab) {
+    const std::string path = Scratch() + "/drawingview.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+    const WindowInfo frame = Frame();
+    const auto park = [&] {
+        desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+        return desktop_->Settle(1000);
+    };
+    const QImage shown = park();
+    // The view's red curves: the right half of the red on the sheet.
+    const auto red = [](QRgb p) { return qRed(p) > 160 && qGreen(p) < 90 && qBlue(p) < 90; };
+    int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 30; ++y)
+        for (int x = frame.rect.x + 5; x < frame.rect.x + frame.rect.w - 5; ++x)
+            if (red(shown.pixel(x, y)))
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GT(x1, x0) << "the sheet shows no red curves";
+    int vx0 = 1 << 20, vy0 = 1 << 20, vx1 = -1, vy1 = -1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = (x0 + x1) / 2; x <= x1; ++x)
+            if (red(shown.pixel(x, y)))
+                vx0 = std::min(vx0, x), vx1 = std::max(vx1, x), vy0 = std::min(vy0, y),
+                vy1 = std::max(vy1, y);
+    ASSERT_GT(vx1, vx0) << "the view shows no curves right of the block";
+    const int cx = (vx0 + vx1) / 2, cy = (vy0 + vy1) / 2;
+    // The frame's dashes: the first dark pixels left of and above the curves,
+    // over a few rows and columns so that a gap between dashes is covered.
+    const auto dark = [&](QRgb p) { return qGray(p) < 100 && !red(p); };
+    int left = -1, top = -1;
+    for (int k = -6; k <= 6; ++k) {
+        for (int x = vx0 - 2; x > frame.rect.x; --x)
+            if (dark(shown.pixel(x, cy + k))) {
+                left = std::max(left, x);
+                break;
+            }
+        for (int y = vy0 - 2; y > frame.rect.y; --y)
+            if (dark(shown.pixel(cx + k, y))) {
+                top = std::max(top, y);
+                break;
+            }
+    }
+    ASSERT_GT(left, 0) << "no frame left of the view's curves";
+    ASSERT_GT(top, 0) << "no frame above the view's curves";
+
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
+    const QImage active = park();
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(left + 8, top + 5);
+    desktop_->Settle(1500);
+    WindowInfo menu;
+    bool found = false;
+    for (const WindowInfo& w : desktop_->Windows())
+        if (before.count(w.id) == 0 && IsMenu(w))
+            menu = w, found = true;
+    if (!found)
+        KeepPicture(desktop_->Capture(), "view-tab-no-menu.png");
+    ASSERT_TRUE(found) << "a click on the view's tab opened no menu";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_EQ(rows.size(), 8u);
+    const std::set<xcb_window_t> beforeDialog = WindowIds();
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(beforeDialog, &dialog)) << "Properties... opened no dialog";
+    EXPECT_EQ(dialog.name, "Draw View Properties");
+    desktop_->Settle(1500);
+    const QImage open = desktop_->Capture(dialog.rect);
+    KeepPicture(open, "view-tab-properties.png");
+    // The pen group (408..544 x 4..150 of the dialog's 613 x 224 units) is
+    // live while hidden lines are removed; Home in the hidden-line list (278,
+    // 32) chooses none and greys it.
+    const Rect pens = UnitRect(dialog, 412, 14, 540, 146, 613, 224);
+    const QImage beforeChoice = desktop_->Capture();
+    ClickIn(dialog, 340, 40, 613, 224);
+    desktop_->Key("Home");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    const QImage afterChoice = desktop_->Capture();
+    KeepPicture(desktop_->Capture(dialog.rect), "view-tab-properties-no-hidden-lines.png");
+    EXPECT_GT(DifferingPixels(beforeChoice, afterChoice, pens), 50) << "the pen group did not grey";
+    // Neither shading nor hidden lines: nothing would show, so OK greys too.
+    const Rect ok = UnitRect(dialog, 552, 8, 604, 24, 613, 224);
+    EXPECT_GT(DifferingPixels(beforeChoice, afterChoice, ok), 20) << "OK did not grey";
+    // Cancel (550..606 x 32..52): the dialog goes and the sheet is as it was.
+    ClickIn(dialog, 578, 42, 613, 224);
+    EXPECT_TRUE(Gone("Draw View Properties")) << "Cancel did not close the dialog";
+    const QImage after = park();
+    KeepPicture(active, "view-tab-active.png");
+    KeepPicture(after, "view-tab-cancelled.png");
+    // The view's contents (the snap's label of the tab click stays apart).
+    const Rect contents{vx0 - 20, vy0 - 20, vx1 - vx0 + 40, vy1 - vy0 + 40};
+    EXPECT_LE(DifferingPixels(active, after, contents), 4) << "Cancel changed the view";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -292,4 +292,40 @@ TEST_F(PrimitivesTest, EtchedLines) {
     EXPECT_EQ(port.calls, expected);
 }
 
+// Guide lines: the dotted line type follows the direction on screen, two
+// points on top of each other give none, and an extended line reaches past
+// the view window by its larger extent on both sides.
+TEST_F(PrimitivesTest, GuideLineEndsAndTheirLineType) {
+    struct Case {
+        const char* what;
+        Pt3D a, b;
+        bool extend;
+        bool drawn;
+        int16_t type;
+        Pt3D first, second;
+    };
+    const Case cases[] = {
+        {"vertical", {5, 5, 0}, {5, 20, 0}, false, true, 1000, {5, 5, 0}, {5, 20, 0}},
+        {"horizontal", {0, 10, 0}, {30, 10, 0}, false, true, 1001, {0, 10, 0}, {30, 10, 0}},
+        {"flat", {0, 0, 0}, {30, -10, 0}, false, true, 1002, {0, 0, 0}, {30, -10, 0}},
+        {"at 45 degrees", {0, 0, 0}, {10, 10, 0}, false, true, 1002, {0, 0, 0}, {10, 10, 0}},
+        {"steep", {0, 0, 0}, {-10, 30, 0}, false, true, 1003, {0, 0, 0}, {-10, 30, 0}},
+        {"one point", {3, 3, 0}, {3, 3 + 1e-7, 0}, false, false, 0, {}, {}},
+        {"extended", {10, 10, 0}, {20, 10, 0}, true, true, 1001, {-90, 10, 0}, {120, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pt3D ends[2] = {Pt3D(-1, -1, -1), Pt3D(-1, -1, -1)};
+        int16_t type = 0;
+        ASSERT_EQ(draw_GuideLineEnds(view, c.a, c.b, c.extend, ends, &type), c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(type, 0);
+            continue;
+        }
+        EXPECT_EQ(type, c.type);
+        ExpectPoint(ends[0], c.first.x, c.first.y, c.first.z);
+        ExpectPoint(ends[1], c.second.x, c.second.y, c.second.z);
+    }
+}
+
 }  // namespace

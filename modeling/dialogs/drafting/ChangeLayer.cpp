@@ -1,7 +1,9 @@
 // The "Change Layer" dialog (see ChangeLayer.h).
 #include "modeling/dialogs/drafting/ChangeLayer.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -42,17 +44,29 @@ kelRect Placed(kelRect box) {
     return box;
 }
 
-// Lists the items under parent, each followed by its own children one level deeper.
-void AddLayerTree(kelDropDownControl* list, const LayerClass& table, int16_t parent, int filter, int level) {
+// Lists the items under parent, each followed by its own children one level
+// deeper: the rows' texts and their layer indexes, appended to the list in
+// one step by the caller.
+void AddLayerTree(const LayerClass& table, int16_t parent, int filter, int level,
+                  std::vector<std::string>* rows, std::vector<intptr_t>* ids) {
     for (int16_t id = table.GetFirst(filter, 0, parent); id != -1;
          id = table.GetNext(id, filter, 0, parent)) {
         std::string text(static_cast<std::size_t>(level) * 3, ' ');
         text += table.GetName(id);
         if (text.size() > kMaxRowText)
             text.resize(kMaxRowText);
-        list->AddItem(text.c_str(), id);
-        AddLayerTree(list, table, id, filter, level + 1);
+        rows->push_back(std::move(text));
+        ids->push_back(id);
+        AddLayerTree(table, id, filter, level + 1, rows, ids);
     }
+}
+
+// The Design Explorer's layer page; the explorer is made hidden when it does
+// not exist yet. The page is taken as it is when there is one: asking the
+// explorer again costs a look at its saved settings each time.
+kelDELayerMgrCtlPgC* LayerPage() {
+    kelDELayerMgrCtlPgC* page = DesignExplorer_LayerPageObject();
+    return page != nullptr ? page : DesignExplorer_ShowLayerManager(0);
 }
 
 }  // namespace
@@ -71,7 +85,7 @@ int16_t ChangeLayerList::NewLayer() {
 }
 
 LayerClass* ChangeLayerExplorerList::Table() {
-    return DesignExplorer_ShowLayerManager(0) != nullptr ? CurrentLayerTable : nullptr;
+    return LayerPage() != nullptr ? CurrentLayerTable : nullptr;
 }
 
 int16_t ChangeLayerExplorerList::RootItem() {
@@ -85,7 +99,7 @@ int ChangeLayerExplorerList::Filter() {
 }
 
 int16_t ChangeLayerExplorerList::NewLayer() {
-    kelDELayerMgrCtlPgC* page = DesignExplorer_ShowLayerManager(0);
+    kelDELayerMgrCtlPgC* page = LayerPage();
     kelTreeControl* tree = page != nullptr ? page->GetTreeControl() : nullptr;
     int16_t id = -1;
     if (tree == nullptr || !LayerTree_NewLayer(tree, page->GetRoot(), nullptr, false, &id))
@@ -131,7 +145,13 @@ void kelChangeLayerDlgC::FillLayers() {
     LayerClass* table = source.Table();
     if (list == nullptr || table == nullptr)
         return;
-    AddLayerTree(list, *table, source.RootItem(), source.Filter(), 0);
+    // At most one row a slot of the table: the rows never move while listed.
+    std::vector<std::string> rows;
+    std::vector<intptr_t> ids;
+    rows.reserve(static_cast<std::size_t>(std::max(table->SlotCount(), 0)));
+    ids.reserve(rows.capacity());
+    AddLayerTree(*table, source.RootItem(), source.Filter(), 0, &rows, &ids);
+    list->AppendItems(&rows, ids);
     int32_t index = -1;
     if (!list->SelectByData(table->GetDimensionLayer(), &index) && list->GetCount() > 0)
         list->SetCurSel(0);

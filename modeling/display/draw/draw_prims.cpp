@@ -2,6 +2,7 @@
 // the dashed feedback line, polyline lists and etched lines.
 #include "modeling/display/draw/draw_prims.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -317,6 +318,36 @@ void draw_DashedLine3D(Pt3D a, Pt3D b) {
         draw_PolyLine3D(2, whole, nullptr, 2);
     }
     gl_SetLineWidth(previous);
+}
+
+bool draw_GuideLineEnds(const DrawView& view, const Pt3D& a, const Pt3D& b, bool extend, Pt3D ends[2],
+                        int16_t* lineType) {
+    Pt3D p[2] = {a, b};
+    view.WorldToViewPoints(p, 2);
+    Pt3D along = p[1] - p[0];
+    const double length = along.Length();
+    if (!(length > 1e-6))
+        return false;
+    if (extend) {
+        const Pt3D extent = view.ViewMax() - view.ViewMin();
+        const double reach = std::max(std::fabs(extent.x), std::fabs(extent.y));
+        along = along * (reach / length);
+        p[0] = p[0] - along;
+        p[1] = p[1] + along;
+    }
+    // The direction on screen: view y grows upwards as screen y shrinks,
+    // which the slope's magnitude does not see.
+    const double dx = std::fabs((p[1].x - p[0].x) * view.XScale());
+    const double dy = std::fabs((p[1].y - p[0].y) * view.YScale());
+    if (dx < 1e-9)
+        *lineType = 1000;
+    else if (dy < 1e-9)
+        *lineType = 1001;
+    else
+        *lineType = dy <= dx ? 1002 : 1003;
+    ends[0] = p[0];
+    ends[1] = p[1];
+    return true;
 }
 
 // ---- polyline lists ----

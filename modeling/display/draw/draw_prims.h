@@ -23,6 +23,8 @@
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
 
+class DrawView;
+
 // ---- marks ----
 void draw_Point3D(const Pt3D& point);
 // A small square in a draw mode; mode 10 (highlight) is 2 × SelectSize + 4 pixels wide.
@@ -59,6 +61,14 @@ int draw_PolyLineWin(int n, const Pt3D* viewPoints);
 bool draw_ClipSegment(Pt3D* p, Pt3D* q, bool* changed);
 // A line of 3-pixel dashes and gaps at line width 1.
 void draw_DashedLine3D(Pt3D a, Pt3D b);
+// The ends of a guide line between two world points, in view coordinates,
+// lengthened on both sides by the larger extent of the view window when
+// asked, and the dotted line type its direction on screen takes (1000
+// vertical, 1001 horizontal, 1002 flatter than 45 degrees, 1003 steeper).
+// False, nothing set, when the two points lie within 1e-6 of each other in
+// the view.
+bool draw_GuideLineEnds(const DrawView& view, const Pt3D& a, const Pt3D& b, bool extend, Pt3D ends[2],
+                        int16_t* lineType);
 
 // ---- polyline lists ----
 // A list of polylines in single precision: cell 0 holds the number of

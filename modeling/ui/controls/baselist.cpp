@@ -1,6 +1,7 @@
 // The list-like control base (see baselist.h).
 #include "modeling/ui/controls/baselist.h"
 
+#include <algorithm>
 #include <new>
 
 #include "modeling/ui/dialog/dialog.h"
@@ -54,6 +55,42 @@ bool kelBaseListControl::InsertItem(int32_t index, const char* text, intptr_t da
         return false;
     }
     SetNativeData(at, static_cast<uint32_t>(data));
+    return true;
+}
+
+bool kelBaseListControl::AppendStrings(std::vector<std::string>* texts, const std::vector<uint32_t>& values) {
+    for (size_t i = 0; i < texts->size(); ++i) {
+        if (!InsertString(-1, (*texts)[i].c_str()))
+            return false;
+        if (i < values.size())
+            SetNativeData(GetDataCount() + static_cast<int32_t>(i), values[i]);
+    }
+    texts->clear();
+    return true;
+}
+
+bool kelBaseListControl::AppendItems(std::vector<std::string>* texts, const std::vector<intptr_t>& data) {
+    if (texts == nullptr)
+        return false;
+    const size_t n = texts->size();
+    std::vector<uint32_t> values;
+    try {
+        if (KeepsItemData()) {
+            data_.reserve(data_.size() + n);
+            values.resize(n, 0u);
+            for (size_t i = 0; i < n && i < data.size(); ++i)
+                values[i] = static_cast<uint32_t>(data[i]);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!AppendStrings(texts, values))
+        return false;
+    if (KeepsItemData()) {
+        const size_t given = std::min(n, data.size());
+        data_.insert(data_.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(given));
+        data_.resize(data_.size() + (n - given), 0);
+    }
     return true;
 }
 

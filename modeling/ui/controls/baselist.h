@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "modeling/ui/dialog/control.h"
@@ -57,6 +58,10 @@ class kelBaseListControl : public kelControl {
     // value cannot be stored the item is removed again and the answer is false.
     bool InsertItem(int32_t index, const char* text, intptr_t data);
     bool AddItem(const char* text, intptr_t data) { return InsertItem(-1, text, data); }
+    // Appends items in one step, the texts moved out of the vector, each with
+    // the data at its position (0 past the end of data): a long list is told
+    // of its new items once. False, nothing added, when they cannot be stored.
+    bool AppendItems(std::vector<std::string>* texts, const std::vector<intptr_t>& data);
     // DeleteString, and the item's value with it.
     bool DeleteItem(int32_t index);
     // False without item data or for an index past the stored values.
@@ -81,6 +86,9 @@ class kelBaseListControl : public kelControl {
     int32_t GetDataCount() const { return static_cast<int32_t>(data_.size()); }
 
   protected:
+    // The native list's appending of many texts with their 32-bit values (the
+    // texts moved out); the base inserts them one at a time.
+    virtual bool AppendStrings(std::vector<std::string>* texts, const std::vector<uint32_t>& values);
     // The native item's 32-bit value (the subclass's list or combo message).
     virtual bool SetNativeData(int32_t index, uint32_t value);
     // Forgets every stored value (the items are gone).

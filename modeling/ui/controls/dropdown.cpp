@@ -59,6 +59,10 @@ bool kelDropDownControl::ResetContent() {
     return true;
 }
 
+bool kelDropDownControl::AppendStrings(std::vector<std::string>* texts, const std::vector<uint32_t>& values) {
+    return win_ComboAppend(GetHwnd(), texts, values) != 0;
+}
+
 bool kelDropDownControl::SetNativeData(int32_t index, uint32_t value) {
     return win_ComboSetData(GetHwnd(), index, value) != 0;
 }

@@ -46,5 +46,6 @@ class kelDropDownControl : public kelBaseListControl {
     bool GetItemText(int32_t index, char* buffer, int16_t size) const;
 
   protected:
+    bool AppendStrings(std::vector<std::string>* texts, const std::vector<uint32_t>& values) override;
     bool SetNativeData(int32_t index, uint32_t value) override;
 };

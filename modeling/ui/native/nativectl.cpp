@@ -514,6 +514,10 @@ int16_t win_ComboInsert(HWND combo, int32_t index, const char* text) {
     return Insert(kCombo, combo, index, text);
 }
 
+int16_t win_ComboAppend(HWND combo, std::vector<std::string>* texts, const std::vector<uint32_t>& values) {
+    return qwin_ComboAppend(combo, texts, values) ? 1 : 0;
+}
+
 int16_t win_ComboGetText(HWND combo, int32_t index, char* buffer, int16_t size, int16_t* length) {
     return GetText(kCombo, combo, index, buffer, size, length);
 }

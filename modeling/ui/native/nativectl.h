@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "modeling/ui/rect/kelrect.h"
 #include "platform/win/wintypes.h"
@@ -105,6 +107,9 @@ int16_t win_ListReset(HWND list);
 
 // ---- drop-down lists: the list rules over the combo box ----
 int16_t win_ComboInsert(HWND combo, int32_t index, const char* text);
+// Appends the texts (moved out) with their values in one step; see
+// qwin_ComboAppend.
+int16_t win_ComboAppend(HWND combo, std::vector<std::string>* texts, const std::vector<uint32_t>& values);
 int16_t win_ComboGetText(HWND combo, int32_t index, char* buffer, int16_t size, int16_t* length);
 int16_t win_ComboGetData(HWND combo, int32_t index, uint32_t* value);
 int16_t win_ComboSetData(HWND combo, int32_t index, uint32_t value);

@@ -88,6 +88,55 @@ TEST_F(ListsTest, ItemDataStayParallelToTheItems) {
     EXPECT_EQ(count, 1);
 }
 
+// Many items appended in one step: texts and data in order (data past the
+// given ones 0), the selection as it was, and the list's other operations
+// still working on the rows so added.
+TEST_F(ListsTest, DropDownAppendsManyItemsInOneStep) {
+    auto* d = Add<kelDropDownControl>(12, KEL_OBJ_ITEM_DATA, kelRect(10, 10, 150, 120));
+    std::vector<std::string> texts = {"alpha", "beta", "caf\xe9"};
+    ASSERT_TRUE(d->AppendItems(&texts, {7, 8}));
+    EXPECT_TRUE(texts.empty()) << "the texts are taken";
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"alpha", "beta", "caf\xe9"}));
+    EXPECT_EQ(Selected(d), -1) << "appending chose a row";
+    auto* combo = qobject_cast<QComboBox*>(qwin_Widget(d->GetHwnd()));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->itemText(2), QString::fromUtf8("caf\u00e9")) << "the shown text";
+    EXPECT_EQ(combo->itemData(1).toULongLong(), 8u) << "the native value";
+    const auto data = [&] {
+        std::vector<intptr_t> out;
+        intptr_t v = 0;
+        for (int32_t i = 0; d->GetItemData(i, &v); ++i)
+            out.push_back(v);
+        return out;
+    };
+    EXPECT_EQ(data(), (std::vector<intptr_t>{7, 8, 0}));
+
+    // Onto a list with a selection: it stays; the new rows behave as any.
+    ASSERT_TRUE(d->SetCurSel(1));
+    texts = {"gamma"};
+    ASSERT_TRUE(d->AppendItems(&texts, {9}));
+    EXPECT_EQ(Selected(d), 1);
+    ASSERT_TRUE(d->InsertItem(0, "zero", 1));
+    ASSERT_TRUE(d->DeleteItem(2));
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"zero", "alpha", "caf\xe9", "gamma"}));
+    EXPECT_EQ(data(), (std::vector<intptr_t>{1, 7, 0, 9}));
+    EXPECT_TRUE(d->SelectString("GAMMA"));
+    EXPECT_EQ(Selected(d), 3);
+    int32_t found = -1;
+    EXPECT_TRUE(d->SelectByData(9, &found));
+    EXPECT_EQ(found, 3);
+    EXPECT_TRUE(d->ResetContent());
+    EXPECT_EQ(d->GetCount(), 0);
+    EXPECT_EQ(d->GetDataCount(), 0);
+
+    // A list without item data takes the texts alone.
+    auto* plain = Add<kelDropDownControl>(13, 0u, kelRect(160, 10, 300, 120));
+    texts = {"x", "y"};
+    ASSERT_TRUE(plain->AppendItems(&texts, {}));
+    EXPECT_EQ(Items(plain), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(plain->GetDataCount(), 0);
+}
+
 TEST_F(ListsTest, ListOperationsFollowTheSelectionMode) {
     auto* single = Add<kelListControl>(20, 0u, kelRect(10, 10, 160, 150), int16_t{0});
     for (const char* t : {"Alpha", "Beta", "Gamma"})
