@@ -73,7 +73,7 @@ Parallel parallel(BRep_Builder& builder, const TopoDS_Face& face, const gp_Ax2& 
 
 // The seam of a turned face: the meridian `curve` from the bottom vertex (at curve
 // parameter t0, face parameter v0) to the top one, over [t0, t1].
-TopoDS_Edge seam(BRep_Builder& builder, const TopoDS_Face& face, const Handle(Geom_Curve)& curve, double t0,
+TopoDS_Edge seam(BRep_Builder& builder, const TopoDS_Face& face, const Handle(Geom_Curve) & curve, double t0,
                  double t1, double v0, const TopoDS_Vertex& bottom, const TopoDS_Vertex& top) {
     const double tol = Precision::Confusion();
     TopoDS_Edge edge;
@@ -102,8 +102,8 @@ TopoDS_Wire turnedWire(BRep_Builder& builder, const TopoDS_Edge& topEdge, const 
 // A flat cap on the circle edge of `radius` at `height` along the axis. The top cap
 // faces along the axis; the bottom one is the same face turned, its wire and its
 // edge reversed, as the makers list it.
-TopoDS_Face cap(BRep_Builder& builder, const gp_Ax2& ax, const TopoDS_Edge& edge, double radius, double height,
-                bool top) {
+TopoDS_Face cap(BRep_Builder& builder, const gp_Ax2& ax, const TopoDS_Edge& edge, double radius,
+                double height, bool top) {
     const double tol = Precision::Confusion();
     gp_Ax3 at(ax);
     at.SetLocation(gp_Pnt(ax.Location().XYZ() + ax.Direction().XYZ() * height));
@@ -194,7 +194,8 @@ TopoDS_Shape turnedCylinderCone(const gp_Ax2& ax, double baseRadius, double topR
         // The cone's parameter v runs along its generatrix from the base circle.
         const double angle = std::atan((topRadius - baseRadius) / height);
         length = height / std::cos(angle);
-        builder.MakeFace(face, new Geom_ConicalSurface(gp_Ax3(ax), angle, baseRadius), Precision::Confusion());
+        builder.MakeFace(face, new Geom_ConicalSurface(gp_Ax3(ax), angle, baseRadius),
+                         Precision::Confusion());
         generatrix = new Geom_Line(gp_Pnt(foot), gp_Dir(x * std::sin(angle) + z * std::cos(angle)));
     }
     const Parallel top = parallel(builder, face, ax, length, topRadius, height);
