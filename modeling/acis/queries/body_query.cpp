@@ -190,6 +190,10 @@ int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D
     return 1;
 }
 
+bool GEI_BodyWithinReach(const tvk::BodyPtr& body, const Pt3D& point, double reach) {
+    return body && tvk::facesWithinReach(*body, tvk::Point3{point.x, point.y, point.z}, reach);
+}
+
 int16_t GEI_ClosestPoint(const EntData* entity, const Pt3D& point, Pt3D* closest, double* u, double* v,
                          int32_t* faceId) {
     const KernelObject object = GEI_GetBody(entity);

@@ -31,6 +31,9 @@ int16_t GEI_ClosestPoint(const EntData* entity, const Pt3D& point, Pt3D* closest
                          int32_t* faceId);
 int16_t GEI_ClosestPointOnBody(const tvk::BodyPtr& body, const Pt3D& point, Pt3D* closest, double* u,
                                double* v, int32_t* faceId);
+// True when a point of the body's faces is found cheaply within `reach` of the point
+// (a coarse search: false does not say that none is; GEI_ClosestPointOnBody settles it).
+bool GEI_BodyWithinReach(const tvk::BodyPtr& body, const Pt3D& point, double reach);
 
 // A ray from `start` along `direction`. The normal output is set to (0, 0, 1) first.
 //   mode 1: the first face hit (hits on edges are passed over): points[0], the

@@ -656,6 +656,59 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<con
     });
 }
 
+bool facesWithinReach(const Body& body, const Point3& point, double reach) {
+    if (!finitePoint(point) || !(reach >= 0.0) || body.faceCount() == 0)
+        return false;
+    bool within = false;
+    guarded("faces within reach", Fault::query, [&] {
+        const gp_Pnt where = toPnt(point);
+        const std::vector<Bnd_Box>& boxes = body.topology().faceBoxes();
+        for (int f = 0; f < body.faceCount() && !within; ++f) {
+            if (boxDistance(boxes[static_cast<size_t>(f)], where) > reach)
+                continue;
+            const TopoDS_Face& tf = faceAt(body, f);
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            BRepTools::UVBounds(tf, u0, u1, v0, v1);
+            const double limit = 1e50;
+            if (!(std::abs(u0) < limit && std::abs(u1) < limit && std::abs(v0) < limit &&
+                  std::abs(v1) < limit) ||
+                !(u1 >= u0) || !(v1 >= v0))
+                continue;
+            // A coarse grid finds the start; the local refinement the foot near it. A
+            // start in the wrong valley only costs the caller the full query.
+            const BRepAdaptor_Surface surface(tf, Standard_False);
+            constexpr int kSamples = 9;
+            double nearest = 1e300, su = u0, sv = v0;
+            for (int i = 0; i < kSamples; ++i)
+                for (int j = 0; j < kSamples; ++j) {
+                    const double u = u0 + (u1 - u0) * i / (kSamples - 1);
+                    const double v = v0 + (v1 - v0) * j / (kSamples - 1);
+                    const double d2 = where.SquareDistance(surface.Value(u, v));
+                    if (d2 < nearest) {
+                        nearest = d2;
+                        su = u;
+                        sv = v;
+                    }
+                }
+            Extrema_GenLocateExtPS refine(surface);
+            refine.Perform(where, su, sv);
+            double fu = su, fv = sv;
+            double d2 = nearest;
+            if (refine.IsDone() && refine.SquareDistance() < d2) {
+                refine.Point().Parameter(fu, fv);
+                d2 = refine.SquareDistance();
+            }
+            if (!(std::sqrt(d2) <= reach))
+                continue;
+            BRepClass_FaceClassifier inside;
+            inside.Perform(tf, gp_Pnt2d(fu, fv), BRep_Tool::Tolerance(tf));
+            within = inside.State() == TopAbs_IN || inside.State() == TopAbs_ON;
+        }
+        return Outcome::success();
+    });
+    return within;
+}
+
 Outcome distance(const Body& first, const Body& second, DistanceResult& out) {
     return distance(first, -1, second, -1, out);
 }

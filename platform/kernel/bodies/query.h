@@ -117,6 +117,13 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, int face, Clo
 Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces,
                             ClosestPoint& out);
 
+// Whether some point of the body's faces is known to lie within `reach` of `point`,
+// found cheaply: each face whose box is near enough sampled on a coarse grid and the
+// nearest sample refined locally, the foot kept when it lies on the face. A true
+// answer is certain (the nearest point is at least as near); false only says that no
+// such point was found, and the nearest-point query above settles it.
+bool facesWithinReach(const Body& body, const Point3& point, double reach);
+
 // Minimum distance between two bodies, with the nearest points on each.
 struct DistanceResult {
     double distance = 0.0;

@@ -7,11 +7,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRepPrimAPI_MakeSphere.hxx>
-#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
@@ -28,6 +24,7 @@
 
 #include "platform/kernel/bodies/model_range.h"
 #include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/features/turned_solids_occt.h"
 
 namespace tvk {
 namespace {
@@ -298,7 +295,8 @@ OpResult makeSphere(const Point3& centre, double radius) {
         if (!positive(radius))
             return failedOp(Code::invalidArgument, Fault::radiusNotPositive,
                             "sphere: the radius must be positive");
-        return finishExactPrimitive(BRepPrimAPI_MakeSphere(toPnt(centre), radius).Shape(), "sphere");
+        return finishExactPrimitive(turnedSphere(gp_Ax2(toPnt(centre), gp::DZ(), gp::DX()), radius),
+                                    "sphere");
     });
 }
 
@@ -340,11 +338,10 @@ OpResult makeCylinderCone(const Point3& base, const Point3& top, double radiusX,
         gp_Vec x = toVec(xDirection);
         x -= gp_Vec(z) * x.Dot(gp_Vec(z));
         gp_Ax2 ax = x.Magnitude() > 1e-9 ? gp_Ax2(toPnt(base), z, gp_Dir(x)) : gp_Ax2(toPnt(base), z);
-        TopoDS_Shape shape;
-        if (std::abs(topRadius - radiusX) <= tol())
-            shape = BRepPrimAPI_MakeCylinder(ax, radiusX, h).Shape();
-        else
-            shape = BRepPrimAPI_MakeCone(ax, radiusX, topRadius <= tol() ? 0.0 : topRadius, h).Shape();
+        const double upper = std::abs(topRadius - radiusX) <= tol() ? radiusX
+                             : topRadius <= tol()                   ? 0.0
+                                                                    : topRadius;
+        TopoDS_Shape shape = turnedCylinderCone(ax, radiusX, upper, h);
         if (std::abs(radiusY - radiusX) <= tol())
             return finishExactPrimitive(shape, "cylinder-cone");
         // An elliptical section: the circular solid stretched across its axis. A
@@ -407,7 +404,7 @@ OpResult makeTorus(const Frame& centre, double majorRadius, double minorRadius) 
         if (minorRadius >= majorRadius - tol())
             return failedOp(Code::invalidArgument, Fault::torusTubeTooWide,
                             "torus: the tube radius must be smaller than the ring radius");
-        return finishExactPrimitive(BRepPrimAPI_MakeTorus(ax, majorRadius, minorRadius).Shape(), "torus");
+        return finishExactPrimitive(turnedTorus(ax, majorRadius, minorRadius), "torus");
     });
 }
 
@@ -422,7 +419,7 @@ OpResult makeEllipsoid(const Frame& centre, double radiusX, double radiusY, doub
                             "ellipsoid: the radii must be positive");
         // A sphere about the centre, oriented by the frame so that its poles lie on the
         // third axis, then scaled along the frame's axes.
-        TopoDS_Shape shape = BRepPrimAPI_MakeSphere(ax, radiusX).Shape();
+        TopoDS_Shape shape = turnedSphere(ax, radiusX);
         if (std::abs(radiusY - radiusX) <= tol() && std::abs(radiusZ - radiusX) <= tol())
             return finishExactPrimitive(shape, "ellipsoid");
         // Stretched by positive factors along the frame's axes: valid and outward like

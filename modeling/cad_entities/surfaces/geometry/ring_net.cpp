@@ -118,8 +118,19 @@ int16_t AdaptNet_Refine(double t, double h, AdaptNetContext& context) {
     AdaptNetDistance distance = context.distance != nullptr ? context.distance : AdaptNet_DistanceToSurface;
     Pt3D p1, p2;
     double d1 = 0, d2 = 0;
-    const bool measured = PointOf(curve, 0.33, &p1) && PointOf(curve, 0.66, &p2) &&
-                          distance(context.surface, p1, &d1) == 1 && distance(context.surface, p2, &d2) == 1;
+    const bool points = PointOf(curve, 0.33, &p1) && PointOf(curve, 0.66, &p2);
+    // A point of the net found near enough settles that the curve fits there without
+    // the full nearest-point search (which samples the whole net finely): the nearest
+    // point is nearer still.
+    auto fits = [&](const Pt3D& p, double* d) {
+        if (context.distance == nullptr && context.surface != nullptr &&
+            GEI_BodyWithinReach(context.surface->body.body, p, context.tolerance)) {
+            *d = context.tolerance;
+            return true;
+        }
+        return distance(context.surface, p, d) == 1;
+    };
+    const bool measured = points && fits(p1, &d1) && fits(p2, &d2);
     // A cross curve that cannot be measured against the net counts as a misfit.
     if (!measured || d1 > context.tolerance || d2 > context.tolerance) {
         if (AdaptNet_AddAndRebuild(t, curve, context) == 0) {

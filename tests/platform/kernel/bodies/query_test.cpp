@@ -362,6 +362,71 @@ TEST(Queries, ClosestPointsOfDenseBSplineFacesAgreeWithTheGeneralDistance) {
     }
 }
 
+TEST(Queries, FacesWithinReachAreNeverFartherThanTheNearestPoint) {
+    // The quick test answers true only where the nearest point lies within the reach,
+    // and finds the faces a point lies just off; a foot of the perpendicular in a
+    // hole or on the part of a surface trimmed away is no point of the faces.
+    const BodyPtr plate = withFreshIds(makeBlock(Frame{}, 10.0, 10.0, 2.0));
+    const BodyPtr drill = makeCylinderCone({0, 0, -2}, {0, 0, 2}, 2.0, 2.0, 2.0, {1, 0, 0}).body;
+    ASSERT_TRUE(plate && drill);
+    const BodyPtr drilled = subtract(*plate, *drill).body;
+    TColgp_Array2OfPnt net(1, 40, 1, 40);
+    for (int i = 1; i <= 40; ++i)
+        for (int j = 1; j <= 40; ++j) {
+            const double x = 10.0 * (i - 1) / 39, y = 10.0 * (j - 1) / 39;
+            net(i, j) = gp_Pnt(x, y, 0.4 * std::sin(1.3 * x) * std::cos(0.9 * y));
+        }
+    const Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(net).Surface();
+    ASSERT_FALSE(surface.IsNull());
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    const BodyPtr middle =
+        makeBody(BRepBuilderAPI_MakeFace(surface, u0 + (u1 - u0) * 0.25, u0 + (u1 - u0) * 0.75,
+                                         v0 + (v1 - v0) * 0.25, v0 + (v1 - v0) * 0.75, 1e-7));
+    const BodyPtr sphere = makeSphere({1, 2, 3}, 2.0).body;
+    ASSERT_TRUE(drilled && middle && sphere);
+    const gp_Pnt mid = surface->Value((u0 + u1) / 2, (v0 + v1) / 2);
+    const struct {
+        const char* what;
+        const Body& body;
+        Point3 from;
+        double reach;
+        bool within;  // what the quick test must answer (false: it may not answer true)
+    } cases[] = {
+        {"just above the plate", *drilled, {3, 3, 1.0004}, 0.001, true},
+        {"just inside the hole's wall", *drilled, {1.9995, 0, 0.5}, 0.001, true},
+        {"over the hole", *drilled, {0, 0, 1}, 0.5, false},
+        {"far above the plate", *drilled, {3, 3, 4}, 1.0, false},
+        {"just off the sphere", *sphere, {1, 2, 5.0005}, 0.001, true},
+        {"near the sphere's pole, outside it", *sphere, {1.0001, 2, 5.0002}, 0.001, true},
+        {"the sphere's centre", *sphere, {1, 2, 3}, 1.0, false},
+        {"on the trimmed sheet", *middle, {mid.X(), mid.Y(), mid.Z() + 0.0003}, 0.001, true},
+        {"over the part trimmed away",
+         *middle,
+         {0.5, 0.5, 0.4 * std::sin(0.65) * std::cos(0.45)},
+         0.001,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool within = facesWithinReach(c.body, c.from, c.reach);
+        ClosestPoint cp;
+        ASSERT_TRUE(closestPointOnFaces(c.body, c.from, -1, cp).ok());
+        if (within) {
+            EXPECT_LE(cp.distance, c.reach);
+        }
+        if (c.within) {
+            EXPECT_TRUE(within) << "nearest " << cp.distance;
+        } else {
+            EXPECT_FALSE(within) << "nearest " << cp.distance;
+        }
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(facesWithinReach(*sphere, {nan, 2, 5}, 1.0));
+    EXPECT_FALSE(facesWithinReach(*sphere, {1, 2, 5}, -1.0));
+    EXPECT_FALSE(facesWithinReach(*sphere, {1, 2, 5}, nan));
+}
+
 TEST(Queries, RayTestsOnABlock) {
     const BodyPtr b = block();
     std::vector<RayHit> hits;

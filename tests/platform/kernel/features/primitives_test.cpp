@@ -11,11 +11,23 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -410,6 +422,158 @@ TEST(Primitives, AnOutlineThatCrossesItselfIsStillChecked) {
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.body, nullptr);
         EXPECT_FALSE(r.outcome.message.empty());
+    }
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// The layout of a shape as a text: every sub-shape in the order its owner lists it,
+// with its orientation and (numbered at first sight) which shape it shares; faces with
+// their surface kind and parameter bounds, edges with their curve kind, range and
+// whether they are degenerate, vertices with their point. Two shapes of one text
+// list the same faces, edges and vertices in the same places.
+void describe(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& seen, std::string& out) {
+    static const char* const kinds[] = {"compound", "compsolid", "solid", "shell",
+                                        "face",     "wire",      "edge",  "vertex"};
+    static const char* const orientations[] = {"+", "-", "i", "e"};
+    char text[200];
+    const bool first = !seen.Contains(shape.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD));
+    const int index = seen.Add(shape.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD));
+    std::snprintf(text, sizeof text, "%s%s#%d", orientations[shape.Orientation()], kinds[shape.ShapeType()],
+                  index);
+    out += text;
+    if (!first) {
+        out += ";";
+        return;
+    }
+    if (shape.ShapeType() == TopAbs_FACE) {
+        const TopoDS_Face& face = TopoDS::Face(shape);
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        std::snprintf(text, sizeof text, " %s [%.9f %.9f %.9f %.9f]",
+                      BRep_Tool::Surface(face)->DynamicType()->Name(), u0, u1, v0, v1);
+        out += text;
+    } else if (shape.ShapeType() == TopAbs_EDGE) {
+        const TopoDS_Edge& edge = TopoDS::Edge(shape);
+        double t0 = 0, t1 = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, t0, t1);
+        BRep_Tool::Range(edge, t0, t1);
+        std::snprintf(text, sizeof text, " %s [%.9f %.9f]%s",
+                      curve.IsNull() ? "none" : curve->DynamicType()->Name(), t0, t1,
+                      BRep_Tool::Degenerated(edge) ? " degenerate" : "");
+        out += text;
+    } else if (shape.ShapeType() == TopAbs_VERTEX) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+        std::snprintf(text, sizeof text, " (%.9f %.9f %.9f)", p.X() + 0.0, p.Y() + 0.0, p.Z() + 0.0);
+        out += text;
+    }
+    out += " {";
+    for (TopoDS_Iterator it(shape, Standard_False, Standard_False); it.More(); it.Next())
+        describe(it.Value(), seen, out);
+    out += "};";
+}
+
+std::string layout(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape seen;
+    std::string out;
+    describe(shape, seen, out);
+    // "-0.000000000" and "0.000000000" are the same place.
+    for (std::size_t at = out.find("-0.000000000"); at != std::string::npos;
+         at = out.find("-0.000000000", at))
+        out.erase(at, 1);
+    return out;
+}
+
+double areaOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+TEST(Primitives, TurnedSolidsAreLaidOutAsOpenCascadesMakersLayThemOut) {
+    // Ids are given by position, so the sphere, torus, cylinder and cone list their
+    // faces, edges and vertices where the one-axis makers put them, with the same
+    // surfaces, ranges and orientations, and are as valid, as large and as outward.
+    const gp_Ax2 tiltedAx(gp_Pnt(1, -2, 3), gp_Dir(1, -1, 2), gp_Dir(1, 1, 0));
+    const gp_Dir axis(1, 0, 2);
+    gp_Vec x(0, 1, 0);
+    x -= gp_Vec(axis) * x.Dot(gp_Vec(axis));
+    const gp_Ax2 coneAx(gp_Pnt(1, 2, 3), axis, gp_Dir(x));
+    const double slant = std::sqrt(5.0);
+    const struct {
+        const char* what;
+        std::function<OpResult()> ours;
+        std::function<TopoDS_Shape()> maker;
+    } cases[] = {
+        {"sphere",
+         [] {
+             return makeSphere({1, 2, 3}, 2.5);
+         },
+         [] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 2.5).Shape(); }},
+        {"small sphere",
+         [] {
+             return makeSphere({0, 0, 0}, 1e-3);
+         },
+         [] { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 1e-3).Shape(); }},
+        {"torus",
+         [] {
+             return makeTorus(tilted({1, -2, 3}), 3.0, 0.75);
+         },
+         [&] { return BRepPrimAPI_MakeTorus(tiltedAx, 3.0, 0.75).Shape(); }},
+        {"thin torus", [] { return makeTorus(Frame{}, 10.0, 0.01); },
+         [] { return BRepPrimAPI_MakeTorus(gp_Ax2(), 10.0, 0.01).Shape(); }},
+        {"cylinder",
+         [] {
+             return makeCylinderCone({1, 2, 3}, {2, 2, 5}, 1.5, 1.5, 1.5, {0, 1, 0});
+         },
+         [&] { return BRepPrimAPI_MakeCylinder(coneAx, 1.5, slant).Shape(); }},
+        {"cone to a point",
+         [] {
+             return makeCylinderCone({1, 2, 3}, {2, 2, 5}, 1.5, 1.5, 0.0, {0, 1, 0});
+         },
+         [&] { return BRepPrimAPI_MakeCone(coneAx, 1.5, 0.0, slant).Shape(); }},
+        {"narrowing cone",
+         [] {
+             return makeCylinderCone({1, 2, 3}, {2, 2, 5}, 1.5, 1.5, 0.5, {0, 1, 0});
+         },
+         [&] { return BRepPrimAPI_MakeCone(coneAx, 1.5, 0.5, slant).Shape(); }},
+        {"widening cone",
+         [] {
+             return makeCylinderCone({1, 2, 3}, {2, 2, 5}, 0.5, 0.5, 3.0, {0, 1, 0});
+         },
+         [&] { return BRepPrimAPI_MakeCone(coneAx, 0.5, 3.0, slant).Shape(); }},
+        {"upright cylinder",
+         [] {
+             return makeCylinderCone({0, 0, 0}, {0, 0, 4}, 2.0, 2.0, 2.0, {1, 0, 0});
+         },
+         [] { return BRepPrimAPI_MakeCylinder(gp_Ax2(), 2.0, 4.0).Shape(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpResult made = c.ours();
+        ASSERT_TRUE(made.ok()) << made.outcome.message;
+        const TopoDS_Shape reference = c.maker();
+        const TopoDS_Shape& ours = shapeOf(*made.body);
+        EXPECT_EQ(layout(ours), layout(reference));
+        EXPECT_TRUE(isValid(*made.body));
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(reference, props, 1e-9);
+        EXPECT_NEAR(volumeOf(*made.body), props.Mass(), 1e-7 * props.Mass());
+        EXPECT_NEAR(areaOf(ours), areaOf(reference), 1e-7 * areaOf(reference));
+        const BodyPtr theirs = makeBody(reference);
+        ASSERT_EQ(made.body->faceCount(), theirs->faceCount());
+        ASSERT_EQ(made.body->edgeCount(), theirs->edgeCount());
+        ASSERT_EQ(made.body->vertexCount(), theirs->vertexCount());
+        for (int e = 0; e < theirs->edgeCount(); ++e)
+            EXPECT_TRUE(test::near(test::edgeCentre(*made.body, e), test::edgeCentre(*theirs, e), 1e-9))
+                << "edge " << e;
+        for (int v = 0; v < theirs->vertexCount(); ++v)
+            EXPECT_TRUE(test::near(made.body->vertexPoint(v), theirs->vertexPoint(v), 1e-9))
+                << "vertex " << v;
     }
 }
 
