@@ -5,11 +5,15 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/dialogs/SkipUnexistedTextures.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/scene/render_output.h"
+#include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/sun_light_model.h"
 #include "modeling/photorender/texture_check.h"
 #include "modeling/photorender/utils/decal_kernel_surface.h"
@@ -148,12 +152,7 @@ SolarSunModel g_sunModel;
 }  // namespace
 
 void program_StartPhotorender(bool on) {
-    if (on && !REN2_pRenderWorld) {
-        REN2_pRenderWorld = new RenderWorld(RenderWorld::Kind::main);
-    } else if (!on && REN2_pRenderWorld) {
-        delete REN2_pRenderWorld;
-        REN2_pRenderWorld = nullptr;
-    }
+    ren2_Init(on);
 }
 
 namespace {
@@ -176,6 +175,17 @@ class ProgramTextureQuestions : public TextureQuestionPort {
 };
 ProgramTextureQuestions g_textureQuestions;
 
+// What the solids ask of the renderer: render properties passed along a
+// solid's history, and their per-face primitives let go when the facets go.
+class ProgramSolidRender : public SolidRenderServices {
+  public:
+    void rend_CopyRenderProps(EntData& source, EntData& target, int flag) override {
+        ::rend_CopyRenderProps(&source, &target, static_cast<int16_t>(flag));
+    }
+    void ren_DestroyPrimitive(EntData& solid) override { ren_ReleaseSolidPrimitives(&solid); }
+};
+ProgramSolidRender g_solidRender;
+
 // Decals follow their face on the solid's current kernel body.
 KernelDecalSurface g_decalSurface;
 TextureFileChecker g_textureChecker;
@@ -184,6 +194,8 @@ TextureFileChecker g_textureChecker;
 
 void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
+    li_SetWindowPresent(ren_PresentInWindow);
+    solid_SetRenderServices(&g_solidRender);
     ren_SetSunModel(&g_sunModel);
     rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
@@ -212,5 +224,7 @@ void program_RemovePhotorender() {
     rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);
     ren_SetSunModel(nullptr);
+    solid_SetRenderServices(nullptr);
+    li_SetWindowPresent(nullptr);
     ren_SetHooks(nullptr);
 }

@@ -21,10 +21,11 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "message)",
          {"modeling/dialogs/modeling/duplicate"},
          {"DuplicateDialogs::RunCylindrical"}},
-        {"Photorender",
-         {"modeling/photorender/scene"},
-         {"SolidRenderServices", "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
-          "TextureLocatorPort", "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal",
+        {"The render dialogs (the material dialog, the library's add and the environment-map "
+         "settings) and the decal values of the Edit Object window",
+         {"modeling/dialogs/render/rendermaterialdlg"},
+         {"EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial", "TextureLocatorPort",
+          "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal",
           "EntEditDisplayDialogs::EditEnvMap"}},
     };
     return table;
