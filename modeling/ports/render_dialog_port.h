@@ -9,15 +9,15 @@
 
 // What the Render to File dialog shows and gives back.
 struct RenderToFileChoice {
-    int32_t kind = 0;          // 0 the render menu's item; 28 and 29 the movie items
-    int32_t renderMode = 3;    // a mode of the render-mode list
-    uint16_t imageType = 19;   // the output image type
+    int32_t kind = 0;         // 0 the render menu's item; 28 and 29 the movie items
+    int32_t renderMode = 3;   // a mode of the render-mode list
+    uint16_t imageType = 19;  // the output image type
     uint32_t width = 640;
     uint32_t height = 480;
-    double aspect = 1.0;       // the view's width over its height
+    double aspect = 1.0;  // the view's width over its height
     std::string credit;
     std::string copyright;
-    std::string path;          // the file chosen in the save dialog
+    std::string path;  // the file chosen in the save dialog
     bool openAfterRender = false;
 };
 

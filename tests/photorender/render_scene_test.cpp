@@ -20,7 +20,6 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
-#include "modeling/win2d/win2d_fonts.h"
 #include "modeling/display/light/light.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
@@ -31,6 +30,7 @@
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -52,7 +52,8 @@ TEST(RenderRules, CropCameraClippingColourAndWidthTables) {
     };
     for (const Field& f : {Field{true, 0.0, 65.0}, Field{false, 0.0, 12.0}, Field{true, -3.0, 65.0},
                            Field{true, 40.0, 40.0}, Field{false, 7.5, 7.5}})
-        EXPECT_DOUBLE_EQ(ren_CameraField(f.perspective, f.field), f.expected) << f.perspective << " " << f.field;
+        EXPECT_DOUBLE_EQ(ren_CameraField(f.perspective, f.field), f.expected)
+            << f.perspective << " " << f.field;
 
     struct Clip {
         bool automatic, perspective;
@@ -71,7 +72,8 @@ TEST(RenderRules, CropCameraClippingColourAndWidthTables) {
         float weight;
         int32_t pixels;
     };
-    for (const Width& w : {Width{0.0f, 1}, Width{-0.5f, 1}, Width{1.0f, 1}, Width{3.7f, 3}, Width{9999.0f, 400}})
+    for (const Width& w :
+         {Width{0.0f, 1}, Width{-0.5f, 1}, Width{1.0f, 1}, Width{3.7f, 3}, Width{9999.0f, 400}})
         EXPECT_EQ(ren_CurveLineWidth(w.weight), w.pixels) << w.weight;
 
     for (int32_t type : {0, 1, 6, -2})
@@ -116,8 +118,8 @@ TEST(RenderProgress, PassesAndShownReports) {
         value.Clear();
         value.type = KIT_DFLOAT;
         value.v.d = percent;
-        return ren_ProgressCallback(li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, LI_PROGRESS_VALUE, true),
-                                    &value);
+        return ren_ProgressCallback(
+            li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, LI_PROGRESS_VALUE, true), &value);
     };
     EXPECT_EQ(report(0.5), 0);
     EXPECT_EQ(passes.number, 1);
@@ -211,8 +213,8 @@ class RenderSceneTest : public ProgramDocFixture {
     // The pixel of the picture over the model point (x, y).
     static Color8 Probe(LiHandle image, double x, double y) {
         uint8_t rgb[4] = {0, 0, 0, 0};
-        LiImageGetPixel(image, 24, static_cast<int32_t>((x + 10.0) * 4.0), static_cast<int32_t>((20.0 - y) * 4.0),
-                        rgb);
+        LiImageGetPixel(image, 24, static_cast<int32_t>((x + 10.0) * 4.0),
+                        static_cast<int32_t>((20.0 - y) * 4.0), rgb);
         return Color8(rgb[0], rgb[1], rgb[2]);
     }
     void AddAll() {
@@ -302,7 +304,8 @@ TEST_F(RenderSceneTest, WithShadowsTheFloorUnderTheBlocksShadowIsDarker) {
         const LiHandle image = LiImageRead(path.c_str());
         ASSERT_NE(image, 0u);
         const Color8 lit = Probe(image, 28, 15), shade = Probe(image, 28, 4);
-        difference[run.shadows ? 1 : 0] = (lit.red + lit.green + lit.blue) - (shade.red + shade.green + shade.blue);
+        difference[run.shadows ? 1 : 0] =
+            (lit.red + lit.green + lit.blue) - (shade.red + shade.green + shade.blue);
         LiImageDestroy(image);
     }
     EXPECT_LT(std::abs(difference[0]), 30) << "without shadows the floor is even";
@@ -374,7 +377,8 @@ TEST_F(RenderSceneTest, LightsByKindTheDefaultLightsAndTheSunAlone) {
     EXPECT_FALSE(world->AddLightEntity(none, -1.0));
     EXPECT_EQ(log->Text(), "") << "a kind-3 light is ignored without a word";
     world->Options().useAmbientLight = 0;
-    auto* ambient = Add(new LightClass(LIGHT_AMBIENT, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 0.5), Color8(255, 255, 255));
+    auto* ambient =
+        Add(new LightClass(LIGHT_AMBIENT, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 0.5), Color8(255, 255, 255));
     EXPECT_FALSE(world->AddLightEntity(ambient, -1.0));
     world->Options().useAmbientLight = 1;
     EXPECT_TRUE(world->AddLightEntity(ambient, -1.0));

@@ -152,8 +152,9 @@ RenderProgressState& ren_ProgressState() {
 
 void ren_ShowRenderProgress(int32_t pass) {
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %ld/%ld...  %s: %s", Text(kPassText).c_str(), static_cast<long>(pass),
-                  static_cast<long>(ren_Passes().total), Text(kElapsedText).c_str(), Text(kPassTrailerText).c_str());
+    std::snprintf(line, sizeof line, "%s: %ld/%ld...  %s: %s", Text(kPassText).c_str(),
+                  static_cast<long>(pass), static_cast<long>(ren_Passes().total), Text(kElapsedText).c_str(),
+                  Text(kPassTrailerText).c_str());
     status_Port().ui_ShowStatus(kStatusKind, 0, line);
     ren_FlushEvents();
 }
@@ -222,7 +223,8 @@ int32_t ren_ProgressCallback(int32_t code, void* value) {
             std::snprintf(body, sizeof body, "START: Mod(%s) Proc(%s): [%s]", moduleName.c_str(),
                           processName.c_str(), typed->v.str);
         else
-            std::snprintf(body, sizeof body, "START: Mod(%s) Proc(%s)", moduleName.c_str(), processName.c_str());
+            std::snprintf(body, sizeof body, "START: Mod(%s) Proc(%s)", moduleName.c_str(),
+                          processName.c_str());
     } else if (kind == LI_PROGRESS_VALUE) {
         char part[160];
         switch (type) {
@@ -246,8 +248,8 @@ int32_t ren_ProgressCallback(int32_t code, void* value) {
                 std::snprintf(part, sizeof part, "UNKNOWN[%ld]", static_cast<long>(type));
                 break;
         }
-        std::snprintf(body, sizeof body, "PROGRESS: Mod(%s) Proc(%s) %s", moduleName.c_str(), processName.c_str(),
-                      part);
+        std::snprintf(body, sizeof body, "PROGRESS: Mod(%s) Proc(%s) %s", moduleName.c_str(),
+                      processName.c_str(), part);
     } else if (kind == LI_PROGRESS_END) {
         std::snprintf(body, sizeof body, "END: Mod(%s) Proc(%s)", moduleName.c_str(), processName.c_str());
     } else {
@@ -262,8 +264,9 @@ int32_t ren_ProgressCallback(int32_t code, void* value) {
 int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int16_t rebuildLights,
                             int16_t toWindow) {
     if (!ren_IsKnownRenderMode(renderMode_)) {
-        LOGGER_Error(("Render mode " + std::to_string(renderMode_) + " is not known; nothing is rendered").c_str(),
-                     __FILE__, __LINE__);
+        LOGGER_Error(
+            ("Render mode " + std::to_string(renderMode_) + " is not known; nothing is rendered").c_str(),
+            __FILE__, __LINE__);
         return 0;
     }
     if (width <= 0 || height <= 0)
@@ -320,7 +323,8 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
     ToFloats(eye_, eye);
     ToFloats(target_, target);
     ToFloats(up_, up);
-    if (LiViewSetPinhole(0, eye, target, up, perspective ? LI_PROJECTION_PERSPECTIVE : LI_PROJECTION_ORTHOGRAPHIC,
+    if (LiViewSetPinhole(0, eye, target, up,
+                         perspective ? LI_PROJECTION_PERSPECTIVE : LI_PROJECTION_ORTHOGRAPHIC,
                          static_cast<float>(ren_CameraField(
                              perspective, perspective ? perspFieldOfView_ : orthoFieldOfView_))) != LI_OK)
         return 0;

@@ -88,7 +88,8 @@ bool RenderWorld::AddLightEntity(EntData* entity, double scale) {
                 Pt3D axis(to.x - from.x, to.y - from.y, to.z - from.z);
                 Pt3D first, second;
                 Pt3D_MakeFrameAxes(axis, &first, &second);
-                if (!AddProjectorLight(intensity, colour, from, to, d.imageFile, second, d.coneAngle, &shader)) {
+                if (!AddProjectorLight(intensity, colour, from, to, d.imageFile, second, d.coneAngle,
+                                       &shader)) {
                     Failed("AddProjectorLight() failed");
                     return false;
                 }
@@ -109,8 +110,8 @@ bool RenderWorld::AddLightEntity(EntData* entity, double scale) {
                 return false;
             uint8_t rgb[3];
             GetAmbientLightColour(rgb);
-            if (!AddAmbientLight(GetAmbientLightIntensity(), Pt3D(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0),
-                                 &shader)) {
+            if (!AddAmbientLight(GetAmbientLightIntensity(),
+                                 Pt3D(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0), &shader)) {
                 Failed("AddAmbientLight() failed");
                 return false;
             }
@@ -140,7 +141,8 @@ LiShaderReference RenderWorld::BuildLightList(bool shadows) {
         else
             LiShaderReferenceAppend(list, one);
     };
-    SunSkyRecord* sun = rend_GetModelSunSky(true);
+    // A render reads the model's render settings; it never makes them.
+    SunSkyRecord* sun = rend_GetModelSunSky(false);
     const bool sunOn = sun != nullptr && sun->IsOn();
     if (sunOn) {
         rend_SetModelSunLight(nullptr);

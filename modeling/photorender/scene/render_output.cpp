@@ -89,7 +89,8 @@ class KeepImageType {
 bool DrawPicture(int16_t index, const PictClass& picture) {
     if (index <= 0 || win_TableWindow(index) == nullptr || win_SetPortWindow(index, 2) == 0)
         return false;
-    picture.DrawBitmap(0, 0, static_cast<int16_t>(picture.Width() - 1), static_cast<int16_t>(picture.Height() - 1));
+    picture.DrawBitmap(0, 0, static_cast<int16_t>(picture.Width() - 1),
+                       static_cast<int16_t>(picture.Height() - 1));
     return true;
 }
 
@@ -119,7 +120,8 @@ bool ren_PresentInWindow(void* window, const RenImage& pixels, int32_t x, int32_
     PictClass picture(pixels);
     picture.MakeDisplayBitmap();
     picture.DrawBitmap(static_cast<int16_t>(x), static_cast<int16_t>(y),
-                       static_cast<int16_t>(x + pixels.Width() - 1), static_cast<int16_t>(y + pixels.Height() - 1));
+                       static_cast<int16_t>(x + pixels.Width() - 1),
+                       static_cast<int16_t>(y + pixels.Height() - 1));
     return true;
 }
 
@@ -233,7 +235,8 @@ int16_t RenderWorld::RenderToFile() {
     if (imageFileName_.empty())
         return 0;
     if (imageType_ == 28 || imageType_ == 29) {
-        LOGGER_Error("QuickTime VR movies cannot be rendered: no movie writer is available", __FILE__, __LINE__);
+        LOGGER_Error("QuickTime VR movies cannot be rendered: no movie writer is available", __FILE__,
+                     __LINE__);
         return 0;
     }
     char name[16];
@@ -286,8 +289,9 @@ int16_t RenderWorld::RenderToFile() {
     std::filesystem::rename(temporary, target, error);
     if (error) {
         discard();
-        LOGGER_Error(("The rendered picture cannot replace " + imageFileName_ + ": " + error.message()).c_str(),
-                     __FILE__, __LINE__);
+        LOGGER_Error(
+            ("The rendered picture cannot replace " + imageFileName_ + ": " + error.message()).c_str(),
+            __FILE__, __LINE__);
         return 0;
     }
     return 1;
@@ -308,7 +312,7 @@ int16_t RenderWorld::RenderMovieFrame() {
         SetPointer(0, LI_CONTROL_IMAGE, HandlePointer(image));
         SetControl(0, kControlImageRender, KIT_BOOLEAN, 1);
         SetControl(driver, kControlImageRender, KIT_BOOLEAN, 1);
-        const SunSkyRecord* sun = rend_GetModelSunSky(true);
+        const SunSkyRecord* sun = rend_GetModelSunSky(false);
         const int16_t moving = sun != nullptr && sun->IsOn() && sun->useTimeLine ? 1 : 0;
         result = Render(&image, height, width, moving, 0);
         LiImageDup(image, &g_movieFrame);

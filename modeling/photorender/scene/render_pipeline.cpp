@@ -9,8 +9,8 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/iniutils.h"
 #include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/view/view.h"
+#include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/scene/render_execute.h"
@@ -31,7 +32,6 @@
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/windows/winevents.h"
-#include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/windows/wintablewin.h"
 
 namespace {
@@ -53,9 +53,8 @@ struct RenderModeEntry {
 };
 
 std::vector<RenderModeEntry>& RenderModeList() {
-    static std::vector<RenderModeEntry> list = {{1, 2916, ""},  {2, 2917, ""},  {3, 2918, ""},
-                                                 {4, 4435, ""},  {5, 4436, ""},  {6, 2919, ""},
-                                                 {11, 4699, ""}, {12, 4698, ""}};
+    static std::vector<RenderModeEntry> list = {{1, 2916, ""}, {2, 2917, ""}, {3, 2918, ""},  {4, 4435, ""},
+                                                {5, 4436, ""}, {6, 2919, ""}, {11, 4699, ""}, {12, 4698, ""}};
     return list;
 }
 
@@ -95,10 +94,10 @@ class RenderCommand {
 };
 
 // The kit background of the model, or the drawing window's own colour.
+// The model's render settings are read, never made: a render leaves the
+// model as it was.
 void SetBackdrops(RenderWorld& world) {
     kelShaderBackground* background = rend_GetModelBackgroundShader(false);
-    if (background == nullptr)
-        background = rend_GetModelBackgroundShader(true);
     if (background != nullptr && background->GetShPtr()) {
         world.SetBackground(*background);
         return;
@@ -233,8 +232,8 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
         view->WorldToViewPoints(1, &axis);
         const ViewWindow shown = view->CurrentWindow();
         double cx = 0, cy = 0, cz = 0, ax = 0, ay = 0, az = 0;
-        view->ViewToWorld((shown.min.x + shown.max.x) / 2.0, (shown.min.y + shown.max.y) / 2.0, axis.z, &cx, &cy,
-                          &cz);
+        view->ViewToWorld((shown.min.x + shown.max.x) / 2.0, (shown.min.y + shown.max.y) / 2.0, axis.z, &cx,
+                          &cy, &cz);
         view->ViewToWorld(axis.x, axis.y, axis.z, &ax, &ay, &az);
         const Pt3D d(cx - ax, cy - ay, cz - az);
         eye = Pt3D(eye.x + d.x, eye.y + d.y, eye.z + d.z);
@@ -309,7 +308,7 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
 
     // The scene: every renderable entity, the model box and the lights.
     RenderEntityFilter filter;
-    const WireframeRenderRecord* wire = rend_GetModelWireframe(true);
+    const WireframeRenderRecord* wire = rend_GetModelWireframe(false);
     filter.curves = wire != nullptr && wire->CurvesRendered();
     kelList entities;
     ren_CollectRenderEntities(filter, &entities, nullptr);
@@ -318,7 +317,8 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
         auto* entity = static_cast<EntData*>(entities.GetAt(i));
         status_Port().ui_SpinBusy(building, entities.GetCount(), i);
         if (!world->AddObject(entity, nullptr, nullptr))
-            LOGGER_Warning("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__, __LINE__);
+            LOGGER_Warning("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__,
+                           __LINE__);
     }
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();

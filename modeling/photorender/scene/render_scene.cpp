@@ -114,7 +114,8 @@ std::vector<float> CurvePoints(EntData& curve) {
             return out;
         for (int i = 0; i < 2; ++i) {
             const Pt3D p = curve.RefPts(i);
-            out.insert(out.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+            out.insert(out.end(),
+                       {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
         }
         return out;
     }
@@ -395,9 +396,9 @@ bool RenderWorld::AddObject(EntData* entity, kelProgressDlgC* progress, kelRende
     // of the text's colour; the curves live until the world's next reset.
     kelList curves;
     text->ToCurves(&curves, nullptr);
-    std::unique_ptr<kelRenderMaterial> made =
-        DefaultMaterial() ? std::make_unique<kelRenderMaterial>(*DefaultMaterial())
-                          : std::make_unique<kelRenderMaterial>("");
+    std::unique_ptr<kelRenderMaterial> made = DefaultMaterial()
+                                                  ? std::make_unique<kelRenderMaterial>(*DefaultMaterial())
+                                                  : std::make_unique<kelRenderMaterial>("");
     Color8 colour;
     text->GetColor(&colour);
     made->SetEntityColor(ren_RenderColour(colour), true);
