@@ -26,6 +26,7 @@
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/keluserobj.h"
 #include "modeling/windows/winevents.h"
+#include "platform/win/winconst.h"
 
 namespace {
 
@@ -134,7 +135,9 @@ ProgramRenderData g_renderData;
 // render application is not part of this program, so the kit always runs.
 class ProgramRenderSystemHooks : public RenderSystemHooks {
   public:
-    bool EscapePressed() override { return win_CheckEscape() != 0; }
+    // Esc through the getter's key poll: a journal's recorded Esc reaches a
+    // running render, and a live one is recorded.
+    bool EscapePressed() override { return win_GetKeyDown() == VK_ESCAPE; }
     void FlushEvents() override { win_FlushEvents(); }
     void TurnBusyCursor() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     void* ControlWindow(kelUserObj* control) override { return control->GetHwnd(); }

@@ -114,12 +114,8 @@ TEST(RenderProgress, PassesAndShownReports) {
     passes.total = 1;
     passes.number = 0;
     auto report = [](double percent) {
-        KitArgValue value;
-        value.Clear();
-        value.type = KIT_DFLOAT;
-        value.v.d = percent;
         return ren_ProgressCallback(
-            li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, LI_PROGRESS_VALUE, true), &value);
+            li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, LI_PROGRESS_VALUE, true), &percent);
     };
     EXPECT_EQ(report(0.5), 0);
     EXPECT_EQ(passes.number, 1);
@@ -140,31 +136,17 @@ TEST(RenderProgress, PassesAndShownReports) {
     struct Event {
         int32_t kind;
         bool main;
-        KitArgValue value;
-        const char* starts;
-        const char* holds;
+        const char* line;
     };
-    KitArgValue text, integer, none;
-    text.Clear();
-    text.type = KIT_STRING;
-    text.v.str = "frame";
-    integer.Clear();
-    integer.type = KIT_UINT32;
-    integer.v.i32 = 7;
-    none.Clear();
-    for (const Event& e : {Event{LI_PROGRESS_START, true, text, "Main START", "[frame]"},
-                           Event{LI_PROGRESS_START, false, text, "Sub START", "[frame]"},
-                           Event{LI_PROGRESS_VALUE, true, integer, "Main PROGRESS", "NAT32[7]"},
-                           Event{LI_PROGRESS_VALUE, true, none, "Main PROGRESS", "TICK"},
-                           Event{6, true, none, "Main DEFAULT", "Flag[6]"},
-                           Event{LI_PROGRESS_END, false, none, "Sub END", "Mod(renderer)"}}) {
+    for (const Event& e : {Event{LI_PROGRESS_START, true, "Main START: Mod(renderer) Proc(tracing)"},
+                           Event{LI_PROGRESS_START, false, "Sub START: Mod(renderer) Proc(tracing)"},
+                           Event{LI_PROGRESS_VALUE, true, "Main PROGRESS: Mod(renderer) Proc(tracing) TICK"},
+                           Event{6, true, "Main DEFAULT: Mod(renderer) Proc(tracing) Flag[6]"},
+                           Event{LI_PROGRESS_END, false, "Sub END: Mod(renderer) Proc(tracing)"}}) {
         log.reset();
         log.emplace();
-        KitArgValue value = e.value;
-        ren_ProgressCallback(li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, e.kind, e.main),
-                             e.value.type == 0 ? nullptr : &value);
-        EXPECT_TRUE(log->Contains(e.starts)) << log->Text();
-        EXPECT_TRUE(log->Contains(e.holds)) << log->Text();
+        ren_ProgressCallback(li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, e.kind, e.main), nullptr);
+        EXPECT_TRUE(log->Contains(e.line)) << log->Text();
     }
     passes.total = 1;
     passes.number = 0;
@@ -397,12 +379,12 @@ TEST_F(RenderSceneTest, LightsByKindTheDefaultLightsAndTheSunAlone) {
     LiShaderReferenceEnquire(list, &count, &shaders);
     EXPECT_LE(count, 2u);
     EXPECT_EQ(shaders[count - 1], world->Lights()[1]->GetShPtr());
-    LiShaderReferenceDestroy(list, 0);
+    LiShaderReferenceDestroy(list, 1);
     sun->useSceneLights = 1;
     list = world->BuildLightList(false);
     LiShaderReferenceEnquire(list, &count, &shaders);
     EXPECT_EQ(count, 3u);
-    LiShaderReferenceDestroy(list, 0);
+    LiShaderReferenceDestroy(list, 1);
     sun->isOn = 0;
 }
 
@@ -434,6 +416,11 @@ TEST_F(RenderSceneTest, AFailedOrRefusedFileRenderLeavesTheTargetAsItWas) {
     EXPECT_EQ(world->RenderToFile(), 1);
     EXPECT_NE(ReadFileBytes(target), "the user's file");
     EXPECT_EQ(world->GetImageType(), 19);
+    // The scene of a rendered world (its kit light list included) goes with
+    // the next reset, and the next scene renders again.
+    EXPECT_TRUE(world->Reset());
+    AddAll();
+    EXPECT_EQ(world->RenderToFile(), 1);
 }
 
 }  // namespace

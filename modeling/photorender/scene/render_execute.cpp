@@ -161,19 +161,19 @@ void ren_ShowRenderProgress(int32_t pass) {
 
 int32_t ren_ProgressCallback(int32_t code, void* value) {
     // The kit's event code: module << 16 | process << 8 | kind, the main
-    // pass's events marked by LI_PROGRESS_MAIN.
+    // pass's events marked by LI_PROGRESS_MAIN; the value is the kit's
+    // percentage (a double), or null.
     const int32_t kind = code & 0x7F;
     const bool main = (code & LI_PROGRESS_MAIN) != 0;
-    const auto* typed = static_cast<const KitArgValue*>(value);
-    const int32_t type = typed ? typed->type : 0;
+    const auto* percent = static_cast<const double*>(value);
     RenderPasses& passes = ren_Passes();
     RenderProgressState& state = ren_ProgressState();
-    if (kind == LI_PROGRESS_VALUE && type == KIT_DFLOAT) {
+    if (kind == LI_PROGRESS_VALUE && percent != nullptr) {
         if (passes.number == 0) {
             state.lastPercent = 100.0;
             state.lastShown = -1.0;
         }
-        const double p = static_cast<float>(typed->v.d);
+        const double p = static_cast<float>(*percent);
         RenderWorld* world = REN2_pRenderWorld;
         if (p < state.lastPercent) {
             if (passes.number > 0 && passes.number <= passes.total) {
@@ -214,50 +214,25 @@ int32_t ren_ProgressCallback(int32_t code, void* value) {
         }
         return 0;
     }
-    const std::string moduleName = LiModuleString(code) ? LiModuleString(code) : "";
-    const std::string processName = LiProgressGetProcessString(code) ? LiProgressGetProcessString(code) : "";
-    std::string line = main ? "Main " : "Sub ";
-    char body[512];
-    if (kind == LI_PROGRESS_START) {
-        if (type == KIT_STRING && typed->v.str)
-            std::snprintf(body, sizeof body, "START: Mod(%s) Proc(%s): [%s]", moduleName.c_str(),
-                          processName.c_str(), typed->v.str);
-        else
-            std::snprintf(body, sizeof body, "START: Mod(%s) Proc(%s)", moduleName.c_str(),
-                          processName.c_str());
-    } else if (kind == LI_PROGRESS_VALUE) {
-        char part[160];
-        switch (type) {
-            case 0:
-                std::snprintf(part, sizeof part, "TICK");
-                break;
-            case KIT_UINT32:
-            case KIT_INT32:
-                std::snprintf(part, sizeof part, "NAT32[%d]", typed->v.i32);
-                break;
-            case KIT_SFLOAT:
-                std::snprintf(part, sizeof part, "FLOAT[%g]", static_cast<double>(typed->v.f));
-                break;
-            case KIT_DFLOAT:
-                std::snprintf(part, sizeof part, "DFLOAT[%g]", typed->v.d);
-                break;
-            case KIT_STRING:
-                std::snprintf(part, sizeof part, "STRING[%s]", typed->v.str ? typed->v.str : "");
-                break;
-            default:
-                std::snprintf(part, sizeof part, "UNKNOWN[%ld]", static_cast<long>(type));
-                break;
-        }
-        std::snprintf(body, sizeof body, "PROGRESS: Mod(%s) Proc(%s) %s", moduleName.c_str(),
-                      processName.c_str(), part);
-    } else if (kind == LI_PROGRESS_END) {
-        std::snprintf(body, sizeof body, "END: Mod(%s) Proc(%s)", moduleName.c_str(), processName.c_str());
-    } else {
-        std::snprintf(body, sizeof body, "DEFAULT: Mod(%s) Proc(%s) Flag[%ld]", moduleName.c_str(),
-                      processName.c_str(), static_cast<long>(kind));
+    const char* module = LiModuleString(code);
+    const char* process = LiProgressGetProcessString(code);
+    char body[256];
+    switch (kind) {
+        case LI_PROGRESS_START:
+            std::snprintf(body, sizeof body, "START: Mod(%s) Proc(%s)", module, process);
+            break;
+        case LI_PROGRESS_VALUE:
+            std::snprintf(body, sizeof body, "PROGRESS: Mod(%s) Proc(%s) TICK", module, process);
+            break;
+        case LI_PROGRESS_END:
+            std::snprintf(body, sizeof body, "END: Mod(%s) Proc(%s)", module, process);
+            break;
+        default:
+            std::snprintf(body, sizeof body, "DEFAULT: Mod(%s) Proc(%s) Flag[%ld]", module, process,
+                          static_cast<long>(kind));
+            break;
     }
-    line += body;
-    LOGGER_Info(line.c_str(), __FILE__, __LINE__);
+    LOGGER_Info((std::string(main ? "Main " : "Sub ") + body).c_str(), __FILE__, __LINE__);
     return 0;
 }
 
@@ -346,7 +321,7 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
 
     ren_EnsureDefaultLights(*this);
     if (rebuildLights && lightListRef_) {
-        LiShaderReferenceDestroy(lightListRef_, 0);
+        LiShaderReferenceDestroy(lightListRef_, 1);
         lightListRef_ = nullptr;
         LiLightListSet(nullptr);
     }

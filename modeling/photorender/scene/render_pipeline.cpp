@@ -16,6 +16,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/view/view.h"
 #include "modeling/filedialogs/filedlg_requests.h"
@@ -97,7 +98,8 @@ class RenderCommand {
 // The model's render settings are read, never made: a render leaves the
 // model as it was.
 void SetBackdrops(RenderWorld& world) {
-    kelShaderBackground* background = rend_GetModelBackgroundShader(false);
+    kelShaderBackground* background =
+        rend_GetModelRenderProps(false) != nullptr ? rend_GetModelBackgroundShader(false) : nullptr;
     if (background != nullptr && background->GetShPtr()) {
         world.SetBackground(*background);
         return;
@@ -329,7 +331,7 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     // The kit's orthographic field is the picture's width.
     world->SetOrthoFieldOfView(vw);
 
-    win_FlushEvents();
+    // (pending window messages wait: an Esc among them is the render's)
     bool ok = false;
     if (!toFile) {
         world->SetRenderMode(mode);

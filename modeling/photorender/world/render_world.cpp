@@ -213,7 +213,9 @@ bool RenderWorld::ResetWorldPrimitives() {
 
 bool RenderWorld::ResetWorldLights() {
     bool ok = true;
-    if (lightListRef_ && LiShaderReferenceDestroy(lightListRef_, 0) != LI_OK) {
+    // The kit list gives back its references of the lights (1); the light
+    // shaders themselves are the world's and go below.
+    if (lightListRef_ && LiShaderReferenceDestroy(lightListRef_, 1) != LI_OK) {
         LOGGER_Error("ResetWorldLights.LiShaderReferenceDestroy() failed", __FILE__, __LINE__);
         ok = false;
     }

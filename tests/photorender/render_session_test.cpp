@@ -1,0 +1,95 @@
+// A journal through the real getter (under xvfb-run): a block made with its
+// palette tool and a light beside it, View > Render Now in a ray-traced mode
+// with an Esc recorded behind it, which the render's first interrupt poll
+// takes, then a full render. The stopped render leaves the model and the undo
+// history as they were; the document saved then holds the model, and the
+// full render leaves its picture as the window's last render, drawn again on
+// request.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/world/render_world.h"
+#include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/solids/solid_palette.h"
+#include "tests/support/harness/drawing_session.h"
+#include "tests/support/log_capture.h"
+
+namespace torvex::test {
+namespace {
+
+int LiveEntities() {
+    int count = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        count += e->GetEntity() != nullptr && e->GetEntity()->Flags().DeleteState() == ENT_LIVE ? 1 : 0;
+    return count;
+}
+
+class RenderSession : public DrawingSessionTest {};
+
+TEST_F(RenderSession, AnEscStopsTheRenderAndLeavesTheModelThenAFullRenderShowsThePicture) {
+    LogCapture log;
+    int entitiesBefore = -1, entitiesAfterStop = -2;
+    std::vector<std::string> undoBefore, undoAfterStop;
+    bool pictureAfterRender = false;
+    int16_t refreshed = 0;
+    bool stoppedLogged = false;
+    DrawingSession s = Session();
+    s.Do([] {
+         ren2_Init(true);
+         LastBlockSelect = 0;
+     })
+        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
+        .Move({-40, -30, 0})
+        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
+        .Click({0, 0, 0})
+        .Wait(200)
+        .Escape()
+        .Wait(200)
+        .Do([&] {
+            auto* light = new LightClass(LIGHT_POINT, Pt3D(0, 0, 50), Pt3D(0, 0, -1), 0.8);
+            light->Flags().shown = 1;
+            ModelList->Append(light);
+            gRenderOptions->nowMode = 23;  // Auto Full, Sh Off
+            REN2_pRenderWorld->SetLastPicture(nullptr);
+            entitiesBefore = LiveEntities();
+            undoBefore = UndoNames();
+        })
+        .Menu(MENUID_VIEW, 34)
+        .Escape()
+        .Wait(300)
+        .Do([&] {
+            entitiesAfterStop = LiveEntities();
+            undoAfterStop = UndoNames();
+            stoppedLogged = log.Contains("The render was stopped.");
+        })
+        .SaveAs()
+        // The last record: the full render's polls find nothing after it.
+        .Menu(MENUID_VIEW, 34);
+    ASSERT_TRUE(Run(s));
+    pictureAfterRender = REN2_pRenderWorld->LastPicture() != nullptr;
+    refreshed = REN2_pRenderWorld->RefreshLastRender();
+    EXPECT_TRUE(stoppedLogged) << log.Text();
+    EXPECT_EQ(entitiesAfterStop, entitiesBefore);
+    EXPECT_EQ(undoAfterStop, undoBefore);
+    EXPECT_TRUE(pictureAfterRender);
+    EXPECT_EQ(refreshed, 1) << "the last render is drawn again";
+    EXPECT_TRUE(log.Contains("Render time")) << log.Text();
+    int solids = 0, lights = 0;
+    for (const EntityRow& row : Saved()) {
+        solids += row.type == ENT_SOLID ? 1 : 0;
+        lights += row.type == ENT_LIGHT ? 1 : 0;
+    }
+    EXPECT_GE(solids, 1);
+    EXPECT_EQ(lights, 1);
+    ren2_Init(false);
+}
+
+}  // namespace
+}  // namespace torvex::test
