@@ -48,9 +48,16 @@ void Warn(const std::string& text) {
     LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
 }
 
-// The per-face primitives of the solids of the last render, by solid.
-std::map<const EntData*, std::vector<LiHandle>>& SolidFaces() {
-    static std::map<const EntData*, std::vector<LiHandle>> faces;
+// The per-face primitives a solid keeps between renders, with what they
+// were made from: a new face list, or other facets, makes them again.
+struct SolidFaceCache {
+    int32_t entityId = 0;
+    const FaceListClass* list = nullptr;
+    int64_t facets = 0;
+    std::vector<LiHandle> primitives;
+};
+std::map<const EntData*, SolidFaceCache>& SolidFaces() {
+    static std::map<const EntData*, SolidFaceCache> faces;
     return faces;
 }
 
@@ -189,8 +196,21 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
         return false;
     }
     const std::map<int32_t, kelRenderMaterial*> faceMaterials = FaceMaterials(root);
-    std::vector<LiHandle>& perFace = SolidFaces()[&solid];
-    perFace.clear();
+    int64_t facetTotal = 0;
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        facetTotal += list->GetFacetCountAt(i);
+    SolidFaceCache& cache = SolidFaces()[&solid];
+    int32_t alive = 0;
+    const bool reuse = cache.entityId == solid.GetId() && cache.list == list && cache.facets == facetTotal &&
+                       !cache.primitives.empty() &&
+                       LiPrimitiveGetShadowCast(cache.primitives.front(), &alive) == LI_OK;
+    if (!reuse) {
+        ren_DestroyPrimitiveList(cache.primitives);
+        cache.entityId = solid.GetId();
+        cache.list = list;
+        cache.facets = facetTotal;
+    }
+    size_t next = 0;
     for (int32_t i = 0; i < list->GetCount(); ++i) {
         const FacetRec* facets = list->GetFacetsAt(i);
         const int32_t facetCount = list->GetFacetCountAt(i);
@@ -212,13 +232,24 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             }
             faceMaterial = world.KeepMaterial(std::move(copy));
         }
+        if (reuse) {
+            // The face's kept primitive, in its current material and flags.
+            if (next < cache.primitives.size()) {
+                const LiHandle kept = cache.primitives[next++];
+                SetFlags(kept, flags);
+                world._AddPrimitive(kept, faceMaterial, true, true);
+            }
+            continue;
+        }
         const std::vector<RenderFacet> records = ToRenderFacets(facets, facetCount);
         const size_t before = world.Primitives().size();
         if (world.AddTriFacetMesh(records.data(), facetCount, Floats(list->GetVerticesAt(i)),
                                   list->GetVertexCountAt(i), Floats(list->GetNormalsAt(i)),
                                   list->GetNormalCountAt(i), faceMaterial, flags) &&
-            world.Primitives().size() > before)
-            perFace.push_back(world.Primitives().back());
+            world.Primitives().size() > before) {
+            cache.primitives.push_back(world.Primitives().back());
+            world.KeepPrimitiveForEntity(world.Primitives().back());
+        }
     }
     return true;
 }
@@ -297,13 +328,13 @@ void ren_ReleaseSolidPrimitives(const EntData* solid) {
     auto found = SolidFaces().find(solid);
     if (found == SolidFaces().end())
         return;
-    // The world made and holds these primitives; the solid only names them.
+    ren_DestroyPrimitiveList(found->second.primitives);
     SolidFaces().erase(found);
 }
 
 const std::vector<LiHandle>* ren_SolidFacePrimitives(const EntData* solid) {
     auto found = SolidFaces().find(solid);
-    return found == SolidFaces().end() ? nullptr : &found->second;
+    return found == SolidFaces().end() ? nullptr : &found->second.primitives;
 }
 
 int32_t ren_SortShadowCasters(std::vector<LiHandle>& list) {
@@ -552,7 +583,7 @@ bool RenderWorld::AddEntityPrimitives(EntData* entity, kelRenderMaterial* materi
     if (!made)
         return false;
     // The entity keeps the primitive; the world only borrows it from now on.
-    cachedPrimitives_.push_back(made);
+    KeepPrimitiveForEntity(made);
     if (auto* mesh = dynamic_cast<MeshClass*>(entity))
         mesh->SetRenderPrimitive(static_cast<std::intptr_t>(made));
     else if (auto* curve = dynamic_cast<CurveClass*>(entity))

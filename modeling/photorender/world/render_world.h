@@ -180,6 +180,9 @@ class RenderWorld {
     LiShaderReference BuildLightList(bool shadows);
     // The light of the list that is the ambient light (-1: none).
     int32_t AmbientLightIndex() const { return ambientLightIndex_; }
+    // A primitive the world made that an entity keeps from now on: the next
+    // reset leaves it to the entity.
+    void KeepPrimitiveForEntity(LiHandle primitive) { cachedPrimitives_.push_back(primitive); }
     // A material the world keeps until its next reset.
     kelRenderMaterial* KeepMaterial(std::unique_ptr<kelRenderMaterial> material);
 
