@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/faceted_solid.h"
+#include "modeling/photorender/scene/render_execute.h"
 #include "modeling/photorender/world/render_image.h"
 #include "modeling/photorender/world/render_world.h"
-#include "modeling/photorender/scene/render_execute.h"
 
 namespace {
 

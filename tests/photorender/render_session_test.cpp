@@ -7,6 +7,10 @@
 // request.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -14,8 +18,10 @@
 #include "modeling/display/light/light.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/scene/render_execute.h"
 #include "modeling/photorender/scene/render_pipeline.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/ports/render_dialog_port.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "tests/support/harness/drawing_session.h"
@@ -88,6 +94,70 @@ TEST_F(RenderSession, AnEscStopsTheRenderAndLeavesTheModelThenAFullRenderShowsTh
     }
     EXPECT_GE(solids, 1);
     EXPECT_EQ(lights, 1);
+    ren2_Init(false);
+}
+
+// A window render with ShowProgress off (into an image, then drawn) and on
+// (painted by the kit while it renders) leaves the picture as the window's
+// last render, which is drawn again on request; the user's clipboard is not
+// touched. Render to File through its dialog writes the chosen file; a
+// cancelled dialog renders nothing.
+TEST_F(RenderSession, WindowRendersKeepTheClipboardAndFileRendersFollowTheirDialog) {
+    struct ToFile : RenderDialogPort {
+        std::string path;
+        bool RunRenderToFile(RenderToFileChoice* choice) override {
+            if (path.empty())
+                return false;
+            choice->path = path;
+            choice->renderMode = 3;
+            choice->imageType = 19;
+            choice->width = 80;
+            choice->height = 60;
+            return true;
+        }
+    } dialog;
+    renderdialog_SetPort(&dialog);
+    const std::string target = dir_.file("render.bmp");
+    bool pictures[2] = {false, false};
+    int16_t refreshed[2] = {0, 0};
+    bool cancelledWrote = true, chosenWrote = false;
+    QGuiApplication::clipboard()->setText("the user's text");
+    DrawingSession s = Session();
+    s.Do([] {
+         ren2_Init(true);
+         LastBlockSelect = 0;
+     })
+        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
+        .Move({-40, -30, 0})
+        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
+        .Click({0, 0, 0})
+        .Wait(200)
+        .Escape()
+        .Wait(200)
+        .Do([&] {
+            for (int on = 0; on < 2; ++on) {
+                ren_SetShowProgress(on != 0);
+                REN2_pRenderWorld->SetLastPicture(nullptr);
+                ren2_MenuRender(3, 0, 0);
+                pictures[on] = REN2_pRenderWorld->LastPicture() != nullptr;
+                refreshed[on] = REN2_pRenderWorld->RefreshLastRender();
+            }
+            ren_SetShowProgress(false);
+            ren2_MenuRender(0, 1, 0);  // the dialog cancelled
+            cancelledWrote = std::filesystem::exists(target);
+            dialog.path = target;
+            ren2_MenuRender(0, 1, 0);
+            chosenWrote = std::filesystem::exists(target);
+        });
+    ASSERT_TRUE(Run(s));
+    renderdialog_SetPort(nullptr);
+    EXPECT_TRUE(pictures[0]) << "ShowProgress off";
+    EXPECT_TRUE(pictures[1]) << "ShowProgress on";
+    EXPECT_EQ(refreshed[0], 1);
+    EXPECT_EQ(refreshed[1], 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's text");
+    EXPECT_FALSE(cancelledWrote);
+    EXPECT_TRUE(chosenWrote);
     ren2_Init(false);
 }
 
