@@ -4,6 +4,7 @@
 // file whose pixels carry each entity's colour.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/pictures/pict.h"
@@ -32,7 +34,9 @@
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/program_texts.h"
 
 namespace torvex::test {
 namespace {
@@ -421,6 +425,36 @@ TEST_F(RenderSceneTest, AFailedOrRefusedFileRenderLeavesTheTargetAsItWas) {
     EXPECT_TRUE(world->Reset());
     AddAll();
     EXPECT_EQ(world->RenderToFile(), 1);
+}
+
+// The Render to File dialog's modes: eight of them in their order, a cursor
+// that stops at the eighth, names found again whatever their case.
+TEST_F(RenderSceneTest, TheRenderModeListOffersEightModesInOrder) {
+    WriteProgramTexts(dir.file("roots/share"), TORVEX_SOURCE_DIR "/data");
+    FolderRoots roots(dir.file("roots"));
+    ASSERT_EQ(IString_Init(), 1);
+    ASSERT_TRUE(ren2_Init(true));
+    int32_t cursor = -1, mode = 0;
+    std::vector<int32_t> modes;
+    char buffer[64];
+    for (const char* name = ren_FirstRenderMode(&cursor, &mode, buffer, sizeof buffer); name != nullptr;
+         name = ren_NextRenderMode(&cursor, &mode, buffer, sizeof buffer))
+        modes.push_back(mode);
+    EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 11, 12}));
+    EXPECT_EQ(cursor, 8);
+    EXPECT_EQ(ren_NextRenderMode(&cursor, &mode, buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(cursor, 8);
+    const std::string name = ren_RenderModeName(4, buffer, sizeof buffer);
+    ASSERT_FALSE(name.empty());
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ren_RenderModeFromName(upper.c_str()), 4);
+    EXPECT_EQ(ren_RenderModeFromName("no such mode"), 0);
+    EXPECT_EQ(ren_RenderModeName(7, buffer, sizeof buffer), nullptr);
+    char small[4];
+    EXPECT_EQ(std::string(ren_RenderModeName(4, small, sizeof small)), name.substr(0, 3));
+    ren2_Init(false);
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ struct RenderModeEntry {
 };
 
 std::vector<RenderModeEntry>& RenderModeList() {
-    static std::vector<RenderModeEntry> list = {{1, 2916, ""}, {2, 2917, ""}, {3, 2918, ""},  {4, 4435, ""},
-                                                {5, 4436, ""}, {6, 2919, ""}, {11, 4699, ""}, {12, 4698, ""}};
+    static std::vector<RenderModeEntry> list = {{1, 11961, ""}, {2, 11962, ""}, {3, 11963, ""},
+                                                {4, 11964, ""}, {5, 11965, ""}, {6, 11966, ""},
+                                                {11, 4699, ""}, {12, 4698, ""}};
     return list;
 }
 
