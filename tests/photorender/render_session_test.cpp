@@ -121,6 +121,7 @@ TEST_F(RenderSession, WindowRendersKeepTheClipboardAndFileRendersFollowTheirDial
     bool pictures[2] = {false, false};
     int16_t refreshed[2] = {0, 0};
     bool cancelledWrote = true, chosenWrote = false;
+    bool unknownRendered = true, unknownPicture = true;
     QGuiApplication::clipboard()->setText("the user's text");
     DrawingSession s = Session();
     s.Do([] {
@@ -135,6 +136,10 @@ TEST_F(RenderSession, WindowRendersKeepTheClipboardAndFileRendersFollowTheirDial
         .Escape()
         .Wait(200)
         .Do([&] {
+            // An unknown mode is refused before anything is set up.
+            REN2_pRenderWorld->SetLastPicture(nullptr);
+            unknownRendered = ren2_MenuRender(99, 0, 0);
+            unknownPicture = REN2_pRenderWorld->LastPicture() != nullptr;
             for (int on = 0; on < 2; ++on) {
                 ren_SetShowProgress(on != 0);
                 REN2_pRenderWorld->SetLastPicture(nullptr);
@@ -156,6 +161,8 @@ TEST_F(RenderSession, WindowRendersKeepTheClipboardAndFileRendersFollowTheirDial
     EXPECT_EQ(refreshed[0], 1);
     EXPECT_EQ(refreshed[1], 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's text");
+    EXPECT_FALSE(unknownRendered);
+    EXPECT_FALSE(unknownPicture);
     EXPECT_FALSE(cancelledWrote);
     EXPECT_TRUE(chosenWrote);
     ren2_Init(false);
