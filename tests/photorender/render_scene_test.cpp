@@ -17,9 +17,13 @@
 #include "modeling/base/filemgr_lists.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/display/light/light.h"
@@ -33,6 +37,7 @@
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "platform/render/kit_state.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
@@ -425,6 +430,30 @@ TEST_F(RenderSceneTest, AFailedOrRefusedFileRenderLeavesTheTargetAsItWas) {
     EXPECT_TRUE(world->Reset());
     AddAll();
     EXPECT_EQ(world->RenderToFile(), 1);
+}
+
+// A decal on the block's top face paints that face's render material, and
+// only that face's: the other faces keep the block's plain colour.
+TEST_F(RenderSceneTest, ADecalPaintsTheMaterialOfItsFaceOnly) {
+    SolidClass* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10), Color8(200, 200, 200));
+    Pt3D closest;
+    double u = 0, v = 0;
+    int32_t face = -1;
+    ASSERT_NE(Solid_ClosestPoint(block, Pt3D(0.5, 0.5, 10), &closest, &u, &v, &face), 0);
+    auto* decal = Add(new kelRenderDecal(), Color8(0, 0, 0));
+    decal->SetWidth(2.0);
+    decal->SetHeight(3.0);
+    decal->SetFace(face, u, v);
+    link_Add(Solid_GetRootSolid(block, true), decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(decal->Update(), 1);
+    ASSERT_TRUE(world->AddObject(block));
+    const std::vector<LiHandle>* faces = ren_SolidFacePrimitives(block);
+    ASSERT_NE(faces, nullptr);
+    ASSERT_EQ(faces->size(), 6u);
+    int painted = 0;
+    for (LiHandle h : *faces)
+        painted += kit::FindPrimitive(h)->finish.texture != nullptr ? 1 : 0;
+    EXPECT_EQ(painted, 1);
 }
 
 // The Render to File dialog's modes: eight of them in their order, a cursor

@@ -23,9 +23,12 @@
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/photorender/kelrendermaterial.h"
@@ -178,6 +181,23 @@ std::map<int32_t, kelRenderMaterial*> FaceMaterials(EntData& root) {
     return faces;
 }
 
+// The decals of a solid's root on one face, in link order, those with render
+// properties of their own after the others.
+std::vector<kelRenderDecal*> FaceDecals(EntData& root, int32_t faceId) {
+    std::vector<kelRenderDecal*> plain, own;
+    EntData* child = nullptr;
+    for (int k = 1; link_FindChild(root.LinkHead(), LINK_RENDER_DECAL, k, &child); ++k) {
+        auto* decal = dynamic_cast<kelRenderDecal*>(child);
+        if (decal == nullptr || decal->Flags().DeleteState() != ENT_LIVE || !decal->Flags().shown ||
+            decal->FaceId() != faceId)
+            continue;
+        EntData* props = nullptr;
+        (link_FindChild(decal->LinkHead(), LINK_RENDER_PROPS, 1, &props) ? own : plain).push_back(decal);
+    }
+    plain.insert(plain.end(), own.begin(), own.end());
+    return plain;
+}
+
 // A solid face by face: each face with its face material (a copy when the
 // face has a colour of its own), else the solid's material in the face's
 // colour. Faces without facets are skipped.
@@ -222,7 +242,9 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
         const bool ownColour = solid_Port().FaceColor(solid, faceId, &faceColour);
         kelRenderMaterial* faceMaterial = material;
         auto mapped = faceMaterials.find(faceId);
-        if (mapped != faceMaterials.end() || (ownColour && material != nullptr)) {
+        const std::vector<kelRenderDecal*> decals = FaceDecals(root, faceId);
+        // A face with decals paints them over a copy of its material.
+        if (mapped != faceMaterials.end() || ((ownColour || !decals.empty()) && material != nullptr)) {
             auto copy = std::make_unique<kelRenderMaterial>(mapped != faceMaterials.end() ? *mapped->second
                                                                                           : *material);
             if (copy->GetUseEntityColor()) {
@@ -231,6 +253,11 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
                 copy->SetEntityColor(ren_RenderColour(ownColour ? faceColour : solidColour), false);
             }
             faceMaterial = world.KeepMaterial(std::move(copy));
+            if (!decals.empty()) {
+                faceMaterial->ApplyDecal(nullptr);
+                for (kelRenderDecal* decal : decals)
+                    faceMaterial->ApplyDecal(decal);
+            }
         }
         if (reuse) {
             // The face's kept primitive, in its current material and flags.
