@@ -60,8 +60,9 @@ struct SolidFaceCache {
     std::vector<LiHandle> primitives;
 };
 std::map<const EntData*, SolidFaceCache>& SolidFaces() {
-    static std::map<const EntData*, SolidFaceCache> faces;
-    return faces;
+    // Never destroyed: solids that go at exit still look their entry up.
+    static auto* faces = new std::map<const EntData*, SolidFaceCache>;
+    return *faces;
 }
 
 // The flags an entity's render properties give (none: the defaults).
