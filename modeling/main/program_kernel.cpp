@@ -79,6 +79,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/photorender/scene/render_scene.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -193,6 +194,8 @@ ProgramFeatureServices g_featureServices;
 // The selection's hit tests keep their defaults until their subsystem lands.
 class ProgramMeshServices : public MeshServices {
   public:
+    // The render primitive a mesh or a light kept goes back to the renderer.
+    void ren_DestroyPrimitive(std::intptr_t handle) override { ::ren_DestroyPrimitive(handle); }
     void draw_ShadedFacets(MeshClass& mesh, int renderMode) override {
         render_DrawShadedEntity(&mesh, static_cast<int16_t>(renderMode));
     }
@@ -279,6 +282,7 @@ bool WriteRawTriangles(FILE* file, bool selectedOnly, long* bodies, long* triang
 // defaults until their subsystems land.
 class ProgramCurveServices : public CurveServices {
   public:
+    void ren_DestroyPrimitive(std::intptr_t handle) override { ::ren_DestroyPrimitive(handle); }
     int16_t curve_GetPlane(CurveClass& curve, Pt3D* point, Pt3D* normal) override {
         return ::curve_GetPlane(&curve, normal, point);
     }

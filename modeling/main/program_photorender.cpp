@@ -5,11 +5,15 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/dialogs/SkipUnexistedTextures.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/scene/render_output.h"
+#include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/sun_light_model.h"
 #include "modeling/photorender/texture_check.h"
 #include "modeling/photorender/utils/decal_kernel_surface.h"
@@ -23,6 +27,7 @@
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/keluserobj.h"
 #include "modeling/windows/winevents.h"
+#include "platform/win/winconst.h"
 
 namespace {
 
@@ -131,7 +136,9 @@ ProgramRenderData g_renderData;
 // render application is not part of this program, so the kit always runs.
 class ProgramRenderSystemHooks : public RenderSystemHooks {
   public:
-    bool EscapePressed() override { return win_CheckEscape() != 0; }
+    // Esc through the getter's key poll: a journal's recorded Esc reaches a
+    // running render, and a live one is recorded.
+    bool EscapePressed() override { return win_GetKeyDown() == VK_ESCAPE; }
     void FlushEvents() override { win_FlushEvents(); }
     void TurnBusyCursor() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     void* ControlWindow(kelUserObj* control) override { return control->GetHwnd(); }
@@ -149,12 +156,7 @@ SolarSunModel g_sunModel;
 }  // namespace
 
 void program_StartPhotorender(bool on) {
-    if (on && !REN2_pRenderWorld) {
-        REN2_pRenderWorld = new RenderWorld(RenderWorld::Kind::main);
-    } else if (!on && REN2_pRenderWorld) {
-        delete REN2_pRenderWorld;
-        REN2_pRenderWorld = nullptr;
-    }
+    ren2_Init(on);
 }
 
 namespace {
@@ -177,6 +179,17 @@ class ProgramTextureQuestions : public TextureQuestionPort {
 };
 ProgramTextureQuestions g_textureQuestions;
 
+// What the solids ask of the renderer: render properties passed along a
+// solid's history, and their per-face primitives let go when the facets go.
+class ProgramSolidRender : public SolidRenderServices {
+  public:
+    void rend_CopyRenderProps(EntData& source, EntData& target, int flag) override {
+        ::rend_CopyRenderProps(&source, &target, static_cast<int16_t>(flag));
+    }
+    void ren_DestroyPrimitive(EntData& solid) override { ren_ReleaseSolidPrimitives(&solid); }
+};
+ProgramSolidRender g_solidRender;
+
 // Decals follow their face on the solid's current kernel body.
 KernelDecalSurface g_decalSurface;
 TextureFileChecker g_textureChecker;
@@ -187,6 +200,8 @@ RenderPreviewPort g_previewWorlds;
 
 void program_InstallPhotorender() {
     ren_SetHooks(&g_renderSystemHooks);
+    li_SetWindowPresent(ren_PresentInWindow);
+    solid_SetRenderServices(&g_solidRender);
     ren_SetSunModel(&g_sunModel);
     rendprops_SetRecordPort(&g_renderRecords);
     rendprops_Register();
@@ -217,5 +232,7 @@ void program_RemovePhotorender() {
     rendprops_SetRecordPort(nullptr);
     program_StartPhotorender(false);
     ren_SetSunModel(nullptr);
+    solid_SetRenderServices(nullptr);
+    li_SetWindowPresent(nullptr);
     ren_SetHooks(nullptr);
 }

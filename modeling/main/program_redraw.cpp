@@ -31,6 +31,7 @@
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
+#include "modeling/photorender/scene/render_pipeline.h"
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/ports/refresh_port.h"
@@ -49,8 +50,9 @@ namespace {
 // What the redraw asks of the subsystems above it: the language texts, the
 // prompt line and the leave-current-tool flag of the shell, the cursor
 // state's reset; the text members of groups; whether a dimension is lettered
-// in the stroke font. The preferences, sun settings, drawing views, photorender
-// and analysis computations keep their defaults until their subsystems land.
+// in the stroke font; the photorender view modes through the render pipeline.
+// The preferences, sun settings, drawing views and analysis computations keep
+// their defaults until their subsystems land.
 class ProgramRedrawServices : public RedrawServices {
   public:
     // The corner markers after a redraw: the sketch window's badge.
@@ -94,6 +96,9 @@ class ProgramRedrawServices : public RedrawServices {
     // Shaded views without OpenGL, the zebra analysis and output passes are
     // drawn by the CPU renderers.
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
+    // The photorender view modes render the view through the render
+    // pipeline; a refused or failed render leaves the view to the shaded pass.
+    bool PhotoRender(int preset) override { return ren2_MenuRender(preset, 0, 0); }
     void DrawSelectionHandles(const ViewClass& view, EntData& entity) override {
         if (!ent_Services().WindowHighlightsByColor())
             hittest_HighlightEntity(view, entity, 1);

@@ -158,6 +158,15 @@ class ProgramShellServices : public ShellServices {
     // View > Show Axis turns the world axes over; its check mark is set
     // from the live state once the menus exist.
     void ViewToggleDisplayState() override { program_ToggleAxes(); }
+    // View > Render Now: the current view once in the render-now mode (a
+    // photorender mode through the render pipeline), then the passes draw in
+    // the static mode again.
+    void ViewRedrawInRenderMode() override {
+        if (gCurView == nullptr || gRenderOptions == nullptr)
+            return;
+        view_Redraw(gCurView, gRenderOptions->nowMode, 0, 0, nullptr);
+        gRenderOptions->passMode = gRenderOptions->staticMode;
+    }
     // "-unittest": the built-in self-check's result is the exit code.
     int SelfTest() override { return selftest_Run(); }
     // The File menu's recent files are the Filing group's list; the start-up

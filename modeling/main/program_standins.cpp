@@ -13,10 +13,11 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The file copy of the files drop-down",
          {"modeling/dialogs/AddFile.cpp"},
          {"ControlServices::AddFileToFolder"}},
-        {"Photorender",
-         {"modeling/photorender/scene"},
-         {"SolidRenderServices", "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
-          "TextureLocatorPort", "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal",
+        {"The render dialogs (the material dialog, the library's add and the environment-map "
+         "settings) and the decal values of the Edit Object window",
+         {"modeling/dialogs/render/rendermaterialdlg"},
+         {"EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial", "TextureLocatorPort",
+          "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal",
           "EntEditDisplayDialogs::EditEnvMap"}},
     };
     return table;

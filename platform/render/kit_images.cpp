@@ -529,3 +529,16 @@ void li_SetWindowPresent(LiWindowPresent present) {
 void li_SetPostScriptWriter(LiPostScriptWriter writer) {
     S().postScript = writer;
 }
+
+int32_t LiDriverCopyLast(LiHandle handle, LiHandle* image) {
+    if (image == nullptr)
+        return Fail(LI_ERR_VALUE, "No place for the copied picture");
+    *image = 0;
+    Driver* driver = FindDriver(handle == 0 ? S().currentDriver : handle);
+    if (driver == nullptr || driver->kind != DriverKind::window || driver->last.Empty())
+        return Fail(LI_ERR_STATE, "The window driver has shown no picture");
+    const LiHandle id = NewId();
+    S().images[id] = Image{driver->last.Width(), driver->last.Height(), driver->last};
+    *image = id;
+    return LI_OK;
+}

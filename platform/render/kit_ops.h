@@ -101,6 +101,9 @@ inline constexpr int32_t LI_FILE_READ = 1;
 inline constexpr int32_t LI_FILE_WRITE = 2;
 LiHandle LiFileOpen(const char* name, int32_t mode);
 int32_t LiFileClose(LiHandle file);
+// Writes the text to a kit file opened for writing and flushes it (the
+// program's marker lines in the kit journal).
+int32_t LiFileWriteText(LiHandle file, const char* text);
 
 // ---- Primitives ----
 inline constexpr int32_t LI_DATA_POSITION = 0x401;  // pSFLOAT: x, y, z a vertex
@@ -224,6 +227,9 @@ int32_t LiDriverCopyImage(LiHandle image);
 // The width of the lines of the "vector" style in pixels (0: each polyline's
 // own); driver 0 or any driver, the setting is the kit's.
 int32_t LiDriverLineThickness(LiHandle driver, int32_t pixels);
+// A new image holding the last picture the window driver presented; 0 in
+// *image and an error when it has shown none.
+int32_t LiDriverCopyLast(LiHandle driver, LiHandle* image);
 // Re-presents the last picture of the current window driver (driver 0: the current one).
 int32_t LiDriverRefresh(LiHandle driver);
 

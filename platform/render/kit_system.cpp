@@ -194,3 +194,13 @@ int32_t LiFileClose(LiHandle file) {
     S().files.erase(found);
     return ok ? LI_OK : Fail(LI_ERR_FILE, "The kit file could not be completed");
 }
+
+int32_t LiFileWriteText(LiHandle file, const char* text) {
+    const auto found = S().files.find(file);
+    if (found == S().files.end())
+        return Fail(LI_ERR_HANDLE, "No kit file of that handle");
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    if (std::fwrite(text, 1, length, found->second) != length || std::fflush(found->second) != 0)
+        return Fail(LI_ERR_FILE, "The kit file could not be written");
+    return LI_OK;
+}

@@ -223,10 +223,11 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_VIEW, 35},      {MENUID_VIEW, 34}, {MENUID_VIEW, 60},  {MENUID_RENDERING, 9},
+        {MENUID_VIEW, 35},      {MENUID_VIEW, 60}, {MENUID_RENDERING, 9},
         {MENUID_RENDERING, 22}, {MENUID_MOVIE, 1}, {MENUID_MOVIE, 14},
     };
     const RowCase working[] = {
+        {MENUID_VIEW, 34},  // Render Now
         {MENUID_FILE, 1},
         {MENUID_FILE, 18},
         {MENUID_VIEW, 1},
@@ -293,7 +294,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     ASSERT_TRUE(PickRow(MENUID_WINDOW, 24, 2000));
     check("after the bare mode");
 
-    // Ctrl+T (Render Current View) is the key of a greyed row: nothing runs.
+    // Ctrl+T (Render Current View) renders the view now; Ctrl+R redraws it.
     static std::vector<std::string> heard;
     heard.clear();
     globals->SetMenuCommandHook([](int16_t menu, int16_t item, int16_t flag) -> int16_t {
@@ -306,7 +307,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     QTest::keyClick(drawing, Qt::Key_T, Qt::ControlModifier);
     QTest::keyClick(drawing, Qt::Key_R, Qt::ControlModifier);
     DrainGetter();
-    EXPECT_EQ(heard, (std::vector<std::string>{"132 1"})) << "Ctrl+R redraws; Ctrl+T is a greyed row's";
+    EXPECT_EQ(heard, (std::vector<std::string>{"132 34", "132 1"})) << "Ctrl+T renders now; Ctrl+R redraws";
 }
 
 // The Render menu's interactive rows draw the window in their mode, as the

@@ -14,6 +14,7 @@
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/world/render_system.h"
+#include "platform/render/kit_photoreal.h"
 
 RenderWorld* REN2_pRenderWorld = nullptr;
 
@@ -155,6 +156,11 @@ RenderWorld::RenderWorld(Kind kind) : kind_(kind), options_(std::make_unique<Ren
 }
 
 RenderWorld::~RenderWorld() {
+    DestroyIIRObject();
+    if (interface_)
+        LiShaderDestroy(interface_);
+    interface_ = nullptr;
+    lastPicture_.reset();
     defaultMaterial_.reset();
     Reset();
     if (--g_worldCount == 0) {
@@ -177,6 +183,7 @@ bool RenderWorld::Reset() {
     // from the last scene would light the next one.
     bool lights = ResetWorldLights();
     temporaryMaterials_.clear();
+    temporaryEntities_.clear();
     return primitives && lights;
 }
 
@@ -190,9 +197,13 @@ bool RenderWorld::ResetWorldPrimitives() {
         LOGGER_Error("ResetWorldPrimitives3D.LiPrimitiveReferenceDestroy() failed", __FILE__, __LINE__);
         ok = false;
     }
-    // The world holds one kit reference of each primitive it added.
+    // The world holds one kit reference of each primitive it made; the
+    // primitives entities keep between renders stay theirs.
+    std::sort(cachedPrimitives_.begin(), cachedPrimitives_.end());
     for (LiHandle primitive : primitives_)
-        LiPrimitiveDestroy(primitive);
+        if (!std::binary_search(cachedPrimitives_.begin(), cachedPrimitives_.end(), primitive))
+            LiPrimitiveDestroy(primitive);
+    cachedPrimitives_.clear();
     primitives_.clear();
     primitives3D_.clear();
     primitiveListRef_ = primitive3DListRef_ = 0;
@@ -202,15 +213,45 @@ bool RenderWorld::ResetWorldPrimitives() {
 
 bool RenderWorld::ResetWorldLights() {
     bool ok = true;
-    if (lightListRef_ && LiShaderReferenceDestroy(lightListRef_, 0) != LI_OK) {
+    // The kit list gives back its references of the lights (1); the light
+    // shaders themselves are the world's and go below.
+    if (lightListRef_ && LiShaderReferenceDestroy(lightListRef_, 1) != LI_OK) {
         LOGGER_Error("ResetWorldLights.LiShaderReferenceDestroy() failed", __FILE__, __LINE__);
         ok = false;
     }
     lightListRef_ = nullptr;
+    ambientLightIndex_ = -1;
     LiLightListSet(nullptr);
     while (!lights_.empty())
         lights_.pop_back();  // the wrapper drops the light's shadow first
     return ok;
+}
+
+void RenderWorld::SetCropInsets(const int32_t* insets) {
+    if (insets == nullptr) {
+        cropOn_ = 0;
+        return;
+    }
+    cropOn_ = 1;
+    std::copy(insets, insets + 4, cropInsets_);
+}
+
+bool RenderWorld::EnsureIIRObject(uint64_t key) {
+    if (iirObject_ != 0 && iirKey_ == key)
+        return false;
+    DestroyIIRObject();
+    iirObject_ = LiIIRObjectCreate();
+    LiIIRObjectSet(iirObject_);
+    iirKey_ = key;
+    return true;
+}
+
+void RenderWorld::DestroyIIRObject() {
+    if (iirObject_ == 0)
+        return;
+    LiIIRObjectSet(0);
+    LiIIRObjectDestroy(iirObject_);
+    iirObject_ = 0;
 }
 
 bool RenderWorld::SetView(const DPt3D& eye, const DPt3D& target, const DPt3D& up) {

@@ -29,7 +29,10 @@
 #include "platform/render/kit_ops.h"
 
 class IniFile;
+class kelProgressDlgC;
 class kelRenderMaterial;
+class PictClass;
+class RenderImage;
 class kelShader;
 class kelShaderLight;
 class EntData;
@@ -151,6 +154,60 @@ class RenderWorld {
     // The kit background of the wrapper's shader; true when the kit takes it.
     bool SetBackground(const kelShader& background);
 
+    // ---- Scene from the model, render and output (modeling/photorender/scene) ----
+
+    // Adds the entity's primitives (a group its members') with its material
+    // (none: the entity's own or the default); false when nothing of it could
+    // be added. The progress dialog, when given, names the entity.
+    bool AddObject(EntData* entity, kelProgressDlgC* progress = nullptr,
+                   kelRenderMaterial* material = nullptr);
+    // The primitives of one entity that is not a group.
+    bool AddEntityPrimitives(EntData* entity, kelRenderMaterial* material);
+    // Adds a primitive made for this render (destroyed by the next reset) or,
+    // with cached set, one an entity keeps between renders (left to it).
+    bool _AddPrimitive(LiHandle primitive, kelRenderMaterial* material, bool is3D, bool cached = false);
+    // A light entity as kit lights, its intensity times the scale (0 or less:
+    // 1); false when it gives no light.
+    bool AddLightEntity(EntData* light, double scale);
+    // The kit light list of the world's lights and the model's sun.
+    LiShaderReference BuildLightList(bool shadows);
+    // The light of the list that is the ambient light (-1: none).
+    int32_t AmbientLightIndex() const { return ambientLightIndex_; }
+    // A primitive the world made that an entity keeps from now on: the next
+    // reset leaves it to the entity.
+    void KeepPrimitiveForEntity(LiHandle primitive) { cachedPrimitives_.push_back(primitive); }
+    // A material the world keeps until its next reset.
+    kelRenderMaterial* KeepMaterial(std::unique_ptr<kelRenderMaterial> material);
+
+    // The render of the world as it is set up into the current driver (to
+    // window) or into the image; 1 on success.
+    int16_t Render(LiHandle* image, int32_t height, int32_t width, int16_t rebuildLights, int16_t toWindow);
+    // The output drivers: the current drawing window, an image, the output
+    // file, the current movie frame; 1 on success.
+    int16_t RenderToWin();
+    int16_t RenderToImage(RenderImage& image);
+    int16_t RenderToFile();
+    int16_t RenderMovieFrame();
+    // Draws the last window render again; 1 when something was shown.
+    int16_t RefreshLastRender();
+    static const char* DriverNameForImageType(uint16_t type, char* buffer, size_t size);
+
+    // Crop insets {left, right, top, bottom} in pixels from the image's
+    // edges; null clears the crop.
+    void SetCropInsets(const int32_t* insets);
+    bool CropOn() const { return cropOn_ != 0; }
+    const int32_t* CropInsets() const { return cropInsets_; }
+    // The picture of the last window render (null: none); the world owns it.
+    PictClass* LastPicture() const { return lastPicture_.get(); }
+    void SetLastPicture(std::shared_ptr<PictClass> picture) { lastPicture_ = std::move(picture); }
+    // The interface shader of the last render (null: none).
+    LiShader LastInterface() const { return interface_; }
+    // The interactive refinement object for a key (mode, scene, camera and
+    // size): true when a new one was made.
+    bool EnsureIIRObject(uint64_t key);
+    void DestroyIIRObject();
+    bool HasIIRObject() const { return iirObject_ != 0; }
+
     // ---- Settings ----
 
     void LoadSettings();
@@ -238,6 +295,17 @@ class RenderWorld {
     int64_t startTick_ = 0;
     int64_t endTick_ = 0;
     std::unique_ptr<RenderOptions> options_;
+    // Scene state of the render pipeline.
+    std::vector<LiHandle> cachedPrimitives_;
+    // Entities made for one render (a text's outline curves).
+    std::vector<std::unique_ptr<EntData>> temporaryEntities_;
+    int32_t ambientLightIndex_ = -1;
+    int16_t cropOn_ = 0;
+    int32_t cropInsets_[4] = {0, 0, 0, 0};
+    std::shared_ptr<PictClass> lastPicture_;
+    LiShader interface_ = nullptr;
+    LiHandle iirObject_ = 0;
+    uint64_t iirKey_ = 0;
 };
 
 // The main world, made at start-up and destroyed at exit; null outside.

@@ -17,6 +17,13 @@ constexpr short kTexturesFolder = 12;
 bool RenderWorld::AddLight(std::unique_ptr<kelShaderLight> light) {
     if (!light)
         return false;
+    // The world remembers which of its lights is the ambient one: a sun-only
+    // scene keeps just that light beside the sun.
+    const char* prototype = nullptr;
+    if (light->GetShPtr() &&
+        LiShaderEnquire(light->GetShPtr(), nullptr, &prototype, nullptr, nullptr) == LI_OK &&
+        prototype != nullptr && std::strcmp(prototype, "ambient") == 0)
+        ambientLightIndex_ = static_cast<int32_t>(lights_.size());
     lights_.push_back(std::move(light));
     return true;
 }

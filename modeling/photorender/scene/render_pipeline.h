@@ -1,0 +1,48 @@
+// The render pipeline: one render of the current drawing window, from the
+// view's camera and the model's entities and lights to the window or a file.
+//
+// While a render runs the model is locked (AppSettings::ModelLocked): the
+// events the kit's callbacks dispatch reach paint and Esc, and commands that
+// would change the model are refused, so nothing the scene uses goes under it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "modeling/math/pt3d.h"
+
+class EntData;
+class kelList;
+
+// Starts (the main render world, the render-mode list, "ShowProgress") or
+// stops photorendering; true when on and the world exists.
+bool ren2_Init(bool on);
+
+// Renders the current drawing window in a render mode (1 to 12, -1), or with
+// toFile through the Render to File dialog (mode is then the dialog's kind);
+// cropPrompt (or Control held) asks for a crop rectangle first. A render
+// without a drawing window, in an unknown mode, or whose crop or dialog is
+// cancelled ends with a message and changes nothing. True when a picture was
+// made.
+bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt);
+
+// What the render entity filter lets through.
+struct RenderEntityFilter {
+    bool curves = false;
+    bool surfaces = true;
+    bool layerFilter = false;
+};
+// The renderable entities of the model list, in order, into list (emptied
+// first).
+void ren_CollectRenderEntities(RenderEntityFilter filter, kelList* list, EntData* view);
+
+// The environment placed about a model box: its centre and 1.5 times half
+// its diagonal plus 1.
+void ren_EnvironmentFit(const Pt3D& min, const Pt3D& max, Pt3D* centre, double* size);
+
+// The render modes the Render to File dialog offers, by a cursor: the first
+// and the next name (null after the eighth), the mode when asked.
+const char* ren_FirstRenderMode(int32_t* cursor, int32_t* mode, char* buffer, size_t size);
+const char* ren_NextRenderMode(int32_t* cursor, int32_t* mode, char* buffer, size_t size);
+const char* ren_RenderModeName(int32_t mode, char* buffer, size_t size);
+int32_t ren_RenderModeFromName(const char* name);

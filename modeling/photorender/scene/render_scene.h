@@ -1,0 +1,52 @@
+// Building the render world's scene from the model: entities as kit
+// primitives with their materials, colours and flags, light entities as kit
+// lights, and the primitives entities keep between renders.
+//
+// Meshes and curves keep their kit primitive between renders (the handle in
+// the entity), so an unchanged one is handed to the kit again without being
+// built again; the entity gives it back through ren_DestroyPrimitive when its
+// geometry changes or it goes. Solids are built face by face at every render
+// (their facets are kept by the solid), so face materials and colours are
+// always current; the per-face primitives of a solid stay with it until the
+// next render or ren_ReleaseSolidPrimitives. Kernel surfaces are built from
+// their kept facets at every render.
+//
+// A primitive still used by a running render stays alive in the kit until the
+// render ends (the kit's list holds its reference).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/kit_ops.h"
+
+struct Color8;
+class EntData;
+class kelShaderLight;
+class LightClass;
+
+// Destroys a kept primitive and clears the handle; nothing for a zero handle.
+void ren_DestroyPrimitive(LiHandle* handle);
+// The same for an entity's handle slot (meshes, curves, lights keep one).
+void ren_DestroyPrimitive(std::intptr_t handle);
+void ren_DestroyPrimitiveList(std::vector<LiHandle>& list);
+// Lets go of the per-face primitives of a solid (its facets went).
+void ren_ReleaseSolidPrimitives(const EntData* solid);
+// The per-face primitives made for a solid by the last render (null: none).
+const std::vector<LiHandle>* ren_SolidFacePrimitives(const EntData* solid);
+
+// Puts the shadow casters (not backdrops, casting shadows) first; answers
+// how many there are.
+int32_t ren_SortShadowCasters(std::vector<LiHandle>& list);
+
+// The colour an object-colour material takes from an entity: its colour, pure
+// black lifted to (16, 16, 16) so that it still shades.
+Color8 ren_RenderColour(const Color8& entity);
+// The width in pixels of a curve's polyline from its pen weight: 0 is one
+// pixel, a device weight (negative) its size, a world weight at least 1.
+int32_t ren_CurveLineWidth(float penWeight);
+
+// Light fall-off types 2 to 5 are kit codes as they are; others none (1).
+int32_t ren_LightFallOffCode(int32_t fallOffType);
+// The shadow quality of a light entity on its kit light.
+void ren_SetLightShadowQuality(kelShaderLight* shader, const LightClass* light);

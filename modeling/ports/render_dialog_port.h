@@ -1,0 +1,35 @@
+// The render dialogs the render pipeline asks: Render to File (the file
+// render's mode, image type, size, texts and the target file) and the save
+// of the last window render. The render dialogs answer it in the program;
+// the stand-in answers Cancel, so a file render without them renders nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the Render to File dialog shows and gives back.
+struct RenderToFileChoice {
+    int32_t kind = 0;         // 0 the render menu's item; 28 and 29 the movie items
+    int32_t renderMode = 3;   // a mode of the render-mode list
+    uint16_t imageType = 19;  // the output image type
+    uint32_t width = 640;
+    uint32_t height = 480;
+    double aspect = 1.0;  // the view's width over its height
+    std::string credit;
+    std::string copyright;
+    std::string path;  // the file chosen in the save dialog
+    bool openAfterRender = false;
+};
+
+class RenderDialogPort {
+  public:
+    virtual ~RenderDialogPort() = default;
+    // The Render to File dialog, then the save-file dialog; false on Cancel
+    // in either.
+    virtual bool RunRenderToFile(RenderToFileChoice* /*choice*/) { return false; }
+    // The save-file dialog for the last window render; false on Cancel.
+    virtual bool RunSaveLastImage(std::string* /*path*/) { return false; }
+};
+
+RenderDialogPort& renderdialog_Port();
+void renderdialog_SetPort(RenderDialogPort* port);

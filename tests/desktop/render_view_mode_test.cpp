@@ -1,0 +1,83 @@
+// The photorender view modes on the desktop, as a user meets them: a block
+// drawn from the Solids palette, then View > Render Now with a ray-traced
+// render-now mode in the user's render settings renders the window: the
+// block's face is no longer the shaded face, and where nothing is the window
+// keeps its own colour. A window whose display mode is a photorender mode
+// renders the block on every redraw.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kViewMenu = 3;
+constexpr size_t kRenderNowRow = 27;
+constexpr size_t kRenderMenu = 10;
+constexpr size_t kSmoothShadedRow = 3;
+
+class RenderViewMode : public DesktopTest {
+  protected:
+    // The mean colour of a small square about the point.
+    static QRgb Mean(const QImage& screen, int x, int y) {
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QRgb p = screen.pixel(x + dx, y + dy);
+                r += qRed(p), g += qGreen(p), b += qBlue(p), ++n;
+            }
+        return qRgb(r / n, g / n, b / n);
+    }
+    static int Distance(QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    }
+};
+
+TEST_F(RenderViewMode, RenderNowRendersTheBlockAndKeepsTheWindowColourAround) {
+    UserRenderSettings({{"NowMode=Gouraud", "NowMode=Auto Full, Sh Off"}});
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    // Well inside the block's top face, as the top view shows it, and a spot
+    // of the drawing far from it.
+    const int faceX = cx + 80, faceY = cy - 50;
+    const int awayX = frame.rect.CentreX() + 250, awayY = frame.rect.CentreY() + 200;
+
+    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded";
+    const QImage shaded = Still();
+    KeepPicture(shaded, "render-view-mode-shaded.png");
+    const Rect face{faceX - 20, faceY - 10, 40, 20};
+    ASSERT_LT(PaperShare(shaded, face), 0.3) << "the block's face is not shaded";
+
+    ASSERT_TRUE(ChooseMenuRow(kViewMenu, kRenderNowRow)) << "View > Render Now is missing or greyed";
+    desktop_->Settle(2000);
+    const QImage rendered = Still();
+    KeepPicture(rendered, "render-view-mode-rendered.png");
+    EXPECT_GT(Distance(Mean(rendered, faceX, faceY), Mean(shaded, faceX, faceY)), 30)
+        << "the block's face looks as it did shaded";
+    EXPECT_LT(PaperShare(rendered, face), 0.3) << "the rendered block shows no face";
+    const QRgb around = Mean(rendered, awayX, awayY);
+    EXPECT_GT(qRed(around) + qGreen(around) + qBlue(around), 3 * 230) << "the background is not the window's";
+}
+
+TEST_F(RenderViewMode, AWindowInAPhotorenderModeRendersTheBlockItDraws) {
+    UserRenderSettings({{"StaticMode=Wireframe", "StaticMode=Auto Full, Sh Off"}});
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    desktop_->Settle(2000);
+    const QImage rendered = Still();
+    KeepPicture(rendered, "render-view-mode-static.png");
+    const Rect face{cx + 60, cy - 60, 40, 20};
+    EXPECT_LT(PaperShare(rendered, face), 0.3) << "the block is not rendered filled";
+    const QRgb around = Mean(rendered, frame.rect.CentreX() + 250, frame.rect.CentreY() + 200);
+    EXPECT_GT(qRed(around) + qGreen(around) + qBlue(around), 3 * 230) << "the background is not the window's";
+}
+
+}  // namespace
+}  // namespace torvex::desktop

@@ -1,0 +1,490 @@
+// The scene from the model and its render: the rules a render applies (crop,
+// camera field, clipping, colours, line widths, drivers), the light list,
+// the primitives entities keep between renders, and pictures rendered to a
+// file whose pixels carry each entity's colour.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filemgr_lists.h"
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/display/light/light.h"
+#include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/photorender/kelshadercolor.h"
+#include "modeling/photorender/scene/render_execute.h"
+#include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/scene/render_scene.h"
+#include "modeling/photorender/sunsky_record.h"
+#include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "platform/render/kit_state.h"
+#include "tests/main/program_doc_fixture.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/program_texts.h"
+
+namespace torvex::test {
+namespace {
+
+// ---- Rules of a render ----
+
+TEST(RenderRules, CropCameraClippingColourAndWidthTables) {
+    // A crop {10, 20, 5, 5} of a 640 x 480 render asks for the pixels 10..619 x 5..474.
+    const int32_t insets[4] = {10, 20, 5, 5};
+    int32_t sub[4];
+    ren_SubImageFromCrop(insets, 640, 480, sub);
+    EXPECT_EQ(std::vector<int32_t>(sub, sub + 4), (std::vector<int32_t>{10, 619, 5, 474}));
+
+    struct Field {
+        bool perspective;
+        double field, expected;
+    };
+    for (const Field& f : {Field{true, 0.0, 65.0}, Field{false, 0.0, 12.0}, Field{true, -3.0, 65.0},
+                           Field{true, 40.0, 40.0}, Field{false, 7.5, 7.5}})
+        EXPECT_DOUBLE_EQ(ren_CameraField(f.perspective, f.field), f.expected)
+            << f.perspective << " " << f.field;
+
+    struct Clip {
+        bool automatic, perspective;
+        double nearDistance, farDistance;
+        bool expected;
+    };
+    for (const Clip& c : {Clip{false, true, 0.5, 100.0, true}, Clip{false, false, 0.5, 100.0, false},
+                          Clip{true, false, 0.5, 100.0, true}, Clip{false, false, 100.0, 100.0, true},
+                          Clip{false, true, 2.0, 100.0, false}})
+        EXPECT_EQ(ren_UseAutoClipping(c.automatic, c.perspective, c.nearDistance, c.farDistance), c.expected)
+            << c.perspective << " " << c.nearDistance;
+
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0)), Color8(16, 16, 16));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1)), Color8(0, 0, 1));
+    struct Width {
+        float weight;
+        int32_t pixels;
+    };
+    for (const Width& w :
+         {Width{0.0f, 1}, Width{-0.5f, 1}, Width{1.0f, 1}, Width{3.7f, 3}, Width{9999.0f, 400}})
+        EXPECT_EQ(ren_CurveLineWidth(w.weight), w.pixels) << w.weight;
+
+    for (int32_t type : {0, 1, 6, -2})
+        EXPECT_EQ(ren_LightFallOffCode(type), 1) << type;
+    for (int32_t type : {2, 3, 4, 5})
+        EXPECT_EQ(ren_LightFallOffCode(type), type);
+
+    Pt3D centre;
+    double size = 0;
+    ren_EnvironmentFit(Pt3D(0, 0, 0), Pt3D(2, 2, 2), &centre, &size);
+    EXPECT_EQ(centre, Pt3D(1, 1, 1));
+    EXPECT_NEAR(size, 1.5 * std::sqrt(3.0) + 1.0, 1e-12);
+
+    EXPECT_TRUE(ren_IsKnownRenderMode(-1));
+    for (int32_t mode : {0, 13, -2, 99})
+        EXPECT_FALSE(ren_IsKnownRenderMode(mode)) << mode;
+}
+
+TEST(RenderRules, DriverNamesByImageTypeCopiedIntoASmallBuffer) {
+    struct Row {
+        uint16_t type;
+        const char* driver;
+    };
+    for (const Row& r : {Row{12, "lidrvps"}, Row{19, "lidrvbmp"}, Row{20, "lidrvtga"}, Row{21, "lidrvtif"},
+                         Row{22, "lidrvjpg"}, Row{23, "lidrvlwi"}, Row{28, "lidrvjpg"}, Row{29, "lidrvjpg"},
+                         Row{0, "lidrvbmp"}, Row{77, "lidrvbmp"}})
+        EXPECT_STREQ(RenderWorld::DriverNameForImageType(r.type, nullptr, 0), r.driver) << r.type;
+    char small[4];
+    EXPECT_STREQ(RenderWorld::DriverNameForImageType(19, small, sizeof small), "lid");
+}
+
+// The first percentage report of a render starts pass 1 and shows at once;
+// reports within the same second are not shown again; a report of 100 in a
+// two-pass render moves to pass 2, and the next pass's start logs pass 2/2.
+TEST(RenderProgress, PassesAndShownReports) {
+    std::optional<LogCapture> log;
+    RenderPasses& passes = ren_Passes();
+    passes.total = 1;
+    passes.number = 0;
+    auto report = [](double percent) {
+        return ren_ProgressCallback(
+            li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, LI_PROGRESS_VALUE, true), &percent);
+    };
+    EXPECT_EQ(report(0.5), 0);
+    EXPECT_EQ(passes.number, 1);
+    EXPECT_EQ(ren_ProgressState().lastShown, 0.0);  // shown at render time 0
+    report(100.0);
+    EXPECT_EQ(passes.number, 1);  // one pass: nothing moves
+
+    passes.total = 2;
+    passes.number = 0;
+    report(0.5);
+    report(100.0);
+    EXPECT_EQ(passes.number, 2);
+    log.emplace();
+    report(3.0);
+    EXPECT_EQ(passes.number, 2);
+    EXPECT_TRUE(log->Contains("2/2")) << log->Text();
+
+    struct Event {
+        int32_t kind;
+        bool main;
+        const char* line;
+    };
+    for (const Event& e : {Event{LI_PROGRESS_START, true, "Main START: Mod(renderer) Proc(tracing)"},
+                           Event{LI_PROGRESS_START, false, "Sub START: Mod(renderer) Proc(tracing)"},
+                           Event{LI_PROGRESS_VALUE, true, "Main PROGRESS: Mod(renderer) Proc(tracing) TICK"},
+                           Event{6, true, "Main DEFAULT: Mod(renderer) Proc(tracing) Flag[6]"},
+                           Event{LI_PROGRESS_END, false, "Sub END: Mod(renderer) Proc(tracing)"}}) {
+        log.reset();
+        log.emplace();
+        ren_ProgressCallback(li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, e.kind, e.main), nullptr);
+        EXPECT_TRUE(log->Contains(e.line)) << log->Text();
+    }
+    passes.total = 1;
+    passes.number = 0;
+}
+
+// ---- The scene from entities ----
+
+class RenderSceneTest : public ProgramDocFixture {
+  protected:
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        world = std::make_unique<RenderWorld>();
+        ASSERT_TRUE(ren_SystemRunning());
+    }
+    void TearDown() override {
+        world.reset();
+        ProgramDocFixture::TearDown();
+    }
+    template <typename T>
+    T* Add(T* entity, const Color8& colour) {
+        entity->Flags().layer = document->layers->GetCurrentIndex();
+        entity->Flags().shown = 1;
+        entity->SetColor(colour);
+        EXPECT_TRUE(document->model->Append(entity));
+        return entity;
+    }
+    // A flat square facet of a mesh from (x0, y0) to (x1, y1) at height z.
+    MeshClass* Square(double x0, double y0, double x1, double y1, double z, const Color8& colour) {
+        const Pt3D nodes[4] = {Pt3D(x0, y0, z), Pt3D(x1, y0, z), Pt3D(x1, y1, z), Pt3D(x0, y1, z)};
+        return Add(new MeshClass(nodes, 4, Pt3D(0, 0, 1)), colour);
+    }
+    // Renders the world from above to a BMP of 240 x 120 pixels covering x
+    // -10..50 and y -10..20; answers the file's path ("" when none).
+    std::string RenderFromAbove(int32_t mode, bool shadows = false) {
+        world->SetView(DPt3D{20, 5, 200}, DPt3D{20, 5, 0}, DPt3D{0, 1, 0});
+        world->SetProjection(2);
+        world->SetOrthoFieldOfView(60.0);
+        world->SetRenderMode(mode);
+        world->Options().allowShadows = shadows ? 1 : 0;
+        world->SetImageType(19);
+        world->SetImageSize(240, 120);
+        const std::string path = dir.file("render.bmp");
+        world->SetImageFileName(path.c_str());
+        return world->RenderToFile() == 1 ? path : "";
+    }
+    // The pixel of the picture over the model point (x, y).
+    static Color8 Probe(LiHandle image, double x, double y) {
+        uint8_t rgb[4] = {0, 0, 0, 0};
+        LiImageGetPixel(image, 24, static_cast<int32_t>((x + 10.0) * 4.0),
+                        static_cast<int32_t>((20.0 - y) * 4.0), rgb);
+        return Color8(rgb[0], rgb[1], rgb[2]);
+    }
+    void AddAll() {
+        for (EntListElement* e = document->model->GetHead(); e != nullptr; e = e->Next())
+            world->AddObject(e->GetEntity());
+    }
+
+    std::unique_ptr<RenderWorld> world;
+};
+
+// The dominant channel of a probe: 0 red, 1 green, 2 blue, -1 none clearly.
+int Dominant(const Color8& c) {
+    const int v[3] = {c.red, c.green, c.blue};
+    for (int i = 0; i < 3; ++i)
+        if (v[i] > 40 && v[i] > 2 * v[(i + 1) % 3] + 10 && v[i] > 2 * v[(i + 2) % 3] + 10)
+            return i;
+    return -1;
+}
+
+TEST_F(RenderSceneTest, EachKindRendersInItsEntitysColourAndTheShadowDarkensTheFloor) {
+    Add(new BlockClass(Pt3D(4, 4, 0), 8, 8, 8), Color8(220, 20, 20));
+    Square(12, 0, 20, 8, 0, Color8(20, 200, 20));
+    const Pt3D a(24, 4, 1), b(32, 4, 1);
+    LineClass* line = Add(new LineClass(&a, &b), Color8(20, 20, 230));
+    line->Pen().SetWeight(8.0f);
+    auto* picture = Add(new PictClass(230, 230, 20), Color8(0, 0, 0));
+    picture->SetPts(0, 36, 8, 0);
+    picture->SetPts(1, 44, 0, 0);
+    picture->SetPts(2, 36, 0, 0);
+    picture->SetPts(3, 44, 8, 0);
+    font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Liberation Sans", true}}; });
+    font_LoadFonts();
+    auto* text = Add(new TextClass(Pt3D(0, 12, 0), "HH"), Color8(20, 20, 230));
+    text->Font().SetFontId(font_IndexByName("Liberation Sans"));
+    text->Font().SetStyle(0);
+    text->Font().SetAngle(0.0f);
+    text->SetHeight(6.0);
+    text->Block().xAxis = Pt3D(1, 0, 0);
+    text->Block().yAxis = Pt3D(0, 1, 0);
+    text->Block().normal = Pt3D(0, 0, 1);
+    text->SetSubType(TEXT_HORIZONTAL);
+    text->Pen().SetWeight(6.0f);
+    ASSERT_EQ(text->Update(), 1);
+    AddAll();
+    const std::string path = RenderFromAbove(3);
+    ASSERT_FALSE(path.empty());
+    const LiHandle image = LiImageRead(path.c_str());
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(Dominant(Probe(image, 4, 4)), 0) << "the block";
+    EXPECT_EQ(Dominant(Probe(image, 16, 4)), 1) << "the mesh";
+    EXPECT_EQ(Dominant(Probe(image, 28, 4)), 2) << "the line";
+    const Color8 pict = Probe(image, 40, 4);
+    EXPECT_GT(pict.red, 100) << "the picture";
+    EXPECT_GT(pict.green, 100);
+    EXPECT_LT(pict.blue, 100);
+    // The text's strokes somewhere in its box, in its colour.
+    int textPixels = 0;
+    for (double x = 0; x < 12; x += 0.25)
+        for (double y = 12; y < 18; y += 0.25)
+            textPixels += Dominant(Probe(image, x, y)) == 2 ? 1 : 0;
+    EXPECT_GT(textPixels, 4) << "the text";
+    // The background is the plain backdrop wherever nothing is.
+    EXPECT_EQ(Dominant(Probe(image, 48, 18)), -1);
+    LiImageDestroy(image);
+    font_SetFamilySource(nullptr);
+}
+
+// A light from the left and above: the block's shadow falls on the floor to
+// its right, which is darker there than where the light reaches it.
+TEST_F(RenderSceneTest, WithShadowsTheFloorUnderTheBlocksShadowIsDarker) {
+    Add(new BlockClass(Pt3D(4, 4, 0), 8, 8, 8), Color8(220, 20, 20));
+    Square(-10, -10, 50, 20, -20, Color8(200, 200, 200));
+    // The fixed mode of shadowed ray tracing, as the program ships it.
+    const std::string fix = FILE_GetFilePath(FOLDERID_ENVIRON, 8);
+    std::filesystem::create_directories(std::filesystem::path(fix).parent_path());
+    WriteFileBytes(fix, "[RENMODE_RAYTRACE_SH_NOAA]\r\nallow_shadows=TRUE\r\n");
+    AddAll();
+    world->AddDistantLight(0.9, Pt3D(1, 1, 1), Pt3D(-100, 0, 100), Pt3D(0, 0, 0));
+    struct Run {
+        bool shadows;
+        int32_t mode;
+    };
+    int difference[2] = {0, 0};
+    for (const Run& run : {Run{false, 3}, Run{true, 4}}) {
+        const std::string path = RenderFromAbove(run.mode, run.shadows);
+        ASSERT_FALSE(path.empty());
+        const LiHandle image = LiImageRead(path.c_str());
+        ASSERT_NE(image, 0u);
+        const Color8 lit = Probe(image, 28, 15), shade = Probe(image, 28, 4);
+        difference[run.shadows ? 1 : 0] =
+            (lit.red + lit.green + lit.blue) - (shade.red + shade.green + shade.blue);
+        LiImageDestroy(image);
+    }
+    EXPECT_LT(std::abs(difference[0]), 30) << "without shadows the floor is even";
+    EXPECT_GT(difference[1], 100) << "with shadows the floor under the shadow is darker";
+}
+
+TEST_F(RenderSceneTest, MeshesAndCurvesKeepTheirPrimitiveAndGiveItBackWhenTheyChange) {
+    MeshClass* mesh = Square(0, 0, 4, 4, 0, Color8(10, 200, 10));
+    const Pt3D a(0, 0, 0), b(5, 5, 0);
+    LineClass* line = Add(new LineClass(&a, &b), Color8(10, 10, 200));
+    ASSERT_TRUE(world->AddObject(mesh));
+    ASSERT_TRUE(world->AddObject(line));
+    const auto kept = mesh->RenderPrimitive();
+    const auto keptLine = line->RenderPrimitive();
+    ASSERT_NE(kept, 0);
+    ASSERT_NE(keptLine, 0);
+    const int64_t live = LiPrimitiveLiveCount();
+    // The next render's scene hands the same primitives to the kit again.
+    ASSERT_TRUE(world->Reset());
+    EXPECT_EQ(LiPrimitiveLiveCount(), live);
+    ASSERT_TRUE(world->AddObject(mesh));
+    ASSERT_TRUE(world->AddObject(line));
+    EXPECT_EQ(mesh->RenderPrimitive(), kept);
+    EXPECT_EQ(line->RenderPrimitive(), keptLine);
+    EXPECT_EQ(LiPrimitiveLiveCount(), live);
+    // A changed mesh gives its primitive back; the next scene builds a new one.
+    world->Reset();
+    mesh->DropDisplayData(true);
+    EXPECT_EQ(mesh->RenderPrimitive(), 0);
+    EXPECT_EQ(LiPrimitiveLiveCount(), live - 1);
+    ASSERT_TRUE(world->AddObject(mesh));
+    EXPECT_NE(mesh->RenderPrimitive(), 0);
+    EXPECT_NE(static_cast<LiHandle>(mesh->RenderPrimitive()), static_cast<LiHandle>(kept));
+    LiHandle zero = 0;
+    ren_DestroyPrimitive(&zero);  // a zero handle: nothing happens
+    EXPECT_EQ(zero, 0u);
+}
+
+TEST_F(RenderSceneTest, FaceMaterialsTheLaterWinsAndAGroupWithoutMembersAddsNothing) {
+    SolidClass* block = Add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 4), Color8(128, 128, 128));
+    ASSERT_TRUE(world->AddObject(block));
+    const std::vector<LiHandle>* faces = ren_SolidFacePrimitives(block);
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->size(), 6u);
+    // The solid's face primitives go with its facets.
+    ren_ReleaseSolidPrimitives(block);
+    EXPECT_EQ(ren_SolidFacePrimitives(block), nullptr);
+
+    // A point is not rendered, and a text in the unrendered font adds nothing but succeeds.
+    auto* text = Add(new TextClass(), Color8(1, 2, 3));
+    text->SetFontId(32000);
+    const size_t before = world->Primitives().size();
+    EXPECT_TRUE(world->AddObject(text));
+    EXPECT_EQ(world->Primitives().size(), before);
+}
+
+TEST_F(RenderSceneTest, LightsByKindTheDefaultLightsAndTheSunAlone) {
+    // No lights and no "DefaultLights": three distant lights and one ambient.
+    ren_EnsureDefaultLights(*world);
+    ASSERT_EQ(world->Lights().size(), 4u);
+    EXPECT_EQ(world->AmbientLightIndex(), 3);
+    world->Reset();
+
+    std::optional<LogCapture> log;
+    auto* spot = Add(new LightClass(LIGHT_SPOT, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 0.5), Color8(255, 255, 255));
+    auto* none = Add(new LightClass(3, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 0.5), Color8(255, 255, 255));
+    EXPECT_TRUE(world->AddLightEntity(spot, -1.0));
+    log.emplace();
+    EXPECT_FALSE(world->AddLightEntity(none, -1.0));
+    EXPECT_EQ(log->Text(), "") << "a kind-3 light is ignored without a word";
+    world->Options().useAmbientLight = 0;
+    auto* ambient =
+        Add(new LightClass(LIGHT_AMBIENT, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 0.5), Color8(255, 255, 255));
+    EXPECT_FALSE(world->AddLightEntity(ambient, -1.0));
+    world->Options().useAmbientLight = 1;
+    EXPECT_TRUE(world->AddLightEntity(ambient, -1.0));
+    ASSERT_EQ(world->Lights().size(), 2u);
+    EXPECT_EQ(world->AmbientLightIndex(), 1);
+
+    // The sun on without the scene's lights: the sun and the ambient light only.
+    SunSkyRecord* sun = rend_GetModelSunSky(true);
+    ASSERT_NE(sun, nullptr);
+    sun->isOn = 1;
+    sun->useSceneLights = 0;
+    LiShaderReference list = world->BuildLightList(false);
+    uint32_t count = 0;
+    const LiShader* shaders = nullptr;
+    ASSERT_NE(list, nullptr);
+    LiShaderReferenceEnquire(list, &count, &shaders);
+    EXPECT_LE(count, 2u);
+    EXPECT_EQ(shaders[count - 1], world->Lights()[1]->GetShPtr());
+    LiShaderReferenceDestroy(list, 1);
+    sun->useSceneLights = 1;
+    list = world->BuildLightList(false);
+    LiShaderReferenceEnquire(list, &count, &shaders);
+    EXPECT_EQ(count, 3u);
+    LiShaderReferenceDestroy(list, 1);
+    sun->isOn = 0;
+}
+
+TEST_F(RenderSceneTest, AFailedOrRefusedFileRenderLeavesTheTargetAsItWas) {
+    Square(0, 0, 8, 8, 0, Color8(20, 200, 20));
+    AddAll();
+    const std::string target = dir.file("keep.bmp");
+    WriteFileBytes(target, "the user's file");
+    world->SetImageFileName(target.c_str());
+    world->SetImageSize(64, 64);
+    world->SetRenderMode(99);  // unknown: refused before anything is written
+    EXPECT_EQ(world->RenderToFile(), 0);
+    EXPECT_EQ(ReadFileBytes(target), "the user's file");
+    world->SetRenderMode(3);
+    world->SetImageType(29);  // a QuickTime VR object movie: there is no writer
+    EXPECT_EQ(world->RenderToFile(), 0);
+    EXPECT_EQ(ReadFileBytes(target), "the user's file");
+    world->SetImageType(19);
+    const std::string unwritable = dir.file("no/such/folder/out.bmp");
+    world->SetImageFileName(unwritable.c_str());
+    EXPECT_EQ(world->RenderToFile(), 0);
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    // Nothing is left beside the targets.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".render-", 0), std::string::npos) << entry.path();
+    // The image type is the same after every output.
+    EXPECT_EQ(world->GetImageType(), 19);
+    world->SetImageFileName(target.c_str());
+    EXPECT_EQ(world->RenderToFile(), 1);
+    EXPECT_NE(ReadFileBytes(target), "the user's file");
+    EXPECT_EQ(world->GetImageType(), 19);
+    // The scene of a rendered world (its kit light list included) goes with
+    // the next reset, and the next scene renders again.
+    EXPECT_TRUE(world->Reset());
+    AddAll();
+    EXPECT_EQ(world->RenderToFile(), 1);
+}
+
+// A decal on the block's top face paints that face's render material, and
+// only that face's: the other faces keep the block's plain colour.
+TEST_F(RenderSceneTest, ADecalPaintsTheMaterialOfItsFaceOnly) {
+    SolidClass* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10), Color8(200, 200, 200));
+    Pt3D closest;
+    double u = 0, v = 0;
+    int32_t face = -1;
+    ASSERT_NE(Solid_ClosestPoint(block, Pt3D(0.5, 0.5, 10), &closest, &u, &v, &face), 0);
+    auto* decal = Add(new kelRenderDecal(), Color8(0, 0, 0));
+    decal->SetWidth(2.0);
+    decal->SetHeight(3.0);
+    decal->SetFace(face, u, v);
+    link_Add(Solid_GetRootSolid(block, true), decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(decal->Update(), 1);
+    ASSERT_TRUE(world->AddObject(block));
+    const std::vector<LiHandle>* faces = ren_SolidFacePrimitives(block);
+    ASSERT_NE(faces, nullptr);
+    ASSERT_EQ(faces->size(), 6u);
+    int painted = 0;
+    for (LiHandle h : *faces)
+        painted += kit::FindPrimitive(h)->finish.texture != nullptr ? 1 : 0;
+    EXPECT_EQ(painted, 1);
+}
+
+// The Render to File dialog's modes: eight of them in their order, a cursor
+// that stops at the eighth, names found again whatever their case.
+TEST_F(RenderSceneTest, TheRenderModeListOffersEightModesInOrder) {
+    WriteProgramTexts(dir.file("roots/share"), TORVEX_SOURCE_DIR "/data");
+    FolderRoots roots(dir.file("roots"));
+    ASSERT_EQ(IString_Init(), 1);
+    ASSERT_TRUE(ren2_Init(true));
+    int32_t cursor = -1, mode = 0;
+    std::vector<int32_t> modes;
+    char buffer[64];
+    for (const char* name = ren_FirstRenderMode(&cursor, &mode, buffer, sizeof buffer); name != nullptr;
+         name = ren_NextRenderMode(&cursor, &mode, buffer, sizeof buffer))
+        modes.push_back(mode);
+    EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 11, 12}));
+    EXPECT_EQ(cursor, 8);
+    EXPECT_EQ(ren_NextRenderMode(&cursor, &mode, buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(cursor, 8);
+    const std::string name = ren_RenderModeName(4, buffer, sizeof buffer);
+    ASSERT_FALSE(name.empty());
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ren_RenderModeFromName(upper.c_str()), 4);
+    EXPECT_EQ(ren_RenderModeFromName("no such mode"), 0);
+    EXPECT_EQ(ren_RenderModeName(7, buffer, sizeof buffer), nullptr);
+    char small[4];
+    EXPECT_EQ(std::string(ren_RenderModeName(4, small, sizeof small)), name.substr(0, 3));
+    ren2_Init(false);
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,172 @@
+// A journal through the real getter (under xvfb-run): a block made with its
+// palette tool and a light beside it, View > Render Now in a ray-traced mode
+// with an Esc recorded behind it, which the render's first interrupt poll
+// takes, then a full render. The stopped render leaves the model and the undo
+// history as they were; the document saved then holds the model, and the
+// full render leaves its picture as the window's last render, drawn again on
+// request.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/display/light/light.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/scene/render_execute.h"
+#include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/world/render_world.h"
+#include "modeling/ports/render_dialog_port.h"
+#include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/solids/solid_palette.h"
+#include "tests/support/harness/drawing_session.h"
+#include "tests/support/log_capture.h"
+
+namespace torvex::test {
+namespace {
+
+int LiveEntities() {
+    int count = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        count += e->GetEntity() != nullptr && e->GetEntity()->Flags().DeleteState() == ENT_LIVE ? 1 : 0;
+    return count;
+}
+
+class RenderSession : public DrawingSessionTest {};
+
+TEST_F(RenderSession, AnEscStopsTheRenderAndLeavesTheModelThenAFullRenderShowsThePicture) {
+    LogCapture log;
+    int entitiesBefore = -1, entitiesAfterStop = -2;
+    std::vector<std::string> undoBefore, undoAfterStop;
+    bool pictureAfterRender = false;
+    int16_t refreshed = 0;
+    bool stoppedLogged = false;
+    DrawingSession s = Session();
+    s.Do([] {
+         ren2_Init(true);
+         LastBlockSelect = 0;
+     })
+        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
+        .Move({-40, -30, 0})
+        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
+        .Click({0, 0, 0})
+        .Wait(200)
+        .Escape()
+        .Wait(200)
+        .Do([&] {
+            auto* light = new LightClass(LIGHT_POINT, Pt3D(0, 0, 50), Pt3D(0, 0, -1), 0.8);
+            light->Flags().shown = 1;
+            ModelList->Append(light);
+            gRenderOptions->nowMode = 23;  // Auto Full, Sh Off
+            REN2_pRenderWorld->SetLastPicture(nullptr);
+            entitiesBefore = LiveEntities();
+            undoBefore = UndoNames();
+        })
+        .Menu(MENUID_VIEW, 34)
+        .Escape()
+        .Wait(300)
+        .Do([&] {
+            entitiesAfterStop = LiveEntities();
+            undoAfterStop = UndoNames();
+            stoppedLogged = log.Contains("The render was stopped.");
+        })
+        .SaveAs()
+        // The last record: the full render's polls find nothing after it.
+        .Menu(MENUID_VIEW, 34);
+    ASSERT_TRUE(Run(s));
+    pictureAfterRender = REN2_pRenderWorld->LastPicture() != nullptr;
+    refreshed = REN2_pRenderWorld->RefreshLastRender();
+    EXPECT_TRUE(stoppedLogged) << log.Text();
+    EXPECT_EQ(entitiesAfterStop, entitiesBefore);
+    EXPECT_EQ(undoAfterStop, undoBefore);
+    EXPECT_TRUE(pictureAfterRender);
+    EXPECT_EQ(refreshed, 1) << "the last render is drawn again";
+    EXPECT_TRUE(log.Contains("Render time")) << log.Text();
+    int solids = 0, lights = 0;
+    for (const EntityRow& row : Saved()) {
+        solids += row.type == ENT_SOLID ? 1 : 0;
+        lights += row.type == ENT_LIGHT ? 1 : 0;
+    }
+    EXPECT_GE(solids, 1);
+    EXPECT_EQ(lights, 1);
+    ren2_Init(false);
+}
+
+// A window render with ShowProgress off (into an image, then drawn) and on
+// (painted by the kit while it renders) leaves the picture as the window's
+// last render, which is drawn again on request; the user's clipboard is not
+// touched. Render to File through its dialog writes the chosen file; a
+// cancelled dialog renders nothing.
+TEST_F(RenderSession, WindowRendersKeepTheClipboardAndFileRendersFollowTheirDialog) {
+    struct ToFile : RenderDialogPort {
+        std::string path;
+        bool RunRenderToFile(RenderToFileChoice* choice) override {
+            if (path.empty())
+                return false;
+            choice->path = path;
+            choice->renderMode = 3;
+            choice->imageType = 19;
+            choice->width = 80;
+            choice->height = 60;
+            return true;
+        }
+    } dialog;
+    renderdialog_SetPort(&dialog);
+    const std::string target = dir_.file("render.bmp");
+    bool pictures[2] = {false, false};
+    int16_t refreshed[2] = {0, 0};
+    bool cancelledWrote = true, chosenWrote = false;
+    bool unknownRendered = true, unknownPicture = true;
+    QGuiApplication::clipboard()->setText("the user's text");
+    DrawingSession s = Session();
+    s.Do([] {
+         ren2_Init(true);
+         LastBlockSelect = 0;
+     })
+        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
+        .Move({-40, -30, 0})
+        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
+        .Click({0, 0, 0})
+        .Wait(200)
+        .Escape()
+        .Wait(200)
+        .Do([&] {
+            // An unknown mode is refused before anything is set up.
+            REN2_pRenderWorld->SetLastPicture(nullptr);
+            unknownRendered = ren2_MenuRender(99, 0, 0);
+            unknownPicture = REN2_pRenderWorld->LastPicture() != nullptr;
+            for (int on = 0; on < 2; ++on) {
+                ren_SetShowProgress(on != 0);
+                REN2_pRenderWorld->SetLastPicture(nullptr);
+                ren2_MenuRender(3, 0, 0);
+                pictures[on] = REN2_pRenderWorld->LastPicture() != nullptr;
+                refreshed[on] = REN2_pRenderWorld->RefreshLastRender();
+            }
+            ren_SetShowProgress(false);
+            ren2_MenuRender(0, 1, 0);  // the dialog cancelled
+            cancelledWrote = std::filesystem::exists(target);
+            dialog.path = target;
+            ren2_MenuRender(0, 1, 0);
+            chosenWrote = std::filesystem::exists(target);
+        });
+    ASSERT_TRUE(Run(s));
+    renderdialog_SetPort(nullptr);
+    EXPECT_TRUE(pictures[0]) << "ShowProgress off";
+    EXPECT_TRUE(pictures[1]) << "ShowProgress on";
+    EXPECT_EQ(refreshed[0], 1);
+    EXPECT_EQ(refreshed[1], 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's text");
+    EXPECT_FALSE(unknownRendered);
+    EXPECT_FALSE(unknownPicture);
+    EXPECT_FALSE(cancelledWrote);
+    EXPECT_TRUE(chosenWrote);
+    ren2_Init(false);
+}
+
+}  // namespace
+}  // namespace torvex::test
