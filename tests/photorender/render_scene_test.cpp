@@ -120,7 +120,7 @@ TEST(RenderRules, DriverNamesByImageTypeCopiedIntoASmallBuffer) {
 TEST(RenderProgress, PassesAndShownReports) {
     std::optional<LogCapture> log;
     RenderPasses& passes = ren_Passes();
-    passes.total = 1;
+    passes.count = 1;
     passes.number = 0;
     auto report = [](double percent) {
         return ren_ProgressCallback(
@@ -132,7 +132,7 @@ TEST(RenderProgress, PassesAndShownReports) {
     report(100.0);
     EXPECT_EQ(passes.number, 1);  // one pass: nothing moves
 
-    passes.total = 2;
+    passes.count = 2;
     passes.number = 0;
     report(0.5);
     report(100.0);
@@ -157,7 +157,7 @@ TEST(RenderProgress, PassesAndShownReports) {
         ren_ProgressCallback(li_ProgressCode(LI_MODULE_RENDER, LI_PROCESS_TRACE, e.kind, e.main), nullptr);
         EXPECT_TRUE(log->Contains(e.line)) << log->Text();
     }
-    passes.total = 1;
+    passes.count = 1;
     passes.number = 0;
 }
 

@@ -275,15 +275,16 @@ void auxview_SliceModel(AuxViewClass& parent, AuxViewClass& view, const Pt3D& po
 
 namespace {
 
-// A temporary solid of the cut-piece subtype holding the body, in the colour, with the
-// source's render properties.
-EntData* CutPiece(EntData& source, const tvk::BodyPtr& body, const Color8& colour) {
+// A temporary solid of the cut-piece subtype holding the body, in the colour. It takes
+// the source's render properties only once it is kept as a member of a shaded view: a
+// piece that only feeds the hidden-line pass is freed after it, and render properties
+// made for it would be left in the model, recorded in the undo command, after it.
+EntData* CutPiece(const tvk::BodyPtr& body, const Color8& colour) {
     auto piece = std::make_unique<SolidClass>();
     piece->SetSubType(AUXVIEW_CUT_SOLID_KIND);
     if (GEI_ReplaceBody(piece.get(), KernelObject::OfBody(body), true) != 1)
         return nullptr;
     piece->Pen().SetColor(colour);
-    solid_RenderServices().rend_CopyRenderProps(source, *piece, 1);
     return piece.release();
 }
 
@@ -294,6 +295,7 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
     kelList shown;
     parent.CollectParents(LINK_AUXVIEW_PARENT, &shown);
     kelList kept;
+    std::vector<EntData*> sources;  // the model solid each kept piece was cut from
     for (int32_t i = 0; i < shown.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(shown.GetAt(i));
         if (e->Type() != ENT_SOLID)
@@ -302,8 +304,10 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
         GEI_PieceList pieces;
         if (GEI_SplitByPlane(e, point, normal, &pieces, 1, 1) == 1 && !pieces.empty()) {
             for (const tvk::BodyPtr& body : pieces) {
-                if (EntData* piece = CutPiece(*e, body, colour))
+                if (EntData* piece = CutPiece(body, colour)) {
                     kept.Add(piece);
+                    sources.push_back(e);
+                }
             }
             continue;
         }
@@ -311,8 +315,10 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
         tvk::BodyPtr whole;
         if (Dot(auxview_ClosestPointOnEntity(*e, point) - point, normal) < 0 &&
             GEI_CopyBody(e, &whole) == 1 && whole) {
-            if (EntData* piece = CutPiece(*e, whole, colour))
+            if (EntData* piece = CutPiece(whole, colour)) {
                 kept.Add(piece);
+                sources.push_back(e);
+            }
         }
     }
     if (kept.GetCount() == 0)
@@ -321,6 +327,7 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
     if (auxview_IsShadedMode(s.drawMode)) {
         for (int32_t i = 0; i < kept.GetCount(); ++i) {
             auto* e = static_cast<EntData*>(kept.GetAt(i));
+            solid_RenderServices().rend_CopyRenderProps(*sources[static_cast<size_t>(i)], *e, 1);
             e->SetLayer(view.GetLayer(), e);
             e->Flags().hiddenState = 0;
             e->Flags().ownerViewId = view.GetId();

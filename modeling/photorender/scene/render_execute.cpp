@@ -153,7 +153,7 @@ RenderProgressState& ren_ProgressState() {
 void ren_ShowRenderProgress(int32_t pass) {
     char line[256];
     std::snprintf(line, sizeof line, "%s: %ld/%ld...  %s: %s", Text(kPassText).c_str(),
-                  static_cast<long>(pass), static_cast<long>(ren_Passes().total), Text(kElapsedText).c_str(),
+                  static_cast<long>(pass), static_cast<long>(ren_Passes().count), Text(kElapsedText).c_str(),
                   Text(kPassTrailerText).c_str());
     status_Port().ui_ShowStatus(kStatusKind, 0, line);
     ren_FlushEvents();
@@ -176,18 +176,18 @@ int32_t ren_ProgressCallback(int32_t code, void* value) {
         const double p = static_cast<float>(*percent);
         RenderWorld* world = REN2_pRenderWorld;
         if (p < state.lastPercent) {
-            if (passes.number > 0 && passes.number <= passes.total) {
-                int h = 0, m = 0, s = 0;
+            if (passes.number > 0 && passes.number <= passes.count) {
+                int hours = 0, minutes = 0, seconds = 0;
                 if (world)
-                    world->RestartTimer(&h, &m, &s);
+                    world->RestartTimer(&hours, &minutes, &seconds);
                 char line[256];
                 std::snprintf(line, sizeof line, "%s: %ld/%ld  %s: %02d:%02d:%02d", Text(kPassText).c_str(),
-                              static_cast<long>(passes.number), static_cast<long>(passes.total),
-                              Text(kPassTimeText).c_str(), h, m, s);
+                              static_cast<long>(passes.number), static_cast<long>(passes.count),
+                              Text(kPassTimeText).c_str(), hours, minutes, seconds);
                 LOGGER_Info(line, __FILE__, __LINE__);
                 ren_FlushEvents();
             }
-            if (passes.number < passes.total)
+            if (passes.number < passes.count)
                 ++passes.number;
         }
         state.lastPercent = p;
@@ -199,15 +199,15 @@ int32_t ren_ProgressCallback(int32_t code, void* value) {
             char line[256];
             std::snprintf(line, sizeof line, "%s: %ld/%ld...%3.2f%%  %s: %02d:%02d:%02d  %s: %02d:%02d:%02d",
                           Text(kPassText).c_str(), static_cast<long>(passes.number),
-                          static_cast<long>(passes.total), p, Text(kElapsedText).c_str(), eh, em, es,
+                          static_cast<long>(passes.count), p, Text(kElapsedText).c_str(), eh, em, es,
                           Text(kRemainingText).c_str(), rh, rm, rs);
             status_Port().ui_ShowStatus(kStatusKind, 0, line);
             ren_Hooks().TurnBusyCursor();
             state.lastShown = elapsed;
-            if (p == 100.0 && passes.total > 1) {
+            if (p == 100.0 && passes.count > 1) {
                 if (world)
                     world->RestartTimer(nullptr, nullptr, nullptr);
-                if (passes.number < passes.total)
+                if (passes.number < passes.count)
                     ++passes.number;
                 ren_FlushEvents();
             }
@@ -375,7 +375,7 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
             LiViewSetSubImage(0, -1, -1, -1, -1);
         }
         const bool twoPass = featureFollow_ != 0 && interface_ != nullptr;
-        ren_Passes().total = twoPass ? 2 : 1;
+        ren_Passes().count = twoPass ? 2 : 1;
         if (!toWindow) {
             const LiHandle driver = LiDriverFindFromName("lidrvimg");
             LiDriverSet(driver);

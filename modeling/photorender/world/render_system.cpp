@@ -272,13 +272,13 @@ std::string ren_PassStatusText(int32_t pass, int32_t total, int hours, int minut
 
 int32_t ren_InterruptCallback(int32_t code, void* value) {
     const RenderPasses& passes = State().passes;
-    if (passes.number > 0 && passes.number <= passes.total) {
+    if (passes.number > 0 && passes.number <= passes.count) {
         int hours = 0, minutes = 0, seconds = 0;
         if (REN2_pRenderWorld)
             REN2_pRenderWorld->GetElapsedTime(&hours, &minutes, &seconds);
         status_Port().ui_ShowStatus(
             kPassStatusField, 0,
-            ren_PassStatusText(passes.number, passes.total, hours, minutes, seconds).c_str());
+            ren_PassStatusText(passes.number, passes.count, hours, minutes, seconds).c_str());
         g_hooks->TurnBusyCursor();
     }
     if (g_hooks->EscapePressed())

@@ -41,10 +41,10 @@ int32_t ren_StartupDiagHandler(int32_t code, void* text);
 // pressed, else the previous callback's answer (0 without one).
 int32_t ren_InterruptCallback(int32_t code, void* value);
 
-// The passes of the render that runs: the core render sets the total and
+// The passes of the render that runs: the core render sets their count and
 // starts the number at 0, the progress callback advances it.
 struct RenderPasses {
-    int32_t total = 1;
+    int32_t count = 1;
     int32_t number = 0;
 };
 RenderPasses& ren_Passes();
