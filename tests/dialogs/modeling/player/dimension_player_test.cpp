@@ -91,8 +91,12 @@ class DimensionPlayer : public GeneralWindowsTest {
         }
         return ticks;
     }
-    static bool Enabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0; }
-    static bool Visible(kelDialog& d, int32_t id) { return IsWindowVisible(d.FindControl(id)->GetHwnd()) != 0; }
+    static bool Enabled(kelDialog& d, int32_t id) {
+        return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0;
+    }
+    static bool Visible(kelDialog& d, int32_t id) {
+        return IsWindowVisible(d.FindControl(id)->GetHwnd()) != 0;
+    }
 
     FakeModel model_;
     DimenClass dimension_;
@@ -114,8 +118,9 @@ TEST_F(DimensionPlayer, ValueSequencesOfTheDefaultsReboundAndLoop) {
     std::vector<std::string> loop = forward;
     loop.push_back("1.000000");
     loop.push_back("1.450000");
-    for (const Case& c : {Case{"defaults", false, false, forward, true}, Case{"rebound", false, true, rebound, true},
-                          Case{"loop", true, false, loop, false}}) {
+    for (const Case& c :
+         {Case{"defaults", false, false, forward, true}, Case{"rebound", false, true, rebound, true},
+          Case{"loop", true, false, loop, false}}) {
         model_.values.clear();
         model_.captures = model_.restores = 0;
         auto p = Open(c.loop, c.rebound);
@@ -123,9 +128,9 @@ TEST_F(DimensionPlayer, ValueSequencesOfTheDefaultsReboundAndLoop) {
         ASSERT_EQ(p->GetState(), DCMVCR_PLAY) << c.name;
         EXPECT_EQ(p->GetTimer()->GetPeriod(), 0u) << "a delay of 0 fires at every poll";
         RunOut(*p, static_cast<int>(c.expected.size()) - 1);
-        EXPECT_EQ(std::vector<std::string>(model_.values.begin(),
-                                           model_.values.begin() +
-                                               std::min(model_.values.size(), c.expected.size())),
+        EXPECT_EQ(std::vector<std::string>(
+                      model_.values.begin(),
+                      model_.values.begin() + std::min(model_.values.size(), c.expected.size())),
                   c.expected)
             << c.name;
         if (c.stops) {
