@@ -146,8 +146,12 @@ class ProgramContoolAnimation : public ContoolAnimation {
         return true;
     }
     void Animate(EntData* dimension) override {
-        if (player_ != nullptr)
-            player_->SetDimension(dimension, true);
+        if (player_ == nullptr)
+            return;
+        // A player the user closed while the tool runs comes back for the next pick.
+        if (!player_->IsOpen())
+            player_->DoModal();
+        player_->SetDimension(dimension, true);
     }
     void Close() override {
         if (player_ == nullptr)

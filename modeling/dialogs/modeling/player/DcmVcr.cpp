@@ -41,10 +41,10 @@ struct ButtonRow {
     int32_t id;
     const char* text;  // null: the text of the string id
     uint32_t textId, help;
-    int16_t left;      // dialog units; pause shares play's place
+    int16_t left;  // dialog units; pause shares play's place
 };
 constexpr ButtonRow kButtons[7] = {
-    {DCMVCR_REWIND, "<<", 0, 11860, 168}, {DCMVCR_BACK, "<", 0, 11861, 198},
+    {DCMVCR_REWIND, "<<", 0, 11860, 168},          {DCMVCR_BACK, "<", 0, 11861, 198},
     {DCMVCR_PLAY, nullptr, kPlayText, 11863, 228}, {DCMVCR_PAUSE, nullptr, kPauseText, 11865, 228},
     {DCMVCR_STOP, nullptr, kStopText, 11867, 276}, {DCMVCR_FORWARD, ">", 0, 11868, 324},
     {DCMVCR_TO_END, ">>", 0, 11869, 354}};
@@ -108,11 +108,12 @@ kelDcmVcrDlgC::kelDcmVcrDlgC(EntData* dimension, int32_t helpValue, uint32_t fla
         button->SetHelpText(Text(b.help).c_str(), 0);
         AddControl(button);
     }
-    auto* loop = new kelCheckBtnControl(this, DCMVCR_LOOP, 0, Text(kLoopText).c_str(), dlg_UnitRect(8, 42, 80, 54));
+    auto* loop =
+        new kelCheckBtnControl(this, DCMVCR_LOOP, 0, Text(kLoopText).c_str(), dlg_UnitRect(8, 42, 80, 54));
     loop->SetHelpText(Text(11871).c_str(), 0);
     AddControl(loop);
-    auto* rebound =
-        new kelCheckBtnControl(this, DCMVCR_REBOUND, 0, Text(kReboundText).c_str(), dlg_UnitRect(8, 58, 80, 70));
+    auto* rebound = new kelCheckBtnControl(this, DCMVCR_REBOUND, 0, Text(kReboundText).c_str(),
+                                           dlg_UnitRect(8, 58, 80, 70));
     rebound->SetHelpText(Text(11873).c_str(), 0);
     AddControl(rebound);
     timer_ = std::make_unique<kelTimerDcmVcr>(this);
@@ -182,8 +183,8 @@ void kelDcmVcrDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             }
             break;
         default:
-            if (controlId >= DCMVCR_REWIND && controlId <= DCMVCR_TO_END && event->group == KEL_GROUP_PUSHBTN &&
-                event->code == KEL_BTN_PRESSED) {
+            if (controlId >= DCMVCR_REWIND && controlId <= DCMVCR_TO_END &&
+                event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED) {
                 Command(controlId);
                 event->result = 1;
             }
