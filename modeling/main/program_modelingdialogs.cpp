@@ -1,6 +1,8 @@
 // Wires the Design Explorer and Change Type ports (see program_modelingdialogs.h).
 #include "modeling/main/program_modelingdialogs.h"
 
+#include <memory>
+
 #include "modeling/dialogs/drafting/ChangeLayer.h"
 #include "modeling/dialogs/modeling/DELayerMgrCtlPg.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
@@ -9,10 +11,12 @@
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/modeling/options/AdvBlendOpts.h"
 #include "modeling/dialogs/modeling/options/AdvSkinOpts.h"
+#include "modeling/dialogs/modeling/player/DcmVcr.h"
 #include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
 #include "modeling/tools/blends/blend_state.h"
+#include "modeling/tools/constraints/contool_palette.h"
 #include "modeling/tools/splits/skin_tool.h"
 #include "modeling/ui/treectl/treectl.h"
 
@@ -129,8 +133,40 @@ class ProgramSkinOptionsDialog : public SkinOptionsDialog {
     }
 };
 
+// The Animate tool's dimension player: made modeless when the tool starts,
+// handed every picked dimension, closed and destroyed when the tool ends
+// (which stops a running animation and puts the model back).
+class ProgramContoolAnimation : public ContoolAnimation {
+  public:
+    bool Open() override {
+        if (player_ == nullptr) {
+            player_ = std::make_unique<kelDcmVcrDlgC>(nullptr, 0, 0);
+            player_->DoModal();
+        }
+        return true;
+    }
+    void Animate(EntData* dimension) override {
+        if (player_ == nullptr)
+            return;
+        // A player the user closed while the tool runs comes back for the next pick.
+        if (!player_->IsOpen())
+            player_->DoModal();
+        player_->SetDimension(dimension, true);
+    }
+    void Close() override {
+        if (player_ == nullptr)
+            return;
+        player_->Close();
+        player_.reset();
+    }
+
+  private:
+    std::unique_ptr<kelDcmVcrDlgC> player_;
+};
+
 ProgramBlendOptionsDialog g_blendOptions;
 ProgramSkinOptionsDialog g_skinOptions;
+ProgramContoolAnimation g_animation;
 // Change Layer lists what the explorer's layer page lists.
 ChangeLayerExplorerList g_changeLayerList;
 
@@ -143,6 +179,7 @@ void program_InstallModelingDialogs() {
     changelayer_SetList(&g_changeLayerList);
     soltool_SetBlendOptionsDialog(&g_blendOptions);
     soltool_SetSkinOptionsDialog(&g_skinOptions);
+    contool_SetAnimation(&g_animation);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
         [] { DesignExplorer_Hide(0); });
@@ -159,4 +196,6 @@ void program_RemoveModelingDialogs() {
     changelayer_SetList(nullptr);
     soltool_SetBlendOptionsDialog(nullptr);
     soltool_SetSkinOptionsDialog(nullptr);
+    g_animation.Close();
+    contool_SetAnimation(nullptr);
 }

@@ -82,6 +82,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/tools/blends/blend_state.h"
+#include "modeling/tools/constraints/contool_palette.h"
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/draw/sketch_port.h"
 #include "modeling/tools/duplicate/dup_dialogs.h"
@@ -128,6 +129,7 @@ std::vector<Seam> Seams() {
         {"BlendOptionsDialog",
          [] { return typeid(soltool_BlendOptionsDialog()) != typeid(BlendOptionsDialog); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
+        {"ContoolAnimation", [] { return typeid(contool_Animation()) != typeid(ContoolAnimation); }},
         {"CrossHatchDialogPort", [] { return crosshatch_DialogPortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
         {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
