@@ -71,7 +71,7 @@ bool chain_Make(bool blend, bool shell, bool blendOnRim, FeatureChain* out) {
         out->blend->data.D1 = blendOnRim ? 0.2 : 0.5;
         link_Add(out->hole, out->blend, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
         if (out->blend->Update() != 1)
-        return false;
+            return false;
         chain_Put(out->blend, "Blend");
         out->hole->Flags().hiddenState = 1;
         last = out->blend;
@@ -86,7 +86,7 @@ bool chain_Make(bool blend, bool shell, bool blendOnRim, FeatureChain* out) {
         out->shell->data.D1 = 0.2;
         link_Add(last, out->shell, LINK_SOLID_SHELL, 0, LINK_STATE_HISTORY);
         if (out->shell->Update() != 1)
-        return false;
+            return false;
         chain_Put(out->shell, "Shell");
         last->Flags().hiddenState = 1;
     }
