@@ -296,7 +296,10 @@ void clip_Paste(int16_t mode) {
     if (clip_PastePlacement(mode, &transform) == 0)
         return;
     selection.DeselectAll(true);
-    if (history != nullptr)
+    // A command that pastes as one of its steps keeps the copies in its own
+    // open command, so that one Undo takes the whole command back.
+    const bool ownCommand = history != nullptr && !history->IsOpen();
+    if (ownCommand)
         history->InitList(s.Text(CLIP_TEXT_PASTE).c_str(), 1);
     if (s.DrawingViewActive()) {
         s.PasteIntoDrawingView(transform);
@@ -327,6 +330,6 @@ void clip_Paste(int16_t mode) {
             s.RedrawActive();
         selection.BeginEndUpdate(2);
     }
-    if (history != nullptr)
+    if (ownCommand)
         history->CloseList();
 }

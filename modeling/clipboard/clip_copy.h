@@ -27,7 +27,8 @@ inline constexpr int16_t CLIP_PASTE_AT_POINT = 2;
 // Copy (0), the copy step of Cut (1) or Copy Bitmap (2).
 void clip_Copy(int16_t mode);
 // Paste in place or at the last click (1), or at a picked point (2). One undo
-// command (902) when anything was pasted; none when the point input was cancelled.
+// command (902) when anything was pasted; none when the point input was
+// cancelled. Inside a command already open the copies are recorded in it.
 void clip_Paste(int16_t mode);
 // 1 with the transform that places the clipboard's entities; 0 when the user
 // cancelled the point input.

@@ -42,7 +42,9 @@ void InvalidateIfVisible(EntData* e) {
 // missing id.
 int16_t ExistingLayer(int16_t layer) {
     LayerClass* table = CurrentLayerTable;
-    if (table == nullptr || table->HasLayer(layer) != 0)
+    // The members of symbol definitions lie on an index that names no layer
+    // on purpose: they stay there.
+    if (table == nullptr || layer == LAYER_SYMBOL_MEMBERS || table->HasLayer(layer) != 0)
         return layer;
     return table->GetCurrentIndex();
 }

@@ -417,6 +417,20 @@ TEST_F(ClipCommands, PastesOfAFewOrOfThousandsAreOneCommand) {
     }
 }
 
+TEST_F(ClipCommands, APasteInsideAnOpenCommandIsRecordedInIt) {
+    Line({0, 0, 0}, {2, 0, 0});
+    clip_Copy(CLIP_COPY);
+    ASSERT_TRUE(history_.InitList("outer", 1));
+    clip_Paste(CLIP_PASTE);
+    ASSERT_TRUE(history_.IsOpen()) << "the paste closed the command it was given";
+    history_.CloseList();
+    ASSERT_EQ(history_.CountUndo(), 1);
+    EXPECT_EQ(history_.TopUndoCmd()->Name(), "outer");
+    EXPECT_EQ(Live().size(), 2u);
+    undo_Undo(0);
+    EXPECT_EQ(Live().size(), 1u) << "one Undo takes the copy with the command";
+}
+
 TEST_F(ClipCommands, PasteCentresOnTheLastClickOrOnAPickedPointAndACancelledPickRecordsNothing) {
     Line({0, 0, 0}, {4, 2, 0});  // centre (2, 1, 0)
     clip_Copy(CLIP_COPY);

@@ -6,7 +6,9 @@
 // Feature on the hole's row with a click on the row of the chain's first
 // solid, which the hole follows already, shows the refusal and leaves the
 // drawing as it was; moving the hole after the round by a click on the
-// round's row changes the order the tree shows, not the plate.
+// round's row changes the order the tree shows, not the plate. Move Hole on
+// the hole's row and a click on the plate's middle take the three holes away
+// to one there (the picture changes), and Ctrl+Z brings them back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,8 @@ constexpr int kTopRow = 0, kRoundRow = 1, kHoleRow = 2;
 // The popup's rows without separators: Open, Rename, Edit Object, Suppress
 // Feature, Move Feature, Delete Feature, Regenerate.
 constexpr size_t kSuppressRow = 3, kMoveRow = 4;
+// The hole's popup goes on with Move Hole after Delete Feature.
+constexpr size_t kMoveHoleRow = 6;
 
 class DesktopFeatureCommands : public DesktopTest {
   protected:
@@ -133,6 +137,64 @@ TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefu
     deselect();
     EXPECT_LT(DifferingPixels(rounded, desktop_->Capture(drawing)), DifferingPixels(rounded, suppressed) / 4)
         << "the moved hole changed what the plate looks like";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopFeatureCommands, MoveHoleTakesTheHolesToTheClickedPointAndUndoBringsThemBack) {
+    const std::string path = Scratch() + "/drilled.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "blendedblock", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + frame.rect.w / 4, frame.rect.y + frame.rect.h / 4, frame.rect.w / 2,
+                       frame.rect.h * 3 / 5};
+    auto deselect = [&] {
+        desktop_->Click(frame.rect.x + frame.rect.w / 10, frame.rect.y + frame.rect.h / 2);
+        desktop_->Settle(2000);
+    };
+    deselect();
+    const QImage drilled = desktop_->Capture(drawing);
+
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    desktop_->Settle(1000);
+    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kExplorerRow)) << "no enabled Design Explorer row";
+    WindowInfo explorer;
+    ASSERT_TRUE(WaitUntil([&] { return Shown("Design Explorer", &explorer); }, 10000)) << "no window";
+    desktop_->Settle(1500);
+    desktop_->Click(explorer.rect.x + 30, explorer.rect.y + 14);
+    desktop_->Settle(1500);
+    ASSERT_TRUE(ChooseFromRow(explorer, kHoleRow, kMoveHoleRow)) << "no Move Hole entry";
+    desktop_->Settle(1500);
+    // The plate's middle, two units from the nearest hole. The click meets
+    // the top and the bottom face: the chooser asks, and its first row, the
+    // face nearest the eye, is taken.
+    desktop_->Click(frame.rect.x + frame.rect.w / 2, frame.rect.y + frame.rect.h / 2);
+    desktop_->Settle(1500);
+    WindowInfo chooser;
+    ASSERT_TRUE(WaitForChooser(&chooser, 5000)) << "no chooser for the two faces under the click";
+    const std::vector<std::pair<int, int>> faces = ChooserRows(desktop_->Capture(chooser.rect));
+    ASSERT_FALSE(faces.empty()) << "the chooser shows no row";
+    ASSERT_TRUE(ChooseRow(chooser, faces.front())) << "the chooser stayed after its row was clicked";
+    desktop_->Settle(4000);
+    WindowInfo box;
+    EXPECT_FALSE(Shown("Regeneration Error", &box)) << "the move failed";
+    deselect();
+    const QImage moved = desktop_->Capture(drawing);
+    KeepPicture(desktop_->Capture(), "feature-commands-hole-moved.png");
+    EXPECT_GT(DifferingPixels(drilled, moved), 500) << "the holes are where they were";
+
+    desktop_->Key("ctrl+z");
+    desktop_->Settle(3000);
+    deselect();
+    const QImage undone = desktop_->Capture(drawing);
+    KeepPicture(desktop_->Capture(), "feature-commands-hole-undone.png");
+    EXPECT_LT(DifferingPixels(drilled, undone), DifferingPixels(drilled, moved) / 4)
+        << "Ctrl+Z did not bring the holes back";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -19,6 +19,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class SymbolClass;
@@ -113,6 +114,15 @@ void symbol_DeleteDefinition();
 // Draws the exit button (draw true) or tests a click at client (x, y)
 // against its visible part, ending the editing on a hit.
 bool symbol_ExitButton(int16_t x, int16_t y, bool draw);
+// Adds members to a definition in one step of a command the caller has open:
+// the definition and its members show on the symbol display layer, the
+// construction layer is current and only the two symbol layers show while
+// `add` runs; what is then live on the construction layer joins the
+// definition's members, all of which are hidden again, and the layers, their
+// visibility and the current layer come back as they were. Every entity
+// change is recorded in the open command. False, `add` not run, while a
+// definition is edited or without a layer table.
+bool symbol_AddMembersWith(SymbolClass& definition, const std::function<void()>& add);
 // The definition under editing, or null.
 SymbolClass* symbol_EditedDefinition();
 // The editing's own history while a definition is edited, else null.

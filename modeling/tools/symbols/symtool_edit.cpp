@@ -249,6 +249,37 @@ void symbol_EndEdit() {
     symtool_Port().Redraw();
 }
 
+bool symbol_AddMembersWith(SymbolClass& definition, const std::function<void()>& add) {
+    if (symbol_EditingOn() || g_edit.definition != nullptr || CurrentLayerTable == nullptr)
+        return false;
+    g_edit.definition = &definition;
+    RecordEntry(&definition);
+    ForEachMember(definition, [](EntData* m) { RecordEntry(m); });
+    SaveLayers();
+    ShowSymbolLayersOnly();
+    ShowMembers(true);
+    const int layerPage = designexplorer_Port().UpdateLayer(0, true);
+    add();
+    // What `add` made is recorded by its own steps; what it found on the
+    // construction layer keeps its header and links in the command.
+    const int16_t construction = symbol_GetConLayer();
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && entity != &definition && entity->Flags().deleteState == ENT_LIVE &&
+            entity->GetLayer() == construction && g_edit.entry.insert(entity).second) {
+            undo_SaveHeader(entity);
+            undo_SaveLinks(entity);
+        }
+    }
+    symbol_CollectMembers(definition, construction);
+    ShowMembers(false);
+    RestoreLayers();
+    designexplorer_Port().UpdateLayer(layerPage, true);
+    g_edit = EditState();
+    symtool_Port().Redraw();
+    return true;
+}
+
 void symbol_DeleteDefinition() {
     SymbolClass* definition = nullptr;
     if (symbol_EditingOn() || !symbol_GetCurrentDefinition(&definition))

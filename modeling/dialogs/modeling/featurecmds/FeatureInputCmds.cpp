@@ -10,6 +10,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -17,6 +18,8 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/clipboard/clip_copy.h"
 #include "modeling/dialogs/modeling/featurecmds/FeatureCmdSteps.h"
 #include "modeling/dialogs/modeling/featurecmds/FeatureCmdTexts.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
@@ -28,6 +31,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/solids/solid_input.h"
+#include "modeling/tools/symbols/symtool.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/hook/undo_types.h"
 
@@ -171,9 +175,71 @@ int32_t FeatureTree_ParentIndex(EntData* dependent, EntData* entity, uint8_t typ
 
 // ---- profiles and sections ----
 
+namespace {
+
+// The entity reached by following the first dependent from the profile to
+// the end (a dependent met twice ends the walk).
+EntData* LastDependent(EntData* profile) {
+    std::vector<EntData*> seen{profile};
+    EntData* at = profile;
+    for (EntData* next = FirstDependent(at, LINK_ALL);
+         next != nullptr && std::find(seen.begin(), seen.end(), next) == seen.end();
+         next = FirstDependent(at, LINK_ALL)) {
+        seen.push_back(next);
+        at = next;
+    }
+    return at;
+}
+
+// The profile of a feature inside a symbol is replaced in the symbol's
+// definition: copies of the picked entity, made through the program's
+// clipboard, join the definition's members and the old profile is deleted,
+// all in one undo step.
+int16_t ReplaceProfileInSymbol(EntData* profile, SymbolClass& symbol, EntData* picked) {
+    SymbolClass* definition = &symbol;
+    if (symbol.IsInstance() && !symbol_GetDefinition(&symbol, &definition))
+        return 0;
+    if (definition == nullptr || symbol_EditingOn() || gSelect == nullptr)
+        return 0;
+    FeatureCmdStep step;
+    if (!step.Open(FEATCMD_TEXT_EDIT_INPUTS))
+        return 0;
+    gSelect->DeselectAll(true);
+    gSelect->Select(picked, false, 1, false);
+    clip_Copy(CLIP_COPY);
+    gSelect->DeselectAll(true);
+    // Nothing copied (no clipboard list, or the picked entity could not be
+    // copied): the profile stays, and nothing is recorded.
+    if (globals == nullptr || globals->ClipboardList == nullptr ||
+        globals->ClipboardList->GetHead() == nullptr) {
+        step.Fail();
+        return 0;
+    }
+    // Deleted rather than left temporary: the model list purges a temporary
+    // entity for good, and Undo could not bring the profile back.
+    featcmd_RecordState(profile);
+    profile->Flags().SetDeleteState(ENT_DELETED);
+    const int32_t members = link_CountOfType(definition, LINK_ROLE_CHILD, LINK_SYMBOL);
+    const bool added = symbol_AddMembersWith(*definition, [] { clip_Paste(CLIP_PASTE); }) &&
+                       link_CountOfType(definition, LINK_ROLE_CHILD, LINK_SYMBOL) > members;
+    gSelect->DeselectAll(true);
+    if (!added) {
+        step.Fail();
+        UpdateTree();
+        return 0;
+    }
+    step.Close();
+    UpdateTree();
+    return 1;
+}
+
+}  // namespace
+
 int16_t FeatureTree_ReplaceProfileWith(EntData* profile, EntData* above, EntData* picked) {
     if (profile == nullptr || picked == nullptr || picked == profile)
         return 0;
+    if (SymbolClass* symbol = symbol_Of(LastDependent(profile)))
+        return ReplaceProfileInSymbol(profile, *symbol, picked);
     std::vector<EntData*> dependents;
     if (above != nullptr) {
         if (ParentRecord(above, profile, LINK_ALL) != nullptr)
@@ -576,11 +642,35 @@ int16_t FeatureTree_MoveHoleTo(EntData* hole, const Pt3D& point) {
         return 0;
     // The snapshot comes before the hole changes, so that Undo gives back the old point.
     RecordRebuilt(hole);
+    // A hole is cut where the points that place it stand: the moved hole has
+    // one placement, at the new point, in place of them all.
+    SaveLinks(hole);
+    for (EntData* p : HolePoints(hole)) {
+        SaveLinks(p);
+        link_Unlink(p, hole);
+    }
     solid->AssignPts(&onBody, 1);
     HoleBossFields fields = solid->HoleBossData();
     fields.faceId = face;
     fields.u = u;
     fields.v = v;
+    // The placement is a visible point already standing there, or a new one,
+    // as the hole tool places its holes. The point links to the hole as it is
+    // found or made, before its links could be recorded: that link is made
+    // again once they are, so that Undo leaves the point no link to the hole.
+    EntData* anchor = nullptr;
+    soltool_FindOrMakeAnchorPoint(hole, &anchor, 0);
+    if (anchor != nullptr) {
+        const LinkRecord* made = ParentRecord(hole, anchor, kHoleLink);
+        const uint8_t state = made != nullptr ? made->state : LINK_STATE_NORMAL;
+        link_Unlink(anchor, hole);
+        SaveLinks(anchor);
+        link_Add(anchor, hole, kHoleLink, 0, state);
+    }
+    if (anchor == nullptr) {
+        step.Fail();
+        return 0;
+    }
     solid->UpdateFeatureRefs();
     if (!FeatureTree_RegenerateAfterEdit(hole)) {
         step.Fail();
@@ -642,10 +732,13 @@ int16_t FeatureTree_MoveHole(EntData* hole, EntData* owner) {
         if (gLeaveTool == 101 && g_hasTyped) {
             gLeaveTool = 0;
             result = FeatureTree_MoveHoleTo(hole, g_typed);
-        } else if (gLeaveTool == 0 && face > 0) {
-            // A face picked without typed values: the hole goes to the face's
-            // point nearest its present point.
-            result = FeatureTree_MoveHoleTo(hole, hole->RefPts(0));
+        } else if (gLeaveTool == 0 && face > 0 && gSelect->Count() > 0) {
+            // A face picked without typed values: the pick's record keeps
+            // where the click met the face, and the hole goes there. The face
+            // leaves the selection before the rebuild gives it a new id.
+            const Pt3D clicked = gSelect->Record(0).Point(0);
+            gSelect->DeselectAll(true);
+            result = FeatureTree_MoveHoleTo(hole, clicked);
         }
     }
     (void)owner;

@@ -30,7 +30,9 @@ int32_t FeatureTree_ParentIndex(EntData* dependent, EntData* entity, uint8_t typ
 
 // ---- profiles and sections ----
 // The picked curve takes the profile's place in the dependent above (every
-// dependent at the top level). 1 when replaced.
+// dependent at the top level). When the profile's dependents end at a symbol,
+// copies of the picked entity join that symbol's definition instead and the
+// profile is deleted. 1 when replaced.
 int16_t FeatureTree_ReplaceProfile(EntData* profile, EntData* above);
 int16_t FeatureTree_ReplaceProfileWith(EntData* profile, EntData* above, EntData* picked);
 // A picked curve joins the net or skin the section belongs to, after it or,
@@ -60,8 +62,9 @@ int16_t FeatureTree_RemoveHolePoint(EntData* point);
 int16_t FeatureTree_ReplaceHolePoint(EntData* point);
 int16_t FeatureTree_ReplaceHolePointWith(EntData* point, EntData* picked);
 
-// Moves the hole: the user picks a point on a face of the chain's result or
-// types X, Y and Z into the edit bar. 1 when moved.
+// Moves the hole: the user clicks a point on a face of the chain's result (the
+// hole goes where the click met the face) or types X, Y and Z into the edit
+// bar. 1 when moved.
 int16_t FeatureTree_MoveHole(EntData* hole, EntData* owner);
 // The hole's first point in the edit bar's three fields, and the bar's callback.
 void FeatureTree_FillEditBarFromHole(EntData* hole);
@@ -72,7 +75,8 @@ bool FeatureTree_ReadHoleValues(const std::vector<std::string>& texts, Pt3D* out
 // The edit bar's callback while a hole is moved: on Enter, good values end the point pick.
 int16_t FeatureTree_OnHoleValuesTyped(const std::vector<std::string>& texts, int16_t flag);
 // Moves the hole to the point projected onto the body of its previous feature
-// (the chain's result when it has none). 1 when moved and rebuilt.
+// (the chain's result when it has none): the points that placed it give way
+// to one placement point there. 1 when moved and rebuilt.
 int16_t FeatureTree_MoveHoleTo(EntData* hole, const Pt3D& point);
 // Updates the hole and regenerates what depends on it; on failure the
 // message of the hole is shown. Whether it succeeded.

@@ -45,16 +45,6 @@ std::string LinksOf(const EntData& e) {
     return text;
 }
 
-tvk::Id FaceWithNormal(const tvk::Body& body, const Pt3D& n) {
-    for (int f = 0; f < body.faceCount(); ++f) {
-        Pt3D normal;
-        if (GEI_PlanarFaceNormal(body, f, &normal) &&
-            std::abs(normal.x - n.x) + std::abs(normal.y - n.y) + std::abs(normal.z - n.z) < 1e-9)
-            return body.faceId(f);
-    }
-    return tvk::kNoId;
-}
-
 }  // namespace
 
 // A solid rebuilt from its links gets fresh face and edge ids (the kernel
@@ -139,27 +129,6 @@ std::string BrokenLinkPairs() {
     return broken;
 }
 
-std::vector<std::string> ChainNames(EntData* solid) {
-    std::vector<std::string> names;
-    EntData* top = Solid_FindTopSolid(solid);
-    for (EntData* s = top; s != nullptr && names.size() < 1000;) {
-        names.emplace_back(s->HasName() ? s->Name() : "?");
-        EntData* next = nullptr;
-        if (!link_FindHistoryChild(s, 1, &next, true))
-            break;
-        s = next;
-    }
-    return names;
-}
-
-double ResultVolume(EntData* solid) {
-    auto* owner = dynamic_cast<SolidClass*>(Solid_FindFeatureOwner(solid, false, false));
-    double v = -1;
-    if (owner != nullptr && owner->Body())
-        tvk::volume(*owner->Body(), v);
-    return v;
-}
-
 void FeatureCommandsTest::SetUp() {
     EntEditFixture::SetUp();
     if (HasFatalFailure())
@@ -173,67 +142,13 @@ void FeatureCommandsTest::TearDown() {
 }
 
 void FeatureCommandsTest::MakeChain(bool blend, bool shell, bool blendOnRim) {
-    points_.clear();
-    blend_ = nullptr;
-    shell_ = nullptr;
-    block_ = Put(new BlockClass(Pt3D(0, 0, -2), 10, 10, 2), "Block");
-    ASSERT_EQ(block_->Update(), 1);
-    hole_ = new HoleClass(solidsub::holePlain, GEI_DEPTH_THROUGH, GEI_DEPTH_BLIND);
-    hole_->SetDiameter(1.0, false);
-    link_Add(block_, hole_, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
-    for (const Pt3D& p : {Pt3D(-3, -3, 0), Pt3D(0, 2, 0), Pt3D(3, -1, 0)}) {
-        auto* placement = new PointClass(p);
-        link_Add(placement, hole_, LINK_FEATURE_POINT, 0, LINK_STATE_NORMAL);
-        ModelList->Append(placement);
-        points_.push_back(placement);
-    }
-    ASSERT_EQ(hole_->Update(), 1);
-    Put(hole_, "Hole");
-    block_->Flags().hiddenState = 1;
-    SolidClass* last = hole_;
-    if (blend) {
-        blend_ = new BlendSolidClass();
-        blend_->SetSubType(235);
-        const tvk::Body& body = *hole_->Body();
-        const tvk::Body& plate = *block_->Body();
-        auto plateHas = [&](tvk::Id id) {
-            for (int e = 0; e < plate.edgeCount(); ++e)
-                if (plate.edgeId(e) == id)
-                    return true;
-            return false;
-        };
-        // One top edge along x of the plate, or the top rim of a hole.
-        for (int e = 0; e < body.edgeCount(); ++e) {
-            tvk::EdgeEnds ends;
-            if (!tvk::edgeEnds(body, e, ends) || ends.start.z < -1e-9 || ends.end.z < -1e-9)
-                continue;
-            if (blendOnRim ? plateHas(body.edgeId(e))
-                           : std::fabs(ends.start.y - ends.end.y) > 1e-9 || !plateHas(body.edgeId(e)))
-                continue;
-            int32_t f1 = -1, f2 = -1;
-            soltool_EdgeFaces(hole_, body.edgeId(e), &f1, &f2);
-            blend_->SetEdgeBlend(body.edgeId(e), f1, f2, blendOnRim ? 0.2 : 0.5, 1);
-            break;
-        }
-        blend_->data.D1 = blendOnRim ? 0.2 : 0.5;
-        link_Add(hole_, blend_, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
-        ASSERT_EQ(blend_->Update(), 1);
-        Put(blend_, "Blend");
-        hole_->Flags().hiddenState = 1;
-        last = blend_;
-    }
-    if (shell) {
-        shell_ = new ShellSolidClass();
-        shell_->SetSubType(solidsub::shell);
-        const tvk::Id bottom = FaceWithNormal(*last->Body(), Pt3D(0, 0, -1));
-        ASSERT_NE(bottom, tvk::kNoId);
-        shell_->SetFaceThickness(bottom, 0, 0);
-        shell_->data.D1 = 0.2;
-        link_Add(last, shell_, LINK_SOLID_SHELL, 0, LINK_STATE_HISTORY);
-        ASSERT_EQ(shell_->Update(), 1);
-        Put(shell_, "Shell");
-        last->Flags().hiddenState = 1;
-    }
+    FeatureChain chain;
+    ASSERT_TRUE(chain_Make(blend, shell, blendOnRim, &chain));
+    block_ = chain.block;
+    hole_ = chain.hole;
+    blend_ = chain.blend;
+    shell_ = chain.shell;
+    points_ = chain.points;
 }
 
 void FeatureCommandsTest::MakeHoleChain(int holes) {

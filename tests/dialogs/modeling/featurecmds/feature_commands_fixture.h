@@ -1,8 +1,6 @@
 // The set-up of the feature command tests: the program's wiring with one
 // drawing window and its undo history, the Design Explorer showing the
-// Feature Tree, and feature chains over real kernel bodies: a 10 x 10 x 2
-// plate, a hole feature through it at three placement points, a blend of one
-// top edge and a shell open at the bottom. A snapshot of the model (every
+// Feature Tree, and the feature chains of feature_chain_model.h. A snapshot of the model (every
 // entity's document record, header and link list; a solid's record without
 // the persistent ids a rebuild makes anew) tells whether Undo gave back
 // exactly what was there.
@@ -21,6 +19,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
+#include "tests/dialogs/modeling/featurecmds/feature_chain_model.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
 
 namespace torvex::test {
@@ -43,10 +42,6 @@ std::string SnapshotDifference(const ModelSnapshot& a, const ModelSnapshot& b);
 // The records of the model whose pair is broken: no counterpart on the other
 // entity with the opposite role, the same kind, state and id (empty when none).
 std::string BrokenLinkPairs();
-// The names of the features of the solid's chain from its top, in order.
-std::vector<std::string> ChainNames(EntData* solid);
-// The volume of the chain's current result.
-double ResultVolume(EntData* solid);
 
 class FeatureCommandsTest : public EntEditFixture {
   public:
@@ -67,9 +62,9 @@ class FeatureCommandsTest : public EntEditFixture {
     // delete purge): each hole on the previous one.
     void MakeHoleChain(int holes);
 
-    static constexpr double kPlate = 200.0;
-    static double HolesVolume() { return 3 * M_PI * 0.25 * 2.0; }
-    static double BlendVolume() { return (1.0 - M_PI / 4.0) * 0.25 * 10.0; }
+    static constexpr double kPlate = FeatureChain::kPlate;
+    static double HolesVolume() { return FeatureChain::HolesVolume(); }
+    static double BlendVolume() { return FeatureChain::BlendVolume(); }
 
     SolidClass* block_ = nullptr;
     HoleClass* hole_ = nullptr;

@@ -3,6 +3,10 @@
 //     record of a given parent, its counterpart on the new parent;
 //   - a curve inserted into a 2 x 2 net lands in the direction the yes/no
 //     answer gives, and the first direction's count follows;
+//   - a profile whose dependents end at a symbol is replaced in the symbol's
+//     definition: a copy of the picked curve joins its members, hidden on the
+//     members' layer, the old profile is deleted, the layers are as before,
+//     and one Undo takes the whole edit back;
 //   - a skin of three sections gives one up and keeps two; a skin of two
 //     refuses, recording nothing and keeping the user's earlier command;
 //   - hole points: a point that places the hole already is not linked twice,
@@ -10,14 +14,18 @@
 //     (no limit), and each edit is one step that Undo takes back;
 //   - typed hole coordinates read as C-locale numbers under a comma-decimal
 //     locale, bad text refused with a message; the moved hole lands on the
-//     previous feature's body and Undo gives back its old point.
+//     previous feature's body, placed by one point there (one standing there
+//     already, else a new one), and Undo gives back its point and placements.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/dialogs/modeling/featurecmds/FeatureCmdTexts.h"
 #include "modeling/dialogs/modeling/featurecmds/FeatureInputCmds.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -129,6 +137,84 @@ TEST_F(FeatureInputs, ANetCurveGoesIntoTheDirectionTheAnswerGives) {
     }
 }
 
+TEST_F(FeatureInputs, AProfileInsideASymbolIsReplacedInItsDefinitionAsOneStep) {
+    ASSERT_NE(CurrentLayerTable, nullptr);
+
+    // A skin of two sections that is a member of a definition, as members lie
+    // outside editing: hidden, on the members' layer.
+    SymbolClass* definition = nullptr;
+    ASSERT_TRUE(symbol_NewDefinition(&definition, Pt3D(0, 0, 0), "Bracket"));
+    LineClass* profile = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* other = Line(Pt3D(0, 2, 1), Pt3D(4, 2, 1));
+    ASurfClass* skin = Surface(13, LINK_SURFACE_SKIN, {profile, other});
+    ASSERT_EQ(skin->Update(), 1);
+    link_Add(skin, definition, LINK_SYMBOL, 0, LINK_STATE_ATTACHED);
+    for (EntData* e : std::vector<EntData*>{definition, profile, other, skin}) {
+        e->Flags().layer = SYMBOL_MEMBER_LAYER;
+        e->Flags().hiddenState = 1;
+    }
+    LineClass* picked = Line(Pt3D(0, -3, 0), Pt3D(5, -3, 0));
+    LineClass* earlier = Line(Pt3D(9, 9, 0), Pt3D(9, 8, 0));
+    ASSERT_TRUE(history_->InitList("earlier", 1));
+    earlier->Undo(UNDO_FLAGS, 0);
+    earlier->Flags().hiddenState = 1;
+    history_->CloseList();
+    const int16_t before = UndoCount();
+    // The program makes the clipboard list with its state; the fixture's
+    // state came first and has none. Without it nothing can be copied: the
+    // profile stays and nothing is recorded.
+    if (!globals->ClipboardList) {
+        EXPECT_EQ(FeatureTree_ReplaceProfileWith(profile, nullptr, picked), 0);
+        EXPECT_EQ(UndoCount(), before);
+        EXPECT_EQ(profile->Flags().deleteState, ENT_LIVE);
+        globals->ClipboardList = std::unique_ptr<EntListClass, ClipboardListDeleter>(
+            app_ClipboardListPort().make(), ClipboardListDeleter{app_ClipboardListPort()});
+    }
+    const int16_t layer = CurrentLayerTable->GetCurrentIndex();
+    std::vector<int16_t> visible;
+    for (int16_t id = CurrentLayerTable->GetFirst(2, 1, -1); id >= 0;
+         id = CurrentLayerTable->GetNext(id, 2, 1, -1))
+        visible.push_back(CurrentLayerTable->IsVisible(id));
+    const ModelSnapshot start = TakeSnapshot();
+
+    ASSERT_EQ(FeatureTree_ReplaceProfileWith(profile, nullptr, picked), 1);
+    EXPECT_EQ(UndoCount(), before + 1) << "one step for the whole edit";
+    EXPECT_EQ(history_->TopUndoCmd()->Name(), Text(FEATCMD_TEXT_EDIT_INPUTS));
+    EXPECT_EQ(profile->Flags().deleteState, ENT_DELETED);
+    std::vector<EntData*> copies;
+    for (EntData* m : Linked(definition, LINK_ROLE_CHILD, LINK_SYMBOL))
+        if (m != skin)
+            copies.push_back(m);
+    ASSERT_EQ(copies.size(), 1u) << "the picked curve's copy joins the members";
+    EXPECT_NE(copies[0], picked);
+    EXPECT_EQ(copies[0]->Type(), ENT_LINE);
+    EXPECT_NEAR(Pt3D_Distance(copies[0]->RefPts(0), picked->RefPts(0)), 0.0, 1e-9);
+    for (EntData* e : std::vector<EntData*>{definition, skin, copies[0]}) {
+        EXPECT_EQ(e->GetLayer(), SYMBOL_MEMBER_LAYER);
+        EXPECT_EQ(e->Flags().hiddenState, 1);
+    }
+    EXPECT_EQ(picked->Flags().deleteState, ENT_LIVE);
+    EXPECT_TRUE(Linked(picked, LINK_ROLE_PARENT, LINK_SYMBOL).empty()) << "the picked curve is not a member";
+    EXPECT_EQ(CurrentLayerTable->GetCurrentIndex(), layer);
+    std::vector<int16_t> visibleAfter;
+    for (int16_t id = CurrentLayerTable->GetFirst(2, 1, -1); id >= 0;
+         id = CurrentLayerTable->GetNext(id, 2, 1, -1))
+        if (visibleAfter.size() < visible.size())
+            visibleAfter.push_back(CurrentLayerTable->IsVisible(id));
+    EXPECT_EQ(visibleAfter, visible);
+    EXPECT_EQ(BrokenLinkPairs(), "");
+
+    undo_Undo(0);
+    EXPECT_EQ(UndoCount(), before) << "the earlier command is still on the history";
+    EXPECT_EQ(earlier->Flags().hiddenState, 1);
+    const ModelSnapshot back = TakeSnapshot();
+    ASSERT_GE(back.size(), start.size());
+    EXPECT_EQ(SnapshotDifference(ModelSnapshot(back.begin(), back.begin() + static_cast<long>(start.size())),
+                                 start),
+              "");
+    EXPECT_EQ(Linked(definition, LINK_ROLE_CHILD, LINK_SYMBOL), std::vector<EntData*>{skin});
+}
+
 TEST_F(FeatureInputs, ASkinGivesUpASectionOnlyWhileItKeepsTwo) {
     const std::vector<EntData*> sections{Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0)),
                                          Line(Pt3D(0, 1, 1), Pt3D(4, 1, 1)),
@@ -234,12 +320,44 @@ TEST_F(FeatureInputs, AMovedHoleLandsOnThePreviousBodyAndUndoGivesBackItsPoint) 
     Put(hole, "Hole");
     block->Flags().hiddenState = 1;
     const Pt3D old = hole->RefPts(0);
+    const ModelSnapshot start = TakeSnapshot();
     ASSERT_EQ(FeatureTree_MoveHoleTo(hole, Pt3D(1, 2, 5)), 1);
     EXPECT_EQ(UndoCount(), 1);
+    // The hole is cut at the projection onto the plate's top, placed by one
+    // point there; the point it had no longer places it.
+    ASSERT_EQ(hole->NumDefPts(), 1);
+    EXPECT_NEAR(Pt3D_Distance(hole->RefPts(0), Pt3D(1, 2, 0)), 0.0, 1e-6);
+    const std::vector<EntData*> placing = Linked(hole, LINK_ROLE_CHILD, LINK_FEATURE_POINT);
+    ASSERT_EQ(placing.size(), 1u);
+    EXPECT_NE(placing[0], placement);
+    EXPECT_NEAR(Pt3D_Distance(placing[0]->RefPts(0), Pt3D(1, 2, 0)), 0.0, 1e-6);
+    EXPECT_EQ(BrokenLinkPairs(), "");
+    hole->Update();
+    EXPECT_NEAR(Pt3D_Distance(hole->RefPts(0), Pt3D(1, 2, 0)), 0.0, 1e-6) << "a rebuild put the hole back";
+    EXPECT_NEAR(ResultVolume(hole), kPlate - M_PI * 0.25 * 2.0, 1e-3);
     undo_Undo(0);
     EXPECT_NEAR(hole->RefPts(0).x, old.x, 1e-9);
     EXPECT_NEAR(hole->RefPts(0).y, old.y, 1e-9);
     EXPECT_NEAR(hole->RefPts(0).z, old.z, 1e-9);
+    EXPECT_EQ(Linked(hole, LINK_ROLE_CHILD, LINK_FEATURE_POINT), std::vector<EntData*>{placement});
+    EXPECT_EQ(BrokenLinkPairs(), "");
+    // The point made for the move stays in the list, taken out of the model.
+    const ModelSnapshot back = TakeSnapshot();
+    ASSERT_GE(back.size(), start.size());
+    EXPECT_EQ(SnapshotDifference(ModelSnapshot(back.begin(), back.begin() + static_cast<long>(start.size())),
+                                 start),
+              "");
+
+    // A point standing where the hole goes places it: no second point is made.
+    auto* there = new PointClass(Pt3D(-2, 3, 0));
+    there->Flags().shown = 1;
+    ModelList->Append(there);
+    ASSERT_EQ(FeatureTree_MoveHoleTo(hole, Pt3D(-2, 3, 1)), 1);
+    EXPECT_EQ(Linked(hole, LINK_ROLE_CHILD, LINK_FEATURE_POINT), std::vector<EntData*>{there});
+    undo_Undo(0);
+    EXPECT_TRUE(Linked(there, LINK_ROLE_PARENT, LINK_FEATURE_POINT).empty())
+        << "the found point keeps a link";
+    EXPECT_EQ(BrokenLinkPairs(), "");
 }
 
 }  // namespace
