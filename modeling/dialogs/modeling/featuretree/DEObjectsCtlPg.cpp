@@ -184,7 +184,10 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
             break;
     }
     Walk(ExpandMode::Save);
-    tree_->DeleteAllItems();
+    // The rows the build keeps come back as new ones: unselected, and with
+    // no label edit open on them.
+    tree_->EndInPlaceEdit(true);
+    tree_->GetTreeData()->ClearSelection(nullptr, false);
     FeatureTree_ResetItemTable();
     FeatureTree_Build(this);
     Walk(ExpandMode::Restore);

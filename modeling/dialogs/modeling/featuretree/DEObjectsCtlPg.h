@@ -8,8 +8,9 @@
 // find their rows without walking the tree. It grows with the tree and is
 // emptied together with it.
 //
-// A full rebuild deletes and makes every row again; the expanded state of the
-// rows survives it in a table kept by entity id (never saved): an entity comes
+// A full rebuild makes the tree again from the selection, keeping the rows
+// that did not change (FeatureTreeBuild.h); the expanded state of the rows
+// survives it in a table kept by entity id (never saved): an entity comes
 // back expanded when any of its rows was expanded before. Entities that drop
 // out of the tree keep their state for when they come back.
 #pragma once
