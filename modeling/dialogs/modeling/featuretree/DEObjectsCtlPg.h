@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,7 +86,8 @@ void FeatureTree_ResetItemTable();
 void FeatureTree_ForgetEntity(const EntData* entity);
 // The table's entries in creation order.
 const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTable();
-// The rows recorded for the entity (null when none).
+// The rows recorded for the entity in creation order (null when none); the
+// list is good until the next call or the next change to the table.
 const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity);
 
 // ---- badges ----

@@ -106,6 +106,7 @@ void kelDEObjsTreeItem::Remake(const char* name) {
     if (name == nullptr || made == nullptr || std::strcmp(made, name) != 0)
         kelDETreeItem::SetText(name);
     inCycle_ = false;
+    walkPlaced_ = false;
     placed_ = 0;
 }
 

@@ -2,6 +2,7 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,20 +28,23 @@ constexpr uint8_t kHolder = 53;
 constexpr uint32_t kChildConnector = 0x40;
 constexpr uint32_t kParentConnector = 0x8000;
 
-// The (row, entity) pairs placed so far in this build: a chain whose history
-// links loop comes back to a row it already has beside it.
-struct PairHash {
-    size_t operator()(const std::pair<const void*, const void*>& p) const {
-        return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
-    }
-};
-std::unordered_set<std::pair<const void*, const void*>, PairHash> g_placed;
 // The rows placed at the top level so far in this build, and the link-group
 // rows placed (the entity rows are in the item table).
 int32_t g_rootPlaced = 0;
 std::vector<kelDEObjsTreeItem*> g_groupRows;
 
 void FillFromSelection(kelDEObjectsCtlPgC* page);
+
+// Whether the walk placed a row of the entity below the row already in this
+// build: a chain whose history links loop comes back to a row it already has
+// beside it. The rows of an entity come from the item table's index.
+bool WalkPlacedBelow(const EntData* entity, const kelDEObjsTreeItem* parent) {
+    if (const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(entity))
+        for (const kelDEObjsTreeItem* row : *rows)
+            if (row->WalkPlaced() && row->LogicalParent() == parent)
+                return true;
+    return false;
+}
 
 bool Live(const EntData* e) {
     return e != nullptr && e->Flags().deleteState == ENT_LIVE;
@@ -140,6 +144,38 @@ kelDEObjsTreeItem* PlaceRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjs
     return item;
 }
 
+// Whether the entity has live dependents that its row's link groups show:
+// most rows have none, and one walk of the links then spares the groups'
+// own walks, one per link type.
+struct GroupLinks {
+    bool outputs = false;
+    bool render = false;
+};
+GroupLinks GroupLinksOf(const EntData* entity) {
+    GroupLinks found;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (r->role != LINK_ROLE_PARENT || !Live(r->other))
+            continue;
+        switch (r->type) {
+            case LINK_CONSTRAINTS:
+            case LINK_HATCH:
+            case LINK_DIMENSION:
+                found.outputs = true;
+                break;
+            case LINK_RENDER_PROPS:
+            case LINK_RENDER_DECAL:
+                found.render = true;
+                break;
+            case LINK_SOLID_PIPE:
+                found.render = found.render || entity->Type() == ENT_LIGHT;
+                break;
+            default:
+                break;
+        }
+    }
+    return found;
+}
+
 // Sets a text of the row only when it differs: every change moves the layout.
 void SetPrefixOf(kelDEObjsTreeItem* row, const char* prefix) {
     if (!SameText(row->GetPrefix(), prefix))
@@ -191,7 +227,6 @@ kelDEObjsTreeItem* AddGroupRow(kelDEObjectsCtlPgC* page, kelDEObjsTreeItem* item
 }  // namespace
 
 void FeatureTree_ResetBuildState() {
-    g_placed.clear();
     g_rootPlaced = 0;
     g_groupRows.clear();
 }
@@ -234,6 +269,11 @@ bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* it
 }
 
 std::string FeatureTree_Suffix(EntData* entity) {
+    char text[FEATURETREE_SUFFIX_SIZE];
+    return FeatureTree_FormatSuffix(entity, text);
+}
+
+const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
     int parents = 0, dependents = 0, history = 0;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
         if (!Live(r->other))
@@ -246,8 +286,20 @@ std::string FeatureTree_Suffix(EntData* entity) {
                 ++history;
         }
     }
-    char text[48];
-    std::snprintf(text, sizeof text, " [%d/%d/%d]", parents, dependents, history);
+    // Three counts of at most 11 characters each and their five marks fit the
+    // buffer. Written by hand: a rebuild makes one suffix per row, and the
+    // general formatter costs more than the rest of a row's text.
+    char* out = text;
+    char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
+    *out++ = ' ';
+    *out++ = '[';
+    out = std::to_chars(out, end, parents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, dependents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, history).ptr;
+    *out++ = ']';
+    *out = 0;
     return text;
 }
 
@@ -329,10 +381,11 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
         return parent;
     }
     if (item == nullptr) {
-        const bool again = !g_placed.insert({parent, entity}).second;
+        const bool again = WalkPlacedBelow(entity, parent);
         item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
         if (item == nullptr)
             return nullptr;
+        item->SetWalkPlaced();
         // A repeat of an entity above, or beside in a flat chain, ends the
         // branch: a link cycle shows once more, marked, and the build ends.
         if (again || FeatureTree_IsOnItemPath(entity, parent)) {
@@ -359,13 +412,28 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
         if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other))
             FeatureTree_BuildItems(page, r->other, parent, entity, outputs);
-    // The other inputs below this feature's row, the last linked first.
-    std::vector<EntData*> inputs;
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
-        if (r->role == LINK_ROLE_CHILD && r->state != LINK_STATE_HISTORY && Live(r->other))
-            inputs.push_back(r->other);
-    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
-        EntData* input = *it;
+    // The other inputs below this feature's row, the last linked first. Most
+    // features have a few: they are gathered on the stack, a longer list on
+    // the heap.
+    constexpr size_t kFewInputs = 8;
+    EntData* few[kFewInputs];
+    std::vector<EntData*> many;
+    size_t count = 0;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (r->role != LINK_ROLE_CHILD || r->state == LINK_STATE_HISTORY || !Live(r->other))
+            continue;
+        if (count < kFewInputs) {
+            few[count] = r->other;
+        } else {
+            if (many.empty())
+                many.assign(few, few + kFewInputs);
+            many.push_back(r->other);
+        }
+        ++count;
+    }
+    EntData* const* inputs = many.empty() ? few : many.data();
+    for (size_t n = count; n-- > 0;) {
+        EntData* input = inputs[n];
         if (!outputs && FeatureTree_IsOnItemPath(input, item))
             continue;
         if (IsSolid(input) && input->IsSubType() != kInstanceVariant && input->IsSubType() != kSplit) {
@@ -392,7 +460,9 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
         return nullptr;
     if (page->GetTreeControl() == nullptr)
         return nullptr;
-    char name[256] = {};
+    // The name ends where the entity writes its end.
+    char name[256];
+    name[0] = 0;
     entity->GetName(name, sizeof name);
     kelDEObjsTreeItem* item = PlaceRow(page, entity, parent, name);
     if (item == nullptr)
@@ -405,10 +475,12 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
     FeatureTree_UpdateItemBadge(entity, item);
     FeatureTree_RegisterItem(item, entity);
     item->SetExpanded(1, false, nullptr);
-    SetSuffixOf(item, FeatureTree_Suffix(entity).c_str());
-    if (outputs)
+    char suffix[FEATURETREE_SUFFIX_SIZE];
+    SetSuffixOf(item, FeatureTree_FormatSuffix(entity, suffix));
+    const GroupLinks groups = GroupLinksOf(entity);
+    if (outputs && groups.outputs)
         FeatureTree_AddOutputLinks(page, entity, item);
-    if (FeatureTree_HasRenderLinks(entity->Type()))
+    if (groups.render && FeatureTree_HasRenderLinks(entity->Type()))
         FeatureTree_AddRenderLinks(page, entity, item);
     return item;
 }

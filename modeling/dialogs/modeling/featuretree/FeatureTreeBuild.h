@@ -47,6 +47,9 @@ bool FeatureTree_HasRenderLinks(int32_t typeCode);
 bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* item);
 // " [parents/dependents/history dependents]", live links only.
 std::string FeatureTree_Suffix(EntData* entity);
+// The same into the buffer, which is answered.
+inline constexpr int FEATURETREE_SUFFIX_SIZE = 48;
+const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]);
 
 // Forgets the rows placed by the last build (the tree was emptied, or a
 // build begins).
