@@ -87,6 +87,9 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
             state.save = g_save;
             return;
         }
+        // A row without children keeps no expanded state.
+        if (item->GetChildTree() == nullptr)
+            return;
         // An entity no rebuild has seen shows expanded, as the builder made its row.
         const auto known = g_expanded.find(item->EntityId());
         item->SetExpanded(known == g_expanded.end() || known->second.expanded ? 1 : 0, false, nullptr);
