@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -126,7 +125,10 @@ kelDEObjsTreeItem* PlaceRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjs
         if (same) {
             old->Remake(name);
             old->ClearItemFlags(kChildConnector | kParentConnector);
-            parent != nullptr ? parent->CountPlacedChild() : void(++g_rootPlaced);
+            if (parent != nullptr)
+                parent->CountPlacedChild();
+            else
+                ++g_rootPlaced;
             return old;
         }
         list->DeleteFrom(at);
