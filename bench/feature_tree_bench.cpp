@@ -103,7 +103,9 @@ kelDEObjectsCtlPgC* ShownPage(benchmark::State& state) {
     return page;
 }
 
-void BM_RebuildAgainstOneWalk(benchmark::State& state) {
+// The rebuild of one selected chain against the walk; with emptied, the
+// tree is emptied (untimed) before each timed rebuild.
+void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
     kelDEObjectsCtlPgC* page = ShownPage(state);
     if (page == nullptr)
         return;
@@ -118,31 +120,10 @@ void BM_RebuildAgainstOneWalk(benchmark::State& state) {
         return;
     size_t sink = 0;
     const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { page->Rebuild(FEATURETREE_REBUILD); }); },
-        [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
-    benchmark::DoNotOptimize(sink);
-    bench::ReportRatio(state, t.ours, t.reference);
-    EntListClass::DeleteAll(ModelList);
-}
-BENCHMARK(BM_RebuildAgainstOneWalk)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-
-void BM_RebuildIntoEmptyTree(benchmark::State& state) {
-    kelDEObjectsCtlPgC* page = ShownPage(state);
-    if (page == nullptr)
-        return;
-    EntListClass::DeleteAll(ModelList);
-    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
-    SelectOnly(result);
-    size_t sink = 0;
-    const bench::Totals t = bench::Interleaved(
         state,
         [&] {
-            page->Rebuild(FEATURETREE_EMPTY);
+            if (emptied)
+                page->Rebuild(FEATURETREE_EMPTY);
             return bench::TimeOf([&] {
                 page->Rebuild(FEATURETREE_REBUILD);
                 // Laid out as the next paint lays it out.
@@ -155,6 +136,19 @@ void BM_RebuildIntoEmptyTree(benchmark::State& state) {
     page->Rebuild(FEATURETREE_EMPTY);
     EntListClass::DeleteAll(ModelList);
 }
+
+void BM_RebuildAgainstOneWalk(benchmark::State& state) {
+    RebuildAgainstOneWalk(state, false);
+}
+void BM_RebuildIntoEmptyTree(benchmark::State& state) {
+    RebuildAgainstOneWalk(state, true);
+}
+BENCHMARK(BM_RebuildAgainstOneWalk)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_RebuildIntoEmptyTree)
     ->Arg(100)
     ->Arg(500)
