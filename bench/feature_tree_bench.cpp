@@ -3,10 +3,16 @@
 //
 // BM_RebuildAgainstOneWalk: one selected solid whose chain holds 100, 500 or
 // 2,000 features (each with one input curve). Ours: the page's full rebuild
-// (rows made, laid out and measured; their repaint waits for the next paint pass).
+// of the tree it shows (every row's name, picture, badge, counts and link
+// groups read again; the rows that did not change kept, so nothing is laid
+// out or measured again; the repaint waits for the next paint pass).
 // The reference: one walk from the chain's result down its history that
 // visits every feature and its links once and makes the text a row shows
 // (name and link counts). Target: the counter "ratio" at most 3.
+//
+// BM_RebuildIntoEmptyTree: the same with the tree emptied before each timed
+// rebuild (untimed), so that every row is made, laid out and measured: the
+// first showing of a selection.
 //
 // BM_RebuildAmongOtherEntities: the same rebuild of a 500-feature chain in a
 // model that also holds 100,000 other entities, against the rebuild of an
@@ -33,6 +39,7 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/selection/selection.h"
+#include "modeling/ui/treectl/treectl.h"
 #include "modeling/windows/winclasses.h"
 
 namespace {
@@ -96,7 +103,9 @@ kelDEObjectsCtlPgC* ShownPage(benchmark::State& state) {
     return page;
 }
 
-void BM_RebuildAgainstOneWalk(benchmark::State& state) {
+// The rebuild of one selected chain against the walk; with emptied, the
+// tree is emptied (untimed) before each timed rebuild.
+void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
     kelDEObjectsCtlPgC* page = ShownPage(state);
     if (page == nullptr)
         return;
@@ -111,13 +120,36 @@ void BM_RebuildAgainstOneWalk(benchmark::State& state) {
         return;
     size_t sink = 0;
     const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { page->Rebuild(FEATURETREE_REBUILD); }); },
+        state,
+        [&] {
+            if (emptied)
+                page->Rebuild(FEATURETREE_EMPTY);
+            return bench::TimeOf([&] {
+                page->Rebuild(FEATURETREE_REBUILD);
+                // Laid out as the next paint lays it out.
+                benchmark::DoNotOptimize(page->GetTreeControl()->GetRowCount());
+            });
+        },
         [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
     benchmark::DoNotOptimize(sink);
     bench::ReportRatio(state, t.ours, t.reference);
+    page->Rebuild(FEATURETREE_EMPTY);
     EntListClass::DeleteAll(ModelList);
 }
+
+void BM_RebuildAgainstOneWalk(benchmark::State& state) {
+    RebuildAgainstOneWalk(state, false);
+}
+void BM_RebuildIntoEmptyTree(benchmark::State& state) {
+    RebuildAgainstOneWalk(state, true);
+}
 BENCHMARK(BM_RebuildAgainstOneWalk)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_RebuildIntoEmptyTree)
     ->Arg(100)
     ->Arg(500)
     ->Arg(2000)

@@ -291,6 +291,29 @@ void kelTree::DeleteAll() {
     kelTree_TouchLayout();
 }
 
+void kelTree::DeleteFrom(int32_t index) {
+    if (index <= 0) {
+        DeleteAll();
+        return;
+    }
+    if (index >= GetCount())
+        return;
+    while (GetCount() > index) {
+        kelTreeItem* item = items_.back();
+        int32_t selected = item->selected_ != 0 ? 1 : 0;
+        if (item->children_ != nullptr)
+            selected += item->children_->selectedBelow_;
+        if (selected != 0)
+            CountSelected(-selected, item);
+        items_.pop_back();
+        item->listed_ = false;
+        delete item;
+    }
+    // The held range may name positions past the end now; the walks that use
+    // it stop at the list's end.
+    kelTree_TouchLayout();
+}
+
 bool kelTree::SetExpandedAll(int16_t state, bool recursive) {
     bool any = false;
     for (std::size_t i = 0; i < items_.size(); ++i) {

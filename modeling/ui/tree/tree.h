@@ -142,6 +142,9 @@ class kelTree {
     kelTreeItem* FindItemByData(uintptr_t data, bool recursive, bool includeCollapsed, bool fromRoot);
     // Deletes every item, last first, and empties the list.
     void DeleteAll();
+    // Deletes the items at the position and after it, last first; nothing
+    // when the list ends before it.
+    void DeleteFrom(int32_t index);
     // Sets the expanded state of every item that has children; true when
     // anything changed (with recursive, below too).
     bool SetExpandedAll(int16_t state, bool recursive);

@@ -425,6 +425,98 @@ TEST_F(FeatureTreeTest, ExpandedRowsSurviveARebuildAndAnEntityShownTwiceIsExpand
     EXPECT_EQ(RowOf(one)->IsExpanded(), 1);
 }
 
+// A rebuild keeps the rows that still stand for the same entity in the same
+// place, and whatever changed between two rebuilds, the tree ends exactly as
+// a build into an empty tree makes it: texts, pictures, badges, expansion,
+// selection, connectors, logical parents and cycle marks.
+TEST_F(FeatureTreeTest, ARebuildKeepsUnchangedRowsAndEndsAsAFreshBuild) {
+    // Every row's full state, depth first.
+    const auto state = [] {
+        Lines lines = Outline();
+        size_t n = 0;
+        std::function<void(kelTree*)> walk = [&](kelTree* list) {
+            for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i) {
+                auto* row = static_cast<kelDEObjsTreeItem*>(list->GetItem(i));
+                const kelDEObjsTreeItem* up = row->LogicalParent();
+                lines[n++] += " e" + std::to_string(row->IsExpanded()) + " s" +
+                              std::to_string(row->IsSelected()) + " f" + std::to_string(row->GetItemFlags()) +
+                              " c" + std::to_string(row->InCycle()) + " u" +
+                              std::to_string(up != nullptr ? up->EntityId() : -1) +
+                              (row->GetChildTree() != nullptr ? " +" : "");
+                walk(row->GetChildTree());
+            }
+        };
+        walk(Tree()->GetTreeData());
+        return lines;
+    };
+    CircleClass* profile = AddCircle(Pt3D(0, 0, 0), 1.0);
+    profile->Flags().shown = 1;
+    profile->SetName("Profile");
+    SolidClass* block = Solid(solidsub::block, "Block");
+    Holder(block, "Part");
+    SolidClass* hole = Feature(block, solidsub::holePlain, "Hole");
+    link_Add(profile, hole, LINK_DATA, 0, LINK_STATE_NORMAL);
+    SolidClass* blend = Feature(hole, 235, "Blend", LINK_SOLID_FILLET);
+    LineClass* other = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    other->SetName("Other");
+    Rebuilt({blend});
+    kelDEObjsTreeItem* holeRow = RowOf(hole);
+    kelDEObjsTreeItem* profileRow = RowOf(profile);
+    const uint64_t layout = kelTree_LayoutGeneration();
+    const Lines first = state();
+    Page()->Rebuild(FEATURETREE_REBUILD);
+    EXPECT_EQ(state(), first);
+    EXPECT_EQ(RowOf(hole), holeRow) << "an unchanged row is kept";
+    EXPECT_EQ(RowOf(profile), profileRow);
+    EXPECT_EQ(kelTree_LayoutGeneration(), layout) << "an unchanged tree is not laid out again";
+
+    SolidClass* top = blend;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a feature added on top of the chain", [&] { top = Feature(top, solidsub::holePlain, "Hole 2"); }},
+        {"a feature renamed", [&] { hole->SetName("Counterbore"); }},
+        {"a row selected and collapsed",
+         [&] {
+             ASSERT_TRUE(Tree()->SelectItem(RowOf(hole), true));
+             RowOf(block)->SetExpanded(0, false, nullptr);
+         }},
+        {"an input removed",
+         [&] {
+             link_RemoveRecordTo(hole, profile);
+             link_RemoveRecordTo(profile, hole);
+         }},
+        {"render links added",
+         [&] {
+             link_Add(block, Named(ENT_RENDER_PROPS, 0, "Finish"), LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+             link_Add(block, Named(ENT_RENDER_DECAL, 0, "Label"), LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+         }},
+        {"the history looped", [&] { link_Add(top, block, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY); }},
+        {"another entity selected beside",
+         [&] {
+             SelectOnly({top, other});
+         }},
+        {"the chain no longer selected", [&] { SelectOnly({other}); }},
+        {"nothing selected", [&] { SelectOnly({}); }},
+        {"the chain selected again", [&] { SelectOnly({top}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        Page()->Rebuild(FEATURETREE_REBUILD);
+        const Lines kept = state();
+        const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> table = FeatureTree_ItemTable();
+        Page()->Rebuild(FEATURETREE_EMPTY);
+        Page()->Rebuild(FEATURETREE_REBUILD);
+        EXPECT_EQ(kept, state());
+        ASSERT_EQ(table.size(), FeatureTree_ItemTable().size());
+        for (size_t i = 0; i < table.size(); ++i)
+            EXPECT_EQ(table[i].first, FeatureTree_ItemTable()[i].first) << i;
+    }
+}
+
 // ---- selecting over real bodies ----
 
 class FeatureTreeBodies : public FeatureTreeTest {

@@ -369,6 +369,42 @@ TEST_F(TreeModelTest, ListsOwnTheirItemsAndSubtrees) {
     EXPECT_EQ(g_destroyed, 5) << "the list's destruction deletes what is left";
 }
 
+// Deleting a list's tail deletes those items with their subtrees, keeps the
+// items before it, and takes the tail's selected items out of the counts of
+// every list above.
+TEST_F(TreeModelTest, DeletingFromAPositionDeletesTheTailWithItsSubtreesAndSelection) {
+    struct Case {
+        int32_t from;
+        int32_t left;
+        int destroyed;     // items deleted, subtrees included
+        int32_t selected;  // selected items left below the root
+    };
+    // a, b (with b1 selected below it), c (selected), d.
+    for (const Case& k : {Case{4, 4, 0, 2}, Case{9, 4, 0, 2}, Case{3, 3, 1, 2}, Case{2, 2, 2, 1},
+                          Case{1, 1, 4, 0}, Case{0, 0, 5, 0}, Case{-1, 0, 5, 0}}) {
+        SCOPED_TRACE(k.from);
+        g_destroyed = 0;
+        kelTree root(0, 0);
+        CountedItem* top = Add(root, "top");
+        Child(top, "a");
+        Child(Child(top, "b"), "b1")->SetSelected(1);
+        Child(top, "c")->SetSelected(1);
+        Child(top, "d");
+        kelTree* list = top->GetChildTree();
+        ASSERT_EQ(root.SelectedBelow(), 2);
+        const uint64_t before = kelTree_LayoutGeneration();
+        list->DeleteFrom(k.from);
+        EXPECT_EQ(list->GetCount(), k.left);
+        EXPECT_EQ(g_destroyed, k.destroyed);
+        EXPECT_EQ(root.SelectedBelow(), k.selected);
+        EXPECT_EQ(list->SelectedBelow(), k.selected);
+        EXPECT_EQ(kelTree_LayoutGeneration() != before, k.destroyed != 0) << "only a change moves the layout";
+        std::vector<kelTreeItem*> cleared;
+        root.ClearSelection(&cleared, false);
+        EXPECT_EQ(static_cast<int32_t>(cleared.size()), k.selected);
+    }
+}
+
 // An item sits in one list and never below itself. Adding it a second time, or
 // below itself, fails a logged check and changes nothing: the lists keep their
 // items and selection counts, nothing is deleted, and every item is freed once.

@@ -2,6 +2,7 @@
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -14,6 +15,7 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeMenu.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeSelect.h"
 #include "modeling/selection/selection.h"
+#include "modeling/selection/slot_index.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/treectl/treectl.h"
@@ -26,8 +28,27 @@ constexpr uint32_t kTreeStyle = 0x10000000;
 // Bit 31 of a mouse event's button word: the move is the tree's own.
 constexpr uint32_t kOwnMove = 0x80000000u;
 
+// The rows in the order they were made, each with its entity; a forgotten
+// entity leaves empty entries that are dropped once they are half the table
+// (or the table is read), so freeing many shown entities stays linear.
 std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> g_table;
-std::unordered_map<const EntData*, std::vector<kelDEObjsTreeItem*>> g_byEntity;
+size_t g_dead = 0;
+// The entries of each entity in the table: one open-addressing table that
+// keeps its storage from rebuild to rebuild, no allocation per entity.
+SlotIndex g_slots;
+// The answer of FeatureTree_ItemsOf, and the slots read for it.
+std::vector<kelDEObjsTreeItem*> g_rowsOf;
+std::vector<uint32_t> g_slotsOf;
+
+void DropDeadEntries() {
+    if (g_dead == 0)
+        return;
+    std::erase_if(g_table, [](const auto& entry) { return entry.second == nullptr; });
+    g_dead = 0;
+    g_slots.Clear();
+    for (size_t i = 0; i < g_table.size(); ++i)
+        g_slots.Add(g_table[i].first, static_cast<uint32_t>(i));
+}
 
 // The expanded state of every entity a rebuild has seen, by entity id (an id
 // is never given twice, unlike an address), with the save that last set it.
@@ -66,6 +87,9 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
             state.save = g_save;
             return;
         }
+        // A row without children keeps no expanded state.
+        if (item->GetChildTree() == nullptr)
+            return;
         // An entity no rebuild has seen shows expanded, as the builder made its row.
         const auto known = g_expanded.find(item->EntityId());
         item->SetExpanded(known == g_expanded.end() || known->second.expanded ? 1 : 0, false, nullptr);
@@ -81,7 +105,8 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
 void Walk(ExpandMode mode) {
     DEOSaveRestoreTreeIter walk(mode);
     for (const auto& entry : g_table)
-        walk.Row(entry.second);
+        if (entry.second != nullptr)
+            walk.Row(entry.second);
 }
 
 // While the tree is built the members of a selected group are not selected
@@ -184,7 +209,10 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
             break;
     }
     Walk(ExpandMode::Save);
-    tree_->DeleteAllItems();
+    // The rows the build keeps come back as new ones: unselected, and with
+    // no label edit open on them.
+    tree_->EndInPlaceEdit(true);
+    tree_->GetTreeData()->ClearSelection(nullptr, false);
     FeatureTree_ResetItemTable();
     FeatureTree_Build(this);
     Walk(ExpandMode::Restore);
@@ -214,38 +242,49 @@ bool FeatureTree_RegisterItem(kelDEObjsTreeItem* item, EntData* entity) {
     if (item == nullptr || entity == nullptr)
         return false;
     item->SetHandlers(FeatureTree_OnItemSelected, FeatureTree_OnContextClick);
+    g_slots.Add(entity, static_cast<uint32_t>(g_table.size()));
     g_table.emplace_back(entity, item);
-    g_byEntity[entity].push_back(item);
     return true;
 }
 
 void FeatureTree_ForgetEntity(const EntData* entity) {
-    const auto found = g_byEntity.find(entity);
-    if (found == g_byEntity.end())
+    g_slotsOf.clear();
+    if (entity == nullptr || !g_slots.Slots(entity, &g_slotsOf))
         return;
-    for (kelDEObjsTreeItem* item : found->second) {
-        item->SetData(0);
-        item->SetHandlers(nullptr, nullptr);
+    for (const uint32_t slot : g_slotsOf) {
+        auto& entry = g_table[slot];
+        entry.second->SetData(0);
+        entry.second->SetHandlers(nullptr, nullptr);
+        entry = {nullptr, nullptr};
+        g_slots.Remove(entity, slot);
+        ++g_dead;
     }
-    g_byEntity.erase(found);
-    std::erase_if(g_table, [entity](const auto& entry) { return entry.first == entity; });
+    if (g_dead * 2 >= g_table.size())
+        DropDeadEntries();
     if (g_page != nullptr)
         g_page->MarkForRebuild();
 }
 
 void FeatureTree_ResetItemTable() {
     g_table.clear();
-    g_byEntity.clear();
+    g_dead = 0;
+    g_slots.Clear();
     FeatureTree_ResetBuildState();
 }
 
 const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTable() {
+    DropDeadEntries();
     return g_table;
 }
 
 const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity) {
-    const auto found = g_byEntity.find(entity);
-    return found != g_byEntity.end() ? &found->second : nullptr;
+    g_slotsOf.clear();
+    if (entity == nullptr || !g_slots.Slots(entity, &g_slotsOf))
+        return nullptr;
+    g_rowsOf.clear();
+    for (const uint32_t slot : g_slotsOf)
+        g_rowsOf.push_back(g_table[slot].second);
+    return &g_rowsOf;
 }
 
 // ---- badges ----
@@ -256,14 +295,17 @@ int16_t FeatureTree_BadgeFor(EntData* entity) {
     int16_t badge = FEATURETREE_BADGE_NONE;
     if (entity->Flags().needsRegen != 0)
         badge = FEATURETREE_BADGE_REGEN;
-    if (const auto* solid = dynamic_cast<const SolidClass*>(entity)) {
-        const uint8_t state = solid->SuppressState();
+    // Every solid is a SolidClass; the type is read first since a cast
+    // checked at run time costs more than the rest of a row's badge.
+    if (entity->Type() == ENT_SOLID) {
+        const uint8_t state = static_cast<const SolidClass*>(entity)->SuppressState();
         if (state == 1 || state == 2)
             badge = FEATURETREE_BADGE_SUPPRESSED;
         else if (state == SOLID_FAILED)
             badge = FEATURETREE_BADGE_FAILED;
-    } else if (const auto* surface = dynamic_cast<const ASurfClass*>(entity)) {
-        if (surface->fields.FailureState == ASURF_FAILED)
+    } else if (entity->Type() == ENT_ASURF) {
+        const auto* surface = dynamic_cast<const ASurfClass*>(entity);
+        if (surface != nullptr && surface->fields.FailureState == ASURF_FAILED)
             badge = FEATURETREE_BADGE_FAILED;
     }
     return badge;

@@ -8,15 +8,15 @@
 // find their rows without walking the tree. It grows with the tree and is
 // emptied together with it.
 //
-// A full rebuild deletes and makes every row again; the expanded state of the
-// rows survives it in a table kept by entity id (never saved): an entity comes
+// A full rebuild makes the tree again from the selection, keeping the rows
+// that did not change (FeatureTreeBuild.h); the expanded state of the rows
+// survives it in a table kept by entity id (never saved): an entity comes
 // back expanded when any of its rows was expanded before. Entities that drop
 // out of the tree keep their state for when they come back.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -86,7 +86,8 @@ void FeatureTree_ResetItemTable();
 void FeatureTree_ForgetEntity(const EntData* entity);
 // The table's entries in creation order.
 const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTable();
-// The rows recorded for the entity (null when none).
+// The rows recorded for the entity in creation order (null when none); the
+// list is good until the next call or the next change to the table.
 const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity);
 
 // ---- badges ----

@@ -2,8 +2,9 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <functional>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
 #include "modeling/selection/selection.h"
 #include "modeling/ui/tree/tree.h"
+#include "modeling/ui/treectl/treectl.h"
 
 namespace {
 
@@ -25,14 +27,23 @@ constexpr uint8_t kHolder = 53;
 constexpr uint32_t kChildConnector = 0x40;
 constexpr uint32_t kParentConnector = 0x8000;
 
-// The (row, entity) pairs placed so far in this build: a chain whose history
-// links loop comes back to a row it already has beside it.
-struct PairHash {
-    size_t operator()(const std::pair<const void*, const void*>& p) const {
-        return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
-    }
-};
-std::unordered_set<std::pair<const void*, const void*>, PairHash> g_placed;
+// The rows placed at the top level so far in this build, and the link-group
+// rows placed (the entity rows are in the item table).
+int32_t g_rootPlaced = 0;
+std::vector<kelDEObjsTreeItem*> g_groupRows;
+
+void FillFromSelection(kelDEObjectsCtlPgC* page);
+
+// Whether the walk placed a row of the entity below the row already in this
+// build: a chain whose history links loop comes back to a row it already has
+// beside it. The rows of an entity come from the item table's index.
+bool WalkPlacedBelow(const EntData* entity, const kelDEObjsTreeItem* parent) {
+    if (const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(entity))
+        for (const kelDEObjsTreeItem* row : *rows)
+            if (row->WalkPlaced() && row->LogicalParent() == parent)
+                return true;
+    return false;
+}
 
 bool Live(const EntData* e) {
     return e != nullptr && e->Flags().deleteState == ENT_LIVE;
@@ -71,12 +82,14 @@ kelDEObjsTreeItem* BuildHolderRow(kelDEObjectsCtlPgC* page, EntData* solid, kelD
     return row;
 }
 
-// The first row of the entity in the subtree below the row.
+// The first row of the entity in the subtree below the row, among the rows
+// this build placed (a kept list holds the rows not placed again after them).
 kelDEObjsTreeItem* FindBelow(kelDEObjsTreeItem* row, const EntData* entity) {
     kelTree* children = row != nullptr ? row->GetChildTree() : nullptr;
     if (children == nullptr)
         return nullptr;
-    for (int32_t i = 0; i < children->GetCount(); ++i) {
+    const int32_t placed = std::min(children->GetCount(), row->PlacedChildren());
+    for (int32_t i = 0; i < placed; ++i) {
         auto* child = dynamic_cast<kelDEObjsTreeItem*>(children->GetItem(i));
         if (child == nullptr)
             continue;
@@ -88,16 +101,126 @@ kelDEObjsTreeItem* FindBelow(kelDEObjsTreeItem* row, const EntData* entity) {
     return nullptr;
 }
 
+bool SameText(const char* a, const char* b) {
+    return a == nullptr || b == nullptr ? a == b : std::strcmp(a, b) == 0;
+}
+
+// The row the build places next below the parent (at the top level without
+// one) for the entity, or for a link group when the entity is null. A rebuild
+// keeps the rows that still stand where they stood: the row in that place is
+// taken again when it stands for the same entity (or is a link group in a
+// group's place); otherwise it and the rows after it in that list are deleted
+// and a new row is appended. Keeping the rows keeps their allocations, their
+// children lists, their measured widths and the control's row index, which
+// thousands of deleted and remade rows would all cost again. Null when refused.
+kelDEObjsTreeItem* PlaceRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
+                            const char* name) {
+    kelTree* list = parent != nullptr ? parent->GetChildTree() : page->GetTreeControl()->GetTreeData();
+    const int32_t at = parent != nullptr ? parent->PlacedChildren() : g_rootPlaced;
+    if (list != nullptr && at < list->GetCount()) {
+        // Only the builder puts rows into the page's tree.
+        auto* old = static_cast<kelDEObjsTreeItem*>(list->GetItem(at));
+        const bool same = entity != nullptr ? old->Entity() == entity && old->EntityId() == entity->GetId()
+                                            : old->EntityId() == 0 && old->Entity() == nullptr;
+        if (same) {
+            old->Remake(name);
+            old->ClearItemFlags(kChildConnector | kParentConnector);
+            if (parent != nullptr)
+                parent->CountPlacedChild();
+            else
+                ++g_rootPlaced;
+            return old;
+        }
+        list->DeleteFrom(at);
+    }
+    auto* item = new kelDEObjsTreeItem(entity, name);
+    if (parent != nullptr) {
+        if (parent->AddChild(item, true) == nullptr)
+            return nullptr;
+        parent->CountPlacedChild();
+    } else {
+        if (page->AddRootItem(item, true) == nullptr)
+            return nullptr;
+        ++g_rootPlaced;
+    }
+    return item;
+}
+
+// Whether the entity has live dependents that its row's link groups show:
+// most rows have none, and one walk of the links then spares the groups'
+// own walks, one per link type.
+struct GroupLinks {
+    bool outputs = false;
+    bool render = false;
+};
+GroupLinks GroupLinksOf(const EntData* entity) {
+    GroupLinks found;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (r->role != LINK_ROLE_PARENT || !Live(r->other))
+            continue;
+        switch (r->type) {
+            case LINK_CONSTRAINTS:
+            case LINK_HATCH:
+            case LINK_DIMENSION:
+                found.outputs = true;
+                break;
+            case LINK_RENDER_PROPS:
+            case LINK_RENDER_DECAL:
+                found.render = true;
+                break;
+            case LINK_SOLID_PIPE:
+                found.render = found.render || entity->Type() == ENT_LIGHT;
+                break;
+            default:
+                break;
+        }
+    }
+    return found;
+}
+
+// Sets a text of the row only when it differs: every change moves the layout.
+void SetPrefixOf(kelDEObjsTreeItem* row, const char* prefix) {
+    if (!SameText(row->GetPrefix(), prefix))
+        row->SetPrefix(prefix);
+}
+
+void SetSuffixOf(kelDEObjsTreeItem* row, const char* suffix) {
+    if (!SameText(row->GetSuffix(), suffix))
+        row->SetSuffix(suffix);
+}
+
+// Deletes the rows a rebuild did not place again: those after the last row
+// placed in each list, and every children list left empty, so that a kept row
+// ends as a new one would.
+void DeleteUnplaced(kelDEObjectsCtlPgC* page) {
+    const auto trim = [](kelDEObjsTreeItem* row) {
+        kelTree* children = row->GetChildTree();
+        if (children == nullptr)
+            return;
+        if (row->PlacedChildren() == 0)
+            delete row->SetChildren(nullptr, 0);
+        else
+            children->DeleteFrom(row->PlacedChildren());
+    };
+    page->GetTreeControl()->GetTreeData()->DeleteFrom(g_rootPlaced);
+    for (const auto& entry : FeatureTree_ItemTable())
+        trim(entry.second);
+    for (kelDEObjsTreeItem* group : g_groupRows)
+        trim(group);
+}
+
 // A link-group row under the item, not registered and without handlers.
-kelDEObjsTreeItem* AddGroupRow(kelDEObjsTreeItem* item, const char* format, int32_t count) {
-    auto* group = new kelDEObjsTreeItem(nullptr, FEATURETREE_GROUP_TEXT);
+kelDEObjsTreeItem* AddGroupRow(kelDEObjectsCtlPgC* page, kelDEObjsTreeItem* item, const char* format,
+                               int32_t count) {
+    kelDEObjsTreeItem* group = PlaceRow(page, nullptr, item, FEATURETREE_GROUP_TEXT);
+    if (group == nullptr)
+        return nullptr;
+    g_groupRows.push_back(group);
     group->SetIcon(FEATURETREE_GROUP_ICON);
     group->SetOpenIcon(FEATURETREE_GROUP_ICON);
-    if (item->AddChild(group, true) == nullptr)
-        return nullptr;
     char prefix[48];
     std::snprintf(prefix, sizeof prefix, format, static_cast<int>(count));
-    group->SetPrefix(prefix);
+    SetPrefixOf(group, prefix);
     group->SetLogicalParent(item);
     group->SetExpanded(1, false, nullptr);
     return group;
@@ -106,7 +229,8 @@ kelDEObjsTreeItem* AddGroupRow(kelDEObjsTreeItem* item, const char* format, int3
 }  // namespace
 
 void FeatureTree_ResetBuildState() {
-    g_placed.clear();
+    g_rootPlaced = 0;
+    g_groupRows.clear();
 }
 
 EntData* FeatureTree_FindHolder(EntData* solid) {
@@ -147,6 +271,11 @@ bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* it
 }
 
 std::string FeatureTree_Suffix(EntData* entity) {
+    char text[FEATURETREE_SUFFIX_SIZE];
+    return FeatureTree_FormatSuffix(entity, text);
+}
+
+const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
     int parents = 0, dependents = 0, history = 0;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
         if (!Live(r->other))
@@ -159,13 +288,35 @@ std::string FeatureTree_Suffix(EntData* entity) {
                 ++history;
         }
     }
-    char text[48];
-    std::snprintf(text, sizeof text, " [%d/%d/%d]", parents, dependents, history);
+    // Three counts of at most 11 characters each and their five marks fit the
+    // buffer. Written by hand: a rebuild makes one suffix per row, and the
+    // general formatter costs more than the rest of a row's text.
+    char* out = text;
+    char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
+    *out++ = ' ';
+    *out++ = '[';
+    out = std::to_chars(out, end, parents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, dependents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, history).ptr;
+    *out++ = ']';
+    *out = 0;
     return text;
 }
 
 void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
-    if (page == nullptr || gSelect == nullptr || gSelect->Count() == 0)
+    if (page == nullptr || page->GetTreeControl() == nullptr)
+        return;
+    FeatureTree_ResetBuildState();
+    FillFromSelection(page);
+    DeleteUnplaced(page);
+}
+
+namespace {
+
+void FillFromSelection(kelDEObjectsCtlPgC* page) {
+    if (gSelect == nullptr || gSelect->Count() == 0)
         return;
     // The selected entities from the selection set, not from a walk of the
     // whole model; in creation order (entity ids only grow), each once.
@@ -183,6 +334,8 @@ void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         FeatureTree_AddTopLevel(page, *it);
 }
+
+}  // namespace
 
 void FeatureTree_AddTopLevel(kelDEObjectsCtlPgC* page, EntData* entity) {
     if (!Live(entity) || entity->Flags().shown == 0)
@@ -230,10 +383,11 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
         return parent;
     }
     if (item == nullptr) {
-        const bool again = !g_placed.insert({parent, entity}).second;
+        const bool again = WalkPlacedBelow(entity, parent);
         item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
         if (item == nullptr)
             return nullptr;
+        item->SetWalkPlaced();
         // A repeat of an entity above, or beside in a flat chain, ends the
         // branch: a link cycle shows once more, marked, and the build ends.
         if (again || FeatureTree_IsOnItemPath(entity, parent)) {
@@ -260,13 +414,28 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
         if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other))
             FeatureTree_BuildItems(page, r->other, parent, entity, outputs);
-    // The other inputs below this feature's row, the last linked first.
-    std::vector<EntData*> inputs;
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
-        if (r->role == LINK_ROLE_CHILD && r->state != LINK_STATE_HISTORY && Live(r->other))
-            inputs.push_back(r->other);
-    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
-        EntData* input = *it;
+    // The other inputs below this feature's row, the last linked first. Most
+    // features have a few: they are gathered on the stack, a longer list on
+    // the heap.
+    constexpr size_t kFewInputs = 8;
+    EntData* few[kFewInputs];
+    std::vector<EntData*> many;
+    size_t count = 0;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (r->role != LINK_ROLE_CHILD || r->state == LINK_STATE_HISTORY || !Live(r->other))
+            continue;
+        if (count < kFewInputs) {
+            few[count] = r->other;
+        } else {
+            if (many.empty())
+                many.assign(few, few + kFewInputs);
+            many.push_back(r->other);
+        }
+        ++count;
+    }
+    EntData* const* inputs = many.empty() ? few : many.data();
+    for (size_t n = count; n-- > 0;) {
+        EntData* input = inputs[n];
         if (!outputs && FeatureTree_IsOnItemPath(input, item))
             continue;
         if (IsSolid(input) && input->IsSubType() != kInstanceVariant && input->IsSubType() != kSplit) {
@@ -291,28 +460,29 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
                                        const char* prefix, bool outputs) {
     if (page == nullptr || entity == nullptr)
         return nullptr;
-    char name[256] = {};
+    if (page->GetTreeControl() == nullptr)
+        return nullptr;
+    // The name ends where the entity writes its end.
+    char name[256];
+    name[0] = 0;
     entity->GetName(name, sizeof name);
-    auto* item = new kelDEObjsTreeItem(entity, name);
+    kelDEObjsTreeItem* item = PlaceRow(page, entity, parent, name);
+    if (item == nullptr)
+        return nullptr;
     const uint32_t icon = FeatureTree_IconFor(entity);
     item->SetIcon(icon);
     item->SetOpenIcon(icon);
-    if (parent != nullptr) {
-        if (parent->AddChild(item, true) == nullptr)
-            return nullptr;
-    } else if (page->AddRootItem(item, true) == nullptr) {
-        return nullptr;
-    }
     item->SetLogicalParent(parent);
-    if (prefix != nullptr)
-        item->SetPrefix(prefix);
+    SetPrefixOf(item, prefix);
     FeatureTree_UpdateItemBadge(entity, item);
     FeatureTree_RegisterItem(item, entity);
     item->SetExpanded(1, false, nullptr);
-    item->SetSuffix(FeatureTree_Suffix(entity).c_str());
-    if (outputs)
+    char suffix[FEATURETREE_SUFFIX_SIZE];
+    SetSuffixOf(item, FeatureTree_FormatSuffix(entity, suffix));
+    const GroupLinks groups = GroupLinksOf(entity);
+    if (outputs && groups.outputs)
         FeatureTree_AddOutputLinks(page, entity, item);
-    if (FeatureTree_HasRenderLinks(entity->Type()))
+    if (groups.render && FeatureTree_HasRenderLinks(entity->Type()))
         FeatureTree_AddRenderLinks(page, entity, item);
     return item;
 }
@@ -330,7 +500,7 @@ int32_t FeatureTree_AddRenderLinks(kelDEObjectsCtlPgC* page, EntData* entity, ke
         return total;
     kelDEObjsTreeItem* under = item;
     if (!decals.empty() || !pipes.empty() || props.size() > 1)
-        if (kelDEObjsTreeItem* group = AddGroupRow(item, ">>>> [+%d] Render ", total))
+        if (kelDEObjsTreeItem* group = AddGroupRow(page, item, ">>>> [+%d] Render ", total))
             under = group;
     for (const std::vector<EntData*>* list : {&props, &decals, &pipes})
         for (EntData* linked : *list)
@@ -348,7 +518,8 @@ int32_t FeatureTree_AddOutputLinks(kelDEObjectsCtlPgC* page, EntData* entity, ke
             outputs.push_back(linked);
     if (outputs.empty() || item == nullptr)
         return static_cast<int32_t>(outputs.size());
-    kelDEObjsTreeItem* group = AddGroupRow(item, ">>>> [+%d] Output ", static_cast<int32_t>(outputs.size()));
+    kelDEObjsTreeItem* group =
+        AddGroupRow(page, item, ">>>> [+%d] Output ", static_cast<int32_t>(outputs.size()));
     for (EntData* linked : outputs)
         FeatureTree_BuildItems(page, linked, group != nullptr ? group : item, entity, false);
     if (group != nullptr)

@@ -21,7 +21,10 @@ class kelDEObjectsCtlPgC;
 inline constexpr uint32_t FEATURETREE_GROUP_ICON = 296;
 inline constexpr const char* FEATURETREE_GROUP_TEXT = "Links";
 
-// Fills the emptied tree of the page from the selection.
+// Makes the page's tree show the selection. The rows already in the tree
+// that stand where the new tree has a row for the same entity are kept and
+// brought up to date; the others are deleted and new rows made (see the
+// source). The rows come out as a build into an empty tree makes them.
 void FeatureTree_Build(kelDEObjectsCtlPgC* page);
 // One selected entity with what hangs on it.
 void FeatureTree_AddTopLevel(kelDEObjectsCtlPgC* page, EntData* entity);
@@ -44,8 +47,12 @@ bool FeatureTree_HasRenderLinks(int32_t typeCode);
 bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* item);
 // " [parents/dependents/history dependents]", live links only.
 std::string FeatureTree_Suffix(EntData* entity);
+// The same into the buffer, which is answered.
+inline constexpr int FEATURETREE_SUFFIX_SIZE = 48;
+const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]);
 
-// Forgets the rows placed by the last build (the tree was emptied).
+// Forgets the rows placed by the last build (the tree was emptied, or a
+// build begins).
 void FeatureTree_ResetBuildState();
 
 // The chain's history holder without changing the model: the live
