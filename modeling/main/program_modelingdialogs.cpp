@@ -1,4 +1,4 @@
-// Wires the Design Explorer and Change Type ports (see program_modelingdialogs.h).
+// Wires the Design Explorer, Change Type and New decal ports (see program_modelingdialogs.h).
 #include "modeling/main/program_modelingdialogs.h"
 
 #include "modeling/dialogs/drafting/ChangeLayer.h"
@@ -6,9 +6,11 @@
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
 #include "modeling/dialogs/modeling/changetype/changetype_dialog.h"
+#include "modeling/dialogs/modeling/decal/DecalDlg.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/modeling/options/AdvBlendOpts.h"
 #include "modeling/dialogs/modeling/options/AdvSkinOpts.h"
+#include "modeling/photorender/new_decal_port.h"
 #include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
@@ -129,7 +131,14 @@ class ProgramSkinOptionsDialog : public SkinOptionsDialog {
     }
 };
 
+// The render library's New decal: the Decal dialog for the library the window shows.
+class ProgramNewDecal : public NewDecalPort {
+  public:
+    kelRenderSpec* NewDecal(kelRenderSpecDB* library) override { return DecalDlg_NewDecal(library); }
+};
+
 ProgramBlendOptionsDialog g_blendOptions;
+ProgramNewDecal g_newDecal;
 ProgramSkinOptionsDialog g_skinOptions;
 // Change Layer lists what the explorer's layer page lists.
 ChangeLayerExplorerList g_changeLayerList;
@@ -143,6 +152,7 @@ void program_InstallModelingDialogs() {
     changelayer_SetList(&g_changeLayerList);
     soltool_SetBlendOptionsDialog(&g_blendOptions);
     soltool_SetSkinOptionsDialog(&g_skinOptions);
+    renderlib_SetNewDecalPort(&g_newDecal);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
         [] { DesignExplorer_Hide(0); });
@@ -159,4 +169,5 @@ void program_RemoveModelingDialogs() {
     changelayer_SetList(nullptr);
     soltool_SetBlendOptionsDialog(nullptr);
     soltool_SetSkinOptionsDialog(nullptr);
+    renderlib_SetNewDecalPort(nullptr);
 }

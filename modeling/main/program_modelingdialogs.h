@@ -3,7 +3,8 @@
 // and the window registered with the saved window layout (its open state
 // kept in "DisplayAtStartup"); the Change Type port answered by the Change
 // Type dialog and its conversions; the Blend, Chamfer and skin tools'
-// advanced option dialogs.
+// advanced option dialogs; the render library's New decal answered by the
+// Decal dialog.
 #pragma once
 
 void program_InstallModelingDialogs();
