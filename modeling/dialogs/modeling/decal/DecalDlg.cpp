@@ -63,7 +63,8 @@ std::string DecalFilePath(const std::string& file) {
     if (path.empty())
         return {};
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), error))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), error))
         if (SameName(entry.path().filename().string(), file))
             return entry.path().string();
     return path;
@@ -82,9 +83,9 @@ kelDecalDlgC::kelDecalDlgC(int32_t helpValue, uint32_t flags, kelRenderSpecDB* l
     LoadPosition(DLG_PLACE_ON_FRAME);
     const auto text = [](uint32_t id) { return IString_Text(id); };
     const auto label = [&](int32_t id, uint32_t textId, int16_t top) {
-        AddControl(new kelTextControl(this, id, 0, text(textId).c_str(),
-                                      dlg_UnitRect(6, static_cast<int16_t>(top + 3), 80,
-                                                   static_cast<int16_t>(top + 18))));
+        AddControl(new kelTextControl(
+            this, id, 0, text(textId).c_str(),
+            dlg_UnitRect(6, static_cast<int16_t>(top + 3), 80, static_cast<int16_t>(top + 18))));
     };
     label(101, kNameText, 6);
     nameField_ = new kelEditControl(this, DECALDLG_NAME, kTabStop, "", dlg_UnitRect(84, 6, 244, 27));
@@ -92,7 +93,8 @@ kelDecalDlgC::kelDecalDlgC(int32_t helpValue, uint32_t flags, kelRenderSpecDB* l
     label(103, kCategoryText, 31);
     categoryField_ = new kelEditControl(this, DECALDLG_CATEGORY, kTabStop, "", dlg_UnitRect(84, 31, 150, 52));
     AddControl(categoryField_);
-    categories_ = new kelDropDownControl(this, DECALDLG_CATEGORIES, kTabStop, dlg_UnitRect(154, 31, 244, 150));
+    categories_ =
+        new kelDropDownControl(this, DECALDLG_CATEGORIES, kTabStop, dlg_UnitRect(154, 31, 244, 150));
     AddControl(categories_);
     label(106, kMaskText, 56);
     maskKinds_ = new kelDropDownControl(this, DECALDLG_MASK_KIND, kTabStop, dlg_UnitRect(84, 56, 244, 150));
@@ -182,8 +184,9 @@ void kelDecalDlgC::ShowLogoRows() {
 void kelDecalDlgC::UpdateOk() {
     bool complete = !name.empty() && !category.empty();
     if (maskKind == DECALDLG_MASK_STENCIL)
-        complete = complete && !stencilFile.empty() &&
-                   (logoKind == DECALDLG_LOGO_BLACK || (logoKind == DECALDLG_LOGO_IMAGE && !secondFile.empty()));
+        complete =
+            complete && !stencilFile.empty() &&
+            (logoKind == DECALDLG_LOGO_BLACK || (logoKind == DECALDLG_LOGO_IMAGE && !secondFile.empty()));
     else
         complete = complete && logoKind == DECALDLG_LOGO_IMAGE && !secondFile.empty();
     EnableItem(KEL_ID_OK, complete);

@@ -81,7 +81,9 @@ class DecalDialog : public GeneralWindowsTest {
             Answers().pop_front();
         return yes ? IDYES : IDNO;
     }
-    static bool Enabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0; }
+    static bool Enabled(kelDialog& d, int32_t id) {
+        return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0;
+    }
     static bool Shown(kelDialog& d, int32_t id) { return IsWindowVisible(d.FindControl(id)->GetHwnd()) != 0; }
     static kelDropDownControl* List(kelDialog& d, int32_t id) {
         return dynamic_cast<kelDropDownControl*>(d.FindControl(id));
@@ -328,7 +330,8 @@ TEST_F(DecalDialog, TheConfirmedDecalIsWrittenAndAddedToTheLibrary) {
     d.category = "Sky";
     d.stencilFile = "Stars.bmp";
     EXPECT_EQ(DecalDlg_MakeDecal(d, library_.get()), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(userDecals_).parent_path().parent_path() / "x.tsd"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(userDecals_).parent_path().parent_path() / "x.tsd"));
 }
 
 }  // namespace
