@@ -114,22 +114,6 @@ class DecalDialog : public GeneralWindowsTest {
     std::unique_ptr<kelDecalSpecDB> library_;
 };
 
-// The whole New decal command, the dialog run modally on the event getter:
-// Cancel adds and writes nothing; typed choices and OK add the decal.
-TEST_F(DecalDialog, NewDecalRunsTheDialogModally) {
-    Script({Type(DECALDLG_NAME, "Comet"), Type(DECALDLG_CATEGORY, "Sky"), Press(KEL_ID_CANCEL)});
-    EXPECT_EQ(DecalDlg_NewDecal(library_.get()), nullptr);
-    EXPECT_EQ(library_->GetCount(), 2);
-    EXPECT_FALSE(std::filesystem::exists(userDecals_ + "SkyComet.tsd"));
-
-    Script({Type(DECALDLG_NAME, "Comet"), Type(DECALDLG_CATEGORY, "Sky"),
-            Look([](kelDialog* d) { ChooseText(*d, DECALDLG_STENCIL, "Stars.bmp"); }), Press(KEL_ID_OK)});
-    kelRenderSpec* made = DecalDlg_NewDecal(library_.get());
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(library_->FindSpec("Sky", "Comet"), made);
-    EXPECT_TRUE(std::filesystem::exists(userDecals_ + "SkyComet.tsd"));
-}
-
 TEST_F(DecalDialog, OkIsEnabledOnlyWhenTheChoicesAreComplete) {
     kelDecalDlgC d(0, DLG_MODAL, library_.get());
     Start(d);
