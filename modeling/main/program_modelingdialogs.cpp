@@ -1,4 +1,5 @@
-// Wires the Design Explorer and Change Type ports (see program_modelingdialogs.h).
+// Wires the Design Explorer, Change Type, Animate and New decal ports and the tool option dialogs
+// (see program_modelingdialogs.h).
 #include "modeling/main/program_modelingdialogs.h"
 
 #include <memory>
@@ -8,10 +9,12 @@
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/changetype/changetype_commands.h"
 #include "modeling/dialogs/modeling/changetype/changetype_dialog.h"
+#include "modeling/dialogs/modeling/decal/DecalDlg.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/modeling/options/AdvBlendOpts.h"
 #include "modeling/dialogs/modeling/options/AdvSkinOpts.h"
 #include "modeling/dialogs/modeling/player/DcmVcr.h"
+#include "modeling/photorender/new_decal_port.h"
 #include "modeling/ports/changetype_port.h"
 #include "modeling/ports/designexplorer_port.h"
 #include "modeling/preferences/layout/toolwin.h"
@@ -164,7 +167,14 @@ class ProgramContoolAnimation : public ContoolAnimation {
     std::unique_ptr<kelDcmVcrDlgC> player_;
 };
 
+// The render library's New decal: the Decal dialog for the library the window shows.
+class ProgramNewDecal : public NewDecalPort {
+  public:
+    kelRenderSpec* NewDecal(kelRenderSpecDB* library) override { return DecalDlg_NewDecal(library); }
+};
+
 ProgramBlendOptionsDialog g_blendOptions;
+ProgramNewDecal g_newDecal;
 ProgramSkinOptionsDialog g_skinOptions;
 ProgramContoolAnimation g_animation;
 // Change Layer lists what the explorer's layer page lists.
@@ -180,6 +190,7 @@ void program_InstallModelingDialogs() {
     soltool_SetBlendOptionsDialog(&g_blendOptions);
     soltool_SetSkinOptionsDialog(&g_skinOptions);
     contool_SetAnimation(&g_animation);
+    renderlib_SetNewDecalPort(&g_newDecal);
     toolwin_Register(
         TOOLWIN_DESIGN_EXPLORER, [](int16_t code) { DesignExplorer_Show(code, 0); },
         [] { DesignExplorer_Hide(0); });
@@ -198,4 +209,5 @@ void program_RemoveModelingDialogs() {
     soltool_SetSkinOptionsDialog(nullptr);
     g_animation.Close();
     contool_SetAnimation(nullptr);
+    renderlib_SetNewDecalPort(nullptr);
 }

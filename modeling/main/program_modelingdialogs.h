@@ -4,7 +4,8 @@
 // kept in "DisplayAtStartup"); the Change Type port answered by the Change
 // Type dialog and its conversions; the Blend, Chamfer and skin tools'
 // advanced option dialogs; the constraint palette's Animate tool with the
-// dimension player.
+// dimension player; the render library's New decal answered by the Decal
+// dialog.
 #pragma once
 
 void program_InstallModelingDialogs();

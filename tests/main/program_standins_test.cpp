@@ -65,6 +65,7 @@
 #include "modeling/moviecapture/movie_writer.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/photorender/new_decal_port.h"
 #include "modeling/photorender/render_item.h"
 #include "modeling/photorender/texture_check.h"
 #include "modeling/ports/beep_port.h"
@@ -183,6 +184,7 @@ std::vector<Seam> Seams() {
         {"PointToolServices", [] { return typeid(pointtool_Services()) != typeid(PointToolServices); }},
         {"PrefsPort", [] { return prefs_PortInstalled(); }},
         {"PreviewRenderPort", [] { return renderspec_PreviewPortInstalled(); }},
+        {"NewDecalPort", [] { return renderlib_NewDecalPortInstalled(); }},
         {"TextureLocatorPort", [] { return rend_TextureLocatorInstalled(); }},
         {"TextureCheckPort", [] { return typeid(rendmat_TextureCheckPort()) != typeid(TextureCheckPort); }},
         {"TextureQuestionPort",

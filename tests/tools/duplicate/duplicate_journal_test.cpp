@@ -2,7 +2,8 @@
 // real event getter: two lines drawn and selected, the "XForm:" palette torn
 // off the Tools palette's XForm button, its Linear duplicate (or Polar
 // Duplicate) button chosen, the dialog that opens answered with a click on
-// OK (its first-use values), and the document saved: the copies are where the
+// OK (its first-use values, or counts and angles typed into the Cylindrical
+// and Spherical Duplicate dialogs), and the document saved: the copies are where the
 // defaults put them within 1e-9, in the snapshot and read back from the
 // file, and the run is one undo command. A Cancel of the dialog makes nothing
 // and no command.
@@ -20,6 +21,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/main/program_services.h"
+#include "platform/win/winconst.h"
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
 #include "tests/support/harness/harness_tools.h"
@@ -33,6 +35,8 @@ constexpr int kXFormButtonY = 300;
 constexpr int kPathButtonX = 135;
 constexpr int kLinearButtonX = 165;
 constexpr int kPolarButtonX = 195;
+constexpr int kSphericalButtonX = 225;
+constexpr int kCylindricalButtonX = 255;
 constexpr int kPaletteButtonY = 12;
 constexpr int kFileMenu = 129;
 constexpr int kSaveAsItem = 6;
@@ -45,6 +49,17 @@ constexpr int kFirstDialog = -1;
 constexpr int kOkX = 160;
 constexpr int kLinearOkY = 401;
 constexpr int kPolarOkY = 493;
+// The Cylindrical Duplicate dialog's Copies field (dialog units 84..150 x
+// 18..39), Rings field (64..120 x 205..226) and OK (58..138 x 293..317).
+constexpr int kCylinCopiesX = 204, kCylinCopiesY = 46;
+constexpr int kCylinRingsX = 161, kCylinRingsY = 350;
+constexpr int kCylinOkX = 171, kCylinOkY = 495;
+// The Spherical Duplicate dialog's vertical count (64..120 x 138..159) and
+// angle (64..150 x 165..186), horizontal count (64..120 x 214..235) and angle
+// (64..150 x 241..262), and OK (70..150 x 318..342).
+constexpr int kSpherVerCountX = 161, kSpherVerCountY = 241, kSpherVerAngleX = 187, kSpherVerAngleY = 285;
+constexpr int kSpherHorCountX = 161, kSpherHorCountY = 365, kSpherHorAngleX = 187, kSpherHorAngleY = 409;
+constexpr int kSpherOkX = 192, kSpherOkY = 536;
 constexpr double kPi = 3.14159265358979323846;
 
 using Line = std::array<double, 6>;
@@ -88,6 +103,18 @@ Line Turned(const Line& l, double degrees) {
     const double c = std::cos(degrees * kPi / 180.0);
     const double s = std::sin(degrees * kPi / 180.0);
     return {c * l[0] - s * l[1], s * l[0] + c * l[1], l[2], c * l[3] - s * l[4], s * l[3] + c * l[4], l[5]};
+}
+
+// Turned about the world Y axis by the angle in degrees (+Z towards +X).
+Line Tilted(const Line& l, double degrees) {
+    const double c = std::cos(degrees * kPi / 180.0);
+    const double s = std::sin(degrees * kPi / 180.0);
+    return {c * l[0] + s * l[2], l[1], -s * l[0] + c * l[2], c * l[3] + s * l[5], l[4], -s * l[3] + c * l[5]};
+}
+
+// Lifted along the world Z axis.
+Line Lifted(const Line& l, double dz) {
+    return {l[0], l[1], l[2] + dz, l[3], l[4], l[5] + dz};
 }
 
 class DuplicateJournal : public ::testing::Test {
@@ -136,6 +163,15 @@ class DuplicateJournal : public ::testing::Test {
             j->Escape();
         j->Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
         j->MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    }
+    // A field's text replaced by typing: a click into it, its text erased from the end.
+    static void TypeInto(JournalBuilder* j, int x, int y, const std::string& text) {
+        j->Click(x, y).Wait(50).VirtualKey(VK_END);
+        for (int i = 0; i < 16; ++i)
+            j->VirtualKey(VK_BACK);
+        for (char c : text)
+            j->Key(c);
+        j->Wait(50);
     }
     static std::vector<Line> ReadBack(const std::string& path) {
         std::vector<Line> read;
@@ -215,6 +251,66 @@ TEST_F(DuplicateJournal, ThePolarDialogsFirstUseValuesMakeTenPositionsAboutTheOr
               (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME, "Polar Duplicate"}))
         << r.Describe();
     ASSERT_FALSE(r.savedPath.empty());
+    ExpectSameLines(ReadBack(r.savedPath), want);
+}
+
+// The Cylindrical button, 6 copies and 2 rings typed into its dialog, OK:
+// each ring holds the selection and five copies 60 degrees apart about the
+// world Z axis through the origin, the second ring lifted by the first-use
+// spacing of 2 along that axis; one command, read back from the file.
+TEST_F(DuplicateJournal, TheCylindricalDialogsTypedCopiesAndRingsStackTwoRingsOfSix) {
+    const std::vector<Line> lines = Originals();
+    ASSERT_EQ(lines.size(), 2u);
+    JournalBuilder journal = Prepared();
+    journal.Window(HARNESS_XFORM_PALETTE_WINDOW).Click(kCylindricalButtonX, kPaletteButtonY).Wait(500);
+    journal.Window(kFirstDialog);
+    TypeInto(&journal, kCylinCopiesX, kCylinCopiesY, "6");
+    TypeInto(&journal, kCylinRingsX, kCylinRingsY, "2");
+    journal.Click(kCylinOkX, kCylinOkY);
+    journal.Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
+    journal.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("cylindrical.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    std::vector<Line> want;
+    for (const Line& l : lines)
+        for (int ring = 0; ring < 2; ++ring)
+            for (int k = 0; k < 6; ++k)
+                want.push_back(Lifted(Turned(l, 60.0 * k), 2.0 * ring));
+    // The tool keeps the first step of each two-step copy as a hidden
+    // entity, which the snapshot lists: the shown lines are read from the file.
+    EXPECT_EQ(r.Last().undo.size(), 3u) << r.Describe();
+    ASSERT_FALSE(r.savedPath.empty());
+    ExpectSameLines(ReadBack(r.savedPath), want);
+}
+
+// The Spherical button, a vertical series of 3 over 60 degrees and a
+// horizontal one of 4 over a full turn typed into its dialog, OK, about its
+// first-use points (centre at the origin, the polar axis +Z, the meridian
+// through +X): each line tilted by 0, 30 and 60 degrees along the meridian
+// (about +Y) and then turned by 0, 90, 180 and 270 degrees about +Z, twelve
+// positions with the original, read back from the file.
+TEST_F(DuplicateJournal, TheSphericalDialogsTypedSeriesLayCopiesOverTheSphere) {
+    const std::vector<Line> lines = Originals();
+    ASSERT_EQ(lines.size(), 2u);
+    JournalBuilder journal = Prepared();
+    journal.Window(HARNESS_XFORM_PALETTE_WINDOW).Click(kSphericalButtonX, kPaletteButtonY).Wait(500);
+    journal.Window(kFirstDialog);
+    TypeInto(&journal, kSpherVerCountX, kSpherVerCountY, "3");
+    TypeInto(&journal, kSpherVerAngleX, kSpherVerAngleY, "60");
+    TypeInto(&journal, kSpherHorCountX, kSpherHorCountY, "4");
+    TypeInto(&journal, kSpherHorAngleX, kSpherHorAngleY, "360");
+    journal.Click(kSpherOkX, kSpherOkY);
+    journal.Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
+    journal.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    const HarnessResult r = Play("spherical.jrn", journal);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_FALSE(r.savedPath.empty());
+    std::vector<Line> want;
+    for (const Line& l : lines)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j)
+                want.push_back(Turned(Tilted(l, 30.0 * i), 90.0 * j));
+    EXPECT_EQ(r.Last().undo.size(), 3u) << r.Describe();
     ExpectSameLines(ReadBack(r.savedPath), want);
 }
 
