@@ -96,6 +96,11 @@ void ACurveClass::RemovePoint(const Pt3D& point) {
 
 void ACurveClass::Transform(int kind, Matrix3D matrix) {
     DestroyRenderPrimitive();
+    // A NURBS curve made from its record has no def points until they are
+    // first needed; they are taken now, so that the record moves with them
+    // and the edge rebuilt from it below is the transformed one.
+    if (nurb_ && !HasPoints())
+        MakeNurbData();
     const std::vector<PointMark> marks = PointMarks();
     if (marks.empty())
         kind = 2;

@@ -180,31 +180,30 @@ void WriteLayerTable(LegacyExportContext& context, LegacyStream& s) {
     }
 }
 
-// The dimensions written as their pieces: the pieces of every such dimension
-// of the list, owned here until the export ends. Each piece takes the
-// dimension's state (shown, selected, hidden, deleted, its layer and drawing
-// view), so that the selection test takes or leaves the pieces exactly as it
-// would the dimension: a selected dimension's pieces go out with a selection.
-std::vector<std::unique_ptr<EntData>> ExplodeDimensions(const std::vector<EntData*>& entities) {
-    std::vector<std::unique_ptr<EntData>> pieces;
-    for (EntData* e : entities) {
-        auto* d = dynamic_cast<DimenClass*>(e);
-        if (d == nullptr || !ExplodedKind(d->Kind()))
-            continue;
-        const size_t first = pieces.size();
-        d->GetDisplayPieces(&pieces);
-        const FlagData& from = d->Flags();
-        for (size_t i = first; i < pieces.size(); ++i) {
-            FlagData& to = pieces[i]->Flags();
-            to.shown = from.shown;
-            to.selected = from.selected;
-            to.hiddenState = from.hiddenState;
-            to.deleteState = from.deleteState;
-            to.layer = from.layer;
-            to.ownerViewId = from.ownerViewId;
-        }
+// A dimension the format has no record for is written as its pieces, added
+// to pieces (owned there until the export ends); any other entity adds
+// nothing. Each piece takes the dimension's state (shown, selected, hidden,
+// deleted, its layer and drawing view), so that the selection test takes or
+// leaves the pieces exactly as it would the dimension: a selected
+// dimension's pieces go out with a selection.
+void ExplodeDimension(const EntData& e, std::vector<std::unique_ptr<EntData>>* pieces) {
+    if (e.Type() != ENT_DIMENSION)
+        return;
+    const auto* d = dynamic_cast<const DimenClass*>(&e);
+    if (d == nullptr || !ExplodedKind(d->Kind()))
+        return;
+    const size_t first = pieces->size();
+    d->GetDisplayPieces(pieces);
+    const FlagData& from = d->Flags();
+    for (size_t i = first; i < pieces->size(); ++i) {
+        FlagData& to = (*pieces)[i]->Flags();
+        to.shown = from.shown;
+        to.selected = from.selected;
+        to.hiddenState = from.hiddenState;
+        to.deleteState = from.deleteState;
+        to.layer = from.layer;
+        to.ownerViewId = from.ownerViewId;
     }
-    return pieces;
 }
 
 // Temporary lines with the source's attributes, one per pair of points.
@@ -488,18 +487,21 @@ int16_t Legacy_Export(const FileSpec& spec, int16_t mode, int16_t drafting, std:
     WriteName(s, "Model 1");
     LegacyStream_Fields(s, "i", {zero});
     WritePlaneBlock(s);
-    std::vector<EntData*> entities;
-    if (ModelList != nullptr)
-        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity(); entity != nullptr)
-                entities.push_back(entity);
-    // The pieces of the dimensions the format has no record for: kept here,
-    // never in the model, and freed when the export ends.
-    const std::vector<std::unique_ptr<EntData>> pieces = ExplodeDimensions(entities);
+    // One walk over the model writes its entities and collects the pieces of
+    // the dimensions the format has no record for, which follow them: kept
+    // here, never in the model, and freed when the export ends.
+    std::vector<std::unique_ptr<EntData>> pieces;
     LegacyExport_WriteCounted(s, "l", [&](LegacyStream& side) {
         int32_t written = 0;
-        for (EntData* entity : entities)
-            written += LegacyExport_WriteEntity(context, side, *entity, false);
+        if (ModelList != nullptr) {
+            for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
+                EntData* entity = e->GetEntity();
+                if (entity == nullptr)
+                    continue;
+                written += LegacyExport_WriteEntity(context, side, *entity, false);
+                ExplodeDimension(*entity, &pieces);
+            }
+        }
         for (const std::unique_ptr<EntData>& piece : pieces)
             written += LegacyExport_WriteEntity(context, side, *piece, false);
         return written;

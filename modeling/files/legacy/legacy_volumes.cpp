@@ -143,9 +143,25 @@ EntData* Legacy_SolidFromFaces(const std::vector<EntData*>& faces) {
     solid->data.D2 = kStitchSwitch;
     solid->data.D3 = kGeometryTolerance;
     solid->data.D4 = 1.0;
-    if (GEI_StitchSheets(sheets, solid.get()) != 1)
-        return nullptr;
-    solid->data.S3 = GEI_STITCH_CLOSED;
+    const int16_t exact = GEI_StitchSheets(sheets, solid.get());
+    if (exact == -1)
+        return nullptr;  // the user stopped the kernel
+    if (exact == 1) {
+        solid->data.S3 = GEI_STITCH_CLOSED;
+    } else {
+        // Faces read back meet only within the precision of their trim curves
+        // (a face that closes round on itself at its seam is bounded by one
+        // whole circle where its neighbour has pieces of one): they are sewn
+        // within the tolerances the solid keeps, as its regeneration does, and
+        // taken only when they close.
+        kelList list;
+        for (EntData* face : faces)
+            list.Add(face);
+        if (GEI_StitchEntities(&list, solid.get(), 0, 0, 0, 0, 0, kStitchTolerance, kGeometryTolerance) !=
+                1 ||
+            solid->data.S3 != GEI_STITCH_CLOSED)
+            return nullptr;
+    }
     EntData::CopyAttributes(faces.front(), solid.get());
     for (EntData* face : faces) {
         link_Add(face, solid.get(), LINK_SOLID_SURFACE, 0, LINK_STATE_NORMAL);

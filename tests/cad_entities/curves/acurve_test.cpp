@@ -71,6 +71,41 @@ TEST_F(ACurveTest, NurbsCurveBuildsFromItsRecord) {
     EXPECT_EQ(curve.MakeNurbData(), 0);  // both there: nothing to do
 }
 
+// A curve made from its record and transformed before its def points were
+// ever needed: the record, the def points and the edge all move (a
+// translation keeps the edge and moves it, a non-uniform scale makes a new
+// one).
+TEST_F(ACurveTest, TransformMovesACurveMadeFromItsRecord) {
+    struct Case {
+        const char* name;
+        double rows[4][4];
+        double sx, sy;
+        Pt3D move;
+    };
+    const Case cases[] = {
+        {"translation", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-2, 5, 1, 1}}, 1, 1, Pt3D(-2, 5, 1)},
+        {"scale and move", {{4, 0, 0, 0}, {0, 0.5, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 1}}, 4, 0.5, Pt3D(1, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ACurveClass curve(Cubic());
+        ASSERT_EQ(curve.Update(), 1);
+        ASSERT_EQ(curve.AllocatedPts(), 0);
+        curve.Transform(2, Matrix3D(c.rows[0], c.rows[1], c.rows[2], c.rows[3]));
+        const NurbDataClass source = Cubic();
+        ASSERT_NE(curve.NurbRecord(), nullptr);
+        ASSERT_EQ(curve.NurbRecord()->NumControlPoints(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const Pt3D& p = source.controlPoints[static_cast<size_t>(i)];
+            const Pt3D moved(p.x * c.sx + c.move.x, p.y * c.sy + c.move.y, p.z + c.move.z);
+            ExpectNearPt(curve.NurbRecord()->controlPoints[static_cast<size_t>(i)], moved, 1e-12);
+            ExpectNearPt(curve.RefPts(i), moved, 1e-12);
+        }
+        ExpectNearPt(At(curve, 0), c.move, 1e-9);
+        ExpectNearPt(At(curve, 1), Pt3D(6 * c.sx + c.move.x, c.sy + c.move.y, c.move.z), 1e-9);
+    }
+}
+
 TEST_F(ACurveTest, RecordsOfEachGeneration) {
     ACurveClass curve(Cubic());
     ASSERT_EQ(curve.Update(), 1);

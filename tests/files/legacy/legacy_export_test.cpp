@@ -50,6 +50,7 @@
 #include "modeling/files/legacy/legacy_export_state.h"
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/legacy/legacy_reader.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/face_trims.h"
@@ -604,10 +605,10 @@ TEST_F(LegacyExport, ABlockReadsBackAsASolidOfItsVolume) {
 // Solids as volume records whose faces carry their trim blocks: the
 // parameter square with the outer loop (a construction loop), then the
 // face's own loops, in fractions of the surface's knots (a cylinder's side
-// clamped at its seam first). Read back with solids made, each block is one
-// closed solid of the source's volume; the cylinder's faces come back as
-// trimmed surfaces (the import does not stitch a face that closes on itself
-// across its seam; volume -1 below).
+// clamped at its seam first). Read back with solids made, each is one closed
+// solid of the source's volume: the cylinder's side, which closes on itself
+// at its seam, and its caps, whose circles come back from the file as
+// splines, are sewn within the solid's tolerances.
 TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
     struct Case {
         const char* name;
@@ -618,7 +619,8 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
     const Case cases[] = {
         {"block", [] { return new BlockClass(Pt3D(1, -2, 0.5), 10, 6, 4); }, 6, 240.0},
         {"tall block", [] { return new BlockClass(Pt3D(-3, 4, -7), 0.5, 2, 9); }, 6, 9.0},
-        {"cylinder", [] { return new CylinderClass(Pt3D(1, 2, 0), 2.0, 2.0, 5.0); }, 3, -1.0},
+        {"cylinder", [] { return new CylinderClass(Pt3D(1, 2, 0), 2.0, 2.0, 5.0); }, 3, 20.0 * M_PI},
+        {"cone", [] { return new CylinderClass(Pt3D(-2, 0, 1), 3.0, 1.0, 6.0); }, 3, 26.0 * M_PI},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -740,21 +742,18 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
         for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
             if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
                 solids.push_back(made);
-        if (c.volume < 0.0) {
-            // Its faces come back trimmed, one surface each.
-            EXPECT_EQ(static_cast<int>(model_.Count()), c.faces);
-            continue;
-        }
         ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(GEI_IsClosedEntity(solids[0], nullptr), 1);
         double volume = 0.0;
-        ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
-        EXPECT_NEAR(std::fabs(volume), c.volume, 1e-6);
+        ASSERT_TRUE(solids[0]->Body() && tvk::preciseVolume(*solids[0]->Body(), volume).ok());
+        EXPECT_NEAR(volume, c.volume, 1e-6);
     }
 }
 
 // A face with a hole writes the third part of the trim block, its inner
 // loop alone (a construction loop), after the loops of the face; the import
-// keeps the face's own loops, the outer one and the hole's.
+// keeps the face's own loops, the outer one and the hole's, and with solids
+// made the drilled block comes back as one solid of its volume.
 TEST_F(LegacyExport, AFaceWithAHoleWritesItsInnerLoops) {
     auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 6, 4);
     ASSERT_EQ(block->Update(), 1);
@@ -846,6 +845,19 @@ TEST_F(LegacyExport, AFaceWithAHoleWritesItsInnerLoops) {
     for (const LegacyEntity& e : in.entities)
         surfaces += e.shape == LegacyShape::Surface ? 1 : 0;
     EXPECT_EQ(surfaces, holed.body->faceCount());
+    model_.Clear(1);
+    LegacyImportOptions options;
+    options.makeSolids = 1;
+    Legacy_Finish(in, options);
+    std::vector<SolidClass*> solids;
+    for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+        if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
+            solids.push_back(made);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(GEI_IsClosedEntity(solids[0], nullptr), 1);
+    double volume = 0.0;
+    ASSERT_TRUE(solids[0]->Body() && tvk::preciseVolume(*solids[0]->Body(), volume).ok());
+    EXPECT_NEAR(volume, 240.0 - 4.0 * M_PI, 1e-6);
 }
 
 // Arcs of the tangent form come back with their centre, ends and normal; a
