@@ -29,12 +29,14 @@ std::string KEY_SettingsPath() {
     // Resolving the name looks for the file, regardless of case, in each
     // folder it may be in; the sets' dialogs ask for it at every step. The
     // answer is kept while the folders and the language it was resolved for
-    // stay in force and the folder it names is unchanged (a file made,
-    // renamed or deleted there changes the folder's time).
+    // stay in force, the file is there or missing as it was and the folder
+    // it names keeps its time (a file made, renamed or deleted there changes
+    // the folder's time).
     struct Resolved {
         std::string folders;
         std::string path;
         std::filesystem::file_time_type folderTime{};
+        bool existed = false;
     };
     static Resolved resolved;
     const auto folderTime = [](const std::string& path) {
@@ -48,10 +50,11 @@ std::string KEY_SettingsPath() {
                           (services.languageName ? services.languageName() : std::string());
     if (resolved.path.empty() || folders != resolved.folders ||
         resolved.folderTime == std::filesystem::file_time_type{} ||
-        folderTime(resolved.path) != resolved.folderTime) {
+        folderTime(resolved.path) != resolved.folderTime || FILE_Exists(resolved.path) != resolved.existed) {
         resolved.path = FILE_GetFilePath(FOLDERID_ENVIRON, KEY_FILE_ID);
         resolved.folders = std::move(folders);
         resolved.folderTime = folderTime(resolved.path);
+        resolved.existed = FILE_Exists(resolved.path);
     }
     return resolved.path;
 }
