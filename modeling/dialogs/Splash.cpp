@@ -200,25 +200,26 @@ void kelSplashDlgC::DrawContents() {
     win2d_SetBackColor(&previousBack, Color8(255, 255, 255));
     // The components' names on their tiles of the strip.
     win2d_SetColor(Color8(255, 255, 255));
-    // The names are measured at the first paint only: the font never changes.
-    if (tileTextLeft_.empty()) {
+    // The names are measured at the first paint of the first window only:
+    // the font and the names never change.
+    static std::vector<int16_t> tileTextLeft;
+    if (tileTextLeft.empty()) {
         for (int i = 0; i < SPLASH_LINK_COUNT; ++i) {
             const kelRect& tile = kLinks[i].area;
             int16_t height = 0;
             const int16_t width = win2d_TextWidth(kLinks[i].name, &height);
-            tileTextLeft_.push_back(static_cast<int16_t>((tile.left + tile.right - width) / 2));
+            tileTextLeft.push_back(static_cast<int16_t>((tile.left + tile.right - width) / 2));
         }
     }
     for (int i = 0; i < SPLASH_LINK_COUNT; ++i) {
         const kelRect& tile = kLinks[i].area;
-        win2d_DrawText(tileTextLeft_[static_cast<std::size_t>(i)],
+        win2d_DrawText(tileTextLeft[static_cast<std::size_t>(i)],
                        static_cast<int16_t>(h + 36 + (tile.top + tile.bottom) / 2 + 5), kLinks[i].name);
     }
     win2d_SetFont(font_IndexByName("Arial"), 14, 0);
     win2d_SetColor(layout_.versionColor);
-    if (versionLine_.empty())
-        versionLine_ = Splash_VersionLine();
-    win2d_DrawText(layout_.versionX, layout_.versionY, versionLine_.c_str());
+    static const std::string versionLine = Splash_VersionLine();
+    win2d_DrawText(layout_.versionX, layout_.versionY, versionLine.c_str());
     win2d_UseGlobalFont();
     if (creditShown_ != 0) {
         const std::string credit = IString_Text(kCredit);

@@ -98,9 +98,6 @@ class kelSplashDlgC : public kelDialog {
     void FillPaths();
 
     SplashLayout layout_;
-    // What every paint draws the same: the left ends of the tiles' names and the version line.
-    std::vector<int16_t> tileTextLeft_;
-    std::string versionLine_;
     int16_t creditShown_ = 0;
     int16_t pathsShown_ = 0;
 };

@@ -1,5 +1,6 @@
 // The stored shortcut sets of "Shortcuts.ini": start-up and exit, loading,
 // saving and deleting a set, and the names of the stored sets (keyset.h).
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <new>
@@ -25,7 +26,37 @@ std::string ReadCurSetName(IniFile& ini) {
 }  // namespace
 
 std::string KEY_SettingsPath() {
-    return FILE_GetFilePath(FOLDERID_ENVIRON, KEY_FILE_ID);
+    // Resolving the name looks for the file, regardless of case, in each
+    // folder it may be in; the sets' dialogs ask for it at every step. The
+    // answer is kept while the folders and the language it was resolved for
+    // stay in force, the file is there or missing as it was and the folder
+    // it names keeps its time (a file made, renamed or deleted there changes
+    // the folder's time).
+    struct Resolved {
+        std::string folders;
+        std::string path;
+        std::filesystem::file_time_type folderTime{};
+        bool existed = false;
+    };
+    static Resolved resolved;
+    const auto folderTime = [](const std::string& path) {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(std::filesystem::path(path).parent_path(), error);
+        return error ? std::filesystem::file_time_type{} : time;
+    };
+    const FileManagerServices& services = FILE_GetServices();
+    std::string folders = _QueryUserSettingsRoot() + '\n' + _QueryAllUsersRoot() + '\n' + _QueryCustomRoot() +
+                          '\n' + FILE_GetProgramDataFolder() + '\n' +
+                          (services.languageName ? services.languageName() : std::string());
+    if (resolved.path.empty() || folders != resolved.folders ||
+        resolved.folderTime == std::filesystem::file_time_type{} ||
+        folderTime(resolved.path) != resolved.folderTime || FILE_Exists(resolved.path) != resolved.existed) {
+        resolved.path = FILE_GetFilePath(FOLDERID_ENVIRON, KEY_FILE_ID);
+        resolved.folders = std::move(folders);
+        resolved.folderTime = folderTime(resolved.path);
+        resolved.existed = FILE_Exists(resolved.path);
+    }
+    return resolved.path;
 }
 
 void KEY_Init() {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/bmpread.h"
 #include "modeling/base/filemgr.h"
@@ -26,6 +30,21 @@ struct Placement {
     QRect dest;    // left, top, width, height
     QRect source;  // within the bitmap
 };
+
+// Copies n pixels, each made opaque; four at a time where the processor
+// has SSE2 (a picture row is copied this way at every paint).
+void CopyOpaque(uint32_t* to, const uint32_t* from, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(p, alpha));
+    }
+#endif
+    for (; i < n; ++i)
+        to[i] = from[i] | 0xFF000000u;
+}
 
 // Nearest-pixel stretch of the source rectangle onto the destination rectangle,
 // clipped to the image: copied, exclusive-ored, or copied except where the
@@ -51,9 +70,7 @@ void Stretch(Win2dDC& dc, const QImage& bitmap, const Placement& at, Drawing dra
         uint32_t* row = dc.Row(y) + clip.left();
         const int n = clip.width();
         if (sameSize && drawing == Drawing::Copy) {
-            const uint32_t* from = src + columns[0];
-            for (int i = 0; i < n; ++i)
-                row[i] = from[i] | 0xFF000000u;
+            CopyOpaque(row, src + columns[0], n);
             continue;
         }
         for (int i = 0; i < n; ++i) {

@@ -478,10 +478,38 @@ class ComboBox : public QComboBox {
 
     ComboModel* Model() const { return model_; }
 
+    void showPopup() override {
+        // The list takes the font the box was given while it stayed closed.
+        if (listFontPending_) {
+            listFontPending_ = false;
+            QEvent change(QEvent::FontChange);
+            QComboBox::changeEvent(&change);
+        }
+        listShown_ = true;
+        QComboBox::showPopup();
+    }
+
+  protected:
+    // QComboBox answers a font change by building its list window (the
+    // popup, its view and scrollers) to give it the font. Every dialog gives
+    // its drop-downs their font as it makes them, most of which are never
+    // opened: until the list first opens, the box takes the font alone and
+    // the list is given it as it opens.
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange && !listShown_) {
+            listFontPending_ = true;
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
   private:
     HWND hwnd_;
     ComboModel* model_ = nullptr;
     int quiet_ = 0;
+    bool listShown_ = false;
+    bool listFontPending_ = false;
 };
 
 WinWidgets MakeComboBox(const CREATESTRUCT& cs, HWND hwnd) {

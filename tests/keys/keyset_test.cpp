@@ -241,6 +241,36 @@ TEST_F(KeysTest, StoredSetNamesComeInTheFileOrder) {
     EXPECT_EQ(std::string(name), std::string(63, 'n'));
 }
 
+// The path of the stored sets follows the settings folder and what is in it:
+// a copy the user put there in other letter case is found, and other folders
+// give their own file.
+TEST_F(KeysTest, TheSettingsPathFollowsTheFolderAndItsFiles) {
+    namespace fs = std::filesystem;
+    const fs::path canonical = KEY_SettingsPath();
+    EXPECT_EQ(canonical.filename(), "Shortcuts.ini");
+    EXPECT_EQ(KEY_SettingsPath(), canonical.string()) << "asked again, the same answer";
+    const fs::path folder = canonical.parent_path();
+    ASSERT_TRUE(fs::is_directory(folder));
+    WriteFileBytes((folder / "shortcuts.INI").string(), "[Shortcuts]\nCurKeySetName=Mine\n");
+    // The folder's time moves however quickly the file followed the last look.
+    fs::last_write_time(folder, fs::last_write_time(folder) + std::chrono::seconds(2));
+    EXPECT_EQ(KEY_SettingsPath(), (folder / "shortcuts.INI").string()) << "the user's copy in other case";
+    KEY_Init();
+    char name[16] = {};
+    ASSERT_TRUE(KEY_GetCurSetName(name, sizeof name));
+    EXPECT_STREQ(name, "Mine");
+    KEY_Exit();
+
+    TempDir other;
+    {
+        FolderRoots roots(other.path().string());
+        const std::string moved = KEY_SettingsPath();
+        EXPECT_EQ(moved.rfind(other.path().string(), 0), 0u) << moved;
+        EXPECT_EQ(fs::path(moved).filename(), "Shortcuts.ini");
+    }
+    EXPECT_EQ(KEY_SettingsPath(), (folder / "shortcuts.INI").string()) << "back in the first folders";
+}
+
 TEST_F(KeysTest, KeyTextsAndCodes) {
     const std::pair<const char*, int> parse[] = {
         {"f3", 0xF2}, {"F10", 0xF9}, {"F15", 0xFE}, {"F16", 0}, {"F0", 0},   {"F01", 0},     {"rr", 0},

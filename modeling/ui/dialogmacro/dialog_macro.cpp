@@ -2,9 +2,12 @@
 #include "modeling/ui/dialogmacro/dialog_macro.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "modeling/base/calc.h"
@@ -253,8 +256,61 @@ bool dlgmacro_Dump(kelDialog* dialog) {
     return true;
 }
 
+namespace {
+
+// The time of a folder; the epoch for a folder that is not there.
+std::filesystem::file_time_type FolderTime(const std::string& folder) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(folder, error);
+    return error ? std::filesystem::file_time_type{} : time;
+}
+
+// The macro file's path of a dialog name. Every dialog asks at each opening,
+// and resolving the name looks for the file, regardless of case, in the
+// dialog folder of the language and in the dialog folder itself, walking
+// the path and reading folders where it is missing. The answer for a name
+// is kept while the data folder and the language stay, the file is as
+// there or missing as it was, and the data folder, the dialog folder and
+// its language folder keep their times (a file or folder made, renamed or
+// deleted in them changes the time).
+std::string MacroPath(kelDialog* dialog) {
+    struct Resolved {
+        std::string path;
+        bool existed = false;
+        std::array<std::filesystem::file_time_type, 3> times{};
+    };
+    static std::string gFolders;
+    static std::unordered_map<std::string, Resolved> gResolved;
+    if (!dialog)
+        return std::string();
+    const FileManagerServices& services = FILE_GetServices();
+    const std::string language = services.languageName ? services.languageName() : std::string();
+    const std::string dialogs = _QueryAppFolderPath(kDialogsFolder);
+    std::string folders = FILE_GetProgramDataFolder() + '\n' + dialogs + '\n' + language;
+    if (folders != gFolders) {
+        gResolved.clear();
+        gFolders = std::move(folders);
+    }
+    const std::array<std::filesystem::file_time_type, 3> times{
+        FolderTime(FILE_GetProgramDataFolder()), FolderTime(dialogs),
+        FolderTime(language.empty() ? std::string() : dialogs + language)};
+    const std::string name = dialog->GetName(nullptr, 0);
+    if (auto it = gResolved.find(name);
+        it != gResolved.end() && it->second.times == times &&
+        (it->second.path.empty() || FILE_Exists(it->second.path) == it->second.existed))
+        return it->second.path;
+    Resolved fresh;
+    fresh.path = dlgmacro_FilePath(dialog, "");
+    fresh.existed = !fresh.path.empty() && FILE_Exists(fresh.path);
+    fresh.times = times;
+    gResolved[name] = fresh;
+    return fresh.path;
+}
+
+}  // namespace
+
 bool dlgmacro_Apply(kelDialog* dialog) {
-    const std::string path = dlgmacro_FilePath(dialog, "");
+    const std::string path = MacroPath(dialog);
     if (path.empty() || !dialog->GetHwnd() || !FILE_Exists(path))
         return false;
     IniFile ini(path, false);

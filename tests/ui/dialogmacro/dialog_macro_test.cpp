@@ -189,6 +189,30 @@ TEST_F(DialogMacroTest, MacroFileMovesTheOkButtonByTheClientWidth) {
     EXPECT_EQ(field, kelRect(70, 10, 169, 30)) << "an id no control has: skipped";
 }
 
+// Each opening finds the macro file as the dialog folder holds it then: one
+// made after an opening, also in other letter case, and one taken away.
+TEST_F(DialogMacroTest, EachOpeningFindsTheMacroFileAsItIsThen) {
+    namespace fs = std::filesystem;
+    auto d = MakeDialog("Later");
+    const fs::path folder = FILE_GetFolderPathEx(19, "");
+    const std::string macro = "[Dialog]\nIgnoreThisDlg=FALSE\nClientWdHt=400,250\n";
+    // The folder's time moves however quickly the change followed the last look.
+    const auto touch = [&] {
+        fs::last_write_time(folder, fs::last_write_time(folder) + std::chrono::seconds(2));
+    };
+    EXPECT_FALSE(dlgmacro_Apply(d.get())) << "no macro file yet";
+    EXPECT_FALSE(dlgmacro_Apply(d.get())) << "still none";
+    WriteFileBytes((folder / "later.INI").string(), macro);
+    touch();
+    EXPECT_TRUE(dlgmacro_Apply(d.get())) << "made in other case after an opening";
+    EXPECT_EQ(Client(d.get()).right, 400);
+    fs::remove(folder / "later.INI");
+    touch();
+    EXPECT_FALSE(dlgmacro_Apply(d.get())) << "taken away";
+    WriteFileBytes(dlgmacro_FilePath(d.get(), ""), macro);
+    EXPECT_TRUE(dlgmacro_Apply(d.get())) << "made under its own name";
+}
+
 TEST_F(DialogMacroTest, IgnoredFilesAndUnusableNamesChangeNothing) {
     auto d = MakeDialog("Ignored");
     WriteFileBytes(dlgmacro_FilePath(d.get(), ""),

@@ -1,14 +1,20 @@
 // The native control wrappers: styles made from the toolkit's flags, and the
 // uniform rules of the list, drop-down, tab, slider, edit and button
 // operations, with their edge cases (empty lists, indexes out of range).
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "modeling/windows/winclasses.h"
 #include "platform/win/wincontrols.h"
+#include "platform/win/winfont.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
 #include "tests/ui/native/native_fixture.h"
 
 namespace torvex::test {
@@ -175,6 +181,27 @@ TEST_F(NativeCtlTest, DropDownRules) {
     int32_t count = 0;
     win_ComboCount(combo, &count);
     EXPECT_EQ(count, 1);
+}
+
+// A drop-down's list opens in the font its box was given, both before the
+// list was first opened and after.
+TEST_F(NativeCtlTest, DropDownListOpensInItsBoxFont) {
+    HWND combo = win_CreateComboBox(hwnd_, 43, kelRect(10, 10, 160, 30), 0);
+    win_ComboInsert(combo, -1, "alpha");
+    auto* box = qobject_cast<QComboBox*>(qwin_Widget(combo));
+    ASSERT_NE(box, nullptr);
+    const QFont dialogFont = qwin_FontOf(win_DialogFont());
+    const QFont fixedFont = qwin_FontOf(win_FixedFont());
+    ASSERT_NE(dialogFont.family(), fixedFont.family());
+    SendMessage(combo, WM_SETFONT, reinterpret_cast<WPARAM>(win_FixedFont()), 0);
+    EXPECT_EQ(box->font().family(), fixedFont.family()) << "the box takes the font at once";
+    box->showPopup();
+    EXPECT_EQ(box->view()->font().family(), fixedFont.family()) << "the list opens in the box's font";
+    box->hidePopup();
+    SendMessage(combo, WM_SETFONT, reinterpret_cast<WPARAM>(win_DialogFont()), 0);
+    box->showPopup();
+    EXPECT_EQ(box->view()->font().family(), dialogFont.family()) << "a later change reaches the list";
+    box->hidePopup();
 }
 
 TEST_F(NativeCtlTest, TabRules) {
