@@ -51,53 +51,69 @@ constexpr size_t kLineButton = 1, kDimensionButton = 8;
 constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
 constexpr int kCoincident = 20, kDriving = 24, kHorizontal = 28, kVertical = 29;
 
-using ConstraintPalette = SketchDesktopTest;
+class ConstraintPalette : public SketchDesktopTest {
+  protected:
+    // The suite's sketch opened and fitted, sketch mode entered from the
+    // context menu of its lower red line, and the constraint palette found
+    // (else shown by Window > Sketch). Keeps the screen before and the
+    // clicked point of the line. Failures are fatal.
+    void OpenSketchWithPalette(QImage* beforeOut, int* lineX, int* lineY, WindowInfo* paletteOut) {
+        const std::string path = Scratch() + "/sketch.tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+
+        // A point of the lower, horizontal red line.
+        const QImage before = Still();
+        int x = -1, y = -1;
+        for (int py = before.height() - 1; py >= 0 && x < 0; --py)
+            for (int px = 0; px < before.width() && x < 0; ++px)
+                if (LineRed(before.pixel(px, py)))
+                    x = px + 40, y = py;
+        ASSERT_GE(x, 0) << "the sketch's red lines do not show";
+        const WindowInfo menu = RightClickMenu(x, y);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_FALSE(rows.empty());
+        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+        desktop_->Settle(2000);
+
+        // Sketch mode shows the palette, one column of fifteen pictures (else
+        // Window > Sketch does).
+        WindowInfo palette;
+        WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+        for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
+            const WindowInfo window = OpenMenu(kWindowMenu);
+            ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+            const std::vector<MenuRow> windowRows = RowsOf(window);
+            KeepPicture(desktop_->Capture(window.rect), "constraint-window-menu.png");
+            ASSERT_GT(windowRows.size(), kSketchPaletteRow);
+            desktop_->Click(windowRows[kSketchPaletteRow].rect.x + 40,
+                            windowRows[kSketchPaletteRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+        }
+        if (palette.id == XCB_WINDOW_NONE) {
+            std::string names;
+            for (const WindowInfo& w : desktop_->Windows())
+                names += "\"" + w.name + "\" ";
+            KeepPicture(Still(), "constraint-no-palette.png");
+            FAIL() << "sketch mode showed no constraint palette; windows: " << names;
+        }
+        *beforeOut = before;
+        *lineX = x;
+        *lineY = y;
+        *paletteOut = palette;
+    }
+};
 
 TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolShows) {
-    const std::string path = Scratch() + "/sketch.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
-
-    // A point of the lower, horizontal red line.
-    const QImage before = Still();
+    QImage before;
     int x = -1, y = -1;
-    for (int py = before.height() - 1; py >= 0 && x < 0; --py)
-        for (int px = 0; px < before.width() && x < 0; ++px)
-            if (LineRed(before.pixel(px, py)))
-                x = px + 40, y = py;
-    ASSERT_GE(x, 0) << "the sketch's red lines do not show";
-    const WindowInfo menu = RightClickMenu(x, y);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
-    desktop_->Settle(2000);
-
-    // Sketch mode shows the palette, one column of fifteen pictures (else
-    // Window > Sketch does).
     WindowInfo palette;
-    WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
-    for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
-        const WindowInfo window = OpenMenu(kWindowMenu);
-        ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-        const std::vector<MenuRow> windowRows = RowsOf(window);
-        KeepPicture(desktop_->Capture(window.rect), "constraint-window-menu.png");
-        ASSERT_GT(windowRows.size(), kSketchPaletteRow);
-        desktop_->Click(windowRows[kSketchPaletteRow].rect.x + 40,
-                        windowRows[kSketchPaletteRow].rect.CentreY());
-        Park();
-        desktop_->Settle(2000);
-        WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
-    }
-    if (palette.id == XCB_WINDOW_NONE) {
-        std::string names;
-        for (const WindowInfo& w : desktop_->Windows())
-            names += "\"" + w.name + "\" ";
-        KeepPicture(Still(), "constraint-no-palette.png");
-        FAIL() << "sketch mode showed no constraint palette; windows: " << names;
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenSketchWithPalette(&before, &x, &y, &palette));
     const QImage buttons = desktop_->Capture(palette.rect);
     KeepPicture(buttons, "constraint-palette.png");
     ASSERT_GE(palette.rect.h, kItems * 24) << "the palette does not hold fifteen items";
@@ -299,6 +315,48 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
               std::abs(sides[0]->points[1].x - sides[0]->points[0].x) * (bottom - top) / (right - left) * 1.1)
         << "the dragged height did not stay";
     EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// Animate, the palette's second item: the dimension player opens beside the
+// drawing while the tool waits for a driving dimension, and Escape, which
+// ends the tool, closes it.
+TEST_F(ConstraintPalette, AnimateOpensTheDimensionPlayerAndLeavingTheToolClosesIt) {
+    constexpr int kAnimateItem = 1;
+    QImage before;
+    int x = -1, y = -1;
+    WindowInfo palette;
+    ASSERT_NO_FATAL_FAILURE(OpenSketchWithPalette(&before, &x, &y, &palette));
+    ASSERT_GE(palette.rect.h, kItems * 24) << "the palette does not hold fifteen items";
+    const int top = palette.rect.h - kItems * 24;
+    const std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Click(palette.rect.x + 15, palette.rect.y + top + kAnimateItem * 24 + 12);
+    Park();
+    WindowInfo player;
+    ASSERT_TRUE(WaitForDialog(ids, &player)) << "Animate opened no player";
+    desktop_->Settle(1500);
+    const QImage shown = desktop_->Capture(player.rect);
+    KeepPicture(shown, "constraint-animate-player.png");
+    int ink = 0;
+    for (int py = 0; py < shown.height(); ++py)
+        for (int px = 0; px < shown.width(); ++px)
+            ink += Ink(shown.pixel(px, py)) ? 1 : 0;
+    EXPECT_GT(ink, 200) << "the player shows no fields or buttons";
+    const xcb_window_t playerId = player.id;
+    desktop_->Move(x, y - 60);
+    desktop_->Settle(500);
+    desktop_->Key("Escape");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (w.id == playerId)
+                    return false;
+            return true;
+        },
+        8000))
+        << "the player stayed after the tool ended";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
