@@ -333,8 +333,21 @@ TEST_F(ConstraintPalette, AnimateOpensTheDimensionPlayerAndLeavingTheToolClosesI
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Click(palette.rect.x + 15, palette.rect.y + top + kAnimateItem * 24 + 12);
     Park();
+    // The player is a modeless window of its own (a tool window or a box).
     WindowInfo player;
-    ASSERT_TRUE(WaitForDialog(ids, &player)) << "Animate opened no player";
+    const bool opened = WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (!ids.count(w.id) && !w.overrideRedirect && w.rect.w > 100 && w.rect.h > 60) {
+                    player = w;
+                    return true;
+                }
+            return false;
+        },
+        10000);
+    if (!opened)
+        KeepPicture(Still(), "constraint-animate-none.png");
+    ASSERT_TRUE(opened) << "Animate opened no player";
     desktop_->Settle(1500);
     const QImage shown = desktop_->Capture(player.rect);
     KeepPicture(shown, "constraint-animate-player.png");
