@@ -378,7 +378,7 @@ TEST_F(RenderPreviewTest, SceneItemsChangeTheirOwnPartOfThePreview) {
 }
 
 TEST_F(RenderPreviewTest, TheDecalItemPlacesItsPreviewDecalFromItsSection) {
-    // The decal is inspected while the scene is built: the spec given to
+    // The decal is inspected while the scene is built: the decal spec given to
     // RenderPreview builds it, the item being previewed gives the file.
     class Probe : public kelDecalSpec {
       public:
