@@ -261,24 +261,13 @@ bool kelSpherDupDlgC::IsValid() {
 }
 
 void kelSpherDupDlgC::UpdateOk() {
-    const bool valid = IsValid();
-    if (!valid) {
-        const bool tooMany = static_cast<uint64_t>(verNumCopies) * horNumCopies > SPHERDUP_MAX_POSITIONS;
-        status_Port().ui_ShowStatus(
-            4, 0, IString_Text(tooMany ? SPHERDUP_STR_TOO_MANY : FIELDCHECK_STR_NOT_A_NUMBER).c_str());
-    }
-    EnableItem(KEL_ID_OK, valid);
+    dlg_ShowOkState(*this, IsValid(),
+                    static_cast<uint64_t>(verNumCopies) * horNumCopies > SPHERDUP_MAX_POSITIONS,
+                    SPHERDUP_STR_TOO_MANY);
 }
 
 void kelSpherDupDlgC::CountTyped(int32_t id) {
-    double typed = 0.0;
-    kelControl* field = FindControl(id);
-    const bool read = field != nullptr && field->GetDouble(&typed) == 1 && std::isfinite(typed) &&
-                      std::fabs(typed) <= 4294967295.0;
-    if (read)
-        (id == SPHERDUP_VER_COUNT ? verNumCopies : horNumCopies) = static_cast<uint32_t>(std::fabs(typed));
-    if (!read) {
-        status_Port().ui_ShowStatus(4, 0, IString_Text(FIELDCHECK_STR_NOT_A_NUMBER).c_str());
+    if (!dlg_ReadCount(*this, id, id == SPHERDUP_VER_COUNT ? &verNumCopies : &horNumCopies)) {
         EnableItem(KEL_ID_OK, false);
         return;
     }

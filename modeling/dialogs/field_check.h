@@ -28,3 +28,12 @@ bool dlg_FieldPasses(kelDialog& dialog, const FieldRule& rule, double* value = n
 // Whether every field passes; the first that fails is told on the status
 // line (its text says whether it is not a number or out of range).
 bool dlg_FieldsPass(kelDialog& dialog, std::initializer_list<FieldRule> rules);
+
+// A count field read as the duplicate dialogs read it: the magnitude of the
+// typed number with any fraction cut off. A text that is no number, or a
+// count beyond 32 bits, leaves *count as it was, tells the status line and
+// answers false.
+bool dlg_ReadCount(kelDialog& dialog, int32_t id, uint32_t* count);
+// Enables OK exactly when valid; when not, the status line says why: too
+// many copies in all (tooManyText) or a field that does not read.
+void dlg_ShowOkState(kelDialog& dialog, bool valid, bool tooMany, uint32_t tooManyText);

@@ -265,28 +265,17 @@ bool kelCylinDupDlgC::CanAccept() {
 }
 
 void kelCylinDupDlgC::UpdateOk() {
-    const bool valid = CanAccept();
-    if (!valid) {
-        const bool tooMany = static_cast<uint64_t>(NumCopies) * NumRings > CYLINDUP_MAX_POSITIONS;
-        status_Port().ui_ShowStatus(
-            4, 0, IString_Text(tooMany ? SPHERDUP_STR_TOO_MANY : FIELDCHECK_STR_NOT_A_NUMBER).c_str());
-    }
-    EnableItem(KEL_ID_OK, valid);
+    dlg_ShowOkState(*this, CanAccept(), static_cast<uint64_t>(NumCopies) * NumRings > CYLINDUP_MAX_POSITIONS,
+                    SPHERDUP_STR_TOO_MANY);
 }
 
 // A count reads as its magnitude with any fraction cut off; a text that is
 // no number keeps the count and disables OK.
 void kelCylinDupDlgC::CountTyped(int32_t id) {
-    double typed = 0.0;
-    kelControl* field = FindControl(id);
-    const bool read = field != nullptr && field->GetDouble(&typed) == 1 && std::isfinite(typed) &&
-                      std::fabs(typed) <= 4294967295.0;
-    if (!read) {
-        status_Port().ui_ShowStatus(4, 0, IString_Text(FIELDCHECK_STR_NOT_A_NUMBER).c_str());
+    if (!dlg_ReadCount(*this, id, id == CYLINDUP_COPIES ? &NumCopies : &NumRings)) {
         EnableItem(KEL_ID_OK, false);
         return;
     }
-    (id == CYLINDUP_COPIES ? NumCopies : NumRings) = static_cast<uint32_t>(std::fabs(typed));
     UpdateOk();
 }
 
