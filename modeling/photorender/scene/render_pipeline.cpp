@@ -24,6 +24,7 @@
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/scene/render_execute.h"
 #include "modeling/photorender/scene/render_output.h"
+#include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/wireframe_record.h"
 #include "modeling/photorender/world/render_world.h"
@@ -313,6 +314,7 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     RenderEntityFilter filter;
     const WireframeRenderRecord* wire = rend_GetModelWireframe(false);
     filter.curves = wire != nullptr && wire->CurvesRendered();
+    ren_ClearModelDecals();
     kelList entities;
     ren_CollectRenderEntities(filter, &entities, nullptr);
     const std::string building = Text(kBuildingScene);
