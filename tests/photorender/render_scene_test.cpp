@@ -529,6 +529,17 @@ TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
     LiImageDestroy(image);
 }
 
+// The kit draws no foreground but "none": the world takes that one (the
+// default every render sets) and refuses any other kind.
+TEST_F(RenderSceneTest, TheWorldTakesTheNoneForegroundAndRefusesOtherKinds) {
+    EXPECT_TRUE(world->SetForeground(kelShaderForeground("none")));
+    kelShaderBackground notForeground("plain");
+    ASSERT_NE(notForeground.GetShPtr(), nullptr);
+    std::optional<LogCapture> log;
+    log.emplace();
+    EXPECT_FALSE(world->SetForeground(notForeground));
+}
+
 // The Render to File dialog's modes: eight of them in their order, a cursor
 // that stops at the eighth, names found again whatever their case.
 TEST_F(RenderSceneTest, TheRenderModeListOffersEightModesInOrder) {
