@@ -456,6 +456,90 @@ TEST_F(RenderSceneTest, ADecalPaintsTheMaterialOfItsFaceOnly) {
     EXPECT_EQ(painted, 1);
 }
 
+// A new scene starts from the model's plain materials: the decals an earlier
+// scene or preview left on a live subtype-0 render material come off, and
+// only from those.
+TEST_F(RenderSceneTest, ClearingTheModelsDecalsTouchesOnlyLiveMaterialProperties) {
+    struct Case {
+        const char* name;
+        uint8_t subType;
+        uint8_t deleteState;
+        bool cleared;
+    };
+    const Case cases[] = {{"live material", 0, ENT_LIVE, true},
+                          {"other subtype", 1, ENT_LIVE, false},
+                          {"deleted", 0, ENT_DELETED, false}};
+    constexpr int32_t kColourClass = 0x50001;
+    std::vector<std::unique_ptr<kelRenderDecal>> decals;
+    std::vector<kelRenderProps*> props;
+    for (const Case& c : cases) {
+        auto* p = Add(new kelRenderProps(new kelRenderMaterial(""), -1), Color8(0, 0, 0));
+        p->Flags().subType = c.subType;
+        decals.push_back(std::make_unique<kelRenderDecal>());
+        ASSERT_EQ(p->GetMaterial()->ApplyDecal(decals.back().get()), 1) << c.name;
+        ASSERT_EQ(LiMaterialGetShader(p->GetMaterial()->KitMaterial(), kColourClass),
+                  decals.back()->OuterDecal().GetShPtr())
+            << c.name;
+        p->Flags().SetDeleteState(c.deleteState);
+        props.push_back(p);
+    }
+    ren_ClearModelDecals();
+    for (size_t i = 0; i < props.size(); ++i) {
+        kelRenderMaterial* m = props[i]->GetMaterial();
+        const LiShader bound = LiMaterialGetShader(m->KitMaterial(), kColourClass);
+        EXPECT_EQ(bound == m->GetColorShPtr(), cases[i].cleared) << cases[i].name;
+        EXPECT_EQ(bound == decals[i]->OuterDecal().GetShPtr(), !cases[i].cleared) << cases[i].name;
+        // Each material shows its own colour again before its decal goes.
+        m->ApplyDecal(nullptr);
+    }
+}
+
+// The crop a drag sets renders its rectangle only: inside it the picture is
+// the uncropped render's, outside it the kit paints nothing of the model.
+TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
+    Square(-20, -20, 60, 30, 0, Color8(20, 200, 20));
+    AddAll();
+    // Insets left, right, top, bottom of the 240 x 120 picture: pixels 60..179 x 30..89 are rendered.
+    const int32_t insets[4] = {60, 60, 30, 30};
+    struct Spot {
+        double x, y;  // model point (pixel x = 4 (x + 10), y = 4 (20 - y))
+        bool inside;
+    };
+    const Spot spots[] = {{20.0, 5.0, true},   {5.25, 12.25, true}, {34.75, -2.25, true},
+                          {4.5, 5.0, false},   {35.5, 5.0, false},  {20.0, 13.0, false},
+                          {20.0, -3.0, false}, {-8.0, 18.0, false}, {48.0, -8.0, false}};
+    for (bool crop : {false, true}) {
+        world->SetCropInsets(crop ? insets : nullptr);
+        const std::string path = RenderFromAbove(3);
+        ASSERT_FALSE(path.empty()) << crop;
+        const LiHandle image = LiImageRead(path.c_str());
+        ASSERT_NE(image, 0u);
+        for (const Spot& s : spots)
+            EXPECT_EQ(Dominant(Probe(image, s.x, s.y)) == 1, !crop || s.inside)
+                << (crop ? "cropped " : "whole ") << s.x << "," << s.y;
+        LiImageDestroy(image);
+    }
+    // No insets is no crop again.
+    world->SetCropInsets(nullptr);
+    const std::string path = RenderFromAbove(3);
+    ASSERT_FALSE(path.empty());
+    const LiHandle image = LiImageRead(path.c_str());
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(Dominant(Probe(image, -8.0, 18.0)), 1);
+    LiImageDestroy(image);
+}
+
+// The kit draws no foreground but "none": the world takes that one (the
+// default every render sets) and refuses any other kind.
+TEST_F(RenderSceneTest, TheWorldTakesTheNoneForegroundAndRefusesOtherKinds) {
+    EXPECT_TRUE(world->SetForeground(kelShaderForeground("none")));
+    kelShaderBackground notForeground("plain");
+    ASSERT_NE(notForeground.GetShPtr(), nullptr);
+    std::optional<LogCapture> log;
+    log.emplace();
+    EXPECT_FALSE(world->SetForeground(notForeground));
+}
+
 // The Render to File dialog's modes: eight of them in their order, a cursor
 // that stops at the eighth, names found again whatever their case.
 TEST_F(RenderSceneTest, TheRenderModeListOffersEightModesInOrder) {

@@ -24,6 +24,7 @@
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/scene/render_execute.h"
 #include "modeling/photorender/scene/render_output.h"
+#include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/wireframe_record.h"
 #include "modeling/photorender/world/render_world.h"
@@ -99,8 +100,16 @@ class RenderCommand {
 // The model's render settings are read, never made: a render leaves the
 // model as it was.
 void SetBackdrops(RenderWorld& world) {
-    kelShaderBackground* background =
-        rend_GetModelRenderProps(false) != nullptr ? rend_GetModelBackgroundShader(false) : nullptr;
+    // The model's own foreground, without making one: a render leaves the
+    // model as it was. The default foreground is "none".
+    kelModelRenderProps* model = rend_GetModelRenderProps(false);
+    kelShaderForeground* foreground = model != nullptr ? model->GetForeground(false) : nullptr;
+    if (foreground == nullptr || !foreground->GetShPtr() || !world.SetForeground(*foreground)) {
+        if (foreground != nullptr && foreground->GetShPtr())
+            LOGGER_Warning("The model's foreground is not known to the renderer", __FILE__, __LINE__);
+        world.SetForeground(kelShaderForeground("none"));
+    }
+    kelShaderBackground* background = model != nullptr ? rend_GetModelBackgroundShader(false) : nullptr;
     if (background != nullptr && background->GetShPtr()) {
         world.SetBackground(*background);
         return;
@@ -313,6 +322,7 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     RenderEntityFilter filter;
     const WireframeRenderRecord* wire = rend_GetModelWireframe(false);
     filter.curves = wire != nullptr && wire->CurvesRendered();
+    ren_ClearModelDecals();
     kelList entities;
     ren_CollectRenderEntities(filter, &entities, nullptr);
     const std::string building = Text(kBuildingScene);

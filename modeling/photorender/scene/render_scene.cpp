@@ -20,6 +20,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/groups/group_members.h"
@@ -363,6 +364,21 @@ void ren_ReleaseSolidPrimitives(const EntData* solid) {
 const std::vector<LiHandle>* ren_SolidFacePrimitives(const EntData* solid) {
     auto found = SolidFaces().find(solid);
     return found == SolidFaces().end() ? nullptr : &found->second.primitives;
+}
+
+void ren_ClearModelDecals() {
+    // Decals go onto copies of the face materials while a scene is built; a
+    // material of the model itself still wearing decals (from an earlier
+    // scene or a preview) would paint them on every entity that uses it.
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Type() != ENT_RENDER_PROPS || entity->Flags().subType != 0 ||
+            entity->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        if (kelRenderProps* props = rendprops_Of(entity))
+            if (kelRenderMaterial* material = props->GetMaterial())
+                material->ApplyDecal(nullptr);
+    }
 }
 
 int32_t ren_SortShadowCasters(std::vector<LiHandle>& list) {

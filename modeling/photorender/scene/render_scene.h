@@ -35,6 +35,10 @@ void ren_ReleaseSolidPrimitives(const EntData* solid);
 // The per-face primitives made for a solid by the last render (null: none).
 const std::vector<LiHandle>* ren_SolidFacePrimitives(const EntData* solid);
 
+// Takes the decals off the materials of the model's live render properties
+// (subtype 0), so a new scene starts from the plain materials.
+void ren_ClearModelDecals();
+
 // Puts the shadow casters (not backdrops, casting shadows) first; answers
 // how many there are.
 int32_t ren_SortShadowCasters(std::vector<LiHandle>& list);

@@ -162,7 +162,7 @@ int RenderPreviewWorld::LoadLights(IniFile& ini, const char* listSection, bool r
 }
 
 bool RenderPreviewWorld::SetForeground(const kelShader& foreground) {
-    return LiForegroundSet(foreground.GetShPtr()) == LI_OK;
+    return world_.SetForeground(foreground);
 }
 
 bool RenderPreviewWorld::SetBackground(const kelShader& background) {

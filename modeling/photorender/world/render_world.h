@@ -153,6 +153,8 @@ class RenderWorld {
 
     // The kit background of the wrapper's shader; true when the kit takes it.
     bool SetBackground(const kelShader& background);
+    // The kit foreground likewise (the kit knows only "none").
+    bool SetForeground(const kelShader& foreground);
 
     // ---- Scene from the model, render and output (modeling/photorender/scene) ----
 

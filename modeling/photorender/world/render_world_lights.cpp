@@ -7,6 +7,7 @@
 #include "modeling/math/pt3d.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/world/render_world.h"
+#include "platform/render/kit_photoreal.h"
 
 namespace {
 
@@ -139,6 +140,10 @@ bool RenderWorld::LoadLight(IniFile& ini, const char* section) {
 
 bool RenderWorld::SetBackground(const kelShader& background) {
     return LiBackgroundSet(background.GetShPtr()) == LI_OK;
+}
+
+bool RenderWorld::SetForeground(const kelShader& foreground) {
+    return LiForegroundSet(foreground.GetShPtr()) == LI_OK;
 }
 
 std::string _FixFileName(const char* name) {
