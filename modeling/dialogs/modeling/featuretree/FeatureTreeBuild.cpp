@@ -362,61 +362,39 @@ kelDEObjsTreeItem* FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData
     return item;
 }
 
-kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
-                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs) {
-    if (page == nullptr || entity == nullptr)
+namespace {
+
+// Places the walked row of the entity last under the parent; null when
+// refused. A row that repeats an entity above it or beside it in a flat chain
+// ends its branch (ends): a link cycle shows once more, marked.
+kelDEObjsTreeItem* PlaceWalkedRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
+                                  bool outputs, bool& ends) {
+    ends = true;
+    const bool again = WalkPlacedBelow(entity, parent);
+    kelDEObjsTreeItem* item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
+    if (item == nullptr)
         return nullptr;
-    kelDEObjsTreeItem* item = nullptr;
-    if (parent == nullptr) {
-        if (context == nullptr || context == entity) {
-            item = FeatureTree_AddItem(page, entity, nullptr, nullptr, outputs);
-            parent = item;
-        } else {
-            parent = FeatureTree_AddItem(page, context, nullptr, nullptr, outputs);
-        }
-        if (parent == nullptr)
-            return nullptr;
-    }
-    // A solid inside a group shows through its chain's holder.
-    if (item == nullptr && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
-        BuildHolderRow(page, entity, parent, entity, outputs);
-        return parent;
-    }
-    if (item == nullptr) {
-        const bool again = WalkPlacedBelow(entity, parent);
-        item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
-        if (item == nullptr)
-            return nullptr;
-        item->SetWalkPlaced();
-        // A repeat of an entity above, or beside in a flat chain, ends the
-        // branch: a link cycle shows once more, marked, and the build ends.
-        if (again || FeatureTree_IsOnItemPath(entity, parent)) {
-            item->SetInCycle(true);
-            FeatureTree_UpdateItemBadge(entity, item);
-            return parent;
-        }
-    }
-    if (IsSolid(entity) && entity->IsSubType() == kInstanceVariant)
-        return item;
-    if (IsSolid(entity) && entity->IsSubType() == kHolder) {
-        EntData* top = nullptr;
-        for (const LinkRecord* r = entity->LinkHead(); r != nullptr && top == nullptr; r = r->next)
-            if (r->role == LINK_ROLE_CHILD && r->type == LINK_SOLID_HISTORY && Live(r->other))
-                top = r->other;
-        if (top != nullptr && !IsSolid(top))
-            LOGGER_Error("pCur->IsType() == KEL_SOLID", __FILE__, __LINE__);
-        else if (top != nullptr)
-            if (EntData* owner = Solid_FindFeatureOwner(top, false, true))
-                FeatureTree_BuildItems(page, owner, item, entity, outputs);
+    item->SetWalkPlaced();
+    if (again || FeatureTree_IsOnItemPath(entity, parent)) {
+        item->SetInCycle(true);
+        FeatureTree_UpdateItemBadge(entity, item);
         return item;
     }
-    // The chain before this feature: siblings under the same row, newest first.
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
-        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other))
-            FeatureTree_BuildItems(page, r->other, parent, entity, outputs);
-    // The other inputs below this feature's row, the last linked first. Most
-    // features have a few: they are gathered on the stack, a longer list on
-    // the heap.
+    ends = false;
+    return item;
+}
+
+// The first live history input at or after the record.
+const LinkRecord* NextHistoryInput(const LinkRecord* r) {
+    while (r != nullptr && !(r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other)))
+        r = r->next;
+    return r;
+}
+
+// The other inputs below the feature's row, the last linked first. Most
+// features have a few: they are gathered on the stack, a longer list on the
+// heap.
+void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs) {
     constexpr size_t kFewInputs = 8;
     EntData* few[kFewInputs];
     std::vector<EntData*> many;
@@ -452,6 +430,106 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
             continue;
         }
         FeatureTree_BuildItems(page, input, item, entity, outputs);
+    }
+}
+
+// The chain of a holder below the holder's row, from its top solid's owner.
+void AddHolderChain(kelDEObjectsCtlPgC* page, EntData* holder, kelDEObjsTreeItem* item, bool outputs) {
+    EntData* top = nullptr;
+    for (const LinkRecord* r = holder->LinkHead(); r != nullptr && top == nullptr; r = r->next)
+        if (r->role == LINK_ROLE_CHILD && r->type == LINK_SOLID_HISTORY && Live(r->other))
+            top = r->other;
+    if (top != nullptr && !IsSolid(top))
+        LOGGER_Error("pCur->IsType() == KEL_SOLID", __FILE__, __LINE__);
+    else if (top != nullptr)
+        if (EntData* owner = Solid_FindFeatureOwner(top, false, true))
+            FeatureTree_BuildItems(page, owner, item, holder, outputs);
+}
+
+// A feature whose chain is still being walked: its row, and its next history
+// input to walk (null once all are walked; then its other inputs follow).
+struct ChainStep {
+    EntData* entity;
+    kelDEObjsTreeItem* item;
+    const LinkRecord* next;
+};
+std::vector<ChainStep> g_chainSteps;
+
+}  // namespace
+
+kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
+                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs) {
+    if (page == nullptr || entity == nullptr)
+        return nullptr;
+    kelDEObjsTreeItem* item = nullptr;
+    if (parent == nullptr) {
+        if (context == nullptr || context == entity) {
+            item = FeatureTree_AddItem(page, entity, nullptr, nullptr, outputs);
+            parent = item;
+        } else {
+            parent = FeatureTree_AddItem(page, context, nullptr, nullptr, outputs);
+        }
+        if (parent == nullptr)
+            return nullptr;
+    }
+    // A solid inside a group shows through its chain's holder.
+    if (item == nullptr && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
+        BuildHolderRow(page, entity, parent, entity, outputs);
+        return parent;
+    }
+    if (item == nullptr) {
+        bool ends = true;
+        item = PlaceWalkedRow(page, entity, parent, outputs, ends);
+        if (item == nullptr)
+            return nullptr;
+        if (ends)
+            return parent;
+    }
+    if (IsSolid(entity) && entity->IsSubType() == kInstanceVariant)
+        return item;
+    if (IsSolid(entity) && entity->IsSubType() == kHolder) {
+        AddHolderChain(page, entity, item, outputs);
+        return item;
+    }
+    // The chain before this feature: siblings under the same row, newest
+    // first, each with its own chain walked before its other inputs. A chain
+    // can hold many thousands of features, so it is walked with a stack of its
+    // own, in the order a walk feature by feature makes the rows.
+    // The steps of every chain being walked share one stack that keeps its
+    // storage: a chain reached from an input of another stands above it, and
+    // each walk ends where its own steps began.
+    const LinkRecord* first = NextHistoryInput(entity->LinkHead());
+    if (first == nullptr) {
+        AddInputRows(page, entity, item, outputs);
+        return item;
+    }
+    std::vector<ChainStep>& chain = g_chainSteps;
+    const size_t base = chain.size();
+    chain.push_back({entity, item, first});
+    while (chain.size() > base) {
+        ChainStep& step = chain.back();
+        if (step.next == nullptr) {
+            const ChainStep done = step;
+            chain.pop_back();
+            AddInputRows(page, done.entity, done.item, outputs);
+            continue;
+        }
+        EntData* input = step.next->other;
+        EntData* feature = step.entity;
+        step.next = NextHistoryInput(step.next->next);
+        if (feature->Type() == ENT_GROUP && IsSolid(input)) {
+            BuildHolderRow(page, input, parent, input, outputs);
+            continue;
+        }
+        bool ends = true;
+        kelDEObjsTreeItem* row = PlaceWalkedRow(page, input, parent, outputs, ends);
+        if (row == nullptr || ends || (IsSolid(input) && input->IsSubType() == kInstanceVariant))
+            continue;
+        if (IsSolid(input) && input->IsSubType() == kHolder) {
+            AddHolderChain(page, input, row, outputs);
+            continue;
+        }
+        chain.push_back({input, row, NextHistoryInput(input->LinkHead())});
     }
     return item;
 }
