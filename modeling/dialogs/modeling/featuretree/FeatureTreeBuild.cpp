@@ -153,29 +153,66 @@ struct GroupLinks {
     bool outputs = false;
     bool render = false;
 };
-GroupLinks GroupLinksOf(const EntData* entity) {
-    GroupLinks found;
+// What a row reads from its entity's links: the three counts of its suffix
+// and its link groups, in one walk of the links (each live check reads the
+// entity at the other end, the larger part of a row's cost).
+struct RowLinks {
+    int parents = 0;
+    int dependents = 0;
+    int history = 0;
+    GroupLinks groups;
+};
+RowLinks RowLinksOf(const EntData* entity) {
+    RowLinks found;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (r->role != LINK_ROLE_PARENT || !Live(r->other))
+        if (!Live(r->other))
             continue;
+        if (r->role == LINK_ROLE_CHILD) {
+            ++found.parents;
+            continue;
+        }
+        if (r->role != LINK_ROLE_PARENT)
+            continue;
+        ++found.dependents;
+        if (r->state == LINK_STATE_HISTORY)
+            ++found.history;
         switch (r->type) {
             case LINK_CONSTRAINTS:
             case LINK_HATCH:
             case LINK_DIMENSION:
-                found.outputs = true;
+                found.groups.outputs = true;
                 break;
             case LINK_RENDER_PROPS:
             case LINK_RENDER_DECAL:
-                found.render = true;
+                found.groups.render = true;
                 break;
             case LINK_SOLID_PIPE:
-                found.render = found.render || entity->Type() == ENT_LIGHT;
+                found.groups.render = found.groups.render || entity->Type() == ENT_LIGHT;
                 break;
             default:
                 break;
         }
     }
     return found;
+}
+
+// " [parents/dependents/history]" into the buffer, which is answered. Three
+// counts of at most 11 characters each and their five marks fit the buffer.
+// Written by hand: a rebuild makes one suffix per row, and the general
+// formatter costs more than the rest of a row's text.
+const char* WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
+    char* out = text;
+    char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
+    *out++ = ' ';
+    *out++ = '[';
+    out = std::to_chars(out, end, links.parents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, links.dependents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, links.history).ptr;
+    *out++ = ']';
+    *out = 0;
+    return text;
 }
 
 // Sets a text of the row only when it differs: every change moves the layout.
@@ -276,33 +313,7 @@ std::string FeatureTree_Suffix(EntData* entity) {
 }
 
 const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
-    int parents = 0, dependents = 0, history = 0;
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (!Live(r->other))
-            continue;
-        if (r->role == LINK_ROLE_CHILD)
-            ++parents;
-        else if (r->role == LINK_ROLE_PARENT) {
-            ++dependents;
-            if (r->state == LINK_STATE_HISTORY)
-                ++history;
-        }
-    }
-    // Three counts of at most 11 characters each and their five marks fit the
-    // buffer. Written by hand: a rebuild makes one suffix per row, and the
-    // general formatter costs more than the rest of a row's text.
-    char* out = text;
-    char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
-    *out++ = ' ';
-    *out++ = '[';
-    out = std::to_chars(out, end, parents).ptr;
-    *out++ = '/';
-    out = std::to_chars(out, end, dependents).ptr;
-    *out++ = '/';
-    out = std::to_chars(out, end, history).ptr;
-    *out++ = ']';
-    *out = 0;
-    return text;
+    return WriteSuffix(RowLinksOf(entity), text);
 }
 
 void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
@@ -556,8 +567,9 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
     FeatureTree_RegisterItem(item, entity);
     item->SetExpanded(1, false, nullptr);
     char suffix[FEATURETREE_SUFFIX_SIZE];
-    SetSuffixOf(item, FeatureTree_FormatSuffix(entity, suffix));
-    const GroupLinks groups = GroupLinksOf(entity);
+    const RowLinks links = RowLinksOf(entity);
+    SetSuffixOf(item, WriteSuffix(links, suffix));
+    const GroupLinks& groups = links.groups;
     if (outputs && groups.outputs)
         FeatureTree_AddOutputLinks(page, entity, item);
     if (groups.render && FeatureTree_HasRenderLinks(entity->Type()))
