@@ -291,6 +291,49 @@ TEST_F(FeatureTreeTest, EveryPictureARowCanShowIsShipped) {
     EXPECT_EQ(FeatureTree_IconFor(nullptr), FEATURETREE_ICON_DEFAULT);
 }
 
+TEST_F(FeatureTreeTest, AChainOfAHundredThousandFeaturesShowsFlatInTheOrderItsRowsAreMade) {
+    // Deeper than any call stack holds frames for: the chain is walked without
+    // one call per feature. Three features carry an input line each.
+    constexpr int kFeatures = 100000;
+    SolidClass* block = Solid(solidsub::block, "Block");
+    Holder(block, "Part");
+    std::vector<EntData*> features;
+    std::vector<EntData*> inputs;
+    EntData* last = block;
+    for (int i = 0; i < kFeatures; ++i) {
+        last = Feature(last, solidsub::holePlain, nullptr);
+        features.push_back(last);
+        if (i == 0 || i == kFeatures / 2 || i == kFeatures - 1) {
+            LineClass* line = AddLine(Pt3D(i, 0, 0), Pt3D(i, 1, 0));
+            line->Flags().shown = 1;
+            link_Add(line, last, LINK_DATA, 0, LINK_STATE_NORMAL);
+            inputs.push_back(line);
+        }
+    }
+    SelectOnly({last});
+    Page()->Rebuild(FEATURETREE_REBUILD);
+    kelTree* top = Tree()->GetTreeData();
+    ASSERT_EQ(top->GetCount(), 1);
+    kelTree* chain = top->GetItem(0)->GetChildTree();
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->GetCount(), kFeatures + 1) << "every feature and the block beside each other";
+    EXPECT_EQ(static_cast<kelDEObjsTreeItem*>(chain->GetItem(0))->Entity(), features.back());
+    EXPECT_EQ(static_cast<kelDEObjsTreeItem*>(chain->GetItem(kFeatures))->Entity(), block);
+    // The rows are made holder, newest feature down to the block, then the
+    // inputs from the oldest feature's up: each feature's inputs after the
+    // chain before it.
+    std::vector<const EntData*> made;
+    for (const auto& [entity, row] : FeatureTree_ItemTable())
+        made.push_back(entity);
+    ASSERT_EQ(made.size(), static_cast<size_t>(kFeatures) + 2 + inputs.size());
+    EXPECT_EQ(made[1], features.back());
+    EXPECT_EQ(made[kFeatures], features.front());
+    EXPECT_EQ(made[kFeatures + 1], block);
+    EXPECT_EQ((std::vector<const EntData*>(made.end() - 3, made.end())),
+              (std::vector<const EntData*>(inputs.begin(), inputs.end())));
+    EXPECT_EQ(RowOf(inputs[1])->LogicalParent(), RowOf(features[kFeatures / 2]));
+}
+
 TEST_F(FeatureTreeTest, TwoSelectedEntitiesShowTheLaterCreatedFirstAndNothingSelectedShowsNothing) {
     LineClass* first = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     LineClass* second = AddLine(Pt3D(0, 1, 0), Pt3D(1, 1, 0));

@@ -2,7 +2,8 @@
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -56,7 +57,62 @@ struct ExpandState {
     bool expanded = false;
     uint32_t save = 0;
 };
-std::unordered_map<int32_t, ExpandState> g_expanded;
+
+// The states in one open-addressing table with linear probing, kept from
+// rebuild to rebuild: a save and a restore read one entry per row in a flat
+// array, with no node to allocate or chase. Entries are only added (an
+// entity's state is kept while the program runs) or all cleared.
+class ExpandStore {
+  public:
+    // The state of the id, added unexpanded when it has none.
+    ExpandState& operator[](int32_t id) {
+        if (2 * (size_ + 1) > slots_.size())
+            Grow();
+        Slot& slot = slots_[Locate(id)];
+        if (!slot.used) {
+            slot = Slot{id, true, {}};
+            ++size_;
+        }
+        return slot.state;
+    }
+    // The state of the id, or null when it has none.
+    const ExpandState* Find(int32_t id) const {
+        if (slots_.empty())
+            return nullptr;
+        const Slot& slot = slots_[Locate(id)];
+        return slot.used ? &slot.state : nullptr;
+    }
+    void Clear() {
+        slots_.assign(slots_.size(), Slot{});
+        size_ = 0;
+    }
+
+  private:
+    struct Slot {
+        int32_t id = 0;
+        bool used = false;
+        ExpandState state;
+    };
+    size_t Locate(int32_t id) const {
+        const size_t mask = slots_.size() - 1;
+        // Ids are handed out in sequence; the multiply spreads neighbours apart.
+        size_t at = (static_cast<uint32_t>(id) * 0x9E3779B1u) & mask;
+        while (slots_[at].used && slots_[at].id != id)
+            at = (at + 1) & mask;
+        return at;
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+        for (const Slot& slot : old)
+            if (slot.used)
+                slots_[Locate(slot.id)] = slot;
+    }
+    std::vector<Slot> slots_;
+    size_t size_ = 0;
+};
+
+ExpandStore g_expanded;
 uint32_t g_save = 0;
 
 enum class ExpandMode { Save, Restore };
@@ -91,8 +147,8 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
         if (item->GetChildTree() == nullptr)
             return;
         // An entity no rebuild has seen shows expanded, as the builder made its row.
-        const auto known = g_expanded.find(item->EntityId());
-        item->SetExpanded(known == g_expanded.end() || known->second.expanded ? 1 : 0, false, nullptr);
+        const ExpandState* known = g_expanded.Find(item->EntityId());
+        item->SetExpanded(known == nullptr || known->expanded ? 1 : 0, false, nullptr);
     }
 
   private:
@@ -327,12 +383,12 @@ void FeatureTree_UpdateBadges() {
 bool FeatureTree_IsExpandedEntity(const EntData* entity) {
     if (entity == nullptr)
         return false;
-    const auto found = g_expanded.find(entity->GetId());
-    return found != g_expanded.end() && found->second.expanded;
+    const ExpandState* found = g_expanded.Find(entity->GetId());
+    return found != nullptr && found->expanded;
 }
 
 void FeatureTree_ForgetExpansion() {
-    g_expanded.clear();
+    g_expanded.Clear();
 }
 
 // ---- requests ----

@@ -153,29 +153,66 @@ struct GroupLinks {
     bool outputs = false;
     bool render = false;
 };
-GroupLinks GroupLinksOf(const EntData* entity) {
-    GroupLinks found;
+// What a row reads from its entity's links: the three counts of its suffix
+// and its link groups, in one walk of the links (each live check reads the
+// entity at the other end, the larger part of a row's cost).
+struct RowLinks {
+    int parents = 0;
+    int dependents = 0;
+    int history = 0;
+    GroupLinks groups;
+};
+RowLinks RowLinksOf(const EntData* entity) {
+    RowLinks found;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (r->role != LINK_ROLE_PARENT || !Live(r->other))
+        if (!Live(r->other))
             continue;
+        if (r->role == LINK_ROLE_CHILD) {
+            ++found.parents;
+            continue;
+        }
+        if (r->role != LINK_ROLE_PARENT)
+            continue;
+        ++found.dependents;
+        if (r->state == LINK_STATE_HISTORY)
+            ++found.history;
         switch (r->type) {
             case LINK_CONSTRAINTS:
             case LINK_HATCH:
             case LINK_DIMENSION:
-                found.outputs = true;
+                found.groups.outputs = true;
                 break;
             case LINK_RENDER_PROPS:
             case LINK_RENDER_DECAL:
-                found.render = true;
+                found.groups.render = true;
                 break;
             case LINK_SOLID_PIPE:
-                found.render = found.render || entity->Type() == ENT_LIGHT;
+                found.groups.render = found.groups.render || entity->Type() == ENT_LIGHT;
                 break;
             default:
                 break;
         }
     }
     return found;
+}
+
+// " [parents/dependents/history]" into the buffer, which is answered. Three
+// counts of at most 11 characters each and their five marks fit the buffer.
+// Written by hand: a rebuild makes one suffix per row, and the general
+// formatter costs more than the rest of a row's text.
+const char* WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
+    char* out = text;
+    char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
+    *out++ = ' ';
+    *out++ = '[';
+    out = std::to_chars(out, end, links.parents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, links.dependents).ptr;
+    *out++ = '/';
+    out = std::to_chars(out, end, links.history).ptr;
+    *out++ = ']';
+    *out = 0;
+    return text;
 }
 
 // Sets a text of the row only when it differs: every change moves the layout.
@@ -276,33 +313,7 @@ std::string FeatureTree_Suffix(EntData* entity) {
 }
 
 const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
-    int parents = 0, dependents = 0, history = 0;
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (!Live(r->other))
-            continue;
-        if (r->role == LINK_ROLE_CHILD)
-            ++parents;
-        else if (r->role == LINK_ROLE_PARENT) {
-            ++dependents;
-            if (r->state == LINK_STATE_HISTORY)
-                ++history;
-        }
-    }
-    // Three counts of at most 11 characters each and their five marks fit the
-    // buffer. Written by hand: a rebuild makes one suffix per row, and the
-    // general formatter costs more than the rest of a row's text.
-    char* out = text;
-    char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
-    *out++ = ' ';
-    *out++ = '[';
-    out = std::to_chars(out, end, parents).ptr;
-    *out++ = '/';
-    out = std::to_chars(out, end, dependents).ptr;
-    *out++ = '/';
-    out = std::to_chars(out, end, history).ptr;
-    *out++ = ']';
-    *out = 0;
-    return text;
+    return WriteSuffix(RowLinksOf(entity), text);
 }
 
 void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
@@ -362,61 +373,39 @@ kelDEObjsTreeItem* FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData
     return item;
 }
 
-kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
-                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs) {
-    if (page == nullptr || entity == nullptr)
+namespace {
+
+// Places the walked row of the entity last under the parent; null when
+// refused. A row that repeats an entity above it or beside it in a flat chain
+// ends its branch (ends): a link cycle shows once more, marked.
+kelDEObjsTreeItem* PlaceWalkedRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
+                                  bool outputs, bool& ends) {
+    ends = true;
+    const bool again = WalkPlacedBelow(entity, parent);
+    kelDEObjsTreeItem* item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
+    if (item == nullptr)
         return nullptr;
-    kelDEObjsTreeItem* item = nullptr;
-    if (parent == nullptr) {
-        if (context == nullptr || context == entity) {
-            item = FeatureTree_AddItem(page, entity, nullptr, nullptr, outputs);
-            parent = item;
-        } else {
-            parent = FeatureTree_AddItem(page, context, nullptr, nullptr, outputs);
-        }
-        if (parent == nullptr)
-            return nullptr;
-    }
-    // A solid inside a group shows through its chain's holder.
-    if (item == nullptr && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
-        BuildHolderRow(page, entity, parent, entity, outputs);
-        return parent;
-    }
-    if (item == nullptr) {
-        const bool again = WalkPlacedBelow(entity, parent);
-        item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
-        if (item == nullptr)
-            return nullptr;
-        item->SetWalkPlaced();
-        // A repeat of an entity above, or beside in a flat chain, ends the
-        // branch: a link cycle shows once more, marked, and the build ends.
-        if (again || FeatureTree_IsOnItemPath(entity, parent)) {
-            item->SetInCycle(true);
-            FeatureTree_UpdateItemBadge(entity, item);
-            return parent;
-        }
-    }
-    if (IsSolid(entity) && entity->IsSubType() == kInstanceVariant)
-        return item;
-    if (IsSolid(entity) && entity->IsSubType() == kHolder) {
-        EntData* top = nullptr;
-        for (const LinkRecord* r = entity->LinkHead(); r != nullptr && top == nullptr; r = r->next)
-            if (r->role == LINK_ROLE_CHILD && r->type == LINK_SOLID_HISTORY && Live(r->other))
-                top = r->other;
-        if (top != nullptr && !IsSolid(top))
-            LOGGER_Error("pCur->IsType() == KEL_SOLID", __FILE__, __LINE__);
-        else if (top != nullptr)
-            if (EntData* owner = Solid_FindFeatureOwner(top, false, true))
-                FeatureTree_BuildItems(page, owner, item, entity, outputs);
+    item->SetWalkPlaced();
+    if (again || FeatureTree_IsOnItemPath(entity, parent)) {
+        item->SetInCycle(true);
+        FeatureTree_UpdateItemBadge(entity, item);
         return item;
     }
-    // The chain before this feature: siblings under the same row, newest first.
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
-        if (r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other))
-            FeatureTree_BuildItems(page, r->other, parent, entity, outputs);
-    // The other inputs below this feature's row, the last linked first. Most
-    // features have a few: they are gathered on the stack, a longer list on
-    // the heap.
+    ends = false;
+    return item;
+}
+
+// The first live history input at or after the record.
+const LinkRecord* NextHistoryInput(const LinkRecord* r) {
+    while (r != nullptr && !(r->role == LINK_ROLE_CHILD && r->state == LINK_STATE_HISTORY && Live(r->other)))
+        r = r->next;
+    return r;
+}
+
+// The other inputs below the feature's row, the last linked first. Most
+// features have a few: they are gathered on the stack, a longer list on the
+// heap.
+void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs) {
     constexpr size_t kFewInputs = 8;
     EntData* few[kFewInputs];
     std::vector<EntData*> many;
@@ -453,6 +442,106 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
         }
         FeatureTree_BuildItems(page, input, item, entity, outputs);
     }
+}
+
+// The chain of a holder below the holder's row, from its top solid's owner.
+void AddHolderChain(kelDEObjectsCtlPgC* page, EntData* holder, kelDEObjsTreeItem* item, bool outputs) {
+    EntData* top = nullptr;
+    for (const LinkRecord* r = holder->LinkHead(); r != nullptr && top == nullptr; r = r->next)
+        if (r->role == LINK_ROLE_CHILD && r->type == LINK_SOLID_HISTORY && Live(r->other))
+            top = r->other;
+    if (top != nullptr && !IsSolid(top))
+        LOGGER_Error("pCur->IsType() == KEL_SOLID", __FILE__, __LINE__);
+    else if (top != nullptr)
+        if (EntData* owner = Solid_FindFeatureOwner(top, false, true))
+            FeatureTree_BuildItems(page, owner, item, holder, outputs);
+}
+
+// A feature whose chain is still being walked: its row, and its next history
+// input to walk (null once all are walked; then its other inputs follow).
+struct ChainStep {
+    EntData* entity;
+    kelDEObjsTreeItem* item;
+    const LinkRecord* next;
+};
+std::vector<ChainStep> g_chainSteps;
+
+}  // namespace
+
+kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
+                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs) {
+    if (page == nullptr || entity == nullptr)
+        return nullptr;
+    kelDEObjsTreeItem* item = nullptr;
+    if (parent == nullptr) {
+        if (context == nullptr || context == entity) {
+            item = FeatureTree_AddItem(page, entity, nullptr, nullptr, outputs);
+            parent = item;
+        } else {
+            parent = FeatureTree_AddItem(page, context, nullptr, nullptr, outputs);
+        }
+        if (parent == nullptr)
+            return nullptr;
+    }
+    // A solid inside a group shows through its chain's holder.
+    if (item == nullptr && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
+        BuildHolderRow(page, entity, parent, entity, outputs);
+        return parent;
+    }
+    if (item == nullptr) {
+        bool ends = true;
+        item = PlaceWalkedRow(page, entity, parent, outputs, ends);
+        if (item == nullptr)
+            return nullptr;
+        if (ends)
+            return parent;
+    }
+    if (IsSolid(entity) && entity->IsSubType() == kInstanceVariant)
+        return item;
+    if (IsSolid(entity) && entity->IsSubType() == kHolder) {
+        AddHolderChain(page, entity, item, outputs);
+        return item;
+    }
+    // The chain before this feature: siblings under the same row, newest
+    // first, each with its own chain walked before its other inputs. A chain
+    // can hold many thousands of features, so it is walked with a stack of its
+    // own, in the order a walk feature by feature makes the rows.
+    // The steps of every chain being walked share one stack that keeps its
+    // storage: a chain reached from an input of another stands above it, and
+    // each walk ends where its own steps began.
+    const LinkRecord* first = NextHistoryInput(entity->LinkHead());
+    if (first == nullptr) {
+        AddInputRows(page, entity, item, outputs);
+        return item;
+    }
+    std::vector<ChainStep>& chain = g_chainSteps;
+    const size_t base = chain.size();
+    chain.push_back({entity, item, first});
+    while (chain.size() > base) {
+        ChainStep& step = chain.back();
+        if (step.next == nullptr) {
+            const ChainStep done = step;
+            chain.pop_back();
+            AddInputRows(page, done.entity, done.item, outputs);
+            continue;
+        }
+        EntData* input = step.next->other;
+        EntData* feature = step.entity;
+        step.next = NextHistoryInput(step.next->next);
+        if (feature->Type() == ENT_GROUP && IsSolid(input)) {
+            BuildHolderRow(page, input, parent, input, outputs);
+            continue;
+        }
+        bool ends = true;
+        kelDEObjsTreeItem* row = PlaceWalkedRow(page, input, parent, outputs, ends);
+        if (row == nullptr || ends || (IsSolid(input) && input->IsSubType() == kInstanceVariant))
+            continue;
+        if (IsSolid(input) && input->IsSubType() == kHolder) {
+            AddHolderChain(page, input, row, outputs);
+            continue;
+        }
+        chain.push_back({input, row, NextHistoryInput(input->LinkHead())});
+    }
     return item;
 }
 
@@ -478,8 +567,9 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
     FeatureTree_RegisterItem(item, entity);
     item->SetExpanded(1, false, nullptr);
     char suffix[FEATURETREE_SUFFIX_SIZE];
-    SetSuffixOf(item, FeatureTree_FormatSuffix(entity, suffix));
-    const GroupLinks groups = GroupLinksOf(entity);
+    const RowLinks links = RowLinksOf(entity);
+    SetSuffixOf(item, WriteSuffix(links, suffix));
+    const GroupLinks& groups = links.groups;
     if (outputs && groups.outputs)
         FeatureTree_AddOutputLinks(page, entity, item);
     if (groups.render && FeatureTree_HasRenderLinks(entity->Type()))

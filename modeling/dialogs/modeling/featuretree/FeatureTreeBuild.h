@@ -31,7 +31,8 @@ void FeatureTree_AddTopLevel(kelDEObjectsCtlPgC* page, EntData* entity);
 // A solid's history holder at the top level with its chain below; the row of
 // the chain's last feature, or null.
 kelDEObjsTreeItem* FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData* solid);
-// The recursive builder (see the source); the entity's row.
+// The builder of an entity's rows (see the source); the entity's row. A
+// feature chain is walked in a loop, so its length is bounded by memory alone.
 kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
                                           kelDEObjsTreeItem* parent, EntData* context, bool outputs);
 // One entity row placed last under the parent (top level without one) and

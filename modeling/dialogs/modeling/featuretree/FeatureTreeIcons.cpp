@@ -17,12 +17,29 @@ struct IconRow {
     uint32_t icon;
 };
 
-template <std::size_t N>
-uint32_t Find(const IconRow (&table)[N], int32_t key) {
-    for (const IconRow& row : table)
-        if (row.key == key)
-            return row.icon;
-    return FEATURETREE_ICON_DEFAULT;
+// A table's rows by key: a row's key indexes its picture directly, so a
+// rebuild reads one entry per row instead of searching the table. Every key
+// of the tables is below kKeys; a repeated key keeps its first row.
+constexpr int32_t kKeys = 256;
+struct IconIndex {
+    uint32_t icon[kKeys] = {};
+    template <std::size_t N>
+    constexpr explicit IconIndex(const IconRow (&table)[N]) {
+        for (int32_t k = 0; k < kKeys; ++k)
+            icon[k] = FEATURETREE_ICON_DEFAULT;
+        bool seen[kKeys] = {};
+        for (const IconRow& row : table) {
+            if (row.key < 0 || row.key >= kKeys)
+                throw "an icon key outside the index";  // stops the constant evaluation
+            if (!seen[row.key])
+                icon[row.key] = row.icon;
+            seen[row.key] = true;
+        }
+    }
+};
+
+uint32_t Find(const IconIndex& index, int32_t key) {
+    return key >= 0 && key < kKeys ? index.icon[key] : FEATURETREE_ICON_DEFAULT;
 }
 
 constexpr IconRow kText[] = {{1, 300}, {2, 302}, {3, 301}, {4, 323}};
@@ -72,6 +89,12 @@ constexpr IconRow kConstraint[] = {{11, 314}, {18, 270},  {19, 276}, {20, 273}, 
                                    {34, 272}, {23, 1800}, {24, 224}, {25, 224}, {26, 224}, {27, 275},
                                    {28, 269}, {29, 305},  {30, 277}, {31, 315}, {33, 315}, {32, 313}};
 
+// The tables by key, made when the program is compiled.
+constexpr IconIndex kTextIndex{kText}, kPolygonIndex{kPolygon}, kPointIndex{kPoint}, kLightIndex{kLight},
+    kMeshIndex{kMesh}, kLineIndex{kLine}, kCircleIndex{kCircle}, kConicIndex{kConic}, kEllipseIndex{kEllipse},
+    kKernelCurveIndex{kKernelCurve}, kBSplineIndex{kBSpline}, kSolidIndex{kSolid}, kInstanceIndex{kInstance},
+    kSurfaceIndex{kSurface}, kDimensionIndex{kDimension}, kConstraintIndex{kConstraint};
+
 // The pictures chosen when a table does not name the subtype.
 constexpr uint32_t kLineOther = 400, kCircleOther = 7000, kConicOther = 605, kEllipseOther = 600,
                    kCurveOther = 705, kSurface2 = 900, kSymbol = 263, kGroup = 298, kPicture = 9006,
@@ -82,9 +105,8 @@ constexpr uint32_t kLineOther = 400, kCircleOther = 7000, kConicOther = 605, kEl
 constexpr uint32_t kOwnMaterial = 6138, kOwnMaterialEdited = 6147, kAssignedMaterial = 6149,
                    kAssignedMaterialEdited = 6150;
 
-template <std::size_t N>
-uint32_t FindOr(const IconRow (&table)[N], int32_t key, uint32_t fallback) {
-    const uint32_t icon = Find(table, key);
+uint32_t FindOr(const IconIndex& index, int32_t key, uint32_t fallback) {
+    const uint32_t icon = Find(index, key);
     return icon != FEATURETREE_ICON_DEFAULT ? icon : fallback;
 }
 
@@ -92,17 +114,17 @@ uint32_t CurveIcon(const EntData& e) {
     const int32_t sub = e.IsSubType();
     switch (e.Type()) {
         case ENT_LINE:
-            return FindOr(kLine, sub, kLineOther);
+            return FindOr(kLineIndex, sub, kLineOther);
         case ENT_CIRCLE:
-            return FindOr(kCircle, sub, kCircleOther);
+            return FindOr(kCircleIndex, sub, kCircleOther);
         case ENT_CONIC:
-            return FindOr(kConic, sub, kConicOther);
+            return FindOr(kConicIndex, sub, kConicOther);
         case ENT_ELLIPSE:
-            return FindOr(kEllipse, sub, kEllipseOther);
+            return FindOr(kEllipseIndex, sub, kEllipseOther);
         case ENT_ACURVE:
-            return FindOr(kKernelCurve, sub, kCurveOther);
+            return FindOr(kKernelCurveIndex, sub, kCurveOther);
         case ENT_BSPL:
-            return FindOr(kBSpline, sub, kCurveOther);
+            return FindOr(kBSplineIndex, sub, kCurveOther);
         default:
             return FEATURETREE_ICON_DEFAULT;
     }
@@ -111,7 +133,7 @@ uint32_t CurveIcon(const EntData& e) {
 uint32_t MeshIcon(const EntData& e) {
     if (e.IsSubType() == 1)
         return e.NumDefPts() == 4 ? kMeshFacet4 : kMeshFacet3;
-    return Find(kMesh, e.IsSubType());
+    return Find(kMeshIndex, e.IsSubType());
 }
 
 // A render-properties record: the own-material pair or the assigned pair, the
@@ -127,8 +149,8 @@ uint32_t RenderPropsIcon(const EntData& e) {
 
 uint32_t SolidIcon(EntData& e) {
     if (e.IsSubType() != 220)
-        return Find(kSolid, e.IsSubType());
-    return FindOr(kInstance, Instance_GetTransformKind(&e), kInstanceOther);
+        return Find(kSolidIndex, e.IsSubType());
+    return FindOr(kInstanceIndex, Instance_GetTransformKind(&e), kInstanceOther);
 }
 
 }  // namespace
@@ -147,35 +169,36 @@ uint32_t FeatureTree_IconFor(EntData* entity) {
         case ENT_SOLID:
             return SolidIcon(e);
         case ENT_TEXT:
-            return Find(kText, e.IsSubType());
+            return Find(kTextIndex, e.IsSubType());
         case ENT_POLY:
-            return Find(kPolygon, e.IsSubType());
+            return Find(kPolygonIndex, e.IsSubType());
         case ENT_POINT:
-            return Find(kPoint, e.IsSubType());
+            return Find(kPointIndex, e.IsSubType());
         case ENT_MATERIAL:
         case ENT_RENDER_PROPS:
             return RenderPropsIcon(e);
         case ENT_ASURF:
-            return Find(kSurface, e.IsSubType());
+            return Find(kSurfaceIndex, e.IsSubType());
         case ENT_SYMBOL:
             return kSymbol;
         case ENT_GROUP:
             return kGroup;
         case ENT_LIGHT:
-            return Find(kLight, e.IsSubType());
+            return Find(kLightIndex, e.IsSubType());
         case ENT_PICT:
             return kPicture;
         case ENT_AUXVIEW:
             return kDrawingView;
         case ENT_DIMENSION:
-            return Find(kDimension, e.IsSubType());
+            return Find(kDimensionIndex, e.IsSubType());
         case ENT_RENDER_DECAL:
             return kDecal;
         case ENT_HATCH:
             return kHatch;
         case ENT_DCM: {
             const auto* constraint = dynamic_cast<const DCMClass*>(&e);
-            return constraint != nullptr ? Find(kConstraint, constraint->Kind()) : FEATURETREE_ICON_DEFAULT;
+            return constraint != nullptr ? Find(kConstraintIndex, constraint->Kind())
+                                         : FEATURETREE_ICON_DEFAULT;
         }
         case ENT_ATTRIBUTE:
             return kAttribute;
