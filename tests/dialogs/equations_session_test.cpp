@@ -31,6 +31,7 @@
 #include "platform/win/winconst.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winwindow.h"
+#include "tests/support/harness/dialog_journal.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -58,26 +59,6 @@ double LineLength() {
             return Pt3D_Distance(entity->RefPts(0), entity->RefPts(1));
     }
     return -1;
-}
-
-// The journal number the next playback gives the dialog window: live dialog
-// windows are numbered from 1 in the window layer's order.
-int32_t JournalNumberOf(HWND dialog) {
-    struct Walk {
-        HWND dialog;
-        int32_t seen = 0, number = 0;
-    } walk{dialog};
-    qwin_ForEachWindow(
-        [](HWND h, void* arg) {
-            auto* w = static_cast<Walk*>(arg);
-            if (!win_IsDialogWindow(h) || w->number != 0)
-                return;
-            ++w->seen;
-            if (h == w->dialog)
-                w->number = w->seen;
-        },
-        &walk);
-    return walk.number;
 }
 
 class EquationsSession : public DrawingSessionTest {
@@ -145,7 +126,7 @@ TEST_F(EquationsSession, AnEquationOnADimensionFollowsItsNewValueAndUpdateResolv
     ASSERT_TRUE(window->IsOpen());
     kelGridControl* grid = window->Grid();
     ASSERT_EQ(grid->FindRowByName("D1", false), 0) << "the sketch's dimension is not the first row";
-    const int32_t number = JournalNumberOf(window->GetHwnd());
+    const int32_t number = session_DialogJournalNumber(window->GetHwnd());
     ASSERT_GT(number, 0);
 
     POINT update{0, 0};
@@ -198,7 +179,7 @@ TEST_F(EquationsSession, DeleteTakesAHighlightedEquationAndEditUndoGivesItBack) 
     ASSERT_TRUE(Run(setup));
     kelEquationDlgC* window = equations_Window();
     ASSERT_TRUE(window != nullptr && window->IsOpen()) << "Window > Equations opened no window";
-    const int32_t number = JournalNumberOf(window->GetHwnd());
+    const int32_t number = session_DialogJournalNumber(window->GetHwnd());
     ASSERT_GT(number, 0);
     const int newLine = window->Grid()->RowCount();
 

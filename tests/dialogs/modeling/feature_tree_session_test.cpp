@@ -30,7 +30,7 @@
 #include "platform/win/winconst.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winwindow.h"
-#include "tests/support/harness/drawing_session.h"
+#include "tests/dialogs/modeling/explorer_session.h"
 
 namespace torvex::test {
 namespace {
@@ -38,61 +38,8 @@ namespace {
 // Window > Design Explorer.
 constexpr int16_t kExplorerItem = 16;
 
-std::vector<std::string> g_messages;
-
-int16_t Answer(const char* text, const char*, uint16_t) {
-    g_messages.emplace_back(text != nullptr ? text : "");
-    return 1;
-}
-bool AnswerApp(int, const std::string& text, const std::string&) {
-    g_messages.push_back(text);
-    return true;
-}
-
-// The journal number the next playback gives the dialog window: live dialog
-// windows are numbered from 1 in the window layer's order.
-int32_t JournalNumberOf(HWND dialog) {
-    struct Walk {
-        HWND dialog;
-        int32_t seen = 0, number = 0;
-    } walk{dialog};
-    qwin_ForEachWindow(
-        [](HWND h, void* arg) {
-            auto* w = static_cast<Walk*>(arg);
-            if (!win_IsDialogWindow(h) || w->number != 0)
-                return;
-            ++w->seen;
-            if (h == w->dialog)
-                w->number = w->seen;
-        },
-        &walk);
-    return walk.number;
-}
-
-// A point of a control's client area in the dialog's client coordinates.
-std::pair<int, int> InDialogCoordinates(HWND control, HWND dialog, int x, int y) {
-    POINT p{x, y};
-    MapWindowPoints(control, dialog, &p, 1);
-    return {static_cast<int>(p.x), static_cast<int>(p.y)};
-}
-
-class FeatureTreeSession : public DrawingSessionTest {
+class FeatureTreeSession : public ExplorerSessionTest {
   protected:
-    void SetUp() override {
-        DrawingSessionTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        g_messages.clear();
-        msgbox_SetAnswerHook(&Answer);
-        app_SetMessageBoxHandler(&AnswerApp);
-    }
-    void TearDown() override {
-        DesignExplorer_Show(-1, 0);
-        app_SetMessageBoxHandler(nullptr);
-        msgbox_SetAnswerHook(nullptr);
-        DrawingSessionTest::TearDown();
-    }
-
     // A 10 x 10 x 2 plate drilled through at two places, the hole feature
     // shown and selected.
     void MakeDrilledPlate() {
@@ -127,9 +74,9 @@ class FeatureTreeSession : public DrawingSessionTest {
         kelDesignExplorerDlgC* explorer = DesignExplorer_Dialog();
         ASSERT_NE(explorer, nullptr) << "Window > Design Explorer made no window";
         ASSERT_EQ(DesignExplorer_Show(-3, 0), 1) << "the window is not shown";
-        number_ = JournalNumberOf(explorer->GetHwnd());
+        number_ = session_DialogJournalNumber(explorer->GetHwnd());
         ASSERT_GT(number_, 0);
-        tab_ = InDialogCoordinates(explorer->Tabs()->GetHwnd(), explorer->GetHwnd(), 30, 10);
+        tab_ = session_InDialogCoordinates(explorer->Tabs()->GetHwnd(), explorer->GetHwnd(), 30, 10);
     }
     void FindHoleRow() {
         kelDesignExplorerDlgC* explorer = DesignExplorer_Dialog();
@@ -143,8 +90,8 @@ class FeatureTreeSession : public DrawingSessionTest {
         kelRect zones[KEL_TREE_ZONE_COUNT];
         ASSERT_TRUE(tree->GetItemZoneRects(rows->front(), zones)) << "the hole's row is not shown";
         const kelRect& label = zones[KEL_TREE_ZONE_INDEX_LABEL];
-        label_ = InDialogCoordinates(tree->GetHwnd(), explorer->GetHwnd(), label.left + 12,
-                                     (label.top + label.bottom) / 2);
+        label_ = session_InDialogCoordinates(tree->GetHwnd(), explorer->GetHwnd(), label.left + 12,
+                                             (label.top + label.bottom) / 2);
     }
     static void Click(JournalBuilder& j, std::pair<int, int> at) {
         // The pointer rests after the click: the move's time is the clock's
@@ -200,7 +147,7 @@ TEST_F(FeatureTreeSession, AHoleRenamedInPlaceKeepsItsNameInTheSavedDocument) {
         [this] { EXPECT_STREQ(hole_->Name(), "Bolt Holes") << "the typed name did not reach the hole"; });
     rename.SaveAs();
     ASSERT_TRUE(Run(rename));
-    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
 
     ASSERT_FALSE(savedPath_.empty()) << "File > Save As wrote nothing";
     int holes = 0;
@@ -225,7 +172,7 @@ TEST_F(FeatureTreeSession, AnEmptyNameIsRefusedInPlaceWithAMessageAndTheOldNameK
     RenameInPlace(rename, "", true);
     ASSERT_TRUE(Run(rename));
     EXPECT_STREQ(hole_->Name(), "Hole");
-    EXPECT_EQ(g_messages.size(), 1u) << "an empty name is refused with one message";
+    EXPECT_EQ(Messages().size(), 1u) << "an empty name is refused with one message";
 }
 
 }  // namespace

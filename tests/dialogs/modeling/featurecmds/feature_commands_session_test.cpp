@@ -28,8 +28,8 @@
 #include "modeling/undo/undolist.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winwindow.h"
+#include "tests/dialogs/modeling/explorer_session.h"
 #include "tests/dialogs/modeling/featurecmds/feature_chain_model.h"
-#include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
 namespace {
@@ -37,60 +37,8 @@ namespace {
 // Window > Design Explorer.
 constexpr int16_t kExplorerItem = 16;
 
-std::vector<std::string> g_messages;
-
-int16_t Answer(const char* text, const char*, uint16_t) {
-    g_messages.emplace_back(text != nullptr ? text : "");
-    return 1;
-}
-bool AnswerApp(int, const std::string& text, const std::string&) {
-    g_messages.push_back(text);
-    return true;
-}
-
-// The journal number the next playback gives the dialog window: live dialog
-// windows are numbered from 1 in the window layer's order.
-int32_t JournalNumberOf(HWND dialog) {
-    struct Walk {
-        HWND dialog;
-        int32_t seen = 0, number = 0;
-    } walk{dialog};
-    qwin_ForEachWindow(
-        [](HWND h, void* arg) {
-            auto* w = static_cast<Walk*>(arg);
-            if (!win_IsDialogWindow(h) || w->number != 0)
-                return;
-            ++w->seen;
-            if (h == w->dialog)
-                w->number = w->seen;
-        },
-        &walk);
-    return walk.number;
-}
-
-std::pair<int, int> InDialogCoordinates(HWND control, HWND dialog, int x, int y) {
-    POINT p{x, y};
-    MapWindowPoints(control, dialog, &p, 1);
-    return {static_cast<int>(p.x), static_cast<int>(p.y)};
-}
-
-class FeatureCommandsSession : public DrawingSessionTest {
+class FeatureCommandsSession : public ExplorerSessionTest {
   protected:
-    void SetUp() override {
-        DrawingSessionTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        g_messages.clear();
-        msgbox_SetAnswerHook(&Answer);
-        app_SetMessageBoxHandler(&AnswerApp);
-    }
-    void TearDown() override {
-        DesignExplorer_Show(-1, 0);
-        app_SetMessageBoxHandler(nullptr);
-        msgbox_SetAnswerHook(nullptr);
-        DrawingSessionTest::TearDown();
-    }
-
     // The chain built, its result shown and selected.
     void MakeChain(bool blend, bool shell) {
         ASSERT_TRUE(chain_Make(blend, shell, false, &chain_));
@@ -107,10 +55,10 @@ class FeatureCommandsSession : public DrawingSessionTest {
         ASSERT_TRUE(Run(open));
         kelDesignExplorerDlgC* explorer = DesignExplorer_Dialog();
         ASSERT_NE(explorer, nullptr) << "Window > Design Explorer made no window";
-        number_ = JournalNumberOf(explorer->GetHwnd());
+        number_ = session_DialogJournalNumber(explorer->GetHwnd());
         ASSERT_GT(number_, 0);
         const std::pair<int, int> tab =
-            InDialogCoordinates(explorer->Tabs()->GetHwnd(), explorer->GetHwnd(), 30, 10);
+            session_InDialogCoordinates(explorer->Tabs()->GetHwnd(), explorer->GetHwnd(), 30, 10);
         DrawingSession click = Session();
         click.InDialog(number_, [&](JournalBuilder& j) {
             j.Move(tab.first, tab.second).Wait(50).Click(tab.first, tab.second).Wait(300);
@@ -132,8 +80,8 @@ class FeatureCommandsSession : public DrawingSessionTest {
         if (!tree->GetItemZoneRects(rows->front(), zones))
             return {-1, -1};
         const kelRect& label = zones[KEL_TREE_ZONE_INDEX_LABEL];
-        return InDialogCoordinates(tree->GetHwnd(), explorer->GetHwnd(), label.left + 12,
-                                   (label.top + label.bottom) / 2);
+        return session_InDialogCoordinates(tree->GetHwnd(), explorer->GetHwnd(), label.left + 12,
+                                           (label.top + label.bottom) / 2);
     }
 
     // A right click on the entity's row with the popup's choice of the command.
@@ -178,7 +126,7 @@ TEST_F(FeatureCommandsSession, ASuppressAndAMoveFromTheTreeAreSavedAndTwoUndoGiv
     });
     move.SaveAs();
     ASSERT_TRUE(Run(move));
-    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_EQ(ChainNames(chain_.hole), (std::vector<std::string>{"Block", "Blend", "Shell", "Hole"}));
 
     ASSERT_FALSE(savedPath_.empty()) << "File > Save As wrote nothing";
@@ -216,7 +164,7 @@ TEST_F(FeatureCommandsSession, MoveHoleTakesTheHoleWhereTheClickMetTheFace) {
     ASSERT_TRUE(Choose(move, chain_.hole, FT_CMD_MOVE_HOLE)) << "the hole shows no row";
     move.Move(Pt3D(2, 3, 0)).Wait(100).Click(Pt3D(2, 3, 0)).Wait(800);
     ASSERT_TRUE(Run(move));
-    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
 
     ASSERT_EQ(chain_.hole->NumDefPts(), 1) << "the hole was not moved";
     // The click's pixel is within a unit of the world point it names.
