@@ -115,6 +115,17 @@ void UpdateTree() {
     DesignExplorer_UpdateTree(FEATURETREE_REBUILD);
 }
 
+// Ends a command's step: kept when the edit held, taken back whole when it
+// did not; the tree shows the outcome either way. 1 when kept.
+int16_t EndStep(FeatureCmdStep& step, bool held) {
+    if (held)
+        step.Close();
+    else
+        step.Fail();
+    UpdateTree();
+    return held ? 1 : 0;
+}
+
 std::vector<EntData*> HolePoints(EntData* hole) {
     std::vector<EntData*> points;
     for (LinkRecord* r = hole->LinkHead(); r != nullptr; r = r->next)
@@ -223,14 +234,7 @@ int16_t ReplaceProfileInSymbol(EntData* profile, SymbolClass& symbol, EntData* p
     const bool added = symbol_AddMembersWith(*definition, [] { clip_Paste(CLIP_PASTE); }) &&
                        link_CountOfType(definition, LINK_ROLE_CHILD, LINK_SYMBOL) > members;
     gSelect->DeselectAll(true);
-    if (!added) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, added);
 }
 
 }  // namespace
@@ -262,14 +266,7 @@ int16_t FeatureTree_ReplaceProfileWith(EntData* profile, EntData* above, EntData
         SaveLinks(d);
         link_Retarget(profile, picked, d);
     }
-    if (!Regenerate(0, picked)) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, Regenerate(0, picked));
 }
 
 int16_t FeatureTree_ReplaceProfile(EntData* profile, EntData* above) {
@@ -307,14 +304,7 @@ int16_t FeatureTree_InsertSectionWith(EntData* section, EntData* picked) {
         // one put before the second direction's first curve belongs to the second.
         if (inserted && k <= first)
             ++netSurface->fields.ShortParam1;
-        if (!inserted || !Regenerate(0, picked)) {
-            step.Fail();
-            UpdateTree();
-            return 0;
-        }
-        step.Close();
-        UpdateTree();
-        return 1;
+        return EndStep(step, inserted && Regenerate(0, picked));
     }
     if (skin == nullptr)
         return 0;
@@ -330,15 +320,8 @@ int16_t FeatureTree_InsertSectionWith(EntData* section, EntData* picked) {
     SaveLinks(skin);
     SaveLinks(section);
     SaveLinks(picked);
-    if (!FeatureTree_InsertParentLink(skin, LINK_SURFACE_SKIN, section, picked, order) ||
-        !Regenerate(0, picked)) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, FeatureTree_InsertParentLink(skin, LINK_SURFACE_SKIN, section, picked, order) &&
+                             Regenerate(0, picked));
 }
 
 int16_t FeatureTree_InsertSection(EntData* section) {
@@ -388,14 +371,7 @@ int16_t FeatureTree_RemoveSection(EntData* section, EntData* above) {
     if (net != nullptr && FeatureTree_ParentIndex(from, section, LINK_SURFACE_NET) <= net->fields.ShortParam1)
         --net->fields.ShortParam1;
     link_Unlink(section, from);
-    if (!Regenerate(1, from)) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, Regenerate(1, from));
 }
 
 int16_t FeatureTree_AddCurvesWith(EntData* surface, const std::vector<EntData*>& picked) {
@@ -425,14 +401,7 @@ int16_t FeatureTree_AddCurvesWith(EntData* surface, const std::vector<EntData*>&
         SaveLinks(e);
         link_Add(e, surface, type, 0, state);
     }
-    if (!Regenerate(1, surface)) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, Regenerate(1, surface));
 }
 
 int16_t FeatureTree_AddCurves(EntData* surface) {
@@ -474,14 +443,7 @@ int16_t FeatureTree_ReplaceCurvesWith(EntData* surface, const std::vector<EntDat
         SaveLinks(e);
         link_Add(e, surface, type, id++, state);
     }
-    if (!Regenerate(1, surface)) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, Regenerate(1, surface));
 }
 
 int16_t FeatureTree_ReplaceCurves(EntData* surface) {
@@ -513,14 +475,7 @@ namespace {
 // follow, then it and what depends on it are rebuilt.
 int16_t FinishHolePoints(FeatureCmdStep& step, EntData* hole) {
     FeatureTree_RebuildHolePoints(hole);
-    if (!Regenerate(1, hole)) {
-        step.Fail();
-        UpdateTree();
-        return 0;
-    }
-    step.Close();
-    UpdateTree();
-    return 1;
+    return EndStep(step, Regenerate(1, hole));
 }
 
 }  // namespace
