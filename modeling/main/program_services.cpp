@@ -47,6 +47,7 @@
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_photorender.h"
+#include "modeling/main/program_renderdialogs.h"
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_planes.h"
@@ -182,6 +183,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallFeatureCmds, program_RemoveFeatureCmds},  // the Feature Tree's history and input commands
     // The render-properties entities and their materials.
     {program_InstallPhotorender, program_RemovePhotorender},
+    {program_InstallRenderDialogs, program_RemoveRenderDialogs},  // the render dialogs behind their ports
 };
 
 }  // namespace

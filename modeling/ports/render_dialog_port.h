@@ -1,11 +1,17 @@
 // The render dialogs the render pipeline asks: Render to File (the file
 // render's mode, image type, size, texts and the target file) and the save
-// of the last window render. The render dialogs answer it in the program;
-// the stand-in answers Cancel, so a file render without them renders nothing.
+// of the last window render, and the render material dialog on a material or
+// on one of the model's backdrop shaders. The render dialogs answer it in the
+// program; the stand-in answers Cancel, so a file render without them renders
+// nothing and an edit changes nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+class EntData;
+class kelRenderMaterial;
+class kelShader;
 
 // What the Render to File dialog shows and gives back.
 struct RenderToFileChoice {
@@ -29,6 +35,16 @@ class RenderDialogPort {
     virtual bool RunRenderToFile(RenderToFileChoice* /*choice*/) { return false; }
     // The save-file dialog for the last window render; false on Cancel.
     virtual bool RunSaveLastImage(std::string* /*path*/) { return false; }
+    // The material face of the render material dialog on a material; the
+    // entity is the one the material belongs to as a whole (null for a face
+    // material). 1 after OK, 0 on Cancel.
+    virtual int16_t RunMaterialFace(kelRenderMaterial* /*material*/, EntData* /*entity*/, uint32_t /*help*/,
+                                    uint32_t /*flags*/) {
+        return 0;
+    }
+    // The shader face of the dialog on one shader (the model's background or
+    // foreground). 1 after OK, 0 on Cancel.
+    virtual int16_t RunShaderFace(kelShader* /*shader*/, uint32_t /*help*/, uint32_t /*flags*/) { return 0; }
 };
 
 RenderDialogPort& renderdialog_Port();
