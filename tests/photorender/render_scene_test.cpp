@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/text/text_glyphs.h"
 #include "modeling/display/light/light.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
@@ -34,9 +35,11 @@
 #include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "platform/render/image_files.h"
 #include "platform/render/kit_state.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/folder_roots.h"
@@ -527,6 +530,183 @@ TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
     ASSERT_NE(image, 0u);
     EXPECT_EQ(Dominant(Probe(image, -8.0, 18.0)), 1);
     LiImageDestroy(image);
+}
+
+// Line and area lights light the floor from their shapes: under a line
+// light and beside an area light the floor is bright, far off it is dark.
+// With their luminous geometry on, the shape shows in the scene and the
+// light keeps it between renders; off, nothing of the light is in the scene.
+TEST_F(RenderSceneTest, LineAndAreaLightsLightTheFloorFromTheirShapes) {
+    MeshClass* floor = Square(-10, -10, 50, 20, 0, Color8(200, 200, 200));
+    const Pt3D a(0, 5, 2), b(10, 5, 2);
+    auto* source = Add(new LineClass(&a, &b), Color8(255, 255, 255));
+    auto* line = Add(new LightClass(LIGHT_LINE, 1.0), Color8(255, 255, 255));
+    link_Add(source, line, LINK_LIGHT_CURVE, 0, 2);
+    ASSERT_NE(line->Update(), 0);
+    ASSERT_EQ(line->NumDefPts(), 2);
+    MeshClass* panel = Square(24, 2, 28, 6, 3, Color8(255, 255, 255));
+    auto* area = Add(new LightClass(LIGHT_AREA, 1.0), Color8(255, 255, 255));
+    link_Add(panel, area, LINK_LIGHT_SURFACE, 0, 2);
+    ASSERT_NE(area->Update(), 0);
+    ASSERT_NE(area->Mesh(), nullptr);
+    for (LightClass* light : {line, area}) {
+        // Many samples of the shape a pixel, so the floor is smooth.
+        light->Data().shadowSoftness = 5;
+        light->Data().shadowQuality = 32;
+    }
+    world->Options().useAmbientLight = 0;
+    // The brightness of the floor around a point (the mean of a few pixels).
+    auto bright = [](LiHandle image, double x, double y) {
+        int sum = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Color8 c = Probe(image, x + 0.25 * dx, y + 0.25 * dy);
+                sum += c.red + c.green + c.blue;
+            }
+        return sum / 27;
+    };
+    struct Case {
+        const char* name;
+        LightClass* light;
+        double nearX, nearY;  // a floor point close under or beside the shape
+    };
+    for (const Case& c : {Case{"line", line, 5.0, 4.0}, Case{"area", area, 26.0, 8.0}}) {
+        for (int16_t luminous : {1, 0}) {
+            world->Reset();
+            c.light->Data().emitterVisible = luminous;
+            ASSERT_TRUE(world->AddObject(floor));
+            const size_t before = world->Primitives().size();
+            ASSERT_TRUE(world->AddLightEntity(c.light, -1.0)) << c.name;
+            ASSERT_EQ(world->Lights().size(), 1u);
+            EXPECT_NE(world->Lights()[0]->GetShPtr(), nullptr);
+            EXPECT_EQ(world->Primitives().size(), before + (luminous ? 1u : 0u)) << c.name;
+            const auto kept = c.light->Data().renderPrimitive;
+            EXPECT_EQ(kept != 0, luminous != 0) << c.name;
+            const std::string path = RenderFromAbove(3);
+            ASSERT_FALSE(path.empty()) << c.name;
+            const LiHandle image = LiImageRead(path.c_str());
+            ASSERT_NE(image, 0u);
+            const int nearLit = bright(image, c.nearX, c.nearY), farLit = bright(image, 45.0, 15.0);
+            EXPECT_GT(nearLit, 60) << c.name;
+            EXPECT_GT(nearLit, farLit + 40) << c.name;
+            LiImageDestroy(image);
+            if (luminous) {
+                // The next scene hands the kept shape to the kit again.
+                const int64_t live = LiPrimitiveLiveCount();
+                world->Reset();
+                ASSERT_TRUE(world->AddLightEntity(c.light, -1.0));
+                EXPECT_EQ(c.light->Data().renderPrimitive, kept) << c.name;
+                EXPECT_EQ(world->Primitives().size(), 1u);
+                world->Reset();
+                EXPECT_LE(LiPrimitiveLiveCount(), live) << "the light's shape goes with the world's lights";
+            }
+            c.light->DestroyRenderPrimitive();
+        }
+    }
+    // A line light of one point has no length: no light, logged.
+    auto* stub = Add(new LightClass(LIGHT_LINE, 1.0), Color8(255, 255, 255));
+    stub->AssignPts(line->AccessPts(ENT_PTS_START), 1);
+    world->Reset();
+    std::optional<LogCapture> log;
+    log.emplace();
+    EXPECT_FALSE(world->AddLightEntity(stub, -1.0));
+    EXPECT_NE(log->Text().find("AddLineGoniometricLight() failed"), std::string::npos);
+    EXPECT_TRUE(world->Lights().empty());
+}
+
+// A text of an outline font renders filled: most of the ring of an "O" is in
+// the text's colour, its counter (the hole) keeps the backdrop.
+TEST_F(RenderSceneTest, ATextRendersAsItsFilledOutlinesWithTheirHoles) {
+    font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Liberation Sans", true}}; });
+    font_LoadFonts();
+    auto* text = Add(new TextClass(Pt3D(0, 0, 0), "O"), Color8(20, 20, 230));
+    text->Font().SetFontId(font_IndexByName("Liberation Sans"));
+    text->Font().SetStyle(0);
+    text->Font().SetAngle(0.0f);
+    text->SetHeight(16.0);
+    text->Block().xAxis = Pt3D(1, 0, 0);
+    text->Block().yAxis = Pt3D(0, 1, 0);
+    text->Block().normal = Pt3D(0, 0, 1);
+    text->SetSubType(TEXT_HORIZONTAL);
+    text->Pen().SetWeight(0.0f);
+    ASSERT_EQ(text->Update(), 1);
+    // The glyph's box in model space.
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const GlyphSlot& slot : text->ModelGlyphs())
+        for (const GlyphContour& contour : slot.contours)
+            for (int i = 0; i < contour.count; ++i) {
+                x0 = std::min<double>(x0, contour.points[i].x);
+                x1 = std::max<double>(x1, contour.points[i].x);
+                y0 = std::min<double>(y0, contour.points[i].y);
+                y1 = std::max<double>(y1, contour.points[i].y);
+            }
+    ASSERT_LT(x0, x1);
+    ASSERT_LT(y0, y1);
+    ASSERT_TRUE(world->AddObject(text));
+    const std::string path = RenderFromAbove(3);
+    ASSERT_FALSE(path.empty());
+    const LiHandle image = LiImageRead(path.c_str());
+    ASSERT_NE(image, 0u);
+    int filled = 0, total = 0;
+    for (double x = x0; x <= x1; x += 0.25)
+        for (double y = y0; y <= y1; y += 0.25) {
+            ++total;
+            filled += Dominant(Probe(image, x, y)) == 2 ? 1 : 0;
+        }
+    // An outline one pixel wide covers about a tenth of the box; the filled
+    // ring about a third.
+    EXPECT_GT(filled * 100, total * 22) << filled << " of " << total;
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    EXPECT_EQ(Dominant(Probe(image, cx, cy)), -1) << "the counter of the O is a hole";
+    // Halfway between the box's left edge and the counter: the ring itself.
+    EXPECT_EQ(Dominant(Probe(image, x0 + (x1 - x0) * 0.06, cy)), 2);
+    EXPECT_EQ(Dominant(Probe(image, cx, y1 - (y1 - y0) * 0.04)), 2);
+    LiImageDestroy(image);
+    font_SetFamilySource(nullptr);
+}
+
+// The environment map of a world: the kit environment of the record's
+// picture, placed by its centre and size; rays from the eye still see the
+// primary background; no record clears the kit's environment.
+TEST_F(RenderSceneTest, TheEnvironmentMapIsTheKitsAndTheEyeSeesThePrimaryBackground) {
+    // A 4:3 cross picture, all orange.
+    ImgPixels orange;
+    orange.width = 8;
+    orange.height = 6;
+    for (int k = 0; k < 8 * 6; ++k)
+        orange.rgba.insert(orange.rgba.end(), {250, 140, 0, 255});
+    const std::string file = dir.file("cross.bmp");
+    std::string message;
+    ASSERT_TRUE(img_Write(file, IMG_BMP, orange, &message)) << message;
+    EnvironmentMapRecord map;
+    map.use = 1;
+    map.mapType = 3;
+    map.images[0] = file;
+    ren_EnvironmentFit(Pt3D(0, 0, 0), Pt3D(2, 2, 2), &map.centre, &map.size);
+    EXPECT_NEAR(map.size, 1.5 * std::sqrt(3.0) + 1.0, 1e-9);
+    kelShaderBackground plain("plain");
+    plain.SetArgColor("colour", Color8(10, 20, 200));
+    ASSERT_TRUE(world->SetEnvironment(&map, &plain));
+    ASSERT_NE(world->Environment(), 0u);
+    ASSERT_NE(kit::S().environment, nullptr);
+    EXPECT_TRUE(kit::S().environment->fixed);
+    EXPECT_NEAR(kit::S().environment->centre[0], 1.0f, 1e-6);
+    EXPECT_NEAR(kit::S().environment->size, map.size, 1e-5);
+    const std::string path = RenderFromAbove(3);
+    ASSERT_FALSE(path.empty());
+    const LiHandle image = LiImageRead(path.c_str());
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(Dominant(Probe(image, 20, 5)), 2) << "the primary background straight on";
+    LiImageDestroy(image);
+    // A picture that cannot be read makes no environment; no record clears it.
+    EnvironmentMapRecord missing = map;
+    missing.images[0] = dir.file("no such picture.bmp");
+    world->SetEnvironment(&missing, &plain);
+    EXPECT_EQ(world->Environment(), 0u);
+    ASSERT_TRUE(world->SetEnvironment(&map, &plain));
+    EXPECT_TRUE(world->SetEnvironment(nullptr, nullptr));
+    EXPECT_EQ(world->Environment(), 0u);
+    EXPECT_EQ(kit::S().environment, nullptr);
 }
 
 // The kit draws no foreground but "none": the world takes that one (the

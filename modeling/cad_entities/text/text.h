@@ -213,6 +213,10 @@ class TextClass : public EntData {
     void ToCurves(kelList* curves, kelList* groups);
     // The same curves, one run per character that made any.
     std::vector<std::vector<EntData*>> CurveRuns();
+    // The glyph contours of every character in model space, as the curves
+    // above are made from them (a horizontal text laid in its plane); the
+    // text itself is left as it was.
+    std::vector<GlyphSlot> ModelGlyphs();
     // The text's outlines as new entities appended to the list (the
     // conversion that the dimensions use for their texts).
     void CollectOutlines(kelList* list);

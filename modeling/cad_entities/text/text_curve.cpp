@@ -137,7 +137,7 @@ void TextClass::PlaceOnCurve(CurveClass& curve) {
     }
 }
 
-std::vector<std::vector<EntData*>> TextClass::CurveRuns() {
+std::vector<GlyphSlot> TextClass::ModelGlyphs() {
     const uint8_t kind = Kind();
     const float angle = Font().GetAngle();
     if (kind == TEXT_HORIZONTAL) {
@@ -146,10 +146,22 @@ std::vector<std::vector<EntData*>> TextClass::CurveRuns() {
     }
     FreeGlyphs();
     Tessellate(0, 0.0, 0.0);
+    std::vector<GlyphSlot> glyphs = glyphs_;
+    // The text itself is as it was: its kind, its angle and its own cache.
+    if (kind == TEXT_HORIZONTAL) {
+        SetSubType(kind);
+        Font().SetAngle(angle);
+    }
+    FreeGlyphs();
+    Tessellate(0, 0.0, 0.0);
+    return glyphs;
+}
+
+std::vector<std::vector<EntData*>> TextClass::CurveRuns() {
     // Stroke characters are open strokes, as they are drawn; outlines are closed.
     const int walk = IsStrokeFont() ? GLYPH_OUTLINED : GLYPH_WALK;
     std::vector<std::vector<EntData*>> runs;
-    for (const GlyphSlot& slot : glyphs_) {
+    for (const GlyphSlot& slot : ModelGlyphs()) {
         std::vector<EntData*> pieces;
         for (const GlyphContour& contour : slot.contours)
             ContourPieces(contour, walk, &pieces);
@@ -159,13 +171,6 @@ std::vector<std::vector<EntData*>> TextClass::CurveRuns() {
         if (!pieces.empty())
             runs.push_back(std::move(pieces));
     }
-    // The text itself is as it was: its kind, its angle and its own cache.
-    if (kind == TEXT_HORIZONTAL) {
-        SetSubType(kind);
-        Font().SetAngle(angle);
-    }
-    FreeGlyphs();
-    Tessellate(0, 0.0, 0.0);
     return runs;
 }
 

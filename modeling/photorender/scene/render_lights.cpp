@@ -1,11 +1,16 @@
 // Light entities as kit lights and the kit light list of a render.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/display/light/light.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/sunsky_record.h"
@@ -25,7 +30,229 @@ Pt3D ColourOf(const EntData& light) {
     return Pt3D(c.red / 255.0, c.green / 255.0, c.blue / 255.0);
 }
 
+// An even emission in every direction, the emission set of line and area
+// lights.
+LiHandle UniformEmission() {
+    static constexpr float kAround[2] = {0.0f, 360.0f}, kFromAxis[2] = {0.0f, 180.0f};
+    static constexpr float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    return LiEmissionSetCreate(2, kAround, 2, kFromAxis, kOnes);
+}
+
+void SetLineWidth(LiHandle primitive, int32_t width) {
+    KitArgValue value;
+    value.Clear();
+    value.type = KIT_pUINT32;
+    value.v.ptr = &width;
+    LiPrimitiveSetProperty(primitive, LI_PROPERTY_LINE, &value);
+}
+
+void Remove(std::vector<LiHandle>& list, LiHandle primitive) {
+    list.erase(std::remove(list.begin(), list.end(), primitive), list.end());
+}
+
+bool Alive(LiHandle primitive) {
+    int32_t cast = 0;
+    return primitive != 0 && LiPrimitiveGetShadowCast(primitive, &cast) == LI_OK;
+}
+
+// The material the visible shape of a line or area light shows in: the
+// light's own render properties' material, else a material of the scene in
+// the light's colour. A render never adds render properties to the model.
+kelRenderMaterial* LightMaterial(RenderWorld& world, LightClass& light, const Pt3D& colour,
+                                 kelRenderProps** props) {
+    *props = nullptr;
+    kelRenderMaterial* own = nullptr;
+    RENU_GetEntityMaterial(&light, props, &own);
+    std::unique_ptr<kelRenderMaterial> copy;
+    if (own != nullptr)
+        copy = std::make_unique<kelRenderMaterial>(*own);
+    else if (world.DefaultMaterial() != nullptr)
+        copy = std::make_unique<kelRenderMaterial>(*world.DefaultMaterial());
+    else
+        copy = std::make_unique<kelRenderMaterial>("");
+    if (own == nullptr)
+        copy->SetUseEntityColor(1);
+    if (copy->GetUseEntityColor()) {
+        const auto byte = [](double c) {
+            return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+        };
+        copy->SetEntityColor(Color8(byte(colour.x), byte(colour.y), byte(colour.z)), false);
+    }
+    return world.KeepMaterial(std::move(copy));
+}
+
+// The flags of a light's visible shape: its render properties', else those
+// light geometry is given (both sides, no shadows: the shape must not hide
+// its own light).
+RenderPrimitiveFlags LightShapeFlags(const kelRenderProps* props) {
+    RenderPrimitiveFlags flags;
+    flags.twoSided = props ? props->Flag(RENDPROPS_DOUBLE_SIDED) : 1;
+    flags.castShadows = props ? props->Flag(RENDPROPS_SHADOW_CAST) : 0;
+    flags.receiveShadows = props ? props->Flag(RENDPROPS_SHADOW_RECEIVE) : 0;
+    flags.backdrop = props ? props->Flag(RENDPROPS_BACKDROP) : 0;
+    return flags;
+}
+
+// The sub-shader of a line or area light gets the light's fall-off and
+// shadows.
+void SetSubShader(kelShaderLight& light, const char* name, int32_t fallOff, int16_t shadows) {
+    kelShader sub;
+    if (!light.GetArgShader(name, sub) || !sub.GetShPtr())
+        return;
+    sub.SetArgEnum("fall off", fallOff);
+    sub.SetArgBool("shadows", shadows);
+}
+
 }  // namespace
+
+bool RenderWorld::AddLineLight(double intensity, const Pt3D& colour, const float* points, int32_t pointCount,
+                               kelRenderMaterial* material, LiHandle* visible, int32_t lineWidth,
+                               kelShaderLight** out) {
+    if (out)
+        *out = nullptr;
+    if (points == nullptr || pointCount < 2)
+        return false;
+    double length = 0.0;
+    for (int32_t k = 0; k + 1 < pointCount; ++k) {
+        const float* a = points + 3 * k;
+        const float* b = a + 3;
+        length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                            (b[2] - a[2]) * (b[2] - a[2]));
+    }
+    if (!(length > 0.0))
+        return false;
+    auto light = std::make_unique<kelShaderLight>("line goniometric");
+    kelShaderLight emitter("goniometric");
+    if (!light->GetShPtr() || !emitter.GetShPtr())
+        return false;
+    std::vector<float> copy(points, points + 3 * static_cast<size_t>(pointCount));
+    const int32_t kinds[1] = {LI_DATA_POSITION};
+    KitArgValue values[1];
+    values[0].Clear();
+    values[0].type = KIT_pSFLOAT;
+    values[0].v.ptr = copy.data();
+    const LiHandle shape = LiPrimitiveCreatePolyLine(pointCount, 1, kinds, values);
+    if (!shape)
+        return false;
+    const LiHandle emission = UniformEmission();
+    kelShaderLight* made = light.get();
+    const bool ok = emission != 0 && emitter.SetIntensity(intensity) && emitter.SetColor(colour) &&
+                    emitter.SetArgPointer("data", reinterpret_cast<void*>(emission)) &&
+                    emitter.SetShadows(1) && light->SetArgShader("goniometric shader", emitter) &&
+                    light->SetArgPointer("primitive", reinterpret_cast<void*>(shape)) &&
+                    AddLight(std::move(light));
+    if (!ok) {
+        LiPrimitiveDestroy(shape);
+        if (emission)
+            LiEmissionSetDestroy(emission);
+        return false;
+    }
+    lightShapes_.push_back(shape);
+    emissionSets_.push_back(emission);
+    if (visible != nullptr) {
+        if (*visible != 0) {
+            Remove(primitives_, *visible);
+            Remove(primitives3D_, *visible);
+        }
+        if (material != nullptr) {
+            if (*visible == 0)
+                *visible = LiPrimitiveCopy(shape);
+            if (*visible != 0 && _AddPrimitive(*visible, material, false, true))
+                SetLineWidth(*visible, std::max(lineWidth, 1));
+        }
+    }
+    if (out)
+        *out = made;
+    return true;
+}
+
+bool RenderWorld::AddAreaLight(double intensity, const Pt3D& colour, const FaceListClass* faces,
+                               kelRenderMaterial* material, LiHandle* visible, kelShaderLight** out) {
+    if (out)
+        *out = nullptr;
+    if (faces == nullptr || faces->GetCount() == 0)
+        return false;
+    // The emitter is face 0 of the list (its first face when none has id 0).
+    int32_t id = 0;
+    if (faces->GetVertices(id) == nullptr)
+        id = faces->GetFaceId(0);
+    const DPt3D* vertices = faces->GetVertices(id);
+    const DPt3D* normals = faces->GetNormals(id);
+    const FacetRec* facets = faces->GetFacets(id);
+    const int32_t facetCount = faces->GetFacetCount(id), vertexCount = faces->GetVertexCount(id);
+    const int32_t normalCount = faces->GetNormalCount(id);
+    if (vertices == nullptr || normals == nullptr || facets == nullptr || facetCount <= 0)
+        return false;
+    std::vector<RenderFacet> records(static_cast<size_t>(facetCount));
+    double area = 0.0;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const FacetRec& f = facets[i];
+        RenderFacet& r = records[static_cast<size_t>(i)];
+        r.corner[0] = f.point0;
+        r.corner[1] = f.point1;
+        r.corner[2] = f.point2;
+        r.corner[3] = f.point3;
+        r.normal[0] = f.normal0;
+        r.normal[1] = f.normal1;
+        r.normal[2] = f.normal2;
+        const int32_t corners[4] = {f.point0, f.point1, f.point2, f.point3};
+        for (int k = 1; k + 1 < (f.point3 == -1 ? 3 : 4); ++k) {
+            if (corners[0] < 0 || corners[k] < 0 || corners[k + 1] < 0 || corners[0] >= vertexCount ||
+                corners[k] >= vertexCount || corners[k + 1] >= vertexCount)
+                continue;
+            const DPt3D& a = vertices[corners[0]];
+            const DPt3D& b = vertices[corners[k]];
+            const DPt3D& c = vertices[corners[k + 1]];
+            const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+            const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+            const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+            area += 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
+        }
+    }
+    if (!(area > 0.0))
+        return false;
+    static_assert(sizeof(DPt3D) == 3 * sizeof(float), "a display point is three floats");
+    const LiHandle shape =
+        MakeTriFacetMesh(records.data(), facetCount, reinterpret_cast<const float*>(vertices), vertexCount,
+                         reinterpret_cast<const float*>(normals), normalCount);
+    if (!shape)
+        return false;
+    auto light = std::make_unique<kelShaderLight>("area goniometric");
+    kelShaderLight surface("area");
+    kelShaderLight emitter("goniometric");
+    const LiHandle emission = UniformEmission();
+    kelShaderLight* made = light.get();
+    const bool ok =
+        light->GetShPtr() && surface.GetShPtr() && emitter.GetShPtr() && emission != 0 &&
+        surface.SetIntensity(intensity) && surface.SetColor(colour) && emitter.SetIntensity(intensity) &&
+        emitter.SetColor(colour) && emitter.SetArgPointer("data", reinterpret_cast<void*>(emission)) &&
+        emitter.SetShadows(1) && surface.SetArgPointer("primitive", reinterpret_cast<void*>(shape)) &&
+        light->SetArgShader("area shader", surface) && light->SetArgShader("goniometric shader", emitter) &&
+        AddLight(std::move(light));
+    if (!ok) {
+        LiPrimitiveDestroy(shape);
+        if (emission)
+            LiEmissionSetDestroy(emission);
+        return false;
+    }
+    lightShapes_.push_back(shape);
+    emissionSets_.push_back(emission);
+    if (visible != nullptr) {
+        if (*visible != 0) {
+            Remove(primitives_, *visible);
+            Remove(primitives3D_, *visible);
+        }
+        if (material != nullptr) {
+            if (*visible == 0)
+                *visible = LiPrimitiveCopy(shape);
+            if (*visible != 0)
+                _AddPrimitive(*visible, material, false, true);
+        }
+    }
+    if (out)
+        *out = made;
+    return true;
+}
 
 int32_t ren_LightFallOffCode(int32_t fallOffType) {
     return fallOffType >= 2 && fallOffType <= 5 ? fallOffType : LI_FALL_OFF_NONE;
@@ -117,10 +344,50 @@ bool RenderWorld::AddLightEntity(EntData* entity, double scale) {
             }
             return true;
         }
+        case LIGHT_LINE:
+        case LIGHT_AREA: {
+            // The light emits from its shape: the polyline of its points, or
+            // its emitter mesh. With its luminous geometry on, the shape also
+            // shows in the scene (kept on the light between renders).
+            kelRenderProps* props = nullptr;
+            kelRenderMaterial* material =
+                d.emitterVisible ? LightMaterial(*this, *light, colour, &props) : nullptr;
+            auto visible = static_cast<LiHandle>(d.renderPrimitive);
+            if (visible != 0 && !Alive(visible)) {
+                visible = 0;
+                light->Data().renderPrimitive = 0;
+            }
+            bool made = false;
+            if (light->Kind() == LIGHT_LINE) {
+                std::vector<float> points;
+                for (int i = 0; i < light->NumDefPts(); ++i) {
+                    const Pt3D p = light->RefPts(i);
+                    points.insert(points.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
+                                                 static_cast<float>(p.z)});
+                }
+                made = AddLineLight(intensity, colour, points.data(), light->NumDefPts(), material,
+                                    material ? &visible : nullptr,
+                                    ren_CurveLineWidth(light->Pen().GetWeight()), &shader);
+                if (!made)
+                    Failed("AddLineGoniometricLight() failed");
+            } else {
+                made = AddAreaLight(intensity, colour, light->Mesh(), material, material ? &visible : nullptr,
+                                    &shader);
+                if (!made)
+                    Failed("AddAreaGoniometricLight() failed");
+            }
+            if (!made)
+                return false;
+            if (material != nullptr && visible != 0) {
+                light->Data().renderPrimitive = static_cast<std::intptr_t>(visible);
+                ApplyFlags(visible, LightShapeFlags(props));
+            }
+            SetSubShader(*shader, light->Kind() == LIGHT_LINE ? "goniometric shader" : "area shader", fallOff,
+                         d.shadows);
+            break;
+        }
         default:
-            // Kind 3 gives no light; line and area lights have no emitter here.
-            if (light->Kind() == LIGHT_LINE || light->Kind() == LIGHT_AREA)
-                LOGGER_Warning("A line or area light is left out of the render", __FILE__, __LINE__);
+            // Kind 3 gives no light.
             return false;
     }
     shader->SetShadows(d.shadows);
@@ -164,9 +431,22 @@ LiShaderReference RenderWorld::BuildLightList(bool shadows) {
         if (i != ambientLightIndex_) {
             const int16_t on = shadows && light->Shadows() ? 1 : 0;
             light->SetArgBool("shadows", on);
+            // Line and area lights carry the switch on their emitters too.
+            kelShader subs[2];
+            const bool has[2] = {light->GetArgShader("goniometric shader", subs[0]) && subs[0].GetShPtr(),
+                                 light->GetArgShader("area shader", subs[1]) && subs[1].GetShPtr()};
             LiLightDestroyShadow(light->GetShPtr());
-            if (on)
+            for (int k = 0; k < 2; ++k)
+                if (has[k]) {
+                    subs[k].SetArgBool("shadows", on);
+                    LiLightDestroyShadow(subs[k].GetShPtr());
+                }
+            if (on) {
                 LiLightCreateShadow(light->GetShPtr());
+                for (int k = 0; k < 2; ++k)
+                    if (has[k])
+                        LiLightCreateShadow(subs[k].GetShPtr());
+            }
         }
         append(light->GetShPtr());
     }

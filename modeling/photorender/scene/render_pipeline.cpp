@@ -27,6 +27,7 @@
 #include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/wireframe_record.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/render_dialog_port.h"
@@ -96,12 +97,13 @@ class RenderCommand {
     double field_;
 };
 
-// The kit background of the model, or the drawing window's own colour.
-// The model's render settings are read, never made: a render leaves the
-// model as it was.
-void SetBackdrops(RenderWorld& world) {
-    // The model's own foreground, without making one: a render leaves the
-    // model as it was. The default foreground is "none".
+// The kit background of the model, or the drawing window's own colour, and
+// the model's environment map around the scene (fitted to the model box when
+// it places itself). The model's render settings are read, never made: a
+// render leaves the model as it was.
+void SetBackdrops(RenderWorld& world, const Pt3D& boxMin, const Pt3D& boxMax, bool haveBox) {
+    // The model's own foreground, without making one. The default
+    // foreground is "none".
     kelModelRenderProps* model = rend_GetModelRenderProps(false);
     kelShaderForeground* foreground = model != nullptr ? model->GetForeground(false) : nullptr;
     if (foreground == nullptr || !foreground->GetShPtr() || !world.SetForeground(*foreground)) {
@@ -109,17 +111,25 @@ void SetBackdrops(RenderWorld& world) {
             LOGGER_Warning("The model's foreground is not known to the renderer", __FILE__, __LINE__);
         world.SetForeground(kelShaderForeground("none"));
     }
-    kelShaderBackground* background = model != nullptr ? rend_GetModelBackgroundShader(false) : nullptr;
-    if (background != nullptr && background->GetShPtr()) {
-        world.SetBackground(*background);
-        return;
-    }
     kelShaderBackground plain("plain");
-    PrefsColor colour = kelColorPrefsGroup::kBackgroundBuiltIn;
-    if (gPrefsMgr != nullptr && gPrefsMgr->colors != nullptr)
-        colour = *gPrefsMgr->colors->GetBackgroundColor();
-    plain.SetArgColor("colour", Color8(colour.red, colour.green, colour.blue));
-    world.SetBackground(plain);
+    kelShaderBackground* background = model != nullptr ? rend_GetModelBackgroundShader(false) : nullptr;
+    if (background == nullptr || !background->GetShPtr()) {
+        PrefsColor colour = kelColorPrefsGroup::kBackgroundBuiltIn;
+        if (gPrefsMgr != nullptr && gPrefsMgr->colors != nullptr)
+            colour = *gPrefsMgr->colors->GetBackgroundColor();
+        plain.SetArgColor("colour", Color8(colour.red, colour.green, colour.blue));
+        background = &plain;
+    }
+    world.SetBackground(*background);
+    world.SetEnvironment(nullptr, nullptr);
+    EnvironmentMapRecord map;
+    if (model == nullptr || !rend_GetModelEnvironment(false, &map) || !map.use)
+        return;
+    if (map.autoFit && haveBox)
+        ren_EnvironmentFit(boxMin, boxMax, &map.centre, &map.size);
+    if (!world.SetEnvironment(&map, background) || world.Environment() == 0)
+        LOGGER_Warning("The model's environment map cannot be read; the scene renders without it", __FILE__,
+                       __LINE__);
 }
 
 void FailWith(uint32_t textId, const char* fallback) {
@@ -326,19 +336,32 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     kelList entities;
     ren_CollectRenderEntities(filter, &entities, nullptr);
     const std::string building = Text(kBuildingScene);
+    Pt3D boxMin, boxMax;
+    bool haveBox = false;
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* entity = static_cast<EntData*>(entities.GetAt(i));
         status_Port().ui_SpinBusy(building, entities.GetCount(), i);
         if (!world->AddObject(entity, nullptr, nullptr))
             LOGGER_Warning("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__,
                            __LINE__);
+        Pt3D low, high;
+        entity->ComputeExtents(2);
+        entity->GetExtents(2, &low, &high);
+        if (!haveBox) {
+            boxMin = low;
+            boxMax = high;
+            haveBox = true;
+        } else {
+            boxMin = Pt3D(std::min(boxMin.x, low.x), std::min(boxMin.y, low.y), std::min(boxMin.z, low.z));
+            boxMax = Pt3D(std::max(boxMax.x, high.x), std::max(boxMax.y, high.y), std::max(boxMax.z, high.z));
+        }
     }
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity != nullptr && entity->Type() == ENT_LIGHT && entity->Flags().DeleteState() == ENT_LIVE)
             world->AddLightEntity(entity, -1.0);
     }
-    SetBackdrops(*world);
+    SetBackdrops(*world, boxMin, boxMax, haveBox);
     // The kit's orthographic field is the picture's width.
     world->SetOrthoFieldOfView(vw);
 

@@ -32,6 +32,8 @@
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/text/text_glyphs.h"
+#include "modeling/math/lines.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshader.h"
 #include "modeling/photorender/kelshadercolor.h"
@@ -40,6 +42,7 @@
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/ui/msgbox/progress.h"
+#include "platform/kernel/mesh/planar_tri.h"
 
 namespace {
 
@@ -331,6 +334,117 @@ bool AddPictureQuad(RenderWorld& world, PictClass& picture, kelRenderMaterial* m
     return true;
 }
 
+// The filled outline of a text: every character's closed contours as flat
+// regions (an outline with the holes inside it), triangulated in the text's
+// plane into one facet mesh. Empty when no region could be filled.
+struct TextFill {
+    std::vector<float> positions, normals;
+    std::vector<RenderFacet> facets;
+};
+
+bool RingContains(const tvk::Ring2& ring, const tvk::Point2& p) {
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const tvk::Point2 &a = ring[i], &b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+TextFill FillTextOutlines(const std::vector<GlyphSlot>& glyphs) {
+    TextFill fill;
+    std::vector<std::vector<std::vector<Pt3D>>> characters;
+    Pt3D normal(0.0, 0.0, 0.0);
+    for (const GlyphSlot& slot : glyphs) {
+        std::vector<std::vector<Pt3D>> contours;
+        for (const GlyphContour& contour : slot.contours) {
+            std::vector<Pt3D> ring = glyph_WalkContour(contour, GLYPH_WALK);
+            while (ring.size() > 1 && (ring.back() - ring.front()).Length() < 1e-9)
+                ring.pop_back();
+            if (ring.size() < 3)
+                continue;
+            // Newell's sum: outlines and holes wind against each other, and
+            // outlines hold more area, so the sum is the text's facing.
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const Pt3D& a = ring[i];
+                const Pt3D& b = ring[(i + 1) % ring.size()];
+                normal.x += (a.y - b.y) * (a.z + b.z);
+                normal.y += (a.z - b.z) * (a.x + b.x);
+                normal.z += (a.x - b.x) * (a.y + b.y);
+            }
+            contours.push_back(std::move(ring));
+        }
+        if (!contours.empty())
+            characters.push_back(std::move(contours));
+    }
+    if (!normal.Normalize())
+        return fill;
+    Pt3D u, v;
+    Pt3D_MakeFrameAxes(normal, &u, &v);
+    const float n[3] = {static_cast<float>(normal.x), static_cast<float>(normal.y),
+                        static_cast<float>(normal.z)};
+    for (const auto& contours : characters) {
+        std::vector<tvk::Ring2> flat(contours.size());
+        for (size_t c = 0; c < contours.size(); ++c)
+            for (const Pt3D& p : contours[c])
+                flat[c].push_back({p * u, p * v});
+        // A contour inside an even number of others is an outline; each
+        // hole belongs to the smallest outline around it.
+        std::vector<int> depth(contours.size(), 0), parent(contours.size(), -1);
+        for (size_t c = 0; c < contours.size(); ++c)
+            for (size_t o = 0; o < contours.size(); ++o)
+                if (o != c && RingContains(flat[o], flat[c].front()))
+                    ++depth[c];
+        for (size_t c = 0; c < contours.size(); ++c) {
+            if (depth[c] % 2 == 0)
+                continue;
+            double best = 0.0;
+            for (size_t o = 0; o < contours.size(); ++o) {
+                if (o == c || depth[o] % 2 != 0 || depth[o] + 1 != depth[c] ||
+                    !RingContains(flat[o], flat[c].front()))
+                    continue;
+                const double area = std::fabs(tvk::ringSignedArea(flat[o]));
+                if (parent[c] < 0 || area < best) {
+                    parent[c] = static_cast<int>(o);
+                    best = area;
+                }
+            }
+        }
+        for (size_t o = 0; o < contours.size(); ++o) {
+            if (depth[o] % 2 != 0)
+                continue;
+            std::vector<size_t> members{o};
+            for (size_t c = 0; c < contours.size(); ++c)
+                if (parent[c] == static_cast<int>(o))
+                    members.push_back(c);
+            std::vector<tvk::Ring2> rings;
+            for (size_t m : members)
+                rings.push_back(flat[m]);
+            const tvk::PlanarTriangulation tri = tvk::triangulatePlanarRegion(rings);
+            if (!tri.ok)
+                continue;
+            const auto base = static_cast<int32_t>(fill.positions.size() / 3);
+            for (size_t m : members)
+                for (const Pt3D& p : contours[m]) {
+                    fill.positions.insert(
+                        fill.positions.end(),
+                        {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+                    fill.normals.insert(fill.normals.end(), n, n + 3);
+                }
+            for (size_t t = 0; t + 2 < tri.triangles.size(); t += 3) {
+                RenderFacet f;
+                for (int k = 0; k < 3; ++k) {
+                    f.corner[k] = base + tri.triangles[t + static_cast<size_t>(k)];
+                    f.normal[k] = f.corner[k];
+                }
+                fill.facets.push_back(f);
+            }
+        }
+    }
+    return fill;
+}
+
 }  // namespace
 
 // ---- Primitive lifetimes ----
@@ -467,10 +581,9 @@ bool RenderWorld::AddObject(EntData* entity, kelProgressDlgC* progress, kelRende
         return false;
     if (text->Block().font.GetFontId() == kUnrenderedFont)
         return true;
-    // A text renders as the outline curves of its characters, in a material
-    // of the text's colour; the curves live until the world's next reset.
-    kelList curves;
-    text->ToCurves(&curves, nullptr);
+    // A text renders in a material of the text's colour: the characters of
+    // an outline font filled, the open strokes of the stroke font as their
+    // curves (which live until the world's next reset).
     std::unique_ptr<kelRenderMaterial> made = DefaultMaterial()
                                                   ? std::make_unique<kelRenderMaterial>(*DefaultMaterial())
                                                   : std::make_unique<kelRenderMaterial>("");
@@ -479,6 +592,20 @@ bool RenderWorld::AddObject(EntData* entity, kelProgressDlgC* progress, kelRende
     made->SetEntityColor(ren_RenderColour(colour), true);
     made->SetUseEntityColor(0);
     kelRenderMaterial* textMaterial = KeepMaterial(std::move(made));
+    if (!text->IsStrokeFont()) {
+        const TextFill fill = FillTextOutlines(text->ModelGlyphs());
+        const auto count = static_cast<int32_t>(fill.positions.size() / 3);
+        RenderPrimitiveFlags flags;  // both sides: a text is flat
+        if (fill.facets.empty() ||
+            !AddTriFacetMesh(fill.facets.data(), static_cast<int32_t>(fill.facets.size()),
+                             fill.positions.data(), count, fill.normals.data(), count, textMaterial, flags)) {
+            Warn("A text without outlines is left out of the render");
+            return false;
+        }
+        return true;
+    }
+    kelList curves;
+    text->ToCurves(&curves, nullptr);
     bool ok = curves.GetCount() > 0;
     for (int32_t i = 0; i < curves.GetCount(); ++i) {
         auto* curve = static_cast<EntData*>(curves.GetAt(i));

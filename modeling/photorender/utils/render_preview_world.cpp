@@ -27,53 +27,6 @@ KitArgValue Whole(int32_t type, uint32_t value) {
     return v;
 }
 
-// The kit picture of one of the record's file names; 0 for none.
-LiHandle ReadImage(const std::string& name) {
-    const std::string path = _FixFileName(name.c_str());
-    return path.empty() ? 0 : LiImageRead(path.c_str());
-}
-
-// The kit environment of the record; 0 when its pictures cannot be read.
-LiHandle KitEnvironment(const EnvironmentMapRecord& record) {
-    const float centre[3] = {static_cast<float>(record.centre.x), static_cast<float>(record.centre.y),
-                             static_cast<float>(record.centre.z)};
-    const float size = static_cast<float>(record.size);
-    LiHandle result = 0;
-    if (record.mapType == 0 || record.mapType == 1) {
-        LiHandle images[EnvironmentMapRecord::kImageCount] = {};
-        for (int k = 0; k < EnvironmentMapRecord::kImageCount; ++k)
-            images[k] = ReadImage(record.images[k]);
-        result = record.mapType == 0 ? LiEnvironmentCreateCube(images)
-                                     : LiEnvironmentCreateFixedCube(images, centre, size);
-        for (LiHandle image : images)
-            if (image)
-                LiImageDestroy(image);
-        return result;
-    }
-    const LiHandle image = ReadImage(record.images[0]);
-    if (!image)
-        return 0;
-    switch (record.mapType) {
-        case 2:
-            result = LiEnvironmentCreateCross(image);
-            break;
-        case 3:
-            result = LiEnvironmentCreateFixedCross(image, centre, size);
-            break;
-        case 5:
-            result = LiEnvironmentCreate(image, LI_ENV_ANGULAR);
-            break;
-        case 6:
-            result = LiEnvironmentCreate(image, LI_ENV_LATLONG);
-            break;
-        default:
-            result = LiEnvironmentCreateSphere(image);
-            break;
-    }
-    LiImageDestroy(image);
-    return result;
-}
-
 // Sets kit controls for one render and puts back the values they had, so
 // that a preview leaves the main world's renders as they were. A control
 // that had no value keeps the preview's.
@@ -104,12 +57,7 @@ const char* DriverOfType(uint16_t type) {
 
 RenderPreviewWorld::RenderPreviewWorld() : world_(RenderWorld::Kind::preview) {}
 
-RenderPreviewWorld::~RenderPreviewWorld() {
-    if (environment_) {
-        LiEnvironmentSet(0);
-        LiEnvironmentDestroy(environment_);
-    }
-}
+RenderPreviewWorld::~RenderPreviewWorld() = default;
 
 bool RenderPreviewWorld::SetView(const DPt3D& eye, const DPt3D& target, const DPt3D& up) {
     return world_.SetView(eye, target, up);
@@ -179,25 +127,7 @@ bool RenderPreviewWorld::ReadEnvironmentIni(IniFile& ini, EnvironmentMapRecord* 
 }
 
 bool RenderPreviewWorld::SetEnvironment(const EnvironmentMapRecord* record, const kelShader* primary) {
-    if (environment_) {
-        LiEnvironmentDestroy(environment_);
-        environment_ = 0;
-    }
-    if (record) {
-        environment_ = KitEnvironment(*record);
-        // Rays that leave the scene see the environment in mirrors and the
-        // primary background straight on.
-        environmentBackground_ = std::make_unique<kelShaderBackground>("environment");
-        rayCube_ = std::make_unique<kelShaderBackground>("ray cube");
-        kelShaderBackground fallback("graduated");
-        kelShader direct(primary && primary->GetShPtr() ? *primary : fallback);
-        rayCube_->SetArgShader("primary shader", direct);
-        rayCube_->SetArgShader("secondary shader", *environmentBackground_);
-        rayCube_->SetArgShader("refracted shader", direct);
-        rayCube_->SetArgShader("reflected shader", *environmentBackground_);
-        world_.SetBackground(*rayCube_);
-    }
-    return LiEnvironmentSet(environment_) == LI_OK;
+    return world_.SetEnvironment(record, primary);
 }
 
 bool RenderPreviewWorld::SetImageFileName(const char* name) {

@@ -59,9 +59,6 @@ class RenderPreviewWorld : public PreviewWorld {
   private:
     RenderWorld world_;
     std::vector<std::unique_ptr<EnvironmentMapRecord>> records_;
-    LiHandle environment_ = 0;
-    std::unique_ptr<kelShaderBackground> environmentBackground_;
-    std::unique_ptr<kelShaderBackground> rayCube_;
 };
 
 // The preview port of the program: a RenderPreviewWorld for each preview.

@@ -10,6 +10,8 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
+#include "platform/render/kit_photoreal.h"
 #include "platform/render/ren_image.h"
 
 namespace {
@@ -129,6 +131,56 @@ bool EnvironmentMapRecord::Read(FILE* stream, signed char mode) {
     }
     *this = read;
     return true;
+}
+
+namespace {
+
+// The kit picture of one of the record's file names; 0 for none.
+LiHandle ReadEnvironmentImage(const std::string& name) {
+    const std::string path = _FixFileName(name.c_str());
+    return path.empty() ? 0 : LiImageRead(path.c_str());
+}
+
+}  // namespace
+
+LiHandle EnvironmentMapRecord::CreateKitEnvironment() const {
+    const float middle[3] = {static_cast<float>(centre.x), static_cast<float>(centre.y),
+                             static_cast<float>(centre.z)};
+    const float side = static_cast<float>(size);
+    LiHandle result = 0;
+    if (mapType == 0 || mapType == 1) {
+        LiHandle pictures[kImageCount] = {};
+        for (int k = 0; k < kImageCount; ++k)
+            pictures[k] = ReadEnvironmentImage(images[k]);
+        result = mapType == 0 ? LiEnvironmentCreateCube(pictures)
+                              : LiEnvironmentCreateFixedCube(pictures, middle, side);
+        for (LiHandle picture : pictures)
+            if (picture)
+                LiImageDestroy(picture);
+        return result;
+    }
+    const LiHandle picture = ReadEnvironmentImage(images[0]);
+    if (!picture)
+        return 0;
+    switch (mapType) {
+        case 2:
+            result = LiEnvironmentCreateCross(picture);
+            break;
+        case 3:
+            result = LiEnvironmentCreateFixedCross(picture, middle, side);
+            break;
+        case 5:
+            result = LiEnvironmentCreate(picture, LI_ENV_ANGULAR);
+            break;
+        case 6:
+            result = LiEnvironmentCreate(picture, LI_ENV_LATLONG);
+            break;
+        default:
+            result = LiEnvironmentCreateSphere(picture);
+            break;
+    }
+    LiImageDestroy(picture);
+    return result;
 }
 
 bool ren_EnvImageSizeOk(LiHandle image) {

@@ -47,6 +47,11 @@ class EnvironmentMapRecord {
     bool FromBlock(const RenderEngineRecord& block);
     void ToBlock(RenderEngineRecord* block) const;
 
+    // The kit environment of the record's pictures (found as _FixFileName
+    // finds them) and kind; 0 when its pictures cannot be read. The caller
+    // destroys it.
+    LiHandle CreateKitEnvironment() const;
+
     // The map type's INI keyword; "cross" for a value outside 0 to 6.
     static const char* TypeKeyword(int16_t type);
     // The type of a keyword (ignoring case); -1 when unknown.

@@ -163,6 +163,9 @@ RenderWorld::~RenderWorld() {
     lastPicture_.reset();
     defaultMaterial_.reset();
     Reset();
+    SetEnvironment(nullptr, nullptr);
+    environmentBackground_.reset();
+    rayCube_.reset();
     if (--g_worldCount == 0) {
         if (kind_ == Kind::main)
             SaveSettings();
@@ -224,6 +227,13 @@ bool RenderWorld::ResetWorldLights() {
     LiLightListSet(nullptr);
     while (!lights_.empty())
         lights_.pop_back();  // the wrapper drops the light's shadow first
+    // The shapes line and area lights emitted from went with their lights.
+    for (LiHandle shape : lightShapes_)
+        LiPrimitiveDestroy(shape);
+    lightShapes_.clear();
+    for (LiHandle set : emissionSets_)
+        LiEmissionSetDestroy(set);
+    emissionSets_.clear();
     return ok;
 }
 
@@ -314,8 +324,17 @@ bool RenderWorld::AddPrimitive(LiHandle primitive, kelRenderMaterial* material, 
 bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
                                   int32_t positionCount, const float* normals, int32_t normalCount,
                                   kelRenderMaterial* material, const RenderPrimitiveFlags& flags) {
-    if (!facets || !positions || !normals || facetCount <= 0 || positionCount < 3 || normalCount <= 0)
+    LiHandle mesh = MakeTriFacetMesh(facets, facetCount, positions, positionCount, normals, normalCount);
+    if (!mesh)
         return false;
+    ApplyFlags(mesh, flags);
+    return AddPrimitive(mesh, material, true);
+}
+
+LiHandle RenderWorld::MakeTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
+                                       int32_t positionCount, const float* normals, int32_t normalCount) {
+    if (!facets || !positions || !normals || facetCount <= 0 || positionCount < 3 || normalCount <= 0)
+        return 0;
     const bool indexedAlike = positionCount == normalCount;
     // Every index is checked before anything is made, so a bad facet leaves
     // the scene as it was.
@@ -331,7 +350,7 @@ bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount,
             Refuse("facet " + std::to_string(i) + " names a vertex past the mesh's " +
                    std::to_string(positionCount) + " positions and " + std::to_string(normalCount) +
                    " normals; the mesh is not added");
-            return false;
+            return 0;
         }
     }
     // Every path makes one mesh (a scene of one primitive a triangle renders
@@ -368,11 +387,7 @@ bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount,
         vertexCount = static_cast<int32_t>(p.size() / 3);
     }
     std::vector<int32_t> sizes(indices.size() / 3, 3);
-    LiHandle mesh = CreateMesh(sizes, indices, meshPositions, vertexCount, meshNormals);
-    if (!mesh)
-        return false;
-    ApplyFlags(mesh, flags);
-    return AddPrimitive(mesh, material, true);
+    return CreateMesh(sizes, indices, meshPositions, vertexCount, meshNormals);
 }
 
 bool RenderWorld::AddTriFacet(const float positions[9], const float normals[9], kelRenderMaterial* material,

@@ -36,6 +36,8 @@ class RenderImage;
 class kelShader;
 class kelShaderLight;
 class EntData;
+class EnvironmentMapRecord;
+class FaceListClass;
 
 // One facet as the scene builders give it: corner position indices (the
 // fourth -1 for a triangle), normal indices of corners 1 to 3 (used when
@@ -108,6 +110,10 @@ class RenderWorld {
     bool AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
                          int32_t positionCount, const float* normals, int32_t normalCount,
                          kelRenderMaterial* material, const RenderPrimitiveFlags& flags);
+    // The kit mesh AddTriFacetMesh adds, made but not added (0: refused);
+    // the caller owns it.
+    static LiHandle MakeTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
+                                     int32_t positionCount, const float* normals, int32_t normalCount);
     bool AddTriFacet(const float positions[9], const float normals[9], kelRenderMaterial* material,
                      const RenderPrimitiveFlags& flags);
     bool AddSphere(const Pt3D& centre, double radius, kelRenderMaterial* material,
@@ -123,6 +129,9 @@ class RenderWorld {
     // Adds a primitive the world then holds; with the 3D flag it is also one
     // of the 3D primitives. The material's kit material is set on it.
     bool AddPrimitive(LiHandle primitive, kelRenderMaterial* material, bool is3D);
+
+    // Shadow cast, shadow receive, sidedness and backdrop on a primitive.
+    void ApplyFlags(LiHandle primitive, const RenderPrimitiveFlags& flags) const;
 
     const std::vector<LiHandle>& Primitives() const { return primitives_; }
     const std::vector<LiHandle>& Primitives3D() const { return primitives3D_; }
@@ -144,6 +153,19 @@ class RenderWorld {
     bool AddProjectorLight(double intensity, const Pt3D& colour, const Pt3D& location, const Pt3D& to,
                            const char* fileName, const Pt3D& up, double angle,
                            kelShaderLight** out = nullptr);
+    // A line light along the polyline of pointCount float triples, and an
+    // area light over face 0 of the face list: each emits evenly from its
+    // shape. The shape the light emits from is the world's until its lights'
+    // next reset. With a material, the visible primitive (the caller's
+    // handle, made as a copy of the shape when 0 and then kept by the
+    // caller) shows the emitter in the scene (a line light's at lineWidth
+    // pixels); without one, a visible primitive given is taken out of the
+    // scene. False, nothing added, for a shape of no length or area.
+    bool AddLineLight(double intensity, const Pt3D& colour, const float* points, int32_t pointCount,
+                      kelRenderMaterial* material, LiHandle* visible, int32_t lineWidth,
+                      kelShaderLight** out = nullptr);
+    bool AddAreaLight(double intensity, const Pt3D& colour, const FaceListClass* faces,
+                      kelRenderMaterial* material, LiHandle* visible, kelShaderLight** out = nullptr);
     // Takes the light (null refused).
     bool AddLight(std::unique_ptr<kelShaderLight> light);
     // The lights of the list section's entries; the number added.
@@ -155,6 +177,14 @@ class RenderWorld {
     bool SetBackground(const kelShader& background);
     // The kit foreground likewise (the kit knows only "none").
     bool SetForeground(const kelShader& foreground);
+    // The environment map around the scene: the kit environment of the
+    // record, seen in mirrors and through refractions, while rays straight
+    // from the eye see the primary background (null: a graduated one). A
+    // null record clears the kit's environment and leaves the background as
+    // it is. True when the kit takes it.
+    bool SetEnvironment(const EnvironmentMapRecord* record, const kelShader* primary);
+    // The kit environment the world made (0: none).
+    LiHandle Environment() const { return environment_; }
 
     // ---- Scene from the model, render and output (modeling/photorender/scene) ----
 
@@ -267,7 +297,6 @@ class RenderWorld {
   private:
     bool AddSimpleLight(const char* kitName, double intensity, const Pt3D& colour,
                         const std::function<bool(kelShaderLight&)>& arguments, kelShaderLight** out);
-    void ApplyFlags(LiHandle primitive, const RenderPrimitiveFlags& flags) const;
     bool AddDisk(const Pt3D& centre, const float normal[3], double radius, kelRenderMaterial* material,
                  const RenderPrimitiveFlags& flags);
 
@@ -302,6 +331,12 @@ class RenderWorld {
     // Entities made for one render (a text's outline curves).
     std::vector<std::unique_ptr<EntData>> temporaryEntities_;
     int32_t ambientLightIndex_ = -1;
+    // The shapes and emission sets of the line and area lights.
+    std::vector<LiHandle> lightShapes_;
+    std::vector<LiHandle> emissionSets_;
+    LiHandle environment_ = 0;
+    std::unique_ptr<kelShader> environmentBackground_;
+    std::unique_ptr<kelShader> rayCube_;
     int16_t cropOn_ = 0;
     int32_t cropInsets_[4] = {0, 0, 0, 0};
     std::shared_ptr<PictClass> lastPicture_;

@@ -6,6 +6,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/photorender/kelshadercolor.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_world.h"
 #include "platform/render/kit_photoreal.h"
 
@@ -144,6 +145,31 @@ bool RenderWorld::SetBackground(const kelShader& background) {
 
 bool RenderWorld::SetForeground(const kelShader& foreground) {
     return LiForegroundSet(foreground.GetShPtr()) == LI_OK;
+}
+
+bool RenderWorld::SetEnvironment(const EnvironmentMapRecord* record, const kelShader* primary) {
+    if (environment_) {
+        LiEnvironmentSet(0);
+        LiEnvironmentDestroy(environment_);
+        environment_ = 0;
+    }
+    if (record) {
+        environment_ = record->CreateKitEnvironment();
+        // Rays that leave the scene see the environment in mirrors and
+        // through glass, and the primary background straight on.
+        auto environment = std::make_unique<kelShaderBackground>("environment");
+        auto rayCube = std::make_unique<kelShaderBackground>("ray cube");
+        kelShaderBackground fallback("graduated");
+        kelShader direct(primary && primary->GetShPtr() ? *primary : fallback);
+        rayCube->SetArgShader("primary shader", direct);
+        rayCube->SetArgShader("secondary shader", *environment);
+        rayCube->SetArgShader("refracted shader", direct);
+        rayCube->SetArgShader("reflected shader", *environment);
+        SetBackground(*rayCube);
+        environmentBackground_ = std::move(environment);
+        rayCube_ = std::move(rayCube);
+    }
+    return LiEnvironmentSet(environment_) == LI_OK;
 }
 
 std::string _FixFileName(const char* name) {
