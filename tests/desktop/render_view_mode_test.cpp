@@ -2,8 +2,10 @@
 // drawn from the Solids palette, then View > Render Now with a ray-traced
 // render-now mode in the user's render settings renders the window: the
 // block's face is no longer the shaded face, and where nothing is the window
-// keeps its own colour. A window whose display mode is a photorender mode
-// renders the block on every redraw.
+// keeps its own colour. With Control held, Render Now lets the user drag
+// the part of the window to render: inside it the block renders, outside it
+// the picture keeps its backdrop. A window whose display mode is a
+// photorender mode renders the block on every redraw.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +63,46 @@ TEST_F(RenderViewMode, RenderNowRendersTheBlockAndKeepsTheWindowColourAround) {
         << "the block's face looks as it did shaded";
     EXPECT_LT(PaperShare(rendered, face), 0.3) << "the rendered block shows no face";
     const QRgb around = Mean(rendered, awayX, awayY);
+    EXPECT_GT(qRed(around) + qGreen(around) + qBlue(around), 3 * 230) << "the background is not the window's";
+}
+
+TEST_F(RenderViewMode, RenderNowWithControlRendersOnlyTheDraggedRectangle) {
+    UserRenderSettings({{"NowMode=Gouraud", "NowMode=Auto Full, Sh Off"}});
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded";
+    const QImage shaded = Still();
+    // Two spots of the block's top face: the left one inside the crop, the
+    // right one outside it.
+    const int insideX = cx + 40, outsideX = cx + 125, faceY = cy - 50;
+    ASSERT_LT(PaperShare(shaded, Rect{outsideX - 10, faceY - 10, 20, 20}), 0.3) << "the block is not shaded";
+
+    // View > Render Now clicked with Control held: the render asks for the
+    // rectangle to render first.
+    const WindowInfo menu = OpenMenu(kViewMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kRenderNowRow);
+    ASSERT_TRUE(rows[kRenderNowRow].enabled) << "View > Render Now is greyed";
+    desktop_->KeyDown("ctrl");
+    desktop_->Click(rows[kRenderNowRow].rect.x + 40, rows[kRenderNowRow].rect.CentreY());
+    desktop_->Settle(1500);
+    desktop_->KeyUp("ctrl");
+    // The rectangle from above-left of the block to the middle of its face.
+    desktop_->Drag(cx - 40, cy - 140, cx + 80, cy + 20);
+    desktop_->Settle(3000);
+    const QImage cropped = Still();
+    KeepPicture(cropped, "render-view-mode-cropped.png");
+    EXPECT_GT(Distance(Mean(cropped, insideX, faceY), Mean(shaded, insideX, faceY)), 30)
+        << "inside the rectangle the block's face is not rendered";
+    EXPECT_LT(PaperShare(cropped, Rect{insideX - 10, faceY - 10, 20, 20}), 0.3)
+        << "inside the rectangle the rendered block shows no face";
+    const QRgb outside = Mean(cropped, outsideX, faceY);
+    EXPECT_GT(qRed(outside) + qGreen(outside) + qBlue(outside), 3 * 230)
+        << "outside the rectangle the picture is not its backdrop";
+    const QRgb around = Mean(cropped, frame.rect.CentreX() + 250, frame.rect.CentreY() + 200);
     EXPECT_GT(qRed(around) + qGreen(around) + qBlue(around), 3 * 230) << "the background is not the window's";
 }
 

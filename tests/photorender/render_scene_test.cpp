@@ -502,6 +502,10 @@ TEST_F(RenderSceneTest, ClearingTheModelsDecalsTouchesOnlyLiveMaterialProperties
 TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
     Square(-20, -20, 60, 30, 0, Color8(20, 200, 20));
     AddAll();
+    // A red backdrop: outside the crop the picture shows it.
+    kelShaderBackground red("plain");
+    red.SetArgColor("colour", Color8(220, 30, 30));
+    ASSERT_TRUE(world->SetBackground(red));
     // Insets left, right, top, bottom of the 240 x 120 picture: pixels 60..179 x 30..89 are rendered.
     const int32_t insets[4] = {60, 60, 30, 30};
     struct Spot {
@@ -518,7 +522,7 @@ TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
         const LiHandle image = LiImageRead(path.c_str());
         ASSERT_NE(image, 0u);
         for (const Spot& s : spots)
-            EXPECT_EQ(Dominant(Probe(image, s.x, s.y)) == 1, !crop || s.inside)
+            EXPECT_EQ(Dominant(Probe(image, s.x, s.y)), !crop || s.inside ? 1 : 0)
                 << (crop ? "cropped " : "whole ") << s.x << "," << s.y;
         LiImageDestroy(image);
     }

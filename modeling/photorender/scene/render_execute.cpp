@@ -390,6 +390,22 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
                 LiDriverSetControl(driver, LI_CONTROL_IMAGE, &destination);
             }
         }
+        if (cropOn_) {
+            // The kit renders only the crop's rectangle of the picture; the
+            // rest shows the backdrop, as a render of nothing does, rather
+            // than what the picture held before.
+            int32_t r[4];
+            ren_SubImageFromCrop(cropInsets_, width, height, r);
+            LiCallBackSet(LI_CALLBACK_PROGRESS, nullptr);
+            LiCallBackSet(LI_CALLBACK_INTERRUPT, nullptr);
+            LiViewSetSubImage(0, -1, -1, -1, -1);
+            LiPrimitiveListSet(0);
+            LiExecute(LI_EXECUTE_PREVIEW);
+            LiPrimitiveListSet(primitiveListRef_);
+            LiViewSetSubImage(0, r[0], r[1], r[2], r[3]);
+            LiCallBackSet(LI_CALLBACK_PROGRESS, ren_ProgressCallback);
+            LiCallBackSet(LI_CALLBACK_INTERRUPT, ren_InterruptCallback);
+        }
         ren_ShowRenderProgress(1);
         if (twoPass) {
             const LiHandle buffer = LiScreenBufferCreate();
