@@ -14,16 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/photorender/scene/render_execute.h"
 #include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/render_dialog_port.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/solid_palette.h"
+#include "platform/render/image_files.h"
+#include "platform/render/kit_state.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/log_capture.h"
 
@@ -94,6 +99,81 @@ TEST_F(RenderSession, AnEscStopsTheRenderAndLeavesTheModelThenAFullRenderShowsTh
     }
     EXPECT_GE(solids, 1);
     EXPECT_EQ(lights, 1);
+    ren2_Init(false);
+}
+
+// The model's environment map reaches the render of the window: placed by
+// itself, it is fitted around the model box (its centre, 1.5 times half the
+// box's diagonal plus 1); the model's own record is left as it was.
+TEST_F(RenderSession, TheModelsEnvironmentMapIsFittedAroundTheModelBox) {
+    ImgPixels sky;
+    sky.width = 8;
+    sky.height = 6;
+    for (int k = 0; k < 8 * 6; ++k)
+        sky.rgba.insert(sky.rgba.end(), {90, 160, 250, 255});
+    // The record names its picture; the render finds it among the textures.
+    const std::string textures = FILE_GetFolderPathEx(12, "");
+    std::filesystem::create_directories(textures);
+    const std::string picture = "sky.bmp";
+    std::string message;
+    ASSERT_TRUE(img_Write((std::filesystem::path(textures) / picture).string(), IMG_BMP, sky, &message))
+        << message;
+    LogCapture log;
+    bool fixed = false, kept = false;
+    float centre[3] = {0, 0, 0}, size = 0;
+    Pt3D low(1e9, 1e9, 1e9), high(-1e9, -1e9, -1e9);
+    DrawingSession s = Session();
+    s.Do([] {
+         ren2_Init(true);
+         LastBlockSelect = 0;
+     })
+        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
+        .Move({-40, -30, 0})
+        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
+        .Click({0, 0, 0})
+        .Wait(200)
+        .Escape()
+        .Wait(200)
+        .Do([&] {
+            EnvironmentMapRecord map;
+            map.use = 1;
+            map.mapType = 3;  // a fixed cross: placed by its centre and size
+            map.images[0] = picture;
+            map.autoFit = 1;
+            ASSERT_TRUE(rend_GetModelRenderProps(true) != nullptr);
+            ASSERT_EQ(rend_SetModelEnvironment(map, 0), 1);
+            for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+                EntData* entity = e->GetEntity();
+                if (entity == nullptr || entity->Type() != ENT_SOLID ||
+                    entity->Flags().DeleteState() != ENT_LIVE)
+                    continue;
+                Pt3D a, b;
+                entity->ComputeExtents(2);
+                entity->GetExtents(2, &a, &b);
+                low = Pt3D(std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z));
+                high = Pt3D(std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z));
+            }
+            ren2_MenuRender(3, 0, 0);
+            const auto environment = kit::S().environment;
+            fixed = environment != nullptr && environment->fixed;
+            if (environment != nullptr) {
+                for (int k = 0; k < 3; ++k)
+                    centre[k] = environment->centre[k];
+                size = environment->size;
+            }
+            EnvironmentMapRecord after;
+            kept = rend_GetModelEnvironment(false, &after) && after.autoFit == 1 && after.size == 0.0 &&
+                   after.centre.x == 0.0;
+        });
+    ASSERT_TRUE(Run(s));
+    ASSERT_LT(low.x, high.x) << "no block was made";
+    EXPECT_TRUE(fixed) << "the render has no environment: " << log.Text();
+    EXPECT_NEAR(centre[0], (low.x + high.x) / 2, 1e-3);
+    EXPECT_NEAR(centre[1], (low.y + high.y) / 2, 1e-3);
+    EXPECT_NEAR(centre[2], (low.z + high.z) / 2, 1e-3);
+    const Pt3D d = high - low;
+    EXPECT_NEAR(size, 1.5 * (d.Length() / 2) + 1.0, 1e-3);
+    EXPECT_TRUE(kept) << "the model's record was changed";
     ren2_Init(false);
 }
 
