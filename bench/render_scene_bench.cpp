@@ -4,6 +4,7 @@
 // one prepared mesh and rendered with the same lights and camera.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -92,6 +93,14 @@ Scene& TheScene() {
     return *g_scene;
 }
 
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The scene built from the solids, then rendered; the milliseconds of each
+// added to the sums.
+void BuildAndRender(Scene& scene, RenderImage& image, int32_t mode, double* sceneMs, double* renderMs);
+
 void SetCamera(RenderWorld& world, int32_t mode) {
     world.SetView(DPt3D{50, 40, 200}, DPt3D{50, 40, 0}, DPt3D{0, 1, 0});
     world.SetProjection(2);
@@ -104,14 +113,12 @@ void SetCamera(RenderWorld& world, int32_t mode) {
 void BM_SceneAndRender(benchmark::State& state) {
     Scene& scene = TheScene();
     RenderImage image(kWidth, kHeight);
-    for (auto _ : state) {
-        scene.world->Reset();
-        for (auto& solid : scene.solids)
-            scene.world->AddObject(solid.get());
-        SetCamera(*scene.world, static_cast<int32_t>(state.range(0)));
-        benchmark::DoNotOptimize(scene.world->RenderToImage(image));
-    }
+    double sceneMs = 0, renderMs = 0;
+    for (auto _ : state)
+        BuildAndRender(scene, image, static_cast<int32_t>(state.range(0)), &sceneMs, &renderMs);
     state.counters["triangles"] = static_cast<double>(scene.indices.size() / 3);
+    state.counters["scene_ms"] = sceneMs / static_cast<double>(state.iterations());
+    state.counters["render_ms"] = renderMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SceneAndRender)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -121,7 +128,8 @@ void BM_PreparedMeshRender(benchmark::State& state) {
     RenderImage image(kWidth, kHeight);
     for (auto _ : state) {
         scene.world->Reset();
-        scene.world->_AddPrimitive(scene.prepared, nullptr, true, true);
+        // In the solids' material: the same picture, the same shading work.
+        scene.world->_AddPrimitive(scene.prepared, scene.world->DefaultMaterial(), true, true);
         SetCamera(*scene.world, static_cast<int32_t>(state.range(0)));
         benchmark::DoNotOptimize(scene.world->RenderToImage(image));
     }
@@ -138,15 +146,25 @@ void BM_SecondRender(benchmark::State& state) {
         scene.world->AddObject(solid.get());
     SetCamera(*scene.world, 3);
     scene.world->RenderToImage(image);
-    for (auto _ : state) {
-        scene.world->Reset();
-        for (auto& solid : scene.solids)
-            scene.world->AddObject(solid.get());
-        SetCamera(*scene.world, 3);
-        benchmark::DoNotOptimize(scene.world->RenderToImage(image));
-    }
+    double sceneMs = 0, renderMs = 0;
+    for (auto _ : state)
+        BuildAndRender(scene, image, 3, &sceneMs, &renderMs);
+    state.counters["scene_ms"] = sceneMs / static_cast<double>(state.iterations());
+    state.counters["render_ms"] = renderMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SecondRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BuildAndRender(Scene& scene, RenderImage& image, int32_t mode, double* sceneMs, double* renderMs) {
+    const auto start = std::chrono::steady_clock::now();
+    scene.world->Reset();
+    for (auto& solid : scene.solids)
+        scene.world->AddObject(solid.get());
+    *sceneMs += Since(start);
+    const auto rendered = std::chrono::steady_clock::now();
+    SetCamera(*scene.world, mode);
+    benchmark::DoNotOptimize(scene.world->RenderToImage(image));
+    *renderMs += Since(rendered);
+}
 
 }  // namespace
 

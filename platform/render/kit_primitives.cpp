@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/kit_shaders.h"
 #include "platform/render/kit_state.h"
 
 namespace kit {
@@ -237,6 +238,14 @@ int32_t LiPrimitiveDestroy(LiHandle handle) {
 }
 
 int32_t LiPrimitiveSetMaterial(LiHandle handle, LiMaterial material) {
+    // A scene sets one material on many primitives in a row: the finish read
+    // last is used again while no shader or material changed since. One with
+    // a texture is read afresh (its pictures may have changed).
+    static LiMaterial lastMaterial = nullptr;
+    static uint64_t lastEdits = 0;
+    static Finish last;
+    if (material != nullptr && material == lastMaterial && lastEdits == kit_ShaderEdits() && !last.texture)
+        return Change(handle, [&](Primitive& p) { p.finish = last; });
     Finish finish;
     if (material != nullptr) {
         const LiShader colour = LiMaterialGetShader(material, 0x50001);
@@ -269,6 +278,9 @@ int32_t LiPrimitiveSetMaterial(LiHandle handle, LiMaterial material) {
                 std::clamp(ArgFloat(transparency, "refractive index", 1.0f), 0.1f, 10.0f);
         }
         finish.space = TexSpaceOf(LiMaterialGetShader(material, 0x50005));
+        lastMaterial = material;
+        lastEdits = kit_ShaderEdits();
+        last = finish;
     }
     return Change(handle, [&](Primitive& p) { p.finish = finish; });
 }

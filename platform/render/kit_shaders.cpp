@@ -94,6 +94,7 @@ struct Kit {
 
 // At namespace scope, so that the calls on every argument pay no guard.
 Kit gKit;
+uint64_t gEdits = 0;
 
 Kit& TheKit() {
     return gKit;
@@ -246,7 +247,12 @@ const int32_t* FlagsOf(const LiConstraint& constraint) {
 
 // ---- Shaders ----
 
+uint64_t kit_ShaderEdits() {
+    return gEdits;
+}
+
 LiShader LiShaderCreate(int32_t kitClass, const char* prototypeName) {
+    ++gEdits;
     const LiPrototype* prototype = kit_FindPrototype(kitClass, prototypeName);
     if (prototype == nullptr) {
         return nullptr;
@@ -255,11 +261,13 @@ LiShader LiShaderCreate(int32_t kitClass, const char* prototypeName) {
 }
 
 LiShader LiShaderCopy(LiShader shader) {
+    ++gEdits;
     const ShaderData* data = FindShader(shader);
     return data != nullptr ? CopyTree(*data) : nullptr;
 }
 
 int32_t LiShaderDestroy(LiShader shader) {
+    ++gEdits;
     if (shader == nullptr) {
         return LI_ERR_NULL;
     }
@@ -305,6 +313,7 @@ int32_t LiShaderGetPrototypes(int32_t kitClass, uint32_t* count, const char* con
 }
 
 int32_t LiShaderSetArg(LiShader shader, const char* argName, const KitArgValue* value) {
+    ++gEdits;
     ArgValue* slot = nullptr;
     const LiArgument* argument = nullptr;
     if (const int32_t status = Locate(shader, argName, value, &slot, &argument); status != LI_OK) {
@@ -454,10 +463,12 @@ int32_t LiParamConstraintEnquire(const LiConstraint* constraint, int32_t code, K
 // ---- Materials ----
 
 LiMaterial LiMaterialCreate() {
+    ++gEdits;
     return reinterpret_cast<LiMaterial>(TheKit().materials.Add(std::make_unique<MaterialData>()));
 }
 
 int32_t LiMaterialDestroy(LiMaterial material) {
+    ++gEdits;
     if (material == nullptr) {
         return LI_ERR_NULL;
     }
@@ -474,6 +485,7 @@ int32_t LiMaterialDestroy(LiMaterial material) {
 }
 
 int32_t LiMaterialSetShader(LiMaterial material, LiShader shader) {
+    ++gEdits;
     MaterialData* data = TheKit().materials.Find(Raw(material));
     const ShaderData* shaderData = FindShader(shader);
     if (data == nullptr || shaderData == nullptr) {

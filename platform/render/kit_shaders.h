@@ -110,3 +110,8 @@ int32_t LiToneListSet(LiShaderReference list);
 
 // The number of live shaders: what tests compare before and after.
 int64_t LiShaderLiveCount();
+
+// A count that moves on at every change of a shader's arguments, of a
+// material's shaders and at every shader or material made or let go of: what
+// was read from shaders and materials is still right while it stays.
+uint64_t kit_ShaderEdits();

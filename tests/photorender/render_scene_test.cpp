@@ -343,7 +343,9 @@ TEST_F(RenderSceneTest, FaceMaterialsTheLaterWinsAndAGroupWithoutMembersAddsNoth
     ASSERT_TRUE(world->AddObject(block));
     const std::vector<LiHandle>* faces = ren_SolidFacePrimitives(block);
     ASSERT_NE(faces, nullptr);
-    EXPECT_EQ(faces->size(), 6u);
+    // The six faces share the block's material: one kit mesh of all their facets.
+    ASSERT_EQ(faces->size(), 1u);
+    EXPECT_EQ(kit::FindPrimitive(faces->front())->faceSizes.size(), 12u);
     // The solid's face primitives go with its facets.
     ren_ReleaseSolidPrimitives(block);
     EXPECT_EQ(ren_SolidFacePrimitives(block), nullptr);
@@ -452,7 +454,8 @@ TEST_F(RenderSceneTest, ADecalPaintsTheMaterialOfItsFaceOnly) {
     ASSERT_TRUE(world->AddObject(block));
     const std::vector<LiHandle>* faces = ren_SolidFacePrimitives(block);
     ASSERT_NE(faces, nullptr);
-    ASSERT_EQ(faces->size(), 6u);
+    // The decal's face apart, in its own painted copy; the other five share one mesh.
+    ASSERT_EQ(faces->size(), 2u);
     int painted = 0;
     for (LiHandle h : *faces)
         painted += kit::FindPrimitive(h)->finish.texture != nullptr ? 1 : 0;
@@ -534,6 +537,8 @@ TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
     ASSERT_NE(image, 0u);
     EXPECT_EQ(Dominant(Probe(image, -8.0, 18.0)), 1);
     LiImageDestroy(image);
+    // The kit keeps its backdrop from render to render: the plain one again.
+    world->SetBackground(kelShaderBackground("plain"));
 }
 
 // Line and area lights light the floor from their shapes: under a line

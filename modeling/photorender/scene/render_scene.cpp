@@ -55,12 +55,18 @@ void Warn(const std::string& text) {
     LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
 }
 
-// The per-face primitives a solid keeps between renders, with what they
-// were made from: a new face list, or other facets, makes them again.
+// The primitives a solid keeps between renders, with what they were made
+// from: a new face list, other facets or another grouping of its faces makes
+// them again. The faces that share a material are one kit mesh (a face with
+// its own colour or decals is one of its own), so a scene of many solids
+// hands the kit a primitive a solid, not one a face.
 struct SolidFaceCache {
     int32_t entityId = 0;
     const FaceListClass* list = nullptr;
     int64_t facets = 0;
+    uint64_t stamp = 0;             // the face list's stamp when they were made
+    bool plain = false;             // one material for every face: one mesh
+    std::vector<int64_t> grouping;  // each face's id and group, as the primitives were made
     std::vector<LiHandle> primitives;
 };
 std::map<const EntData*, SolidFaceCache>& SolidFaces() {
@@ -205,7 +211,8 @@ std::vector<kelRenderDecal*> FaceDecals(EntData& root, int32_t faceId) {
 
 // A solid face by face: each face with its face material (a copy when the
 // face has a colour of its own), else the solid's material in the face's
-// colour. Faces without facets are skipped.
+// colour; the faces of one material go to the kit as one mesh. Faces
+// without facets are skipped.
 bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderMaterial* material,
                    const RenderPrimitiveFlags& flags) {
     auto* holder = dynamic_cast<KernelBodyHolder*>(&solid);
@@ -221,67 +228,149 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
         return false;
     }
     const std::map<int32_t, kelRenderMaterial*> faceMaterials = FaceMaterials(root);
-    int64_t facetTotal = 0;
-    for (int32_t i = 0; i < list->GetCount(); ++i)
-        facetTotal += list->GetFacetCountAt(i);
+    const bool anyDecals = [&] {
+        EntData* child = nullptr;
+        return link_FindChild(root.LinkHead(), LINK_RENDER_DECAL, 1, &child);
+    }();
+    Color8 solidColour;
+    solid.GetColor(&solidColour);
     SolidFaceCache& cache = SolidFaces()[&solid];
     int32_t alive = 0;
-    const bool reuse = cache.entityId == solid.GetId() && cache.list == list && cache.facets == facetTotal &&
-                       !cache.primitives.empty() &&
-                       LiPrimitiveGetShadowCast(cache.primitives.front(), &alive) == LI_OK;
-    if (!reuse) {
-        ren_DestroyPrimitiveList(cache.primitives);
-        cache.entityId = solid.GetId();
-        cache.list = list;
-        cache.facets = facetTotal;
+    // A solid of one material throughout whose facets are as they were: its
+    // one kept mesh again, without a look at its faces.
+    const bool plain = faceMaterials.empty() && !anyDecals && !solid_Port().HasFaceColors(solid);
+    if (plain && cache.plain && cache.entityId == solid.GetId() && cache.list == list &&
+        cache.stamp == list->Stamp() && cache.primitives.size() == 1 &&
+        LiPrimitiveGetShadowCast(cache.primitives.front(), &alive) == LI_OK) {
+        world.ApplyFlags(cache.primitives.front(), flags);
+        world._AddPrimitive(cache.primitives.front(), material, true, true);
+        return true;
     }
-    size_t next = 0;
+    // Each face's material, and the groups of faces that share one.
+    struct Group {
+        kelRenderMaterial* material = nullptr;
+        std::vector<int32_t> faces;  // positions in the face list
+    };
+    std::vector<Group> groups;
+    std::map<kelRenderMaterial*, size_t> groupOf;
+    std::map<kelRenderMaterial*, kelRenderMaterial*> sharedCopies;
+    std::vector<int64_t> grouping;
+    int64_t facetTotal = 0;
     for (int32_t i = 0; i < list->GetCount(); ++i) {
-        const FacetRec* facets = list->GetFacetsAt(i);
         const int32_t facetCount = list->GetFacetCountAt(i);
-        if (facets == nullptr || facetCount <= 0 || list->GetVerticesAt(i) == nullptr ||
+        facetTotal += facetCount;
+        if (list->GetFacetsAt(i) == nullptr || facetCount <= 0 || list->GetVerticesAt(i) == nullptr ||
             list->GetNormalsAt(i) == nullptr)
             continue;
         const int32_t faceId = list->GetFaceId(i);
         Color8 faceColour;
         const bool ownColour = solid_Port().FaceColor(solid, faceId, &faceColour);
-        kelRenderMaterial* faceMaterial = material;
         auto mapped = faceMaterials.find(faceId);
-        const std::vector<kelRenderDecal*> decals = FaceDecals(root, faceId);
-        // A face with decals paints them over a copy of its material.
-        if (mapped != faceMaterials.end() || ((ownColour || !decals.empty()) && material != nullptr)) {
+        const std::vector<kelRenderDecal*> decals =
+            anyDecals ? FaceDecals(root, faceId) : std::vector<kelRenderDecal*>();
+        kelRenderMaterial* faceMaterial = material;
+        bool own = false;
+        if (mapped != faceMaterials.end() && !ownColour && decals.empty()) {
+            // The face material in the solid's colour: one copy for all the
+            // faces that name it (the model's material stays as it is).
+            kelRenderMaterial*& shared = sharedCopies[mapped->second];
+            if (shared == nullptr) {
+                auto copy = std::make_unique<kelRenderMaterial>(*mapped->second);
+                if (copy->GetUseEntityColor())
+                    copy->SetEntityColor(ren_RenderColour(solidColour), false);
+                shared = world.KeepMaterial(std::move(copy));
+            }
+            faceMaterial = shared;
+        } else if (mapped != faceMaterials.end() || ((ownColour || !decals.empty()) && material != nullptr)) {
+            // A face with its own colour or decals paints them over a copy
+            // of its material.
             auto copy = std::make_unique<kelRenderMaterial>(mapped != faceMaterials.end() ? *mapped->second
                                                                                           : *material);
-            if (copy->GetUseEntityColor()) {
-                Color8 solidColour;
-                solid.GetColor(&solidColour);
+            if (copy->GetUseEntityColor())
                 copy->SetEntityColor(ren_RenderColour(ownColour ? faceColour : solidColour), false);
-            }
             faceMaterial = world.KeepMaterial(std::move(copy));
             if (!decals.empty()) {
                 faceMaterial->ApplyDecal(nullptr);
                 for (kelRenderDecal* decal : decals)
                     faceMaterial->ApplyDecal(decal);
             }
+            own = true;
         }
-        if (reuse) {
-            // The face's kept primitive, in its current material and flags.
-            if (next < cache.primitives.size()) {
-                const LiHandle kept = cache.primitives[next++];
-                SetFlags(kept, flags);
-                world._AddPrimitive(kept, faceMaterial, true, true);
+        size_t group = groups.size();
+        if (!own) {
+            auto found = groupOf.find(faceMaterial);
+            if (found != groupOf.end())
+                group = found->second;
+            else
+                groupOf[faceMaterial] = group;
+        }
+        if (group == groups.size())
+            groups.push_back(Group{faceMaterial, {}});
+        groups[group].faces.push_back(i);
+        grouping.push_back((static_cast<int64_t>(faceId) << 20) | static_cast<int64_t>(group));
+    }
+
+    const bool reuse = cache.entityId == solid.GetId() && cache.list == list && cache.facets == facetTotal &&
+                       cache.stamp == list->Stamp() && cache.grouping == grouping &&
+                       cache.primitives.size() == groups.size() && !cache.primitives.empty() &&
+                       LiPrimitiveGetShadowCast(cache.primitives.front(), &alive) == LI_OK;
+    if (reuse) {
+        // The kept primitives, in their groups' current materials and flags.
+        for (size_t g = 0; g < groups.size(); ++g) {
+            world.ApplyFlags(cache.primitives[g], flags);
+            world._AddPrimitive(cache.primitives[g], groups[g].material, true, true);
+        }
+        return true;
+    }
+    ren_DestroyPrimitiveList(cache.primitives);
+    cache.entityId = solid.GetId();
+    cache.list = list;
+    cache.facets = facetTotal;
+    cache.grouping.clear();
+    std::vector<RenderFacet> records;
+    std::vector<float> positions, normals;
+    bool complete = true;
+    for (const Group& group : groups) {
+        records.clear();
+        positions.clear();
+        normals.clear();
+        for (int32_t i : group.faces) {
+            const auto pointBase = static_cast<int32_t>(positions.size() / 3);
+            const auto normalBase = static_cast<int32_t>(normals.size() / 3);
+            const float* points = Floats(list->GetVerticesAt(i));
+            const float* faceNormals = Floats(list->GetNormalsAt(i));
+            positions.insert(positions.end(), points, points + 3 * list->GetVertexCountAt(i));
+            normals.insert(normals.end(), faceNormals, faceNormals + 3 * list->GetNormalCountAt(i));
+            const FacetRec* facets = list->GetFacetsAt(i);
+            for (int32_t k = 0; k < list->GetFacetCountAt(i); ++k) {
+                const FacetRec& f = facets[k];
+                RenderFacet r;
+                r.corner[0] = f.point0 + pointBase;
+                r.corner[1] = f.point1 + pointBase;
+                r.corner[2] = f.point2 + pointBase;
+                r.corner[3] = f.point3 < 0 ? -1 : f.point3 + pointBase;
+                r.normal[0] = f.normal0 + normalBase;
+                r.normal[1] = f.normal1 + normalBase;
+                r.normal[2] = f.normal2 + normalBase;
+                records.push_back(r);
             }
-            continue;
         }
-        const std::vector<RenderFacet> records = ToRenderFacets(facets, facetCount);
         const size_t before = world.Primitives().size();
-        if (world.AddTriFacetMesh(records.data(), facetCount, Floats(list->GetVerticesAt(i)),
-                                  list->GetVertexCountAt(i), Floats(list->GetNormalsAt(i)),
-                                  list->GetNormalCountAt(i), faceMaterial, flags) &&
+        if (world.AddTriFacetMesh(records.data(), static_cast<int32_t>(records.size()), positions.data(),
+                                  static_cast<int32_t>(positions.size() / 3), normals.data(),
+                                  static_cast<int32_t>(normals.size() / 3), group.material, flags) &&
             world.Primitives().size() > before) {
             cache.primitives.push_back(world.Primitives().back());
             world.KeepPrimitiveForEntity(world.Primitives().back());
+        } else {
+            complete = false;
         }
+    }
+    // A group whose mesh was refused leaves the solid to be built again.
+    if (complete) {
+        cache.grouping = std::move(grouping);
+        cache.stamp = list->Stamp();
+        cache.plain = plain && cache.primitives.size() == 1;
     }
     return true;
 }
