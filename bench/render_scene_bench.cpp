@@ -1,7 +1,17 @@
 // The render of a model: 500 solids of 50 faces (about 250,000 triangles)
-// built into the render world face by face and rendered at 640 x 480 in
-// render modes 1, 3 and 6, against the same triangles handed to the kit as
-// one prepared mesh and rendered with the same lights and camera.
+// built into the render world and rendered at 640 x 480 in render modes 1, 3
+// and 6, against the same triangles handed to the kit as one mesh in the
+// solids' material and rendered with the same lights and camera:
+//   FirstSceneAndRender  the solids' kit meshes made from their facets, then
+//                        the render; against MeshAndRender, the one mesh
+//                        made, then the render (target: at most 1.3 times).
+//   SceneAndRender       a render of the model whose solids keep their kit
+//                        meshes; against PreparedMeshRender, the one mesh the
+//                        kit already holds (target: at most 1.3 times).
+//   SecondRender         the same in mode 3 (target: at most 1.1 times
+//                        PreparedMeshRender/3).
+// "scene_ms" and "render_ms" split each of ours into the scene building and
+// the kit render.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +21,7 @@
 
 #include "bench/faceted_solid.h"
 #include "modeling/photorender/scene/render_execute.h"
+#include "modeling/photorender/scene/render_scene.h"
 #include "modeling/photorender/world/render_image.h"
 #include "modeling/photorender/world/render_world.h"
 
@@ -121,6 +132,54 @@ void BM_SceneAndRender(benchmark::State& state) {
     state.counters["render_ms"] = renderMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SceneAndRender)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first render of the model: the solids hold no kit meshes yet, so the
+// scene builds them from their facets.
+void BM_FirstSceneAndRender(benchmark::State& state) {
+    Scene& scene = TheScene();
+    RenderImage image(kWidth, kHeight);
+    double sceneMs = 0, renderMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.world->Reset();
+        for (auto& solid : scene.solids)
+            ren_ReleaseSolidPrimitives(solid.get());
+        state.ResumeTiming();
+        BuildAndRender(scene, image, static_cast<int32_t>(state.range(0)), &sceneMs, &renderMs);
+    }
+    state.counters["scene_ms"] = sceneMs / static_cast<double>(state.iterations());
+    state.counters["render_ms"] = renderMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstSceneAndRender)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its reference: the kit mesh of the same triangles made, then rendered.
+void BM_MeshAndRender(benchmark::State& state) {
+    Scene& scene = TheScene();
+    RenderImage image(kWidth, kHeight);
+    const int32_t kinds[2] = {LI_DATA_POSITION, LI_DATA_NORMAL};
+    KitArgValue values[2];
+    values[0].Clear();
+    values[0].type = KIT_pSFLOAT;
+    values[0].v.ptr = scene.positions.data();
+    values[1].Clear();
+    values[1].type = KIT_pSFLOAT;
+    values[1].v.ptr = scene.normals.data();
+    const std::vector<int32_t> sizes(scene.indices.size() / 3, 3);
+    for (auto _ : state) {
+        scene.world->Reset();
+        const LiHandle mesh = LiPrimitiveCreateMesh(static_cast<int32_t>(sizes.size()),
+                                                    static_cast<int32_t>(scene.positions.size() / 3),
+                                                    sizes.data(), scene.indices.data(), 2, kinds, values);
+        scene.world->_AddPrimitive(mesh, scene.world->DefaultMaterial(), true, true);
+        SetCamera(*scene.world, static_cast<int32_t>(state.range(0)));
+        benchmark::DoNotOptimize(scene.world->RenderToImage(image));
+        state.PauseTiming();
+        scene.world->Reset();
+        LiPrimitiveDestroy(mesh);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MeshAndRender)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: the same triangles as one mesh the kit already holds.
 void BM_PreparedMeshRender(benchmark::State& state) {

@@ -346,6 +346,45 @@ TEST_F(RenderSceneTest, FaceMaterialsTheLaterWinsAndAGroupWithoutMembersAddsNoth
     // The six faces share the block's material: one kit mesh of all their facets.
     ASSERT_EQ(faces->size(), 1u);
     EXPECT_EQ(kit::FindPrimitive(faces->front())->faceSizes.size(), 12u);
+    // A second scene hands the kept mesh to the kit again.
+    const LiHandle kept = faces->front();
+    world->Reset();
+    ASSERT_TRUE(world->AddObject(block));
+    ASSERT_EQ(ren_SolidFacePrimitives(block)->size(), 1u);
+    EXPECT_EQ(ren_SolidFacePrimitives(block)->front(), kept);
+
+    // Two face materials naming the top face: the later in link order wins;
+    // the top face is a mesh of its own, the other five share the block's.
+    Pt3D closest;
+    double u = 0, v = 0;
+    int32_t top = -1;
+    ASSERT_NE(Solid_ClosestPoint(block, Pt3D(2, 2, 4), &closest, &u, &v, &top), 0);
+    EntData* root = Solid_GetRootSolid(block, true);
+    const Color8 colours[2] = {Color8(250, 20, 20), Color8(20, 20, 250)};
+    for (const Color8& c : colours) {
+        auto* m = new kelRenderMaterial("");
+        m->SetWholeEntity(0);
+        m->SetEntityColor(c, true);
+        m->SetUseEntityColor(0);
+        m->Faces().push_back(top);
+        auto* props = Add(new kelRenderProps(m), Color8(0, 0, 0));
+        link_Add(root, props, LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+    }
+    world->Reset();
+    ASSERT_TRUE(world->AddObject(block));
+    faces = ren_SolidFacePrimitives(block);
+    ASSERT_NE(faces, nullptr);
+    ASSERT_EQ(faces->size(), 2u);
+    int later = 0, earlier = 0;
+    for (LiHandle h : *faces) {
+        const kit::Primitive* p = kit::FindPrimitive(h);
+        ASSERT_NE(p, nullptr);
+        later +=
+            p->faceSizes.size() == 2u && p->finish.colour[2] > 0.9f && p->finish.colour[0] < 0.2f ? 1 : 0;
+        earlier += p->finish.colour[0] > 0.9f && p->finish.colour[2] < 0.2f ? 1 : 0;
+    }
+    EXPECT_EQ(later, 1) << "the top face in the later material";
+    EXPECT_EQ(earlier, 0);
     // The solid's face primitives go with its facets.
     ren_ReleaseSolidPrimitives(block);
     EXPECT_EQ(ren_SolidFacePrimitives(block), nullptr);
