@@ -5,11 +5,12 @@
 // Meshes and curves keep their kit primitive between renders (the handle in
 // the entity), so an unchanged one is handed to the kit again without being
 // built again; the entity gives it back through ren_DestroyPrimitive when its
-// geometry changes or it goes. Solids are built face by face at every render
-// (their facets are kept by the solid), so face materials and colours are
-// always current; the per-face primitives of a solid stay with it until the
-// next render or ren_ReleaseSolidPrimitives. Kernel surfaces are built from
-// their kept facets at every render.
+// geometry changes or it goes. A solid's faces are looked at in every render,
+// so face materials, colours and decals are always current: the faces that
+// share a material are one kit mesh (a face with a colour or decals of its
+// own a mesh of its own), kept by the solid until its facets or the grouping
+// of its faces change, or ren_ReleaseSolidPrimitives. Kernel surfaces are
+// built from their kept facets at every render.
 //
 // A primitive still used by a running render stays alive in the kit until the
 // render ends (the kit's list holds its reference).
@@ -32,7 +33,8 @@ void ren_DestroyPrimitive(std::intptr_t handle);
 void ren_DestroyPrimitiveList(std::vector<LiHandle>& list);
 // Lets go of the per-face primitives of a solid (its facets went).
 void ren_ReleaseSolidPrimitives(const EntData* solid);
-// The per-face primitives made for a solid by the last render (null: none).
+// The primitives made for a solid's faces, one for each material its faces
+// share (null: none).
 const std::vector<LiHandle>* ren_SolidFacePrimitives(const EntData* solid);
 
 // Takes the decals off the materials of the model's live render properties
