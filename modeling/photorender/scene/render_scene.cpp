@@ -238,7 +238,8 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
     int32_t alive = 0;
     // A solid of one material throughout whose facets are as they were: its
     // one kept mesh again, without a look at its faces.
-    const bool plain = faceMaterials.empty() && !anyDecals && !solid_Port().HasFaceColors(solid);
+    const bool hasFaceColours = solid_Port().HasFaceColors(solid);
+    const bool plain = faceMaterials.empty() && !anyDecals && !hasFaceColours;
     if (plain && cache.plain && cache.entityId == solid.GetId() && cache.list == list &&
         cache.stamp == list->Stamp() && cache.primitives.size() == 1 &&
         LiPrimitiveGetShadowCast(cache.primitives.front(), &alive) == LI_OK) {
@@ -254,6 +255,10 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
     std::vector<Group> groups;
     std::map<kelRenderMaterial*, size_t> groupOf;
     std::map<kelRenderMaterial*, kelRenderMaterial*> sharedCopies;
+    // Most faces share the material of the face before them.
+    kelRenderMaterial* lastShared = nullptr;
+    size_t lastGroup = 0;
+    bool haveLast = false;
     std::vector<int64_t> grouping;
     int64_t facetTotal = 0;
     for (int32_t i = 0; i < list->GetCount(); ++i) {
@@ -264,7 +269,7 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             continue;
         const int32_t faceId = list->GetFaceId(i);
         Color8 faceColour;
-        const bool ownColour = solid_Port().FaceColor(solid, faceId, &faceColour);
+        const bool ownColour = hasFaceColours && solid_Port().FaceColor(solid, faceId, &faceColour);
         auto mapped = faceMaterials.find(faceId);
         const std::vector<kelRenderDecal*> decals =
             anyDecals ? FaceDecals(root, faceId) : std::vector<kelRenderDecal*>();
@@ -297,12 +302,17 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             own = true;
         }
         size_t group = groups.size();
-        if (!own) {
+        if (!own && haveLast && faceMaterial == lastShared) {
+            group = lastGroup;
+        } else if (!own) {
             auto found = groupOf.find(faceMaterial);
             if (found != groupOf.end())
                 group = found->second;
             else
                 groupOf[faceMaterial] = group;
+            lastShared = faceMaterial;
+            lastGroup = group;
+            haveLast = true;
         }
         if (group == groups.size())
             groups.push_back(Group{faceMaterial, {}});
@@ -328,22 +338,58 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
     cache.facets = facetTotal;
     cache.grouping.clear();
     std::vector<RenderFacet> records;
+    std::vector<int32_t> triangles;
     std::vector<float> positions, normals;
     bool complete = true;
     for (const Group& group : groups) {
         records.clear();
+        triangles.clear();
         positions.clear();
         normals.clear();
+        size_t facetCount = 0, pointCount = 0, normalCount = 0;
+        // Faces whose normals go one a vertex (the kernel's) make the
+        // triangles at once; others go through the facet records.
+        bool alike = true;
+        for (int32_t i : group.faces) {
+            facetCount += static_cast<size_t>(list->GetFacetCountAt(i));
+            pointCount += static_cast<size_t>(list->GetVertexCountAt(i));
+            normalCount += static_cast<size_t>(list->GetNormalCountAt(i));
+            alike = alike && list->GetVertexCountAt(i) == list->GetNormalCountAt(i);
+        }
+        positions.reserve(3 * pointCount);
+        normals.reserve(3 * normalCount);
+        if (alike)
+            triangles.reserve(6 * facetCount);
+        else
+            records.reserve(facetCount);
+        bool valid = true;
         for (int32_t i : group.faces) {
             const auto pointBase = static_cast<int32_t>(positions.size() / 3);
             const auto normalBase = static_cast<int32_t>(normals.size() / 3);
-            const float* points = Floats(list->GetVerticesAt(i));
+            const int32_t points = list->GetVertexCountAt(i);
+            const float* vertices = Floats(list->GetVerticesAt(i));
             const float* faceNormals = Floats(list->GetNormalsAt(i));
-            positions.insert(positions.end(), points, points + 3 * list->GetVertexCountAt(i));
+            positions.insert(positions.end(), vertices, vertices + 3 * points);
             normals.insert(normals.end(), faceNormals, faceNormals + 3 * list->GetNormalCountAt(i));
             const FacetRec* facets = list->GetFacetsAt(i);
+            const auto in = [points](int32_t k) { return k >= 0 && k < points; };
             for (int32_t k = 0; k < list->GetFacetCountAt(i); ++k) {
                 const FacetRec& f = facets[k];
+                if (alike) {
+                    // A facet naming a vertex the face lacks: the whole group
+                    // is refused, as the facet records would refuse it.
+                    if (!in(f.point0) || !in(f.point1) || !in(f.point2) ||
+                        (f.point3 != -1 && !in(f.point3))) {
+                        valid = false;
+                        break;
+                    }
+                    triangles.insert(triangles.end(),
+                                     {f.point0 + pointBase, f.point1 + pointBase, f.point2 + pointBase});
+                    if (f.point3 != -1)
+                        triangles.insert(triangles.end(),
+                                         {f.point2 + pointBase, f.point3 + pointBase, f.point0 + pointBase});
+                    continue;
+                }
                 RenderFacet r;
                 r.corner[0] = f.point0 + pointBase;
                 r.corner[1] = f.point1 + pointBase;
@@ -354,15 +400,23 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
                 r.normal[2] = f.normal2 + normalBase;
                 records.push_back(r);
             }
+            if (!valid)
+                break;
         }
         const size_t before = world.Primitives().size();
-        if (world.AddTriFacetMesh(records.data(), static_cast<int32_t>(records.size()), positions.data(),
-                                  static_cast<int32_t>(positions.size() / 3), normals.data(),
-                                  static_cast<int32_t>(normals.size() / 3), group.material, flags) &&
-            world.Primitives().size() > before) {
+        const auto vertexCount = static_cast<int32_t>(positions.size() / 3);
+        const bool added =
+            alike ? valid && world.AddTriangleMesh(triangles, positions.data(), normals.data(), vertexCount,
+                                                   group.material, flags)
+                  : world.AddTriFacetMesh(records.data(), static_cast<int32_t>(records.size()),
+                                          positions.data(), vertexCount, normals.data(),
+                                          static_cast<int32_t>(normals.size() / 3), group.material, flags);
+        if (added && world.Primitives().size() > before) {
             cache.primitives.push_back(world.Primitives().back());
             world.KeepPrimitiveForEntity(world.Primitives().back());
         } else {
+            if (!valid)
+                Warn("A solid face names a vertex it does not have; its faces of that material are left out");
             complete = false;
         }
     }

@@ -331,6 +331,19 @@ bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount,
     return AddPrimitive(mesh, material, true);
 }
 
+bool RenderWorld::AddTriangleMesh(const std::vector<int32_t>& triangles, const float* positions,
+                                  const float* normals, int32_t vertexCount, kelRenderMaterial* material,
+                                  const RenderPrimitiveFlags& flags) {
+    if (triangles.empty() || positions == nullptr || normals == nullptr || vertexCount < 3)
+        return false;
+    const std::vector<int32_t> sizes(triangles.size() / 3, 3);
+    const LiHandle mesh = CreateMesh(sizes, triangles, positions, vertexCount, normals);
+    if (!mesh)
+        return false;
+    ApplyFlags(mesh, flags);
+    return AddPrimitive(mesh, material, true);
+}
+
 LiHandle RenderWorld::MakeTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
                                        int32_t positionCount, const float* normals, int32_t normalCount) {
     if (!facets || !positions || !normals || facetCount <= 0 || positionCount < 3 || normalCount <= 0)

@@ -110,6 +110,10 @@ class RenderWorld {
     bool AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
                          int32_t positionCount, const float* normals, int32_t normalCount,
                          kelRenderMaterial* material, const RenderPrimitiveFlags& flags);
+    // Triangles of vertexCount positions with one normal each (three indices
+    // a triangle, each below vertexCount: the caller has checked them).
+    bool AddTriangleMesh(const std::vector<int32_t>& triangles, const float* positions, const float* normals,
+                         int32_t vertexCount, kelRenderMaterial* material, const RenderPrimitiveFlags& flags);
     // The kit mesh AddTriFacetMesh adds, made but not added (0: refused);
     // the caller owns it.
     static LiHandle MakeTriFacetMesh(const RenderFacet* facets, int32_t facetCount, const float* positions,
