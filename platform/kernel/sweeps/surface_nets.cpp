@@ -112,6 +112,82 @@ bool sameBasis(const Curve& a, const Curve& b) {
     return true;
 }
 
+// The interpolations of every list of points at the same parameters, without end
+// derivatives. The kernel's interpolation is linear in the points for fixed
+// parameters, and its knots depend on the parameters only: the poles of every list
+// are one matrix times its points. The matrix comes from a few interpolations of
+// probe data: points along a line (the kernel refuses coincident neighbours), then
+// the same with three of them moved by one unit, one in each coordinate; the
+// difference of the poles is three columns of the matrix. A family of many lists
+// then costs a third as many interpolations as it has points instead of one per
+// list. The basis curve (its degree and knots) and each list's poles; false when the
+// kernel cannot interpolate.
+bool interpolateAll(const std::vector<std::vector<gp_Pnt>>& lists, const std::vector<double>& params,
+                    Curve* basis, std::vector<std::vector<gp_Pnt>>* poles) {
+    const size_t n = params.size();
+    if (lists.empty() || n < 2)
+        return false;
+    std::vector<gp_Pnt> line(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double d = 4.0 * static_cast<double>(i);
+        line[i] = gp_Pnt(d, d, d);
+    }
+    *basis = interpolate(line, params, nullptr, nullptr);
+    if (basis->IsNull())
+        return false;
+    const Curve& b = *basis;
+    const size_t np = static_cast<size_t>(b->NbPoles());
+    // weights[k * n + i]: the share of point i in pole k.
+    std::vector<double> weights(np * n, 0.0);
+    for (size_t first = 0; first < n; first += 3) {
+        std::vector<gp_Pnt> moved = line;
+        for (size_t c = 0; c < 3 && first + c < n; ++c)
+            moved[first + c].SetCoord(static_cast<int>(c) + 1,
+                                      moved[first + c].Coord(static_cast<int>(c) + 1) + 1.0);
+        Curve u = interpolate(moved, params, nullptr, nullptr);
+        if (u.IsNull() || !sameBasis(u, b))
+            return false;
+        for (size_t k = 0; k < np; ++k) {
+            const gp_XYZ d = u->Pole(static_cast<int>(k) + 1).XYZ() - b->Pole(static_cast<int>(k) + 1).XYZ();
+            for (size_t c = 0; c < 3 && first + c < n; ++c)
+                weights[k * n + first + c] = d.Coord(static_cast<int>(c) + 1);
+        }
+    }
+    poles->assign(lists.size(), std::vector<gp_Pnt>(np));
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const std::vector<gp_Pnt>& list = lists[l];
+        if (list.size() != n)
+            return false;
+        for (size_t k = 0; k < np; ++k) {
+            gp_XYZ sum(0, 0, 0);
+            const double* w = &weights[k * n];
+            for (size_t i = 0; i < n; ++i)
+                sum += list[i].XYZ() * w[i];
+            (*poles)[l][k] = gp_Pnt(sum);
+        }
+    }
+    return true;
+}
+
+// The curves through each list of points at the same parameters (see interpolateAll);
+// empty when the kernel cannot interpolate them.
+std::vector<Curve> interpolateRows(const std::vector<std::vector<gp_Pnt>>& lists,
+                                   const std::vector<double>& params) {
+    Curve basis;
+    std::vector<std::vector<gp_Pnt>> poles;
+    if (!interpolateAll(lists, params, &basis, &poles))
+        return {};
+    std::vector<Curve> out;
+    out.reserve(lists.size());
+    TColgp_Array1OfPnt p(1, basis->NbPoles());
+    for (const std::vector<gp_Pnt>& list : poles) {
+        for (int i = 1; i <= basis->NbPoles(); ++i)
+            p(i) = list[static_cast<size_t>(i - 1)];
+        out.push_back(new Geom_BSplineCurve(p, basis->Knots(), basis->Multiplicities(), basis->Degree()));
+    }
+    return out;
+}
+
 // The tensor surface whose v-rows are the given curves (one basis) at the u parameters,
 // each column of poles interpolated across them. Null when the rows do not share a basis.
 Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u,
@@ -121,6 +197,26 @@ Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u,
             return {};
     const Curve& r0 = rows.front();
     const int nv = r0->NbPoles();
+    if (start == nullptr && end == nullptr) {
+        // Without end derivatives every column shares one basis: one solve for all.
+        std::vector<std::vector<gp_Pnt>> columns(static_cast<size_t>(nv));
+        for (int m = 1; m <= nv; ++m) {
+            std::vector<gp_Pnt>& pts = columns[static_cast<size_t>(m - 1)];
+            pts.reserve(rows.size());
+            for (const Curve& r : rows)
+                pts.push_back(r->Pole(m));
+        }
+        Curve c0;
+        std::vector<std::vector<gp_Pnt>> poles;
+        if (!interpolateAll(columns, u, &c0, &poles))
+            return {};
+        TColgp_Array2OfPnt grid(1, c0->NbPoles(), 1, nv);
+        for (int m = 1; m <= nv; ++m)
+            for (int k = 1; k <= c0->NbPoles(); ++k)
+                grid(k, m) = poles[static_cast<size_t>(m - 1)][static_cast<size_t>(k - 1)];
+        return new Geom_BSplineSurface(grid, c0->Knots(), r0->Knots(), c0->Multiplicities(),
+                                       r0->Multiplicities(), c0->Degree(), r0->Degree());
+    }
     std::vector<Curve> columns;
     columns.reserve(nv);
     for (int m = 1; m <= nv; ++m) {
@@ -623,13 +719,9 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         // The skins through each family and the tensor surface through the crossings.
         Surface lu = skinRows(ru, U, nullptr, nullptr);
         Surface lvT = skinRows(rv, V, nullptr, nullptr);
-        std::vector<Curve> gridRows;
-        for (size_t i = 0; i < nu; ++i) {
-            Curve r = interpolate(q[i], V, nullptr, nullptr);
-            if (r.IsNull())
-                return failedOp(Code::failed, "net surface: the crossings could not be interpolated");
-            gridRows.push_back(r);
-        }
+        const std::vector<Curve> gridRows = interpolateRows(q, V);
+        if (gridRows.size() != nu)
+            return failedOp(Code::failed, "net surface: the crossings could not be interpolated");
         Surface t = skinRows(gridRows, U, nullptr, nullptr);
         if (lu.IsNull() || lvT.IsNull() || t.IsNull())
             return failedOp(Code::failed, "net surface: the families could not be skinned");
