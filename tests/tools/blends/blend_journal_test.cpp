@@ -81,7 +81,8 @@ std::vector<std::vector<BlendRecord>> BlendsOf(const std::string& path) {
     EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         SolidClass* solid = solid_Of(e->GetEntity());
-        if (solid == nullptr || solid->Flags().DeleteState() != ENT_LIVE || solid->IsSubType() != BLEND_SUB_EDGE)
+        if (solid == nullptr || solid->Flags().DeleteState() != ENT_LIVE ||
+            solid->IsSubType() != BLEND_SUB_EDGE)
             continue;
         if (!solid->Body()) {
             EXPECT_EQ(solid->Update(), 1) << "the blend read back does not rebuild";
@@ -197,7 +198,8 @@ TEST_F(BlendJournal, TheTangentChainOptionChosenInAdvancedBlendOptionsIsKeptByTh
         const HarnessResult r = Play(c.clickChain ? "chain_off.jrn" : "chain_on.jrn", j);
         ASSERT_TRUE(r.Ok()) << r.Describe();
         ASSERT_FALSE(r.snapshots.empty()) << r.Describe();
-        EXPECT_EQ(r.Last().undo, (std::vector<std::string>{HARNESS_SOLID_UNDO_NAME, "Blend"})) << r.Describe();
+        EXPECT_EQ(r.Last().undo, (std::vector<std::string>{HARNESS_SOLID_UNDO_NAME, "Blend"}))
+            << r.Describe();
         ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
         const std::vector<std::vector<BlendRecord>> blends = BlendsOf(r.savedPath);
         ASSERT_EQ(blends.size(), 1u) << r.Describe();
