@@ -3,9 +3,10 @@
 //
 // BM_RebuildAgainstOneWalk: one selected solid whose chain holds 100, 500 or
 // 2,000 features (each with one input curve). Ours: the page's full rebuild
-// of the tree it shows (every row's name, picture, badge, counts and link
-// groups read again; the rows that did not change kept, so nothing is laid
-// out or measured again; the repaint waits for the next paint pass).
+// of the tree it shows, with nothing changed since the last one (every row's
+// entity, name, picture, badge and links read again and found as the rows
+// were made from them, so the rows stand; nothing is laid out or measured
+// again; the repaint waits for the next paint pass).
 // The reference: one walk from the chain's result down its history that
 // visits every feature and its links once and makes the text a row shows
 // (name and link counts). Target: the counter "ratio" at most 3.

@@ -23,6 +23,7 @@
 #include "modeling/windows/winops.h"
 #include "modeling/windows/wintable.h"
 #include "platform/kernel/bodies/version.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 
 namespace {
@@ -201,25 +202,28 @@ void kelSplashDlgC::DrawContents() {
     // The components' names on their tiles of the strip.
     win2d_SetColor(Color8(255, 255, 255));
     // The names are measured at the first paint of the first window only:
-    // the font and the names never change.
+    // the font and the names never change. They and the version line are
+    // drawn from the port's glyph cache, as every paint draws the same texts.
     static std::vector<int16_t> tileTextLeft;
     if (tileTextLeft.empty()) {
         for (int i = 0; i < SPLASH_LINK_COUNT; ++i) {
             const kelRect& tile = kLinks[i].area;
             int16_t height = 0;
-            const int16_t width = win2d_TextWidth(kLinks[i].name, &height);
+            const int16_t width = win2d_CachedTextWidth(
+                kLinks[i].name, std::char_traits<char>::length(kLinks[i].name), &height);
             tileTextLeft.push_back(static_cast<int16_t>((tile.left + tile.right - width) / 2));
         }
     }
     for (int i = 0; i < SPLASH_LINK_COUNT; ++i) {
         const kelRect& tile = kLinks[i].area;
-        win2d_DrawText(tileTextLeft[static_cast<std::size_t>(i)],
-                       static_cast<int16_t>(h + 36 + (tile.top + tile.bottom) / 2 + 5), kLinks[i].name);
+        win2d_DrawCachedText(tileTextLeft[static_cast<std::size_t>(i)],
+                             static_cast<int16_t>(h + 36 + (tile.top + tile.bottom) / 2 + 5), kLinks[i].name,
+                             0);
     }
     win2d_SetFont(font_IndexByName("Arial"), 14, 0);
     win2d_SetColor(layout_.versionColor);
     static const std::string versionLine = Splash_VersionLine();
-    win2d_DrawText(layout_.versionX, layout_.versionY, versionLine.c_str());
+    win2d_DrawCachedText(layout_.versionX, layout_.versionY, versionLine.c_str(), 0);
     win2d_UseGlobalFont();
     if (creditShown_ != 0) {
         const std::string credit = IString_Text(kCredit);
@@ -346,7 +350,15 @@ void Splash_Show(int16_t mode) {
         return;
     }
     window.release();
-    Splash_Redraw();
+    if (Hidden())
+        return;
+    // The first paint of the new window: nothing has drawn into it since its
+    // surface was made in the window's background colour, so the pending
+    // erase (which would fill it with that colour once more) is dropped;
+    // every later redraw erases first.
+    HWND hwnd = gWindow->GetHwnd();
+    ValidateRect(hwnd, nullptr);
+    win_Redraw(hwnd, false);
 }
 
 void Splash_Redraw() {

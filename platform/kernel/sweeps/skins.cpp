@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/sweeps/sheet_check_occt.h"
 
 namespace tvk {
 namespace {
@@ -559,13 +560,23 @@ TopoDS_Shape capOwnEnds(const TopoDS_Shape& sheet, const gp_Pnt& origin) {
 }
 
 // The skin's shape checked valid unless `check` is false (the construction can
-// make nothing invalid), a solid turned outward when it came out inside out.
+// make nothing invalid), a solid turned outward when it came out inside out. A
+// sheet's faces run between the sections along the builder's own surfaces, and the
+// builder ends by making every edge same-parameter: when its records say so, the
+// short check of such sheets (sheet_check_occt.h) stands for the analyzer's, whose
+// geometric edge checks would repeat that work. Solids (whose caps are made from the
+// sections themselves) and sheets without the records get the full analyzer.
 OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what,
                     bool check = true) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (check && !BRepCheck_Analyzer(made).IsValid())
-        return failedOp(Code::invalidResult, std::string(what) + ": the skin is not valid");
+    if (check) {
+        const bool valid = !solid && geometryRecorded(made, kRecordedSheetTolerance)
+                               ? topologySound(made)
+                               : BRepCheck_Analyzer(made).IsValid();
+        if (!valid)
+            return failedOp(Code::invalidResult, std::string(what) + ": the skin is not valid");
+    }
     TopoDS_Shape shape = made;
     if (solid) {
         bool any = false;

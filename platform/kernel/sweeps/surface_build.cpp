@@ -36,6 +36,7 @@
 
 #include "platform/kernel/bodies/model_range.h"
 #include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/sweeps/sheet_check_occt.h"
 
 namespace tvk {
 namespace {
@@ -78,64 +79,12 @@ enum class SheetCheck {
     exact,
 };
 
-// The builder's records of the edges' and faces' geometry: true when every edge is
-// flagged same-parameter and same-range with a 3D curve (or is degenerate) and a finite
-// tolerance within `worst`, and every face has a surface.
-bool geometryRecorded(const TopoDS_Shape& made, double worst) {
-    TopTools_IndexedMapOfShape edges, faces;
-    TopExp::MapShapes(made, TopAbs_EDGE, edges);
-    TopExp::MapShapes(made, TopAbs_FACE, faces);
-    for (int i = 1; i <= edges.Extent(); ++i) {
-        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
-        const double tol = BRep_Tool::Tolerance(e);
-        if (!BRep_Tool::SameParameter(e) || !BRep_Tool::SameRange(e) || !std::isfinite(tol) || tol > worst)
-            return false;
-        if (!BRep_Tool::Degenerated(e)) {
-            double a = 0.0, b = 0.0;
-            if (BRep_Tool::Curve(e, a, b).IsNull())
-                return false;
-        }
-    }
-    for (int i = 1; i <= faces.Extent(); ++i)
-        if (BRep_Tool::Surface(TopoDS::Face(faces(i))).IsNull())
-            return false;
-    return edges.Extent() > 0 && faces.Extent() > 0;
-}
-
-// Every wire of every face closes, and every edge bounds one face or two.
-bool topologySound(const TopoDS_Shape& made) {
-    for (TopExp_Explorer w(made, TopAbs_WIRE); w.More(); w.Next()) {
-        TopTools_IndexedDataMapOfShapeListOfShape ends;
-        TopExp::MapShapesAndAncestors(w.Current(), TopAbs_VERTEX, TopAbs_EDGE, ends);
-        for (int i = 1; i <= ends.Extent(); ++i) {
-            // Each edge meets its vertex once per end: a closed edge (a circle, a seam
-            // pair) twice.
-            int count = 0;
-            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
-                TopoDS_Vertex a, b;
-                TopExp::Vertices(TopoDS::Edge(e.Current()), a, b);
-                count += (a.IsSame(ends.FindKey(i)) ? 1 : 0) + (b.IsSame(ends.FindKey(i)) ? 1 : 0);
-            }
-            if (count % 2 != 0)
-                return false;
-        }
-    }
-    TopTools_IndexedDataMapOfShapeListOfShape faceOf;
-    TopExp::MapShapesAndUniqueAncestors(made, TopAbs_EDGE, TopAbs_FACE, faceOf);
-    for (int i = 1; i <= faceOf.Extent(); ++i) {
-        const int n = faceOf(i).Extent();
-        if (n < 1 || n > 2)
-            return false;
-    }
-    return true;
-}
-
 // The made sheet checked valid (as `check` says) and wrapped into a body without ids.
 OpResult finishSheet(const TopoDS_Shape& made, const char* what, SheetCheck check = SheetCheck::full) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
     bool valid = true;
-    if (check == SheetCheck::recorded && geometryRecorded(made, 1e-3))
+    if (check == SheetCheck::recorded && geometryRecorded(made, kRecordedSheetTolerance))
         valid = topologySound(made);
     else if (check != SheetCheck::exact)
         // The check runs over the sub-shapes in parallel: it decides nothing about order.
@@ -163,6 +112,54 @@ OpResult offsetShape(const TopoDS_Shape& faces, double distance, const char* wha
 }
 
 }  // namespace
+
+bool geometryRecorded(const TopoDS_Shape& made, double worst) {
+    TopTools_IndexedMapOfShape edges, faces;
+    TopExp::MapShapes(made, TopAbs_EDGE, edges);
+    TopExp::MapShapes(made, TopAbs_FACE, faces);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        const double tol = BRep_Tool::Tolerance(e);
+        if (!BRep_Tool::SameParameter(e) || !BRep_Tool::SameRange(e) || !std::isfinite(tol) || tol > worst)
+            return false;
+        if (!BRep_Tool::Degenerated(e)) {
+            double a = 0.0, b = 0.0;
+            if (BRep_Tool::Curve(e, a, b).IsNull())
+                return false;
+        }
+    }
+    for (int i = 1; i <= faces.Extent(); ++i)
+        if (BRep_Tool::Surface(TopoDS::Face(faces(i))).IsNull())
+            return false;
+    return edges.Extent() > 0 && faces.Extent() > 0;
+}
+
+bool topologySound(const TopoDS_Shape& made) {
+    for (TopExp_Explorer w(made, TopAbs_WIRE); w.More(); w.Next()) {
+        TopTools_IndexedDataMapOfShapeListOfShape ends;
+        TopExp::MapShapesAndAncestors(w.Current(), TopAbs_VERTEX, TopAbs_EDGE, ends);
+        for (int i = 1; i <= ends.Extent(); ++i) {
+            // Each edge meets its vertex once per end: a closed edge (a circle, a seam
+            // pair) twice.
+            int count = 0;
+            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+                TopoDS_Vertex a, b;
+                TopExp::Vertices(TopoDS::Edge(e.Current()), a, b);
+                count += (a.IsSame(ends.FindKey(i)) ? 1 : 0) + (b.IsSame(ends.FindKey(i)) ? 1 : 0);
+            }
+            if (count % 2 != 0)
+                return false;
+        }
+    }
+    TopTools_IndexedDataMapOfShapeListOfShape faceOf;
+    TopExp::MapShapesAndUniqueAncestors(made, TopAbs_EDGE, TopAbs_FACE, faceOf);
+    for (int i = 1; i <= faceOf.Extent(); ++i) {
+        const int n = faceOf(i).Extent();
+        if (n < 1 || n > 2)
+            return false;
+    }
+    return true;
+}
 
 OpResult offsetSheet(const Body& body, double distance) {
     return guardedOp("offset surface", [&]() -> OpResult {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/kernel/bodies/ops_occt.h"
@@ -112,6 +113,82 @@ bool sameBasis(const Curve& a, const Curve& b) {
     return true;
 }
 
+// The interpolations of every list of points at the same parameters, without end
+// derivatives. The kernel's interpolation is linear in the points for fixed
+// parameters, and its knots depend on the parameters only: the poles of every list
+// are one matrix times its points. The matrix comes from a few interpolations of
+// probe data: points along a line (the kernel refuses coincident neighbours), then
+// the same with three of them moved by one unit, one in each coordinate; the
+// difference of the poles is three columns of the matrix. A family of many lists
+// then costs a third as many interpolations as it has points instead of one per
+// list. The basis curve (its degree and knots) and each list's poles; false when the
+// kernel cannot interpolate.
+bool interpolateAll(const std::vector<std::vector<gp_Pnt>>& lists, const std::vector<double>& params,
+                    Curve* basis, std::vector<std::vector<gp_Pnt>>* poles) {
+    const size_t n = params.size();
+    if (lists.empty() || n < 2)
+        return false;
+    std::vector<gp_Pnt> line(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double d = 4.0 * static_cast<double>(i);
+        line[i] = gp_Pnt(d, d, d);
+    }
+    *basis = interpolate(line, params, nullptr, nullptr);
+    if (basis->IsNull())
+        return false;
+    const Curve& b = *basis;
+    const size_t np = static_cast<size_t>(b->NbPoles());
+    // weights[k * n + i]: the share of point i in pole k.
+    std::vector<double> weights(np * n, 0.0);
+    for (size_t first = 0; first < n; first += 3) {
+        std::vector<gp_Pnt> moved = line;
+        for (size_t c = 0; c < 3 && first + c < n; ++c)
+            moved[first + c].SetCoord(static_cast<int>(c) + 1,
+                                      moved[first + c].Coord(static_cast<int>(c) + 1) + 1.0);
+        Curve u = interpolate(moved, params, nullptr, nullptr);
+        if (u.IsNull() || !sameBasis(u, b))
+            return false;
+        for (size_t k = 0; k < np; ++k) {
+            const gp_XYZ d = u->Pole(static_cast<int>(k) + 1).XYZ() - b->Pole(static_cast<int>(k) + 1).XYZ();
+            for (size_t c = 0; c < 3 && first + c < n; ++c)
+                weights[k * n + first + c] = d.Coord(static_cast<int>(c) + 1);
+        }
+    }
+    poles->assign(lists.size(), std::vector<gp_Pnt>(np));
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const std::vector<gp_Pnt>& list = lists[l];
+        if (list.size() != n)
+            return false;
+        for (size_t k = 0; k < np; ++k) {
+            gp_XYZ sum(0, 0, 0);
+            const double* w = &weights[k * n];
+            for (size_t i = 0; i < n; ++i)
+                sum += list[i].XYZ() * w[i];
+            (*poles)[l][k] = gp_Pnt(sum);
+        }
+    }
+    return true;
+}
+
+// The curves through each list of points at the same parameters (see interpolateAll);
+// empty when the kernel cannot interpolate them.
+std::vector<Curve> interpolateRows(const std::vector<std::vector<gp_Pnt>>& lists,
+                                   const std::vector<double>& params) {
+    Curve basis;
+    std::vector<std::vector<gp_Pnt>> poles;
+    if (!interpolateAll(lists, params, &basis, &poles))
+        return {};
+    std::vector<Curve> out;
+    out.reserve(lists.size());
+    TColgp_Array1OfPnt p(1, basis->NbPoles());
+    for (const std::vector<gp_Pnt>& list : poles) {
+        for (int i = 1; i <= basis->NbPoles(); ++i)
+            p(i) = list[static_cast<size_t>(i - 1)];
+        out.push_back(new Geom_BSplineCurve(p, basis->Knots(), basis->Multiplicities(), basis->Degree()));
+    }
+    return out;
+}
+
 // The tensor surface whose v-rows are the given curves (one basis) at the u parameters,
 // each column of poles interpolated across them. Null when the rows do not share a basis.
 Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u,
@@ -121,6 +198,26 @@ Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u,
             return {};
     const Curve& r0 = rows.front();
     const int nv = r0->NbPoles();
+    if (start == nullptr && end == nullptr) {
+        // Without end derivatives every column shares one basis: one solve for all.
+        std::vector<std::vector<gp_Pnt>> columns(static_cast<size_t>(nv));
+        for (int m = 1; m <= nv; ++m) {
+            std::vector<gp_Pnt>& pts = columns[static_cast<size_t>(m - 1)];
+            pts.reserve(rows.size());
+            for (const Curve& r : rows)
+                pts.push_back(r->Pole(m));
+        }
+        Curve c0;
+        std::vector<std::vector<gp_Pnt>> poles;
+        if (!interpolateAll(columns, u, &c0, &poles))
+            return {};
+        TColgp_Array2OfPnt grid(1, c0->NbPoles(), 1, nv);
+        for (int m = 1; m <= nv; ++m)
+            for (int k = 1; k <= c0->NbPoles(); ++k)
+                grid(k, m) = poles[static_cast<size_t>(m - 1)][static_cast<size_t>(k - 1)];
+        return new Geom_BSplineSurface(grid, c0->Knots(), r0->Knots(), c0->Multiplicities(),
+                                       r0->Multiplicities(), c0->Degree(), r0->Degree());
+    }
     std::vector<Curve> columns;
     columns.reserve(nv);
     for (int m = 1; m <= nv; ++m) {
@@ -357,6 +454,76 @@ gp_Vec insideDerivative(const Curve& c, double at, double towards) {
     return v;
 }
 
+// The interpolation of a span sampled at m + 1 even steps with derivatives at both
+// ends, as a matrix: the kernel's interpolation is linear in its points and
+// derivatives, and a span's parameters are an even division of its range, so the
+// interpolation over [0, 1] serves every span once its derivatives are given per unit
+// of that range (times the span's length) and its knots are carried onto the span.
+// Built from a few interpolations of probe data (points along a line, the kernel
+// refusing coincident neighbours; then three inputs moved by one unit, one in each
+// coordinate) and kept for each m: a net resamples every curve of both families,
+// span by span, at every rebuild.
+struct SpanMap {
+    std::vector<double> knots;  // over [0, 1]
+    std::vector<int> mults;
+    size_t poles = 0;
+    size_t inputs = 0;            // m + 1 points, the start and the end derivative
+    std::vector<double> weights;  // weights[k * inputs + i]: the share of input i in pole k
+};
+
+// The span's interpolation with its derivatives: null when the kernel cannot make it.
+Curve unitSpan(const std::vector<gp_XYZ>& in, const std::vector<double>& ts) {
+    const size_t n = ts.size();
+    std::vector<gp_Pnt> pts(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
+    const gp_Vec d0(in[n]), d1(in[n + 1]);
+    return interpolate(pts, ts, &d0, &d1);
+}
+
+const SpanMap* spanMap(int m) {
+    thread_local std::map<int, std::unique_ptr<SpanMap>> maps;
+    auto it = maps.find(m);
+    if (it != maps.end())
+        return it->second.get();
+    std::unique_ptr<SpanMap>& made = maps[m];
+    const size_t n = static_cast<size_t>(m) + 1;
+    std::vector<double> ts(n);
+    for (size_t j = 0; j < n; ++j)
+        ts[j] = static_cast<double>(j) / m;
+    // Points 4 apart along the diagonal, and the derivatives of that line.
+    std::vector<gp_XYZ> line(n + 2);
+    for (size_t j = 0; j < n; ++j)
+        line[j] = gp_XYZ(1, 1, 1) * (4.0 * static_cast<double>(j));
+    line[n] = line[n + 1] = gp_XYZ(1, 1, 1) * (4.0 * m);
+    const Curve base = unitSpan(line, ts);
+    if (base.IsNull() || base->Degree() != 3)
+        return nullptr;
+    auto map = std::make_unique<SpanMap>();
+    map->poles = static_cast<size_t>(base->NbPoles());
+    map->inputs = n + 2;
+    map->weights.assign(map->poles * map->inputs, 0.0);
+    for (int i = 1; i <= base->NbKnots(); ++i) {
+        map->knots.push_back(base->Knot(i));
+        map->mults.push_back(base->Multiplicity(i));
+    }
+    for (size_t first = 0; first < map->inputs; first += 3) {
+        std::vector<gp_XYZ> moved = line;
+        for (size_t c = 0; c < 3 && first + c < map->inputs; ++c)
+            moved[first + c].SetCoord(static_cast<int>(c) + 1,
+                                      moved[first + c].Coord(static_cast<int>(c) + 1) + 1.0);
+        const Curve probe = unitSpan(moved, ts);
+        if (probe.IsNull() || !sameBasis(probe, base))
+            return nullptr;
+        for (size_t k = 0; k < map->poles; ++k) {
+            const gp_XYZ d =
+                probe->Pole(static_cast<int>(k) + 1).XYZ() - base->Pole(static_cast<int>(k) + 1).XYZ();
+            for (size_t c = 0; c < 3 && first + c < map->inputs; ++c)
+                map->weights[k * map->inputs + first + c] = d.Coord(static_cast<int>(c) + 1);
+        }
+    }
+    made = std::move(map);
+    return made.get();
+}
+
 // The curve resampled through its crossings `nodes` (parameters `at` on it, in order)
 // with node k at parameter `common[k]`: each span sampled evenly and interpolated with
 // the curve's own end derivatives (scaled to the span), the spans joined end to end.
@@ -364,40 +531,70 @@ gp_Vec insideDerivative(const Curve& c, double at, double towards) {
 // resampled on the same common parameters has the same knots.
 Curve throughNodes(const Curve& c, const std::vector<double>& at, const std::vector<gp_Pnt>& nodes,
                    const std::vector<double>& common, const std::vector<int>& samples) {
-    std::vector<Curve> spans;
-    for (size_t k = 0; k + 1 < nodes.size(); ++k) {
-        std::vector<gp_Pnt> pts;
-        std::vector<double> ts;
-        const int m = samples[k];
-        for (int j = 0; j <= m; ++j) {
-            const double f = static_cast<double>(j) / m;
-            pts.push_back(j == 0   ? nodes[k]
-                          : j == m ? nodes[k + 1]
-                                   : c->Value(at[k] + (at[k + 1] - at[k]) * f));
-            ts.push_back(common[k] + (common[k + 1] - common[k]) * f);
-        }
-        const double speed = (at[k + 1] - at[k]) / (common[k + 1] - common[k]);
-        const gp_Vec d0 = insideDerivative(c, at[k], at[k + 1]) * speed;
-        const gp_Vec d1 = insideDerivative(c, at[k + 1], at[k]) * speed;
-        Curve span = interpolate(pts, ts, &d0, &d1);
-        if (span.IsNull() || span->Degree() != 3)
-            return {};
-        spans.push_back(span);
-    }
-    // The spans' poles in a row (each join's pole once) on their knots, each join a
-    // knot of multiplicity 3.
     std::vector<gp_Pnt> poles;
     std::vector<double> knots;
     std::vector<int> mults;
-    for (size_t k = 0; k < spans.size(); ++k) {
-        const Curve& s = spans[k];
-        for (int i = (k == 0 ? 1 : 2); i <= s->NbPoles(); ++i)
-            poles.push_back(s->Pole(i));
-        for (int i = (k == 0 ? 1 : 2); i <= s->NbKnots(); ++i) {
-            knots.push_back(s->Knot(i));
-            mults.push_back(s->Multiplicity(i));
+    const size_t spans = nodes.size() - 1;
+    for (size_t k = 0; k < spans; ++k) {
+        const int m = samples[k];
+        const double length = common[k + 1] - common[k];
+        const double speed = (at[k + 1] - at[k]) / length;
+        const gp_Vec d0 = insideDerivative(c, at[k], at[k + 1]) * speed;
+        const gp_Vec d1 = insideDerivative(c, at[k + 1], at[k]) * speed;
+        std::vector<gp_XYZ> in(static_cast<size_t>(m) + 3);
+        for (int j = 0; j <= m; ++j) {
+            const double f = static_cast<double>(j) / m;
+            in[static_cast<size_t>(j)] = (j == 0   ? nodes[k]
+                                          : j == m ? nodes[k + 1]
+                                                   : c->Value(at[k] + (at[k + 1] - at[k]) * f))
+                                             .XYZ();
         }
-        if (k + 1 < spans.size())
+        std::vector<gp_Pnt> spanPoles;
+        std::vector<double> spanKnots;
+        std::vector<int> spanMults;
+        if (const SpanMap* map = spanMap(m)) {
+            // Derivatives per unit of the span's own range.
+            in[static_cast<size_t>(m) + 1] = d0.XYZ() * length;
+            in[static_cast<size_t>(m) + 2] = d1.XYZ() * length;
+            spanPoles.resize(map->poles);
+            for (size_t p = 0; p < map->poles; ++p) {
+                gp_XYZ sum(0, 0, 0);
+                const double* w = &map->weights[p * map->inputs];
+                for (size_t i = 0; i < map->inputs; ++i)
+                    sum += in[i] * w[i];
+                spanPoles[p] = gp_Pnt(sum);
+            }
+            for (size_t i = 0; i < map->knots.size(); ++i)
+                spanKnots.push_back(i == 0                       ? common[k]
+                                    : i + 1 == map->knots.size() ? common[k + 1]
+                                                                 : common[k] + length * map->knots[i]);
+            spanMults = map->mults;
+        } else {
+            std::vector<gp_Pnt> pts;
+            std::vector<double> ts;
+            for (int j = 0; j <= m; ++j) {
+                pts.emplace_back(in[static_cast<size_t>(j)]);
+                ts.push_back(common[k] + length * (static_cast<double>(j) / m));
+            }
+            Curve span = interpolate(pts, ts, &d0, &d1);
+            if (span.IsNull() || span->Degree() != 3)
+                return {};
+            for (int i = 1; i <= span->NbPoles(); ++i)
+                spanPoles.push_back(span->Pole(i));
+            for (int i = 1; i <= span->NbKnots(); ++i) {
+                spanKnots.push_back(span->Knot(i));
+                spanMults.push_back(span->Multiplicity(i));
+            }
+        }
+        // The spans' poles in a row (each join's pole once) on their knots, each join
+        // a knot of multiplicity 3.
+        for (size_t i = (k == 0 ? 0 : 1); i < spanPoles.size(); ++i)
+            poles.push_back(spanPoles[i]);
+        for (size_t i = (k == 0 ? 0 : 1); i < spanKnots.size(); ++i) {
+            knots.push_back(spanKnots[i]);
+            mults.push_back(spanMults[i]);
+        }
+        if (k + 1 < spans)
             mults.back() = 3;
     }
     TColgp_Array1OfPnt p(1, static_cast<int>(poles.size()));
@@ -623,13 +820,9 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         // The skins through each family and the tensor surface through the crossings.
         Surface lu = skinRows(ru, U, nullptr, nullptr);
         Surface lvT = skinRows(rv, V, nullptr, nullptr);
-        std::vector<Curve> gridRows;
-        for (size_t i = 0; i < nu; ++i) {
-            Curve r = interpolate(q[i], V, nullptr, nullptr);
-            if (r.IsNull())
-                return failedOp(Code::failed, "net surface: the crossings could not be interpolated");
-            gridRows.push_back(r);
-        }
+        const std::vector<Curve> gridRows = interpolateRows(q, V);
+        if (gridRows.size() != nu)
+            return failedOp(Code::failed, "net surface: the crossings could not be interpolated");
         Surface t = skinRows(gridRows, U, nullptr, nullptr);
         if (lu.IsNull() || lvT.IsNull() || t.IsNull())
             return failedOp(Code::failed, "net surface: the families could not be skinned");

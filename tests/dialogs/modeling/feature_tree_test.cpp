@@ -429,6 +429,77 @@ TEST_F(FeatureTreeTest, AnEntityFreedWhileItsRowsShowLeavesRowsThatNameNothing) 
     EXPECT_EQ(row->OnDoubleClick(&flags, kelPoint{0, 0}, kelRect()), 0);
 }
 
+// A refresh with nothing changed keeps every row as it stands (the same rows,
+// unselected, counted as a rebuild); any change a row is made from shows at
+// the next refresh exactly as a build into an emptied tree shows it.
+TEST_F(FeatureTreeTest, ARefreshKeepsAnUnchangedTreeAndShowsEveryChangeAsAFreshBuildWould) {
+    SolidClass* block = Solid(solidsub::block, "Block");
+    Holder(block, "Part");
+    SolidClass* hole = Feature(block, solidsub::holePlain, "Hole");
+    SolidClass* blend = Feature(hole, 235, "Blend", LINK_SOLID_FILLET);
+    LineClass* profile = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    profile->Flags().shown = 1;
+    profile->SetName("Axis");
+    link_Add(profile, hole, LINK_DATA, 0, LINK_STATE_NORMAL);
+    LineClass* other = AddLine(Pt3D(0, 2, 0), Pt3D(1, 2, 0));
+    other->Flags().shown = 1;
+    other->SetName("Other");
+    std::vector<EntData*> selected{blend};
+    const Lines first = Rebuilt(selected);
+    ASSERT_FALSE(first.empty());
+
+    kelDEObjsTreeItem* holeRow = RowOf(hole);
+    ASSERT_NE(holeRow, nullptr);
+    holeRow->SetSelected(1);
+    const int32_t count = Page()->RebuildCount();
+    Page()->Rebuild(FEATURETREE_REBUILD);
+    EXPECT_EQ(Outline(), first);
+    EXPECT_EQ(RowOf(hole), holeRow) << "an unchanged tree keeps its rows";
+    EXPECT_EQ(holeRow->IsSelected(), 0) << "rows come back unselected";
+    EXPECT_EQ(Page()->RebuildCount(), count + 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a feature renamed", [&] { hole->SetName("Drill"); }},
+        {"a feature suppressed", [&] { hole->SuppressState() = SOLID_SUPPRESSED; }},
+        {"a feature waiting for a rebuild", [&] { blend->Flags().needsRegen = 1; }},
+        {"an input added", [&] { link_Add(other, blend, LINK_DATA, 0, LINK_STATE_NORMAL); }},
+        {"an input deleted", [&] { profile->Flags().deleteState = ENT_DELETED; }},
+        {"another entity selected",
+         [&] {
+             selected.push_back(other);
+             SelectOnly(selected);
+         }},
+    };
+    // The outline with each row's own text, which its width is measured on.
+    const auto shown = [] {
+        Lines lines = Outline();
+        for (const auto& entry : FeatureTree_ItemTable())
+            lines.push_back(entry.second->GetStoredText() != nullptr ? entry.second->GetStoredText() : "");
+        return lines;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const Lines before = shown();
+        c.apply();
+        Page()->Rebuild(FEATURETREE_REBUILD);
+        const Lines refreshed = shown();
+        Page()->Rebuild(FEATURETREE_EMPTY);
+        Page()->Rebuild(FEATURETREE_REBUILD);
+        EXPECT_EQ(refreshed, shown());
+        EXPECT_NE(refreshed, before) << "the change does not show";
+    }
+    // A row collapsed by hand stays collapsed through the refresh.
+    ASSERT_NE(RowOf(blend), nullptr);
+    ASSERT_NE(RowOf(blend)->GetChildTree(), nullptr);
+    RowOf(blend)->SetExpanded(0, false, nullptr);
+    Page()->Rebuild(FEATURETREE_REBUILD);
+    EXPECT_EQ(RowOf(blend)->IsExpanded(), 0);
+}
+
 TEST_F(FeatureTreeTest, ExpandedRowsSurviveARebuildAndAnEntityShownTwiceIsExpandedWhenEitherWas) {
     LineClass* edge = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     edge->SetName("Edge");

@@ -65,6 +65,7 @@
 #include "modeling/tools/constraints/sketch_tool.h"
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/select/select_palette.h"
+#include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/xform/xform_palette.h"
 #include "modeling/ui/dialog/menu.h"
@@ -528,6 +529,8 @@ class HarnessJournal : public JournalBackend {
             NamePaletteWindow(event, HARNESS_LIGHTS_PALETTE_WINDOW, LIGHT_PALETTE_ID);
             NamePaletteWindow(event, HARNESS_XFORM_PALETTE_WINDOW, XFORM_PALETTE_ID);
             NamePaletteWindow(event, HARNESS_CONSTRAINT_PALETTE_WINDOW, CONTOOL_PALETTE_ID);
+            NamePaletteWindow(event, HARNESS_SOLIDS_PALETTE_WINDOW, SOLIDS_PALETTE_ID);
+            NamePaletteWindow(event, HARNESS_SOLFEAT_PALETTE_WINDOW, SOLFEAT_PALETTE_ID);
         }
         return read;
     }

@@ -61,6 +61,10 @@ inline constexpr int HARNESS_LIGHTS_PALETTE_WINDOW = 1003;
 inline constexpr int HARNESS_XFORM_PALETTE_WINDOW = 1004;
 // The constraint palette's window (the Window menu's row 20 shows it).
 inline constexpr int HARNESS_CONSTRAINT_PALETTE_WINDOW = 1005;
+// The "Solids:" palette's window (the Window menu's row 4 shows it) and the
+// "SolFeat:" palette's, once torn off the Solids palette's Features item.
+inline constexpr int HARNESS_SOLIDS_PALETTE_WINDOW = 1006;
+inline constexpr int HARNESS_SOLFEAT_PALETTE_WINDOW = 1007;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;

@@ -34,6 +34,8 @@ constexpr uint32_t kOwnMove = 0x80000000u;
 // (or the table is read), so freeing many shown entities stays linear.
 std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> g_table;
 size_t g_dead = 0;
+// The rows' signatures folded in the table's order since the table was last emptied.
+uint64_t g_rowsSignature = 0;
 // The entries of each entity in the table: one open-addressing table that
 // keeps its storage from rebuild to rebuild, no allocation per entity.
 SlotIndex g_slots;
@@ -260,9 +262,20 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
         case FEATURETREE_EMPTY:
             tree_->DeleteAllItems();
             FeatureTree_ResetItemTable();
+            built_ = false;
             return;
         default:
             break;
+    }
+    if (ShowsCurrentModel()) {
+        // Nothing the rows are made from changed: the rows stand as a build
+        // would make them, and are only unselected as built rows are.
+        tree_->GetTreeData()->ClearSelection(nullptr, false);
+        needsRebuild_ = 0;
+        ++rebuilds_;
+        builtGeneration_ = kelTree_LayoutGeneration();
+        InvalidateRect(tree_->GetHwnd(), nullptr, true);
+        return;
     }
     Walk(ExpandMode::Save);
     // The rows the build keeps come back as new ones: unselected, and with
@@ -270,15 +283,34 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
     tree_->EndInPlaceEdit(true);
     tree_->GetTreeData()->ClearSelection(nullptr, false);
     FeatureTree_ResetItemTable();
+    const uint64_t selection = FeatureTree_SelectionSignature();
     FeatureTree_Build(this);
     Walk(ExpandMode::Restore);
     needsRebuild_ = 0;
     ++rebuilds_;
     tree_->UpdateScrollBars(true);
+    built_ = g_dead == 0;
+    builtSignature_ = FeatureTree_Fold(selection, g_rowsSignature);
+    builtGeneration_ = kelTree_LayoutGeneration();
     // The rows are painted in the next paint pass, not here: a command
     // often asks for several refreshes in a row, and each would otherwise
     // paint the whole view again at once.
     InvalidateRect(tree_->GetHwnd(), nullptr, true);
+}
+
+bool kelDEObjectsCtlPgC::ShowsCurrentModel() const {
+    if (!built_ || g_dead != 0 || tree_->IsEditing() || kelTree_LayoutGeneration() != builtGeneration_)
+        return false;
+    uint64_t rows = 0;
+    char name[256];
+    for (const auto& [entity, item] : g_table) {
+        if (entity == nullptr || item == nullptr)
+            return false;
+        name[0] = 0;
+        entity->GetName(name, sizeof name);
+        rows = FeatureTree_Fold(rows, FeatureTree_RowSignature(entity, name));
+    }
+    return FeatureTree_Fold(FeatureTree_SelectionSignature(), rows) == builtSignature_;
 }
 
 kelDEObjsTreeItem* kelDEObjectsCtlPgC::AddRootItem(kelDEObjsTreeItem* item, bool deleteOnFailure) {
@@ -321,9 +353,14 @@ void FeatureTree_ForgetEntity(const EntData* entity) {
         g_page->MarkForRebuild();
 }
 
+void FeatureTree_NoteRowSignature(uint64_t signature) {
+    g_rowsSignature = FeatureTree_Fold(g_rowsSignature, signature);
+}
+
 void FeatureTree_ResetItemTable() {
     g_table.clear();
     g_dead = 0;
+    g_rowsSignature = 0;
     g_slots.Clear();
     FeatureTree_ResetBuildState();
 }

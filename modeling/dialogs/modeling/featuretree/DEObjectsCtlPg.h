@@ -65,9 +65,19 @@ class kelDEObjectsCtlPgC : public kelDesignExplCtlPg {
     int32_t RebuildCount() const { return rebuilds_; }
 
   private:
+    // Whether the tree already shows what a build would make now: no row or
+    // selection changed since the last build (by their signatures), no tree
+    // was changed since, and no label is being edited.
+    bool ShowsCurrentModel() const;
+
     kelTreeControl* tree_ = nullptr;
     int16_t needsRebuild_ = 1;
     int32_t rebuilds_ = 0;
+    // The signature of the last build and the tree layout generation after it;
+    // valid only after a build.
+    bool built_ = false;
+    uint64_t builtSignature_ = 0;
+    uint64_t builtGeneration_ = 0;
 };
 
 // The page while a Design Explorer exists; null otherwise.
@@ -79,6 +89,9 @@ kelDesignExplCtlPg* FeatureTree_MakePage(kelDialog* dialog, const kelRect& rect)
 // Gives the row its select and context handlers and records it for the
 // entity; false, nothing done, when either is null.
 bool FeatureTree_RegisterItem(kelDEObjsTreeItem* item, EntData* entity);
+// The row signature (FeatureTree_RowSignature) of the row just registered,
+// folded into the build's signature in the table's order.
+void FeatureTree_NoteRowSignature(uint64_t signature);
 void FeatureTree_ResetItemTable();
 // An entity going away: its rows stop standing for it (they show their last
 // text and offer nothing) and the page is marked for a rebuild. Called for

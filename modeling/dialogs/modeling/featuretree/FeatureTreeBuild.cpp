@@ -265,6 +265,52 @@ kelDEObjsTreeItem* AddGroupRow(kelDEObjectsCtlPgC* page, kelDEObjsTreeItem* item
 
 }  // namespace
 
+uint64_t FeatureTree_RowSignature(EntData* entity, const char* name) {
+    if (entity == nullptr)
+        return 0;
+    uint64_t h = FeatureTree_Fold(0, reinterpret_cast<uintptr_t>(entity));
+    h = FeatureTree_Fold(h, static_cast<uint32_t>(entity->GetId()));
+    h = FeatureTree_Fold(h, static_cast<uint64_t>(entity->Type()) << 8 | entity->IsSubType());
+    const auto& f = entity->Flags();
+    h = FeatureTree_Fold(h, static_cast<uint64_t>(f.deleteState) | static_cast<uint64_t>(f.shown) << 8 |
+                                static_cast<uint64_t>(f.selected) << 16 |
+                                static_cast<uint64_t>(f.needsRegen) << 24 |
+                                static_cast<uint64_t>(f.hiddenState) << 32);
+    h = FeatureTree_Fold(h, static_cast<uint64_t>(FeatureTree_IconFor(entity)) << 16 |
+                                static_cast<uint16_t>(FeatureTree_BadgeFor(entity)));
+    uint64_t text = 1469598103934665603ull;
+    for (const char* c = name != nullptr ? name : ""; *c != 0; ++c)
+        text = (text ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    h = FeatureTree_Fold(h, text);
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(r->other));
+        uint64_t kind = static_cast<uint64_t>(r->role) | static_cast<uint64_t>(r->type) << 8 |
+                        static_cast<uint64_t>(static_cast<uint32_t>(r->state)) << 16;
+        if (r->other != nullptr)
+            kind |= static_cast<uint64_t>(Live(r->other)) << 48 |
+                    static_cast<uint64_t>(r->other->Type()) << 49 |
+                    static_cast<uint64_t>(r->other->IsSubType()) << 56;
+        h = FeatureTree_Fold(h, kind);
+    }
+    return h;
+}
+
+uint64_t FeatureTree_SelectionSignature() {
+    uint64_t h = 0;
+    if (gSelect == nullptr)
+        return h;
+    for (const PickResult& record : gSelect->SelList()) {
+        const EntData* e = record.entity;
+        h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(e));
+        if (e != nullptr)
+            h = FeatureTree_Fold(h, static_cast<uint64_t>(e->Flags().selected) |
+                                        static_cast<uint64_t>(Live(e)) << 8 |
+                                        static_cast<uint64_t>(e->Flags().shown) << 16 |
+                                        static_cast<uint64_t>(static_cast<uint32_t>(e->GetId())) << 24);
+    }
+    return h;
+}
+
 void FeatureTree_ResetBuildState() {
     g_rootPlaced = 0;
     g_groupRows.clear();
@@ -564,7 +610,8 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
     item->SetLogicalParent(parent);
     SetPrefixOf(item, prefix);
     FeatureTree_UpdateItemBadge(entity, item);
-    FeatureTree_RegisterItem(item, entity);
+    if (FeatureTree_RegisterItem(item, entity))
+        FeatureTree_NoteRowSignature(FeatureTree_RowSignature(entity, name));
     item->SetExpanded(1, false, nullptr);
     char suffix[FEATURETREE_SUFFIX_SIZE];
     const RowLinks links = RowLinksOf(entity);

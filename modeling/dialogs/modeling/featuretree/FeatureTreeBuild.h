@@ -56,6 +56,20 @@ const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_S
 // build begins).
 void FeatureTree_ResetBuildState();
 
+// What a row of the entity is made from, folded into one number: the entity
+// (its address, id, type, subtype, flags, name, picture and badge) and every
+// link record it holds (the entity at the other end, role, type, state,
+// whether that entity is live, and its type and subtype). Two equal numbers of
+// every row and of the selection mean a build would make the tree it shows.
+uint64_t FeatureTree_RowSignature(EntData* entity, const char* name);
+// The same for the selection the tree is built from.
+uint64_t FeatureTree_SelectionSignature();
+// Folds a value into a signature.
+inline uint64_t FeatureTree_Fold(uint64_t signature, uint64_t value) {
+    signature ^= value + 0x9E3779B97F4A7C15ull + (signature << 6) + (signature >> 2);
+    return signature;
+}
+
 // The chain's history holder without changing the model: the live
 // LINK_SOLID_HISTORY dependent of the top solid, or null.
 EntData* FeatureTree_FindHolder(EntData* solid);
