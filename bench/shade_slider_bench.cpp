@@ -56,7 +56,8 @@ class ShadedView : public RenderServices {
     }
     QWidget* window = nullptr;
     DrawView* view = nullptr;
-    torvex::test::TriangleArrays sphere = torvex::test::SphereTriangles(500, 500, kSize / 2, kSize / 2, 0, 110);
+    torvex::test::TriangleArrays sphere =
+        torvex::test::SphereTriangles(500, 500, kSize / 2, kSize / 2, 0, 110);
     int frames = 0;
 };
 
@@ -119,7 +120,8 @@ void TwentyMovesVsOneRedraw(benchmark::State& state) {
     for (int i = 0; i < 20; ++i)
         w.Move(10.0 + i);
     w.RunLoop();
-    if (!bench::Agree(state, w.shaded.frames == 1, std::to_string(w.shaded.frames) + " redraws for twenty moves"))
+    if (!bench::Agree(state, w.shaded.frames == 1,
+                      std::to_string(w.shaded.frames) + " redraws for twenty moves"))
         return;
     double value = 10.0;
     int oursFrames = 0, oursRuns = 0;

@@ -89,7 +89,8 @@ TEST_F(RenderSettings, APresetSavedByNameIsListedAndWritten) {
     KeepPicture(desktop_->Capture(settings.rect), "render-settings.png");
 
     WindowInfo name;
-    ASSERT_TRUE(Opens([&] { ClickAt(settings, kSave.x, kSave.y); }, &name)) << "Save... opened no name dialog";
+    ASSERT_TRUE(Opens([&] { ClickAt(settings, kSave.x, kSave.y); }, &name))
+        << "Save... opened no name dialog";
     desktop_->Type("Evening");
     desktop_->Settle(600);
     KeepPicture(desktop_->Capture(name.rect), "render-preset-name.png");

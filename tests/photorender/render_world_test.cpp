@@ -348,7 +348,8 @@ TEST_F(RenderWorldTest, AChosenPresetSwitchesTheModelsEnvironmentMap) {
         const char* preset;
         int16_t use;
     };
-    for (const Case& c : std::vector<Case>{{"Mirror", 1}, {"Plain", 0}, {"Bare", 0}, {"Mirror", 1}, {"Bare", 1}, {"Missing", 1}}) {
+    for (const Case& c : std::vector<Case>{
+             {"Mirror", 1}, {"Plain", 0}, {"Bare", 0}, {"Mirror", 1}, {"Bare", 1}, {"Missing", 1}}) {
         world.LoadPreset(c.preset);
         kelModelRenderProps* settings = rend_GetModelRenderProps(false);
         ASSERT_NE(settings, nullptr) << c.preset << ": the model's render settings are made when missing";

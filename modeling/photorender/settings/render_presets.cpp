@@ -28,7 +28,8 @@ const Key kKeys[] = {
     {"use_clip", &RenderPresetValues::use_clip, "use_clip"},
     {"clip_near", &RenderPresetValues::clip_near, "clip_near"},
     {"clip_far", &RenderPresetValues::clip_far, "clip_far"},
-    {"use_materials_for_rendering", &RenderPresetValues::use_materials_for_rendering, "use_materials_for_rendering"},
+    {"use_materials_for_rendering", &RenderPresetValues::use_materials_for_rendering,
+     "use_materials_for_rendering"},
     {"allow_shadows", &RenderPresetValues::allow_shadows, "allow_shadows"},
     {"anti_aliasing", &RenderPresetValues::anti_aliasing, "anti_aliasing"},
     {"anti_alias_edges", &RenderPresetValues::anti_alias_edges, "anti_alias_edges"},
@@ -77,13 +78,13 @@ namespace {
 void ReadKey(IniFile& ini, const char* section, const char* name, const Key& key,
              const RenderPresetValues& defaults, RenderPresetValues* out) {
     std::visit(
-            Visitor{
-                [&](uint16_t RenderPresetValues::*m) { out->*m = ini.GetUShort(section, name, defaults.*m); },
-                [&](uint32_t RenderPresetValues::*m) { out->*m = ini.GetUINT32(section, name, defaults.*m); },
-                [&](bool RenderPresetValues::*m) { out->*m = ini.GetBool(section, name, defaults.*m); },
-                [&](double RenderPresetValues::*m) { out->*m = ini.GetDFLOAT(section, name, defaults.*m); },
-            },
-            key.member);
+        Visitor{
+            [&](uint16_t RenderPresetValues::*m) { out->*m = ini.GetUShort(section, name, defaults.*m); },
+            [&](uint32_t RenderPresetValues::*m) { out->*m = ini.GetUINT32(section, name, defaults.*m); },
+            [&](bool RenderPresetValues::*m) { out->*m = ini.GetBool(section, name, defaults.*m); },
+            [&](double RenderPresetValues::*m) { out->*m = ini.GetDFLOAT(section, name, defaults.*m); },
+        },
+        key.member);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 // render world keeps its own), so the reader takes them as a record.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

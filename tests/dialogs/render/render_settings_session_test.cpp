@@ -55,7 +55,8 @@ void Tick(kelDialog& d, int32_t id) {
     kelDialog::SendEvent(&d, id, &clicked);
 }
 void Choose(kelDialog& d, int32_t id, const std::string& text) {
-    if (auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id)); list && list->SelectString(text.c_str())) {
+    if (auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id));
+        list && list->SelectString(text.c_str())) {
         kelEvent chosen(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
         kelDialog::SendEvent(&d, id, &chosen);
     }

@@ -232,8 +232,9 @@ TEST_F(RenderSettingsDialogs, TheOkRuleFollowsTheTypedValues) {
         bool ok;
     };
     const Typed typed[] = {
-        {RENSET_CUTOFF, "0", false},        {RENSET_CUTOFF, "1.5", false},     {RENSET_CUTOFF, "1", true},
-        {RENSET_OVERSAMPLING, "17", false}, {RENSET_OVERSAMPLING, "0", false}, {RENSET_OVERSAMPLING, "16", true},
+        {RENSET_CUTOFF, "0", false},       {RENSET_CUTOFF, "1.5", false},
+        {RENSET_CUTOFF, "1", true},        {RENSET_OVERSAMPLING, "17", false},
+        {RENSET_OVERSAMPLING, "0", false}, {RENSET_OVERSAMPLING, "16", true},
         {RENSET_BOUNCES, "-3", true},
     };
     EXPECT_FALSE(Enabled(d, RENSET_OVERSAMPLING)) << "anti-aliasing is off";
@@ -312,7 +313,8 @@ TEST_F(RenderSettingsDialogs, ThePresetButtonsFollowTheChosenPreset) {
         std::string preset;
         bool save, rename;
     };
-    for (const Case& c : {Case{"Default", false, false}, Case{custom_, true, false}, Case{"Studio", true, true}}) {
+    for (const Case& c :
+         {Case{"Default", false, false}, Case{custom_, true, false}, Case{"Studio", true, true}}) {
         ChooseText(d, RENSET_PRESETS, c.preset);
         EXPECT_EQ(Enabled(d, RENSET_SAVE), c.save) << c.preset;
         EXPECT_EQ(Enabled(d, RENSET_RENAME), c.rename) << c.preset;
@@ -327,10 +329,18 @@ TEST_F(RenderSettingsDialogs, TheNameDialogRefusesNamesThatCannotBeSections) {
         bool reason;
     };
     const std::vector<Case> cases = {
-        {"Studio", true, false},     {"Studio ", false, false},   {" Studio", false, false},
-        {"", false, false},          {"Default", false, false},   {custom_, false, false},
-        {"a[b", false, true},        {"a]b", false, true},        {"a=b", false, true},
-        {";note", false, true},      {"tab\there", false, true},  {std::string(255, 'n'), true, false},
+        {"Studio", true, false},
+        {"Studio ", false, false},
+        {" Studio", false, false},
+        {"", false, false},
+        {"Default", false, false},
+        {custom_, false, false},
+        {"a[b", false, true},
+        {"a]b", false, true},
+        {"a=b", false, true},
+        {";note", false, true},
+        {"tab\there", false, true},
+        {std::string(255, 'n'), true, false},
         {std::string(256, 'n'), false, true},
     };
     kelSaveRenderPresetDlgC d(0, DLG_MODAL);
@@ -424,8 +434,7 @@ TEST_F(RenderSettingsDialogs, ChoosingRenamingAndDeletingPresets) {
     for (RenderModelSwitch which :
          {RenderModelSwitch::sunLight, RenderModelSwitch::environmentMap, RenderModelSwitch::wireframe})
         EXPECT_EQ(rensettings_ModelSwitch(which), 0);
-    EXPECT_EQ(marks_.marks,
-              (std::vector<std::pair<int16_t, bool>>{{14, false}, {15, false}, {16, false}}));
+    EXPECT_EQ(marks_.marks, (std::vector<std::pair<int16_t, bool>>{{14, false}, {15, false}, {16, false}}));
     EXPECT_FALSE(Checked(d, RENSET_SUN_ON));
 }
 
@@ -451,12 +460,13 @@ TEST_F(ShadeOptionsDialog, ModesAndPresetsGoBothWays) {
     v.nowMode = RENDER_USER_PRESET;
     v.presetName = "Studio";
     std::string shown;
-    ASSERT_EQ(Run(&v, [&](kelRenderOptionsDlgC& d) {
-                  shown = Selected(d, SHADEOPT_NOW);
-                  auto* now = dynamic_cast<kelDropDownControl*>(d.FindControl(SHADEOPT_NOW));
-                  EXPECT_EQ(now->GetCount(), 17) << "fourteen modes and the three presets";
-                  Push(d, KEL_ID_OK);
-              }),
+    ASSERT_EQ(Run(&v,
+                  [&](kelRenderOptionsDlgC& d) {
+                      shown = Selected(d, SHADEOPT_NOW);
+                      auto* now = dynamic_cast<kelDropDownControl*>(d.FindControl(SHADEOPT_NOW));
+                      EXPECT_EQ(now->GetCount(), 17) << "fourteen modes and the three presets";
+                      Push(d, KEL_ID_OK);
+                  }),
               1);
     EXPECT_EQ(shown, "Studio");
     EXPECT_EQ(v.nowMode, RENDER_USER_PRESET);
@@ -479,7 +489,8 @@ TEST_F(ShadeOptionsDialog, ModesAndPresetsGoBothWays) {
     }
     for (uint8_t mode : {1, 2, 5, 8, 21, 24, 26})
         EXPECT_EQ(shadeopt_ModeOfRow(shadeopt_RowOfMode(mode, true), true), mode) << +mode;
-    EXPECT_EQ(shadeopt_RowOfMode(23, false), shadeopt_RowOfMode(RENDER_PHONG, false)) << "a static list of eight";
+    EXPECT_EQ(shadeopt_RowOfMode(23, false), shadeopt_RowOfMode(RENDER_PHONG, false))
+        << "a static list of eight";
     EXPECT_EQ(shadeopt_RowOfMode(27, true), -1);
 }
 

@@ -89,8 +89,8 @@ void kelSaveRenderPresetDlgC::Accept() {
     if (!IsNameValid())
         return;
     // Replacing a preset is asked first; No leaves the dialog open.
-    if (HasSection(typed_) &&
-        MessageBox(kYesNo, IString_Text(kReplaceQuestion).c_str(), IString_Text(kReplaceTitle).c_str()) != kYes)
+    if (HasSection(typed_) && MessageBox(kYesNo, IString_Text(kReplaceQuestion).c_str(),
+                                         IString_Text(kReplaceTitle).c_str()) != kYes)
         return;
     EndDialog(1);
 }

@@ -93,7 +93,8 @@ bool rensettings_OkAllowed(const RenderPresetValues& v, bool perspective) {
     if (!(v.sample_cutoff > 0.0 && v.sample_cutoff <= 1.0))
         return false;
     if (v.max_ray_bounces < 1 || !(v.max_ray_contribution >= 0.0 && v.max_ray_contribution <= 100.0) ||
-        v.max_reflections < 1 || v.max_refractions < 1 || v.oversampling_level < 1 || v.oversampling_level > 16)
+        v.max_reflections < 1 || v.max_refractions < 1 || v.oversampling_level < 1 ||
+        v.oversampling_level > 16)
         return false;
     if (!v.use_clip)
         return true;
@@ -272,9 +273,10 @@ bool kelRenSettingsDlgC::ReadPreset(const std::string& name) {
               defaults.ambient_light_color);
     const bool found = ::ReadPreset(ini, name.c_str(), defaults, &record_.values);
     if (!ini.IsIntact())
-        LOGGER_Warning("RenderPresets.ini could not be read whole; the render settings it does not give take "
-                       "their defaults",
-                       __FILE__, __LINE__);
+        LOGGER_Warning(
+            "RenderPresets.ini could not be read whole; the render settings it does not give take "
+            "their defaults",
+            __FILE__, __LINE__);
     return found;
 }
 

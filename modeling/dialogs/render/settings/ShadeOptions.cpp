@@ -83,7 +83,8 @@ uint8_t shadeopt_ModeOfRow(int32_t row, bool nowList) {
 }
 
 kelRenderOptionsDlgC::kelRenderOptionsDlgC()
-    : kelDialog(kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(385, 230), DLG_MODAL, 0, "Shade Options") {
+    : kelDialog(kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(385, 230), DLG_MODAL, 0,
+                "Shade Options") {
     const auto text = [](uint32_t id) { return IString_Text(id); };
     const auto label = [&](int32_t id, uint32_t caption, kelRect r) {
         AddControl(new kelTextControl(this, id, 0, text(caption).c_str(), r));
@@ -103,7 +104,8 @@ kelRenderOptionsDlgC::kelRenderOptionsDlgC()
     box(SHADEOPT_EYE_CLIP, kEyeClip, dlg_UnitRect(195, 80, 380, 92));
     box(SHADEOPT_FACET_EDGES, kFacetEdges, dlg_UnitRect(5, 96, 185, 108));
     box(SHADEOPT_USE_TRANSPARENCY, kUseTransparency, dlg_UnitRect(195, 96, 380, 108));
-    AddControl(new kelTextControl(this, SHADEOPT_TRANSPARENCY_TEXT, 0, "0", dlg_UnitRect(195, 112, 230, 124)));
+    AddControl(
+        new kelTextControl(this, SHADEOPT_TRANSPARENCY_TEXT, 0, "0", dlg_UnitRect(195, 112, 230, 124)));
     AddControl(new kelSliderControl(this, SHADEOPT_TRANSPARENCY, 0, dlg_UnitRect(235, 110, 380, 126)));
     box(SHADEOPT_USE_CLIP_PLANES, kUseClipPlanes, dlg_UnitRect(5, 132, 185, 144));
     label(SHADEOPT_CLIP_LABEL, kClipLabel, dlg_UnitRect(15, 150, 110, 162));
@@ -115,7 +117,8 @@ kelRenderOptionsDlgC::kelRenderOptionsDlgC()
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, text(kOk).c_str(), dlg_UnitRect(305, 5, 380, 21)));
     AddControl(
         new kelPushBtnControl(this, KEL_ID_CANCEL, 0, text(kCancel).c_str(), dlg_UnitRect(305, 25, 380, 41)));
-    AddControl(new kelPushBtnControl(this, SHADEOPT_EDIT_ENVMAP, 0, "Edit...", dlg_UnitRect(195, 190, 270, 204)));
+    AddControl(
+        new kelPushBtnControl(this, SHADEOPT_EDIT_ENVMAP, 0, "Edit...", dlg_UnitRect(195, 190, 270, 204)));
     ShowItem(SHADEOPT_EDIT_ENVMAP, false);
     LoadPosition(DLG_PLACE_ON_FRAME);
     IniFile ini(renderpreset_FilePath(), false);
@@ -179,7 +182,8 @@ void kelRenderOptionsDlgC::Initialise() {
     };
     slider(SHADEOPT_TRANSPARENCY, SHADEOPT_TRANSPARENCY_TEXT, values_.transparencyIntensity,
            values_.useTransparency);
-    slider(SHADEOPT_CLIP_TRANSPARENCY, SHADEOPT_CLIP_TEXT, values_.clipPlaneTransparency, values_.useClipPlanes);
+    slider(SHADEOPT_CLIP_TRANSPARENCY, SHADEOPT_CLIP_TEXT, values_.clipPlaneTransparency,
+           values_.useClipPlanes);
     EnableItem(SHADEOPT_EDIT_ENVMAP, values_.useEnvironmentMap);
 }
 
@@ -208,7 +212,8 @@ void kelRenderOptionsDlgC::ReadBack() {
     values_.culling = Checked(SHADEOPT_CULLING) ? 1 : 0;
     values_.useEnvironmentMap = Checked(SHADEOPT_USE_ENVMAP);
     double value = values_.transparencyIntensity;
-    if (auto* s = dynamic_cast<kelSliderControl*>(FindControl(SHADEOPT_TRANSPARENCY)); s && s->GetValue(&value))
+    if (auto* s = dynamic_cast<kelSliderControl*>(FindControl(SHADEOPT_TRANSPARENCY));
+        s && s->GetValue(&value))
         values_.transparencyIntensity = static_cast<float>(value);
 }
 
