@@ -6,8 +6,9 @@
 // views, oversampling also while disabled, bounces typed negative); any
 // change makes the custom preset current and OK writes it, OK on an untouched
 // named preset writes nothing; the model switches act at once and stay after
-// Cancel, each change marking its Render menu item; the preset buttons'
-// enabling; names refused by the name dialog, with the reason shown; the
+// Cancel, each change marking its Render menu item; the ambient colour from
+// the list or the system chooser (Cancel keeps the choice); the preset
+// buttons' enabling; names refused by the name dialog, with the reason shown; the
 // overwrite question; choosing a named preset saves the custom values first;
 // rename cancelled keeps the old section; delete returns to the custom
 // preset with the model switches off. The Shade Options map modes and rows
@@ -39,6 +40,7 @@
 #include "modeling/ui/controls/slider.h"
 #include "modeling/windows/winclasses.h"
 #include "platform/win/winmessages.h"
+#include "tests/support/color_dialog_user.h"
 #include "tests/support/program_texts.h"
 #include "tests/tools/auxview/dialog_user.h"
 
@@ -302,6 +304,35 @@ TEST_F(RenderSettingsDialogs, TheModelSwitchesActAtOnceAndStayAfterCancel) {
     EXPECT_EQ(rensettings_ModelSwitch(RenderModelSwitch::environmentMap), 0);
     EXPECT_EQ(marks_.marks, (std::vector<std::pair<int16_t, bool>>{{14, true}, {16, true}}));
     EXPECT_EQ(Presets(), "[Studio]\n") << "Cancel writes no preset";
+}
+
+TEST_F(RenderSettingsDialogs, TheAmbientColourComesFromTheListOrTheSystemChooser) {
+    kelRenSettingsDlgC d(0, DLG_MODAL);
+    d.Record().values.use_ambient_light = true;
+    Open(d, custom_);
+    Tick(d, RENSET_USE_AMBIENT, true);
+    EXPECT_TRUE(Enabled(d, RENSET_AMBIENT_COLOR));
+    auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(RENSET_AMBIENT_COLOR));
+    ASSERT_NE(list, nullptr);
+    const int32_t chooser = list->GetCount() - 1;
+    EXPECT_EQ(Selected(d, RENSET_AMBIENT_COLOR), "White");
+    UseColorDialog([](QColorDialog* c) { c->reject(); });
+    ChooseRow(d, RENSET_AMBIENT_COLOR, chooser);
+    EXPECT_EQ(Selected(d, RENSET_AMBIENT_COLOR), "White") << "Cancel selects the previous colour again";
+    UseColorDialog([](QColorDialog* c) {
+        c->setCurrentColor(QColor(10, 20, 30));
+        c->accept();
+    });
+    ChooseRow(d, RENSET_AMBIENT_COLOR, chooser);
+    EXPECT_EQ(d.GetAmbientColor(), Color8(10, 20, 30));
+    EXPECT_EQ(Selected(d, RENSET_AMBIENT_COLOR), "10,20,30");
+    ChooseRow(d, RENSET_AMBIENT_COLOR, 2);
+    EXPECT_EQ(d.GetAmbientColor(), Color8(255, 0, 0));
+    Push(d, KEL_ID_OK);
+    uint8_t r = 0, g = 0, b = 0;
+    EXPECT_TRUE(
+        IniFile(renderpreset_FilePath(), false).GetRGB8(custom_.c_str(), "ambient_light_color", &r, &g, &b));
+    EXPECT_EQ(Color8(r, g, b), Color8(255, 0, 0));
 }
 
 TEST_F(RenderSettingsDialogs, ThePresetButtonsFollowTheChosenPreset) {
