@@ -264,6 +264,8 @@ TEST_F(RenderSettingsDialogs, TheOkRuleFollowsTheTypedValues) {
     gCurView = &perspective;
     Enter(d, RENSET_CLIP_FAR, "100");
     EXPECT_FALSE(Enabled(d, KEL_ID_OK)) << "near 0.5 in a perspective view";
+    Push(d, KEL_ID_OK);
+    EXPECT_FALSE(d.IsFinished()) << "a press on the greyed OK ends nothing";
     gCurView = savedView;
 }
 

@@ -581,6 +581,9 @@ void kelRenSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         changed = false;
         switch (controlId) {
             case KEL_ID_OK:
+                // A press that reaches a greyed OK (a played journal) ends nothing.
+                if (!rensettings_OkAllowed(record_.values, gCurView != nullptr && gCurView->IsPerspective()))
+                    break;
                 if (presetName_ == rensettings_CustomPresetName())
                     WritePreset(presetName_);
                 EndDialog(1);
