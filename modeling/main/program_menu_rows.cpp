@@ -23,7 +23,6 @@ constexpr PendingRow kPending[] = {
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
-    {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 19, "the layer palette"},
@@ -57,8 +56,8 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // the ambient light command waits for its settings dialog. The Pen
     // menu's Crosshatch Selection row hatches the selection; the Wireframe
     // Settings row opens the wireframe geometry settings; Sun Light runs its
-    // settings dialog.
-    if (function == MenuDirect::SunLight)
+    // settings dialog; Render Settings its window.
+    if (function == MenuDirect::SunLight || function == MenuDirect::RenderSettings)
         return true;
     if (function == MenuDirect::CrossHatch)
         return value1 == 0 || value1 == 1;

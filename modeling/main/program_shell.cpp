@@ -39,6 +39,7 @@
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/dialogs/render/SunLightCommands.h"
+#include "modeling/dialogs/render/settings/RenderSettings.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
@@ -366,11 +367,20 @@ class ProgramShellServices : public ShellServices {
     // ---- the drawing-window table and the render settings ----
     void DrawingTableClear() override { win_InitWindowTable(); }
     void DrawingTableFree() override { win_DeleteAllWindows(); }
-    void RenderSettingsCreate() override { render_CreateOptions(); }
+    // The render options of the drawing windows and the render settings record.
+    void RenderSettingsCreate() override {
+        render_CreateOptions();
+        rensettings_Load();
+    }
     // The named colour table lives from start-up to exit.
     void ColourTableCreate() override { colortable_Create(); }
     void ColourTableDelete() override { colortable_Delete(); }
-    void RenderSettingsDelete() override { render_DestroyOptions(); }
+    void RenderSettingsDelete() override {
+        rensettings_Free();
+        render_DestroyOptions();
+    }
+    // View > Render Options.
+    void RenderModeCommand() override { render_OptionsCommand(); }
     void StatusBarCreateLower() override { win_CreateEditBarWindow(); }
     // The status window with its data-entry bar, the busy cursor and the
     // cursor state's reset and end.
@@ -542,6 +552,8 @@ class ProgramMenuServices : public MenuServices {
             }
             case MenuDirect::SunLight:
                 return SunLight_Run();
+            case MenuDirect::RenderSettings:
+                return RenderSettings_Run();
             case MenuDirect::CrossHatch:
                 // 0 opens the Cross Hatch window, 1 hatches the selection.
                 if (value1 != 0 && value1 != 1)

@@ -15,6 +15,7 @@
 #include "modeling/dialogs/Equations.h"
 #include "modeling/dialogs/drafting/ChangeLayer.h"
 #include "modeling/dialogs/modeling/DesignExplorer.h"
+#include "modeling/dialogs/render/settings/ShadeOptions.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -208,6 +209,8 @@ class ProgramRenderServices : public RenderServices {
     }
     void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
+    // View > Render Options shows the Shade Options.
+    bool RunOptionsDialog(RenderOptionsValues* values) override { return ShadeOptions_Run(values) != 0; }
     // The chosen preset becomes the main render world's.
     void ApplyPreset(const std::string& name) override {
         if (REN2_pRenderWorld != nullptr)

@@ -326,6 +326,9 @@ std::vector<std::string> DesktopTest::AnswerNewWindows(const std::set<xcb_window
                 out.push_back(w);
         return out;
     };
+    // A window whose bottom button opened another window (a settings button,
+    // not Cancel) is answered by its keys the next time.
+    std::set<xcb_window_t> clicked;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::vector<WindowInfo> open = pending();
         if (open.empty())
@@ -345,7 +348,7 @@ std::vector<std::string> DesktopTest::AnswerNewWindows(const std::set<xcb_window
         };
         // Its last button in the bottom row: Cancel, or the only OK.
         const std::vector<Rect> buttons = BottomButtons(desktop_->Capture(top.rect));
-        if (!buttons.empty()) {
+        if (!buttons.empty() && clicked.insert(id).second) {
             const Rect last =
                 *std::max_element(buttons.begin(), buttons.end(), [](const Rect& a, const Rect& b) {
                     return a.y + a.h / 2 < b.y - 4 || (std::abs(a.y - b.y) <= 4 && a.x < b.x);

@@ -223,8 +223,10 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_VIEW, 35},      {MENUID_VIEW, 60}, {MENUID_RENDERING, 9},
-        {MENUID_RENDERING, 22}, {MENUID_MOVIE, 1}, {MENUID_MOVIE, 14},
+        {MENUID_VIEW, 60},
+        {MENUID_RENDERING, 9},
+        {MENUID_MOVIE, 1},
+        {MENUID_MOVIE, 14},
     };
     const RowCase working[] = {
         {MENUID_VIEW, 34},  // Render Now
@@ -254,6 +256,8 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_RENDERING, 5},
         {MENUID_RENDERING, 7},
         {MENUID_RENDERING, 21},  // Wireframe Settings...
+        {MENUID_RENDERING, 22},  // Render Settings...
+        {MENUID_VIEW, 35},       // Render Options...
         {187, 1},                // Pen Styles...
         {MENUID_VIEW, 17},
         {MENUID_VIEW, 20},

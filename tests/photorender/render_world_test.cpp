@@ -336,8 +336,9 @@ TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbi
     EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.1) << "a value that does not parse reads the default";
 }
 
+// A preset that names the switch sets it; one that does not leaves the model's as it was.
 TEST_F(RenderWorldTest, AChosenPresetSwitchesTheModelsEnvironmentMap) {
-    Put(kPresets, "[Mirror]\nuse_envmap=TRUE\n[Bare]\n");
+    Put(kPresets, "[Mirror]\nuse_envmap=TRUE\n[Plain]\nuse_envmap=FALSE\n[Bare]\n");
     EntListClass model(EntListOwnership::Owning);
     EntListClass* saved = ModelList;
     ModelList = &model;
@@ -347,7 +348,8 @@ TEST_F(RenderWorldTest, AChosenPresetSwitchesTheModelsEnvironmentMap) {
         const char* preset;
         int16_t use;
     };
-    for (const Case& c : std::vector<Case>{{"Mirror", 1}, {"Bare", 0}, {"Mirror", 1}, {"Missing", 0}}) {
+    for (const Case& c : std::vector<Case>{
+             {"Mirror", 1}, {"Plain", 0}, {"Bare", 0}, {"Mirror", 1}, {"Bare", 1}, {"Missing", 1}}) {
         world.LoadPreset(c.preset);
         kelModelRenderProps* settings = rend_GetModelRenderProps(false);
         ASSERT_NE(settings, nullptr) << c.preset << ": the model's render settings are made when missing";

@@ -338,7 +338,9 @@ int Init3DDraw(DrawView* view, int16_t displayMode) {
     GLSurface* surface = gl_SurfaceOf(window);
     if (surface == nullptr)
         return 0;
-    if (surface->WindowMinimized() || !window->isEnabled())
+    // A window disabled itself draws nothing; one whose frame a modal dialog
+    // disabled still draws, so that the dialog's live changes show in it.
+    if (surface->WindowMinimized() || window->testAttribute(Qt::WA_ForceDisabled))
         return 0;
     // The window's first OpenGL frame makes its context; once the platform has
     // refused one, the frames do not ask again.

@@ -7,8 +7,10 @@
 // render world keeps its own), so the reader takes them as a record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class IniFile;
 
@@ -46,11 +48,27 @@ struct RenderPresetValues {
 
 // Reads the section into out, key by key in table order; a key that is
 // missing or does not parse takes its value from defaults (the colour keeps
-// out's). True when the section exists.
+// out's). The clip switch is "use_clip", or the opposite of "AutoClip" in a
+// section that only the render world's own files wrote. True when the
+// section exists.
 bool ReadPreset(IniFile& ini, const char* section, const RenderPresetValues& defaults,
                 RenderPresetValues* out);
-// Writes every key of the table into the section, in table order.
+// Writes every key of the table into the section, in table order, with
+// "AutoClip" (the opposite of "use_clip") beside the clip switch, so that
+// every reader of the file clips alike.
 void WritePreset(IniFile& ini, const char* section, const RenderPresetValues& values);
+// The factory values of section "RENDER_DEFAULTS": the keys of the table from
+// "global_max_reflections" to "max_refractions", the ray contribution under
+// "min_ray_contribution"; the ambient light keys are not read (out keeps
+// them).
+void ReadFactoryPreset(IniFile& ini, const RenderPresetValues& defaults, RenderPresetValues* out);
+// The section names of the file, sorted ascending (the file's sections are
+// sorted in place too).
+std::vector<std::string> renderpreset_SectionNames(IniFile& ini);
 
-// The presets file as the known-files table finds it.
+// The presets file and the fixed-settings file as the known-files table finds them.
 std::string renderpreset_FilePath();
+std::string renderpreset_FactoryFilePath();
+inline constexpr const char* RENDERPRESET_FACTORY_SECTION = "RENDER_DEFAULTS";
+// The longest preset name: the render options keep at most 255 characters.
+inline constexpr std::size_t RENDERPRESET_NAME_MAX = 255;

@@ -252,6 +252,8 @@ class RenderWorld {
     // switches the environment map of the current model's render settings.
     bool LoadPreset(const std::string& name);
     const std::string& PresetName() const { return presetName_; }
+    // The name the render settings window confirmed, without reading its section.
+    void SetPresetName(const std::string& name) { presetName_ = name; }
 
     RenderOptions& Options() { return *options_; }
     const RenderOptions& Options() const { return *options_; }
@@ -268,6 +270,8 @@ class RenderWorld {
     uint32_t GetImageHeight() const { return imageHeight_; }
     int16_t FeatureFollow() const { return featureFollow_; }
     int16_t UseMaterials() const { return useMaterials_; }
+    void SetFeatureFollow(int16_t on) { featureFollow_ = on ? 1 : 0; }
+    void SetUseMaterials(int16_t on) { useMaterials_ = on ? 1 : 0; }
     int32_t RenderMode() const { return renderMode_; }
     void SetRenderMode(int32_t mode) { renderMode_ = mode; }
 

@@ -56,7 +56,7 @@ void ReadWorldPreset(IniFile& ini, const std::string& section, bool chosen, Rend
     *featureFollow = v.feature_follow;
     o->sampleCutoff = v.sample_cutoff;
     o->transparentShadows = v.transparent_shadows;
-    o->autoClip = ini.GetBool(section.c_str(), "AutoClip", true);
+    o->autoClip = v.use_clip ? 0 : 1;
     o->clipNear = v.clip_near;
     o->clipFar = v.clip_far;
     o->allowShadows = v.allow_shadows;
@@ -142,13 +142,20 @@ bool RenderWorld::LoadPreset(const std::string& name) {
     ReadWorldPreset(presets, name, true, options_.get(), &featureFollow_, &useMaterials_);
     // The preset's model-wide switches (environment map, sun, wireframe) go
     // to the current model's render settings, made when missing.
+    // A preset that does not name a switch leaves the model's as it is.
     if (kelModelRenderProps* model = rend_GetModelRenderProps(true)) {
+        const auto named = [&](const char* key, int16_t* value) {
+            bool missing = true;
+            const bool on = presets.GetBool(name.c_str(), key, false, &missing);
+            if (!missing)
+                *value = on ? 1 : 0;
+        };
         EnvironmentMapRecord map;
         map.FromBlock(*model->GetEnvironmentMap());
-        map.use = presets.GetBool(name.c_str(), "use_envmap", false) ? 1 : 0;
+        named("use_envmap", &map.use);
         map.ToBlock(model->GetEnvironmentMap());
-        model->GetBackgroundRecord()->isOn = presets.GetBool(name.c_str(), "use_sunlight", false) ? 1 : 0;
-        model->GetForegroundRecord()->on = presets.GetBool(name.c_str(), "render_wireframe", false) ? 1 : 0;
+        named("use_sunlight", &model->GetBackgroundRecord()->isOn);
+        named("render_wireframe", &model->GetForegroundRecord()->on);
     }
     return presets.HasSection(name.c_str());
 }
