@@ -45,6 +45,10 @@ void ren_ClearModelDecals();
 // how many there are.
 int32_t ren_SortShadowCasters(std::vector<LiHandle>& list);
 
+// Lines, circles, ellipses, modeller curves and B-splines: the kinds a scene
+// shows as polylines.
+bool ren_IsPolylineKind(int32_t type);
+
 // The colour an object-colour material takes from an entity: its colour, pure
 // black lifted to (16, 16, 16) so that it still shades.
 Color8 ren_RenderColour(const Color8& entity);
