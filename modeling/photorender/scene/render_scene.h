@@ -12,6 +12,11 @@
 // of its faces change, or ren_ReleaseSolidPrimitives. Kernel surfaces are
 // built from their kept facets at every render.
 //
+// A line or area light whose luminous geometry is on shows what it was made
+// from in its own material: a line light its pipe solid's meshes, else its
+// source curve's kept polyline, an area light its source mesh's kept mesh;
+// without a source the light keeps a copy of its emitting shape itself.
+//
 // A primitive still used by a running render stays alive in the kit until the
 // render ends (the kit's list holds its reference).
 #pragma once
