@@ -17,7 +17,7 @@
 //   SecondRender         the same in mode 3 (target: at most 1.1 times
 //                        PreparedMeshRender/3).
 // "scene_ms" and "render_ms" split each of ours into the scene building and
-// the kit render.
+// the kit render; "ref_mesh_ms" is the reference's meshing and read-out.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -308,12 +308,14 @@ double OursFirst(KernelScene& scene, RenderImage& image, int32_t mode, double* s
     return seconds;
 }
 
-double ReferenceFirst(KernelScene& scene, RenderImage& image, int32_t mode, size_t* triangles) {
+double ReferenceFirst(KernelScene& scene, RenderImage& image, int32_t mode, double* meshMs,
+                      size_t* triangles) {
     scene.world->Reset();
     const auto start = std::chrono::steady_clock::now();
     Meshed meshed;
     for (size_t k = 0; k < scene.shapes.size(); ++k)
         MeshShape(scene.shapes[k], scene.params[k], meshed);
+    *meshMs += Since(start);
     const int32_t kinds[2] = {LI_DATA_POSITION, LI_DATA_NORMAL};
     KitArgValue values[2];
     values[0].Clear();
@@ -341,10 +343,10 @@ void BM_FirstRenderVsMesher(benchmark::State& state) {
     KernelScene& scene = TheKernelScene();
     RenderImage image(kWidth, kHeight);
     const auto mode = static_cast<int32_t>(state.range(0));
-    double sceneMs = 0;
+    double sceneMs = 0, meshMs = 0;
     size_t ours = 0, reference = 0;
     OursFirst(scene, image, mode, &sceneMs, &ours);
-    ReferenceFirst(scene, image, mode, &reference);
+    ReferenceFirst(scene, image, mode, &meshMs, &reference);
     // Both sides make about as many triangles of the same shapes.
     if (!bench::Agree(
             state, ours > 0 && reference > 0 && ours * 10 > reference * 9 && reference * 10 > ours * 9,
@@ -352,12 +354,13 @@ void BM_FirstRenderVsMesher(benchmark::State& state) {
         acis_SetFacetCacheBudget(budget);
         return;
     }
-    sceneMs = 0;
+    sceneMs = meshMs = 0;
     const bench::Totals t = bench::Interleaved(
         state, [&] { return OursFirst(scene, image, mode, &sceneMs, &ours); },
-        [&] { return ReferenceFirst(scene, image, mode, &reference); });
+        [&] { return ReferenceFirst(scene, image, mode, &meshMs, &reference); });
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
     state.counters["scene_ms"] = sceneMs / static_cast<double>(state.iterations());
+    state.counters["ref_mesh_ms"] = meshMs / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(ours);
     state.counters["ref_triangles"] = static_cast<double>(reference);
     acis_SetFacetCacheBudget(budget);
