@@ -4,10 +4,13 @@
 // file whose pixels carry each entity's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -582,8 +585,9 @@ TEST_F(RenderSceneTest, ACropRendersOnlyItsRectangleOfThePicture) {
 
 // Line and area lights light the floor from their shapes: under a line
 // light and beside an area light the floor is bright, far off it is dark.
-// With their luminous geometry on, the shape shows in the scene and the
-// light keeps it between renders; off, nothing of the light is in the scene.
+// With their luminous geometry on, the shape shows in the scene, kept
+// between renders by the curve or mesh the light was made from; off,
+// nothing of the light is in the scene.
 TEST_F(RenderSceneTest, LineAndAreaLightsLightTheFloorFromTheirShapes) {
     MeshClass* floor = Square(-10, -10, 50, 20, 0, Color8(200, 200, 200));
     const Pt3D a(0, 5, 2), b(10, 5, 2);
@@ -616,9 +620,15 @@ TEST_F(RenderSceneTest, LineAndAreaLightsLightTheFloorFromTheirShapes) {
     struct Case {
         const char* name;
         LightClass* light;
-        double nearX, nearY;  // a floor point close under or beside the shape
+        double nearX, nearY;                  // a floor point close under or beside the shape
+        std::function<std::intptr_t()> kept;  // the handle of the shape shown, on the light's source
+        std::function<void()> release;
     };
-    for (const Case& c : {Case{"line", line, 5.0, 4.0}, Case{"area", area, 26.0, 8.0}}) {
+    const Case cases[] = {{"line", line, 5.0, 4.0, [&] { return source->RenderPrimitive(); },
+                           [&] { source->DestroyRenderPrimitive(); }},
+                          {"area", area, 26.0, 8.0, [&] { return panel->RenderPrimitive(); },
+                           [&] { panel->DropDisplayData(true); }}};
+    for (const Case& c : cases) {
         for (int16_t luminous : {1, 0}) {
             world->Reset();
             c.light->Data().emitterVisible = luminous;
@@ -628,8 +638,9 @@ TEST_F(RenderSceneTest, LineAndAreaLightsLightTheFloorFromTheirShapes) {
             ASSERT_EQ(world->Lights().size(), 1u);
             EXPECT_NE(world->Lights()[0]->GetShPtr(), nullptr);
             EXPECT_EQ(world->Primitives().size(), before + (luminous ? 1u : 0u)) << c.name;
-            const auto kept = c.light->Data().renderPrimitive;
+            const auto kept = c.kept();
             EXPECT_EQ(kept != 0, luminous != 0) << c.name;
+            EXPECT_EQ(c.light->Data().renderPrimitive, 0) << c.name;
             const std::string path = RenderFromAbove(3);
             ASSERT_FALSE(path.empty()) << c.name;
             const LiHandle image = LiImageRead(path.c_str());
@@ -643,12 +654,12 @@ TEST_F(RenderSceneTest, LineAndAreaLightsLightTheFloorFromTheirShapes) {
                 const int64_t live = LiPrimitiveLiveCount();
                 world->Reset();
                 ASSERT_TRUE(world->AddLightEntity(c.light, -1.0));
-                EXPECT_EQ(c.light->Data().renderPrimitive, kept) << c.name;
+                EXPECT_EQ(c.kept(), kept) << c.name;
                 EXPECT_EQ(world->Primitives().size(), 1u);
                 world->Reset();
                 EXPECT_LE(LiPrimitiveLiveCount(), live) << "the light's shape goes with the world's lights";
             }
-            c.light->DestroyRenderPrimitive();
+            c.release();
         }
     }
     // A line light of one point has no length: no light, logged.
@@ -660,6 +671,114 @@ TEST_F(RenderSceneTest, LineAndAreaLightsLightTheFloorFromTheirShapes) {
     EXPECT_FALSE(world->AddLightEntity(stub, -1.0));
     EXPECT_NE(log->Text().find("AddLineGoniometricLight() failed"), std::string::npos);
     EXPECT_TRUE(world->Lights().empty());
+}
+
+// What shows a line light with its luminous geometry on: its pipe solid in
+// the light's colour, once in the scene even when the pipe came in as a
+// solid before; a pipe that is not a pipe solid is logged and shows
+// nothing of the light; without a pipe, its source curve's own primitive
+// at the curve's width in the light's colour (off: the curve leaves the
+// scene). An area light's source mesh shows in the light's material with
+// the decals of the mesh.
+TEST_F(RenderSceneTest, LineAndAreaLightsShowWhatTheyWereMadeFromInTheLightsMaterial) {
+    const Color8 red(255, 0, 0);
+    auto colourOf = [](LiHandle h) { return kit::FindPrimitive(h)->finish.colour; };
+    const std::array<float, 3> lightColour{1.0f, 0.0f, 0.0f};
+    auto count = [&](LiHandle h) {
+        return std::count(world->Primitives().begin(), world->Primitives().end(), h);
+    };
+    const Pt3D a(0, 0, 0), b(0, 0, 5);
+
+    // A line light along a path with its pipe, as the line light tool makes it.
+    auto* path = Add(new LineClass(&a, &b), Color8(255, 255, 255));
+    auto* light = Add(new LightClass(LIGHT_LINE, 1.0), red);
+    link_Add(path, light, LINK_LIGHT_CURVE, 0, LINK_STATE_REFERENCE);
+    ASSERT_NE(light->Update(), 0);
+    auto* pipe = Add(new SolidClass(), Color8(0, 200, 0));
+    pipe->SetSubType(217);
+    pipe->data.D1 = 0.2;
+    pipe->data.D2 = 0;
+    link_Add(light, pipe, LINK_SOLID_PIPE, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(pipe->Update(), 1);
+    ASSERT_TRUE(world->AddObject(pipe));
+    const std::vector<LiHandle> pipeMeshes = *ren_SolidFacePrimitives(pipe);
+    ASSERT_FALSE(pipeMeshes.empty());
+    const size_t scene = world->Primitives().size();
+    ASSERT_TRUE(world->AddLightEntity(light, -1.0));
+    EXPECT_EQ(world->Primitives().size(), scene) << "the pipe is in the scene once";
+    for (LiHandle h : *ren_SolidFacePrimitives(pipe)) {
+        EXPECT_EQ(count(h), 1);
+        EXPECT_EQ(colourOf(h), lightColour) << "the pipe shows in the light's colour";
+        EXPECT_FALSE(kit::FindPrimitive(h)->castShadow) << "it does not hide its own light";
+    }
+    EXPECT_EQ(path->RenderPrimitive(), 0) << "the path does not show beside its pipe";
+
+    // A block where the pipe should be: logged, the light lights, nothing of it shows.
+    link_RemoveAll(pipe, 0, 0);
+    auto* block = Add(new BlockClass(Pt3D(4, 4, 0), 2, 2, 2), Color8(0, 200, 0));
+    link_Add(light, block, LINK_SOLID_PIPE, 0, LINK_STATE_NORMAL);
+    world->Reset();
+    ASSERT_TRUE(world->AddObject(block));
+    const std::vector<LiHandle> blockMeshes = *ren_SolidFacePrimitives(block);
+    {
+        LogCapture log;
+        ASSERT_TRUE(world->AddLightEntity(light, -1.0));
+        EXPECT_TRUE(log.Contains("Invalid solid type while rendering curve light.")) << log.Text();
+    }
+    EXPECT_EQ(world->Lights().size(), 1u);
+    EXPECT_EQ(world->Primitives(), blockMeshes);
+    for (LiHandle h : blockMeshes)
+        EXPECT_NE(colourOf(h), lightColour) << "the block keeps its own material";
+    link_RemoveAll(block, 0, 0);
+
+    // Without a pipe: the path's own polyline, at the path's width.
+    path->Pen().SetWeight(4.0f);
+    for (int16_t luminous : {1, 0}) {
+        light->Data().emitterVisible = luminous;
+        world->Reset();
+        ASSERT_TRUE(world->AddObject(path));
+        const auto shown = static_cast<LiHandle>(path->RenderPrimitive());
+        ASSERT_NE(shown, 0u);
+        ASSERT_TRUE(world->AddLightEntity(light, -1.0));
+        EXPECT_EQ(static_cast<LiHandle>(path->RenderPrimitive()), shown) << "the path keeps its primitive";
+        EXPECT_EQ(count(shown), luminous ? 1 : 0);
+        EXPECT_EQ(light->Data().renderPrimitive, 0);
+        if (luminous) {
+            EXPECT_EQ(colourOf(shown), lightColour);
+            EXPECT_EQ(kit::FindPrimitive(shown)->lineWidth, 4);
+        }
+    }
+    // A path the scene has not shown gets the light's shape as its primitive.
+    light->Data().emitterVisible = 1;
+    path->DestroyRenderPrimitive();
+    world->Reset();
+    ASSERT_TRUE(world->AddLightEntity(light, -1.0));
+    ASSERT_NE(path->RenderPrimitive(), 0);
+    EXPECT_EQ(world->Primitives(), std::vector<LiHandle>{static_cast<LiHandle>(path->RenderPrimitive())});
+    path->DestroyRenderPrimitive();
+
+    // An area light on a mesh with a decal: the mesh in the light's material, decal on.
+    MeshClass* panel = Square(10, 0, 14, 4, 3, Color8(0, 0, 255));
+    auto* area = Add(new LightClass(LIGHT_AREA, 1.0), red);
+    link_Add(panel, area, LINK_LIGHT_SURFACE, 0, LINK_STATE_REFERENCE);
+    ASSERT_NE(area->Update(), 0);
+    auto* decal = Add(new kelRenderDecal(), Color8(0, 0, 0));
+    for (bool decalled : {false, true}) {
+        if (decalled)
+            link_Add(panel, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+        world->Reset();
+        ASSERT_TRUE(world->AddObject(panel));
+        const auto shown = static_cast<LiHandle>(panel->RenderPrimitive());
+        ASSERT_NE(shown, 0u);
+        ASSERT_TRUE(world->AddLightEntity(area, -1.0));
+        EXPECT_EQ(static_cast<LiHandle>(panel->RenderPrimitive()), shown);
+        EXPECT_EQ(world->Primitives(), std::vector<LiHandle>{shown});
+        EXPECT_EQ(kit::FindPrimitive(shown)->finish.texture != nullptr, decalled);
+        if (!decalled)
+            EXPECT_EQ(colourOf(shown), lightColour);
+    }
+    world->Reset();
+    link_RemoveAll(decal, 0, 0);
 }
 
 // A text of an outline font renders filled: most of the ring of an "O" is in

@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/display/light/light.h"
 #include "modeling/math/lines.h"
@@ -44,10 +49,6 @@ void SetLineWidth(LiHandle primitive, int32_t width) {
     value.type = KIT_pUINT32;
     value.v.ptr = &width;
     LiPrimitiveSetProperty(primitive, LI_PROPERTY_LINE, &value);
-}
-
-void Remove(std::vector<LiHandle>& list, LiHandle primitive) {
-    list.erase(std::remove(list.begin(), list.end(), primitive), list.end());
 }
 
 bool Alive(LiHandle primitive) {
@@ -91,6 +92,112 @@ RenderPrimitiveFlags LightShapeFlags(const kelRenderProps* props) {
     flags.receiveShadows = props ? props->Flag(RENDPROPS_SHADOW_RECEIVE) : 0;
     flags.backdrop = props ? props->Flag(RENDPROPS_BACKDROP) : 0;
     return flags;
+}
+
+// The subtype of a pipe solid, the only solid a line light shows as its pipe.
+constexpr uint8_t kPipeSolid = 217;
+
+// The first live input of the link kind (null: none).
+EntData* FirstLiveInput(EntData& entity, uint8_t type) {
+    EntData* input = nullptr;
+    for (int k = 1; link_FindParent(entity.LinkHead(), type, k, &input); ++k)
+        if (input != nullptr && input->Flags().DeleteState() == ENT_LIVE)
+            return input;
+    return nullptr;
+}
+
+// The entity whose kept primitive shows a line or area light in the scene,
+// and the width of a line light's shown line.
+struct VisibleShape {
+    EntData* keeper = nullptr;  // the light, its source curve or mesh (null: none)
+    int32_t lineWidth = 1;
+};
+
+std::intptr_t* KeptSlot(EntData* keeper, std::intptr_t* scratch) {
+    if (auto* light = dynamic_cast<LightClass*>(keeper))
+        return &light->Data().renderPrimitive;
+    if (auto* curve = dynamic_cast<CurveClass*>(keeper))
+        *scratch = curve->RenderPrimitive();
+    else if (auto* mesh = dynamic_cast<MeshClass*>(keeper))
+        *scratch = mesh->RenderPrimitive();
+    else
+        return nullptr;
+    return scratch;
+}
+
+void Keep(EntData* keeper, std::intptr_t handle) {
+    if (auto* light = dynamic_cast<LightClass*>(keeper))
+        light->Data().renderPrimitive = handle;
+    else if (auto* curve = dynamic_cast<CurveClass*>(keeper))
+        curve->SetRenderPrimitive(handle);
+    else if (auto* mesh = dynamic_cast<MeshClass*>(keeper))
+        mesh->SetRenderPrimitive(handle);
+}
+
+// A line light's pipe in the light's material and flags: the pipe's kit
+// meshes are in the scene once, as the light's shape, even when the pipe
+// was added as a solid of the model before.
+void ShowPipe(RenderWorld& world, EntData& pipe, kelRenderMaterial& material,
+              const RenderPrimitiveFlags& flags) {
+    if (const std::vector<LiHandle>* kept = ren_SolidFacePrimitives(&pipe))
+        for (LiHandle h : std::vector<LiHandle>(*kept))
+            world.RemovePrimitive(h);
+    if (!world.AddObject(&pipe, nullptr, &material))
+        return;
+    if (const std::vector<LiHandle>* made = ren_SolidFacePrimitives(&pipe))
+        for (LiHandle h : *made) {
+            if (material.KitMaterial() != nullptr)
+                LiPrimitiveSetMaterial(h, material.KitMaterial());
+            world.ApplyFlags(h, flags);
+        }
+}
+
+// What shows a line light: its pipe (a solid of the pipe subtype; another
+// solid there is logged and nothing of the light shows), else its source
+// curve's polyline at the curve's width, else the light's own polyline.
+VisibleShape LineLightShape(RenderWorld& world, LightClass& light, kelRenderMaterial* material,
+                            const RenderPrimitiveFlags& flags) {
+    VisibleShape shape;
+    EntData* pipe = nullptr;
+    if (link_FindChild(light.LinkHead(), LINK_SOLID_PIPE, 1, &pipe) && pipe != nullptr &&
+        pipe->Flags().DeleteState() == ENT_LIVE) {
+        if (pipe->Type() != ENT_SOLID || pipe->IsSubType(kPipeSolid) == 0)
+            LOGGER_Error("Invalid solid type while rendering curve light.", nullptr, -1);
+        else if (material != nullptr)
+            ShowPipe(world, *pipe, *material, flags);
+        return shape;
+    }
+    EntData* source = FirstLiveInput(light, LINK_LIGHT_CURVE);
+    if (source == nullptr) {
+        shape.keeper = &light;
+    } else if (ren_IsPolylineKind(source->Type()) && dynamic_cast<CurveClass*>(source) != nullptr) {
+        shape.keeper = source;
+        shape.lineWidth = ren_CurveLineWidth(std::fabs(source->Pen().GetWeight()));
+    }
+    return shape;
+}
+
+// What shows an area light: its source mesh, else (no source) the light's
+// own copy of its emitter; a solid or surface source shows itself. With
+// the luminous geometry on, the light's material wears the decals of its
+// source, in link order.
+VisibleShape AreaLightShape(LightClass& light, kelRenderMaterial* material) {
+    VisibleShape shape;
+    EntData* source = FirstLiveInput(light, LINK_LIGHT_SURFACE);
+    if (material != nullptr) {
+        material->ApplyDecal(nullptr);
+        EntData* child = nullptr;
+        for (int k = 1; source != nullptr && link_FindChild(source->LinkHead(), LINK_RENDER_DECAL, k, &child);
+             ++k)
+            if (auto* decal = dynamic_cast<kelRenderDecal*>(child);
+                decal != nullptr && decal->Flags().DeleteState() == ENT_LIVE && decal->Flags().shown)
+                material->ApplyDecal(decal);
+    }
+    if (source == nullptr)
+        shape.keeper = &light;
+    else if (source->Type() == ENT_MESH)
+        shape.keeper = source;
+    return shape;
 }
 
 // The sub-shader of a line or area light gets the light's fall-off and
@@ -151,8 +258,7 @@ bool RenderWorld::AddLineLight(double intensity, const Pt3D& colour, const float
     emissionSets_.push_back(emission);
     if (visible != nullptr) {
         if (*visible != 0) {
-            Remove(primitives_, *visible);
-            Remove(primitives3D_, *visible);
+            RemovePrimitive(*visible);
         }
         if (material != nullptr) {
             if (*visible == 0)
@@ -239,8 +345,7 @@ bool RenderWorld::AddAreaLight(double intensity, const Pt3D& colour, const FaceL
     emissionSets_.push_back(emission);
     if (visible != nullptr) {
         if (*visible != 0) {
-            Remove(primitives_, *visible);
-            Remove(primitives3D_, *visible);
+            RemovePrimitive(*visible);
         }
         if (material != nullptr) {
             if (*visible == 0)
@@ -347,15 +452,24 @@ bool RenderWorld::AddLightEntity(EntData* entity, double scale) {
         case LIGHT_LINE:
         case LIGHT_AREA: {
             // The light emits from its shape: the polyline of its points, or
-            // its emitter mesh. With its luminous geometry on, the shape also
-            // shows in the scene (kept on the light between renders).
+            // its emitter mesh. With its luminous geometry on, what it was
+            // made from shows in the scene in the light's material: a line
+            // light's pipe solid or source curve, an area light's source
+            // mesh, else a copy of the light's own shape kept on the light.
+            // With it off, the shape the light keeps is left out.
             kelRenderProps* props = nullptr;
             kelRenderMaterial* material =
                 d.emitterVisible ? LightMaterial(*this, *light, colour, &props) : nullptr;
-            auto visible = static_cast<LiHandle>(d.renderPrimitive);
+            const RenderPrimitiveFlags shapeFlags = LightShapeFlags(props);
+            VisibleShape shape = light->Kind() == LIGHT_LINE
+                                     ? LineLightShape(*this, *light, material, shapeFlags)
+                                     : AreaLightShape(*light, material);
+            std::intptr_t scratch = 0;
+            const std::intptr_t* slot = KeptSlot(shape.keeper, &scratch);
+            auto visible = static_cast<LiHandle>(slot != nullptr ? *slot : 0);
             if (visible != 0 && !Alive(visible)) {
                 visible = 0;
-                light->Data().renderPrimitive = 0;
+                Keep(shape.keeper, 0);
             }
             bool made = false;
             if (light->Kind() == LIGHT_LINE) {
@@ -366,21 +480,20 @@ bool RenderWorld::AddLightEntity(EntData* entity, double scale) {
                                                  static_cast<float>(p.z)});
                 }
                 made = AddLineLight(intensity, colour, points.data(), light->NumDefPts(), material,
-                                    material ? &visible : nullptr,
-                                    ren_CurveLineWidth(light->Pen().GetWeight()), &shader);
+                                    slot != nullptr ? &visible : nullptr, shape.lineWidth, &shader);
                 if (!made)
                     Failed("AddLineGoniometricLight() failed");
             } else {
-                made = AddAreaLight(intensity, colour, light->Mesh(), material, material ? &visible : nullptr,
-                                    &shader);
+                made = AddAreaLight(intensity, colour, light->Mesh(), material,
+                                    slot != nullptr ? &visible : nullptr, &shader);
                 if (!made)
                     Failed("AddAreaGoniometricLight() failed");
             }
             if (!made)
                 return false;
-            if (material != nullptr && visible != 0) {
-                light->Data().renderPrimitive = static_cast<std::intptr_t>(visible);
-                ApplyFlags(visible, LightShapeFlags(props));
+            if (slot != nullptr && material != nullptr && visible != 0) {
+                Keep(shape.keeper, static_cast<std::intptr_t>(visible));
+                ApplyFlags(visible, shapeFlags);
             }
             SetSubShader(*shader, light->Kind() == LIGHT_LINE ? "goniometric shader" : "area shader", fallOff,
                          d.shadows);

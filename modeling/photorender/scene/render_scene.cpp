@@ -148,11 +148,6 @@ std::vector<float> CurvePoints(EntData& curve) {
     return out;
 }
 
-bool IsPolylineKind(int32_t type) {
-    return type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
-           type == ENT_BSPL;
-}
-
 // The per-process folder of the pictures handed to the kit as image files.
 std::string PictureFile(const PictClass& picture) {
     static std::string folder;
@@ -648,6 +643,11 @@ int32_t ren_SortShadowCasters(std::vector<LiHandle>& list) {
     return static_cast<int32_t>(std::stable_partition(list.begin(), list.end(), caster) - list.begin());
 }
 
+bool ren_IsPolylineKind(int32_t type) {
+    return type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
+           type == ENT_BSPL;
+}
+
 Color8 ren_RenderColour(const Color8& entity) {
     if (entity == Color8(0, 0, 0))
         return Color8(16, 16, 16);
@@ -710,6 +710,12 @@ bool RenderWorld::_AddPrimitive(LiHandle primitive, kelRenderMaterial* material,
     if (cached)
         cachedPrimitives_.push_back(primitive);
     return true;
+}
+
+void RenderWorld::RemovePrimitive(LiHandle primitive) {
+    primitives_.erase(std::remove(primitives_.begin(), primitives_.end(), primitive), primitives_.end());
+    primitives3D_.erase(std::remove(primitives3D_.begin(), primitives3D_.end(), primitive),
+                        primitives3D_.end());
 }
 
 bool RenderWorld::AddObject(EntData* entity, kelProgressDlgC* progress, kelRenderMaterial* material) {
@@ -789,7 +795,7 @@ bool RenderWorld::AddEntityPrimitives(EntData* entity, kelRenderMaterial* materi
     }
     const int32_t type = entity->Type();
     const int16_t renderClass = ren_EntityRenderClass(entity);
-    const bool polyline = IsPolylineKind(type);
+    const bool polyline = ren_IsPolylineKind(type);
     if (type != ENT_MESH && type != ENT_ASURF && type != ENT_SOLID && type != ENT_PICT && !polyline)
         return false;
 

@@ -12,6 +12,11 @@
 // of its faces change, or ren_ReleaseSolidPrimitives. Kernel surfaces are
 // built from their kept facets at every render.
 //
+// A line or area light whose luminous geometry is on shows what it was made
+// from in its own material: a line light its pipe solid's meshes, else its
+// source curve's kept polyline, an area light its source mesh's kept mesh;
+// without a source the light keeps a copy of its emitting shape itself.
+//
 // A primitive still used by a running render stays alive in the kit until the
 // render ends (the kit's list holds its reference).
 #pragma once
@@ -44,6 +49,10 @@ void ren_ClearModelDecals();
 // Puts the shadow casters (not backdrops, casting shadows) first; answers
 // how many there are.
 int32_t ren_SortShadowCasters(std::vector<LiHandle>& list);
+
+// Lines, circles, ellipses, modeller curves and B-splines: the kinds a scene
+// shows as polylines.
+bool ren_IsPolylineKind(int32_t type);
 
 // The colour an object-colour material takes from an entity: its colour, pure
 // black lifted to (16, 16, 16) so that it still shades.

@@ -134,6 +134,10 @@ class RenderWorld {
     // of the 3D primitives. The material's kit material is set on it.
     bool AddPrimitive(LiHandle primitive, kelRenderMaterial* material, bool is3D);
 
+    // Takes a primitive out of both lists (nothing when it is in neither);
+    // the world no longer destroys it, so it must be one an entity keeps.
+    void RemovePrimitive(LiHandle primitive);
+
     // Shadow cast, shadow receive, sidedness and backdrop on a primitive.
     void ApplyFlags(LiHandle primitive, const RenderPrimitiveFlags& flags) const;
 
