@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/slider.h"
@@ -290,6 +292,54 @@ TEST_F(RenderSettingsDialogs, AChangeMakesTheCustomPresetCurrentAndOkWritesIt) {
     IniFile ini(renderpreset_FilePath(), false);
     EXPECT_EQ(ini.GetUINT32(custom_.c_str(), "max_ray_bounces", 0), 5u);
     EXPECT_EQ(ini.GetUINT32("Studio", "max_ray_bounces", 0), 8u);
+}
+
+// One key table gives one default a key: a section that holds a single key
+// reads the same record in the window and in the render world, whether the
+// world starts on the custom preset or loads the preset by name.
+TEST_F(RenderSettingsDialogs, ASectionWithOneKeyReadsTheSameInTheWindowAndTheRenderWorld) {
+    struct Case {
+        const char* line;
+        std::function<void(RenderPresetValues&)> set;
+    };
+    const Case cases[] = {
+        {"sample_cutoff=0.5", [](RenderPresetValues& v) { v.sample_cutoff = 0.5; }},
+        {"transparent_shadows=FALSE", [](RenderPresetValues& v) { v.transparent_shadows = false; }},
+        {"use_clip=TRUE", [](RenderPresetValues& v) { v.use_clip = true; }},
+        {"AutoClip=FALSE", [](RenderPresetValues& v) { v.use_clip = true; }},
+        {"clip_far=50", [](RenderPresetValues& v) { v.clip_far = 50; }},
+        {"use_materials_for_rendering=TRUE",
+         [](RenderPresetValues& v) { v.use_materials_for_rendering = true; }},
+        {"use_ambient_light=TRUE", [](RenderPresetValues& v) { v.use_ambient_light = true; }},
+        {"ambient_light_intensity=0.7", [](RenderPresetValues& v) { v.ambient_light_intensity = 0.7; }},
+        {"ambient_light_color=0,0,255",
+         [](RenderPresetValues& v) { v.ambient_light_color[0] = v.ambient_light_color[1] = 0; }},
+        {"global_max_reflections=4", [](RenderPresetValues& v) { v.global_max_reflections = 4; }},
+        {"max_ray_bounces=9", [](RenderPresetValues& v) { v.max_ray_bounces = 9; }},
+    };
+    const uint8_t held[3] = {10, 20, 255};
+    for (const Case& c : cases) {
+        PutPresets(std::string("[One]\n") + c.line + "\n[" + custom_ + "]\n" + c.line + "\n");
+        RenderPresetValues expected;
+        std::copy(held, held + 3, expected.ambient_light_color);
+        c.set(expected);
+        EXPECT_FALSE(expected == RenderPresetValues()) << c.line;
+
+        kelRenSettingsDlgC d(0, DLG_MODAL);
+        d.SetAmbientColor(Color8(held[0], held[1], held[2]));
+        Open(d, "One");
+        EXPECT_TRUE(d.Record().values == expected) << "the window, " << c.line;
+
+        RenderWorld::SetAmbientLightColour(held);
+        RenderWorld world;
+        RenderSettingsRecord fromWorld;
+        rensettings_FromWorld(world, &fromWorld);
+        EXPECT_TRUE(fromWorld.values == expected) << "a new world on the custom preset, " << c.line;
+        RenderWorld::SetAmbientLightColour(held);
+        ASSERT_TRUE(world.LoadPreset("One"));
+        rensettings_FromWorld(world, &fromWorld);
+        EXPECT_TRUE(fromWorld.values == expected) << "the world loading the preset, " << c.line;
+    }
 }
 
 TEST_F(RenderSettingsDialogs, TheModelSwitchesActAtOnceAndStayAfterCancel) {
