@@ -5,7 +5,10 @@
 // What holds: the OK rule (cut-off, clipping in parallel and perspective
 // views, oversampling also while disabled, bounces typed negative); any
 // change makes the custom preset current and OK writes it, OK on an untouched
-// named preset writes nothing; the model switches act at once and stay after
+// named preset writes nothing; the Render menu's command hands the confirmed
+// preset's name and values to the render world and the render options, and
+// nothing after Cancel; a section holding one key reads the same in the
+// window and the render world; the model switches act at once and stay after
 // Cancel, each change marking its Render menu item; the ambient colour from
 // the list or the system chooser (Cancel keeps the choice); the preset
 // buttons' enabling; names refused by the name dialog, with the reason shown; the
@@ -340,6 +343,50 @@ TEST_F(RenderSettingsDialogs, ASectionWithOneKeyReadsTheSameInTheWindowAndTheRen
         rensettings_FromWorld(world, &fromWorld);
         EXPECT_TRUE(fromWorld.values == expected) << "the world loading the preset, " << c.line;
     }
+}
+
+// The Render menu's command on the main render world: OK on the untouched
+// named preset hands its name to the world and the render options and writes
+// nothing; a change hands over the custom preset with the new values; Cancel
+// hands over nothing.
+TEST_F(RenderSettingsDialogs, TheCommandHandsTheConfirmedPresetToTheWorldAndTheRenderOptions) {
+    PutPresets("[Studio]\nmax_ray_bounces=8\n");
+    render_CreateOptions();
+    RenderWorld world;
+    RenderWorld* savedWorld = REN2_pRenderWorld;
+    REN2_pRenderWorld = &world;
+    ASSERT_TRUE(world.LoadPreset("Studio"));
+    const std::string before = Presets();
+
+    WhenOpen<kelRenSettingsDlgC>([](kelRenSettingsDlgC& d) { Push(d, KEL_ID_OK); });
+    EXPECT_EQ(RenderSettings_Run(), 1);
+    EXPECT_EQ(Presets(), before) << "OK on an untouched named preset writes nothing";
+    EXPECT_EQ(world.PresetName(), "Studio");
+    EXPECT_EQ(gRenderOptions->renderPreset, "Studio");
+    EXPECT_EQ(world.Options().maxRayBounces, 8u);
+
+    WhenOpen<kelRenSettingsDlgC>([](kelRenSettingsDlgC& d) {
+        Enter(d, RENSET_BOUNCES, "5");
+        Push(d, KEL_ID_CANCEL);
+    });
+    EXPECT_EQ(RenderSettings_Run(), 1);
+    EXPECT_EQ(world.Options().maxRayBounces, 8u) << "Cancel hands nothing over";
+    EXPECT_EQ(Presets(), before) << "Cancel writes nothing";
+
+    WhenOpen<kelRenSettingsDlgC>([](kelRenSettingsDlgC& d) {
+        Enter(d, RENSET_BOUNCES, "5");
+        Push(d, KEL_ID_OK);
+    });
+    EXPECT_EQ(RenderSettings_Run(), 1);
+    EXPECT_EQ(world.Options().maxRayBounces, 5u);
+    EXPECT_EQ(world.PresetName(), custom_);
+    EXPECT_EQ(gRenderOptions->renderPreset, custom_);
+    IniFile ini(renderpreset_FilePath(), false);
+    EXPECT_EQ(ini.GetUINT32(custom_.c_str(), "max_ray_bounces", 0), 5u);
+    EXPECT_EQ(ini.GetUINT32("Studio", "max_ray_bounces", 0), 8u);
+
+    REN2_pRenderWorld = savedWorld;
+    render_DestroyOptions();
 }
 
 TEST_F(RenderSettingsDialogs, TheModelSwitchesActAtOnceAndStayAfterCancel) {
