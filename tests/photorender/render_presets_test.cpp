@@ -45,7 +45,7 @@ TEST_F(RenderPresetsTest, ASectionWithOneKeyReadsTheDefaultsForTheRest) {
     IniFile ini(renderpreset_FilePath(), false);
     RenderPresetValues read;
     read.max_ray_bounces = 99;
-    ASSERT_TRUE(ReadPreset(ini, "Half", RenderPresetValues(), &read));
+    ASSERT_TRUE(ReadPreset(ini, "Half", &read));
     RenderPresetValues expected;
     expected.sample_cutoff = 0.5;
     EXPECT_TRUE(read == expected);
@@ -57,7 +57,7 @@ TEST_F(RenderPresetsTest, ASectionWithOneKeyReadsTheDefaultsForTheRest) {
     EXPECT_EQ(read.max_ray_bounces, 6u);
     EXPECT_DOUBLE_EQ(read.max_ray_contribution, 5.0);
     EXPECT_FALSE(read.use_clip);
-    EXPECT_FALSE(ReadPreset(ini, "Missing", RenderPresetValues(), &read));
+    EXPECT_FALSE(ReadPreset(ini, "Missing", &read));
 }
 
 TEST_F(RenderPresetsTest, TheFactorySectionTakesTheContributionUnderItsKitNameOnly) {
@@ -76,7 +76,7 @@ TEST_F(RenderPresetsTest, TheFactorySectionTakesTheContributionUnderItsKitNameOn
         IniFile_FlushAll();
         IniFile ini(renderpreset_FactoryFilePath(), false);
         RenderPresetValues read;
-        ReadFactoryPreset(ini, RenderPresetValues(), &read);
+        ReadFactoryPreset(ini, &read);
         EXPECT_DOUBLE_EQ(read.max_ray_contribution, c.contribution) << c.section;
         EXPECT_EQ(read.max_ray_bounces, c.bounces) << c.section;
         EXPECT_FALSE(read.use_ambient_light) << "the ambient light is not a factory key";
@@ -125,7 +125,7 @@ TEST_F(RenderPresetsTest, EveryKeyWrittenReadsBackAndTheClipSwitchIsReadFromEith
     {
         IniFile ini(renderpreset_FilePath(), false);
         RenderPresetValues read;
-        ASSERT_TRUE(ReadPreset(ini, "Studio", RenderPresetValues(), &read));
+        ASSERT_TRUE(ReadPreset(ini, "Studio", &read));
         EXPECT_TRUE(read == written);
     }
 
@@ -139,7 +139,7 @@ TEST_F(RenderPresetsTest, EveryKeyWrittenReadsBackAndTheClipSwitchIsReadFromEith
         IniFile_FlushAll();
         IniFile again(renderpreset_FilePath(), false);
         RenderPresetValues v;
-        ReadPreset(again, "S", RenderPresetValues(), &v);
+        ReadPreset(again, "S", &v);
         EXPECT_EQ(v.use_clip, c.clip) << c.section;
     }
 }
@@ -150,7 +150,7 @@ TEST_F(RenderPresetsTest, SectionsComeSortedAndADamagedValueReadsItsDefaultWithO
     EXPECT_EQ(renderpreset_SectionNames(ini), (std::vector<std::string>{"a", "b", "c"}));
     LogCapture log;
     RenderPresetValues v;
-    ReadPreset(ini, "a", RenderPresetValues(), &v);
+    ReadPreset(ini, "a", &v);
     EXPECT_DOUBLE_EQ(v.sample_cutoff, 0.1);
     EXPECT_EQ(v.max_ray_bounces, 6u);
     std::size_t warnings = 0;

@@ -312,24 +312,29 @@ TEST_F(RenderWorldTest, CopyrightTextJoinsHolderAndOrganisationCutAt64) {
 
 // ---- Settings ----
 
+// The defaults are the preset key table's, the ones the render settings
+// window reads too: the ambient light and the materials off, transparent
+// shadows on, clipping automatic.
 TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbientTurnsItOff) {
     RenderWorld world;
     const RenderWorld::RenderOptions& o = world.Options();
-    EXPECT_EQ(o.useAmbientLight, 1);
+    EXPECT_EQ(o.useAmbientLight, 0);
+    EXPECT_EQ(world.UseMaterials(), 0);
     EXPECT_EQ(o.globalMaxReflections, 16);
     EXPECT_DOUBLE_EQ(o.sampleCutoff, 0.1);
     EXPECT_EQ(o.autoClip, 1);
-    EXPECT_EQ(o.transparentShadows, 0);
+    EXPECT_EQ(o.transparentShadows, 1);
     EXPECT_EQ(o.maxRayBounces, 6u);
     EXPECT_EQ(world.GetProjection(), 2) << "\"UsePerspective\" missing reads false";
     EXPECT_EQ(world.GetImageType(), 19);
 
     Put(kPresets,
-        "[Bright]\nsample_cutoff=0.5\nuse_materials_for_rendering=FALSE\n[Damaged]\nsample_cutoff=abc\n");
+        "[Bright]\nsample_cutoff=0.5\nuse_materials_for_rendering=TRUE\n[Damaged]\nsample_cutoff=abc\n");
+    world.Options().useAmbientLight = 1;
     EXPECT_TRUE(world.LoadPreset("Bright"));
     EXPECT_EQ(world.Options().useAmbientLight, 0);
     EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.5);
-    EXPECT_EQ(world.UseMaterials(), 0);
+    EXPECT_EQ(world.UseMaterials(), 1);
     EXPECT_EQ(world.PresetName(), "Bright");
     LogCapture log;
     EXPECT_TRUE(world.LoadPreset("Damaged"));
@@ -480,7 +485,7 @@ TEST_F(RenderWorldTest, APresetWrittenByTheKeyTableReadsTheSameThroughBothReader
     IniFile_FlushAll();
     IniFile ini(renderpreset_FilePath(), false);
     RenderPresetValues read;
-    ASSERT_TRUE(ReadPreset(ini, "Studio", RenderPresetValues(), &read));
+    ASSERT_TRUE(ReadPreset(ini, "Studio", &read));
     EXPECT_TRUE(read == written);
 
     RenderWorld world;

@@ -25,7 +25,7 @@ RenderSettingsRecord* rensettings_Record() {
 void rensettings_Load() {
     auto record = std::make_unique<RenderSettingsRecord>();
     IniFile ini(renderpreset_FilePath(), false);
-    ReadPreset(ini, rensettings_CustomPresetName().c_str(), RenderPresetValues(), &record->values);
+    ReadPreset(ini, rensettings_CustomPresetName().c_str(), &record->values);
     g_record = std::move(record);
 }
 

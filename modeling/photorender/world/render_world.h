@@ -51,7 +51,9 @@ static_assert(sizeof(RenderFacet) == 40, "a facet record is ten 32-bit integers"
 
 class RenderWorld {
   public:
-    // The ray-tracing options of a render.
+    // The ray-tracing options of a render. Every world's construction reads
+    // them from a preset section, a key the section leaves out taking the
+    // presets' key table default; the values here only stand before that.
     struct RenderOptions {
         int16_t allowShadows = 0;
         uint16_t globalMaxReflections = 16;

@@ -41,17 +41,14 @@ std::string DefaultPresetName() {
     return name;
 }
 
-// Reads the world's options from one preset section; a preset chosen by name
-// also gives the use-materials flag and has the ambient light off by default.
-void ReadWorldPreset(IniFile& ini, const std::string& section, bool chosen, RenderWorld::RenderOptions* o,
+// Reads the world's options from one preset section through the presets' key
+// table, so a key the section leaves out reads as it does in the render
+// settings window; the ambient colour stays when the section gives none.
+void ReadWorldPreset(IniFile& ini, const std::string& section, RenderWorld::RenderOptions* o,
                      int16_t* featureFollow, int16_t* useMaterials) {
-    RenderPresetValues defaults;
-    defaults.transparent_shadows = false;
-    defaults.use_materials_for_rendering = true;
-    defaults.use_ambient_light = !chosen;
-    RenderWorld::GetAmbientLightColour(defaults.ambient_light_color);
-    RenderPresetValues v = defaults;
-    ReadPreset(ini, section.c_str(), defaults, &v);
+    RenderPresetValues v;
+    RenderWorld::GetAmbientLightColour(v.ambient_light_color);
+    ReadPreset(ini, section.c_str(), &v);
     o->globalMaxReflections = v.global_max_reflections;
     *featureFollow = v.feature_follow;
     o->sampleCutoff = v.sample_cutoff;
@@ -77,8 +74,7 @@ void ReadWorldPreset(IniFile& ini, const std::string& section, bool chosen, Rend
     o->overrideGlobalBounces = v.override_global_bounces;
     o->maxReflections = v.max_reflections;
     o->maxRefractions = v.max_refractions;
-    if (chosen)
-        *useMaterials = v.use_materials_for_rendering;
+    *useMaterials = v.use_materials_for_rendering;
 }
 
 const char* const kModeSections[] = {
@@ -131,7 +127,7 @@ void RenderWorld::LoadSettings() {
     }
     IniFile presets(renderpreset_FilePath(), false);
     NoteDamaged(presets, "RenderPresets.ini");
-    ReadWorldPreset(presets, presetName_.empty() ? DefaultPresetName() : presetName_, false, options_.get(),
+    ReadWorldPreset(presets, presetName_.empty() ? DefaultPresetName() : presetName_, options_.get(),
                     &featureFollow_, &useMaterials_);
 }
 
@@ -139,7 +135,7 @@ bool RenderWorld::LoadPreset(const std::string& name) {
     presetName_ = name;
     IniFile presets(renderpreset_FilePath(), false);
     NoteDamaged(presets, "RenderPresets.ini");
-    ReadWorldPreset(presets, name, true, options_.get(), &featureFollow_, &useMaterials_);
+    ReadWorldPreset(presets, name, options_.get(), &featureFollow_, &useMaterials_);
     // The preset's model-wide switches (environment map, sun, wireframe) go
     // to the current model's render settings, made when missing.
     // A preset that does not name a switch leaves the model's as it is.

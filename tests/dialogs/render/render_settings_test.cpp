@@ -5,7 +5,10 @@
 // What holds: the OK rule (cut-off, clipping in parallel and perspective
 // views, oversampling also while disabled, bounces typed negative); any
 // change makes the custom preset current and OK writes it, OK on an untouched
-// named preset writes nothing; the model switches act at once and stay after
+// named preset writes nothing; the Render menu's command hands the confirmed
+// preset's name and values to the render world and the render options, and
+// nothing after Cancel; a section holding one key reads the same in the
+// window and the render world; the model switches act at once and stay after
 // Cancel, each change marking its Render menu item; the ambient colour from
 // the list or the system chooser (Cancel keeps the choice); the preset
 // buttons' enabling; names refused by the name dialog, with the reason shown; the
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +39,7 @@
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/world/render_system.h"
+#include "modeling/photorender/world/render_world.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/slider.h"
@@ -290,6 +295,98 @@ TEST_F(RenderSettingsDialogs, AChangeMakesTheCustomPresetCurrentAndOkWritesIt) {
     IniFile ini(renderpreset_FilePath(), false);
     EXPECT_EQ(ini.GetUINT32(custom_.c_str(), "max_ray_bounces", 0), 5u);
     EXPECT_EQ(ini.GetUINT32("Studio", "max_ray_bounces", 0), 8u);
+}
+
+// One key table gives one default a key: a section that holds a single key
+// reads the same record in the window and in the render world, whether the
+// world starts on the custom preset or loads the preset by name.
+TEST_F(RenderSettingsDialogs, ASectionWithOneKeyReadsTheSameInTheWindowAndTheRenderWorld) {
+    struct Case {
+        const char* line;
+        std::function<void(RenderPresetValues&)> set;
+    };
+    const Case cases[] = {
+        {"sample_cutoff=0.5", [](RenderPresetValues& v) { v.sample_cutoff = 0.5; }},
+        {"transparent_shadows=FALSE", [](RenderPresetValues& v) { v.transparent_shadows = false; }},
+        {"use_clip=TRUE", [](RenderPresetValues& v) { v.use_clip = true; }},
+        {"AutoClip=FALSE", [](RenderPresetValues& v) { v.use_clip = true; }},
+        {"clip_far=50", [](RenderPresetValues& v) { v.clip_far = 50; }},
+        {"use_materials_for_rendering=TRUE",
+         [](RenderPresetValues& v) { v.use_materials_for_rendering = true; }},
+        {"use_ambient_light=TRUE", [](RenderPresetValues& v) { v.use_ambient_light = true; }},
+        {"ambient_light_intensity=0.7", [](RenderPresetValues& v) { v.ambient_light_intensity = 0.7; }},
+        {"ambient_light_color=0,0,255",
+         [](RenderPresetValues& v) { v.ambient_light_color[0] = v.ambient_light_color[1] = 0; }},
+        {"global_max_reflections=4", [](RenderPresetValues& v) { v.global_max_reflections = 4; }},
+        {"max_ray_bounces=9", [](RenderPresetValues& v) { v.max_ray_bounces = 9; }},
+    };
+    const uint8_t held[3] = {10, 20, 255};
+    for (const Case& c : cases) {
+        PutPresets(std::string("[One]\n") + c.line + "\n[" + custom_ + "]\n" + c.line + "\n");
+        RenderPresetValues expected;
+        std::copy(held, held + 3, expected.ambient_light_color);
+        c.set(expected);
+        EXPECT_FALSE(expected == RenderPresetValues()) << c.line;
+
+        kelRenSettingsDlgC d(0, DLG_MODAL);
+        d.SetAmbientColor(Color8(held[0], held[1], held[2]));
+        Open(d, "One");
+        EXPECT_TRUE(d.Record().values == expected) << "the window, " << c.line;
+
+        RenderWorld::SetAmbientLightColour(held);
+        RenderWorld world;
+        RenderSettingsRecord fromWorld;
+        rensettings_FromWorld(world, &fromWorld);
+        EXPECT_TRUE(fromWorld.values == expected) << "a new world on the custom preset, " << c.line;
+        RenderWorld::SetAmbientLightColour(held);
+        ASSERT_TRUE(world.LoadPreset("One"));
+        rensettings_FromWorld(world, &fromWorld);
+        EXPECT_TRUE(fromWorld.values == expected) << "the world loading the preset, " << c.line;
+    }
+}
+
+// The Render menu's command on the main render world: OK on the untouched
+// named preset hands its name to the world and the render options and writes
+// nothing; a change hands over the custom preset with the new values; Cancel
+// hands over nothing.
+TEST_F(RenderSettingsDialogs, TheCommandHandsTheConfirmedPresetToTheWorldAndTheRenderOptions) {
+    PutPresets("[Studio]\nmax_ray_bounces=8\n");
+    render_CreateOptions();
+    RenderWorld world;
+    RenderWorld* savedWorld = REN2_pRenderWorld;
+    REN2_pRenderWorld = &world;
+    ASSERT_TRUE(world.LoadPreset("Studio"));
+    const std::string before = Presets();
+
+    WhenOpen<kelRenSettingsDlgC>([](kelRenSettingsDlgC& d) { Push(d, KEL_ID_OK); });
+    EXPECT_EQ(RenderSettings_Run(), 1);
+    EXPECT_EQ(Presets(), before) << "OK on an untouched named preset writes nothing";
+    EXPECT_EQ(world.PresetName(), "Studio");
+    EXPECT_EQ(gRenderOptions->renderPreset, "Studio");
+    EXPECT_EQ(world.Options().maxRayBounces, 8u);
+
+    WhenOpen<kelRenSettingsDlgC>([](kelRenSettingsDlgC& d) {
+        Enter(d, RENSET_BOUNCES, "5");
+        Push(d, KEL_ID_CANCEL);
+    });
+    EXPECT_EQ(RenderSettings_Run(), 1);
+    EXPECT_EQ(world.Options().maxRayBounces, 8u) << "Cancel hands nothing over";
+    EXPECT_EQ(Presets(), before) << "Cancel writes nothing";
+
+    WhenOpen<kelRenSettingsDlgC>([](kelRenSettingsDlgC& d) {
+        Enter(d, RENSET_BOUNCES, "5");
+        Push(d, KEL_ID_OK);
+    });
+    EXPECT_EQ(RenderSettings_Run(), 1);
+    EXPECT_EQ(world.Options().maxRayBounces, 5u);
+    EXPECT_EQ(world.PresetName(), custom_);
+    EXPECT_EQ(gRenderOptions->renderPreset, custom_);
+    IniFile ini(renderpreset_FilePath(), false);
+    EXPECT_EQ(ini.GetUINT32(custom_.c_str(), "max_ray_bounces", 0), 5u);
+    EXPECT_EQ(ini.GetUINT32("Studio", "max_ray_bounces", 0), 8u);
+
+    REN2_pRenderWorld = savedWorld;
+    render_DestroyOptions();
 }
 
 TEST_F(RenderSettingsDialogs, TheModelSwitchesActAtOnceAndStayAfterCancel) {

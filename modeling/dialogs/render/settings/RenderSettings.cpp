@@ -268,10 +268,7 @@ Color8 kelRenSettingsDlgC::GetAmbientColor() const {
 
 bool kelRenSettingsDlgC::ReadPreset(const std::string& name) {
     IniFile ini(renderpreset_FilePath(), true);
-    RenderPresetValues defaults;
-    std::copy(record_.values.ambient_light_color, record_.values.ambient_light_color + 3,
-              defaults.ambient_light_color);
-    const bool found = ::ReadPreset(ini, name.c_str(), defaults, &record_.values);
+    const bool found = ::ReadPreset(ini, name.c_str(), &record_.values);
     if (!ini.IsIntact())
         LOGGER_Warning(
             "RenderPresets.ini could not be read whole; the render settings it does not give take "
@@ -297,7 +294,7 @@ void kelRenSettingsDlgC::FillPresetList() {
 void kelRenSettingsDlgC::LoadFactoryDefaults() {
     {
         IniFile ini(renderpreset_FactoryFilePath(), false);
-        ReadFactoryPreset(ini, RenderPresetValues(), &record_.values);
+        ReadFactoryPreset(ini, &record_.values);
     }
     for (RenderModelSwitch which :
          {RenderModelSwitch::sunLight, RenderModelSwitch::environmentMap, RenderModelSwitch::wireframe})
