@@ -10,7 +10,8 @@ namespace {
 class ProgramRenderDialogs : public RenderDialogPort {
   public:
     // The render material dialog's two faces.
-    int16_t RunMaterialFace(kelRenderMaterial* material, EntData* entity, uint32_t help, uint32_t flags) override {
+    int16_t RunMaterialFace(kelRenderMaterial* material, EntData* entity, uint32_t help,
+                            uint32_t flags) override {
         kelRenderMaterialDlgC dialog(material, entity, nullptr, static_cast<int32_t>(help), flags);
         return dialog.DoModal() == 1 ? 1 : 0;
     }

@@ -277,13 +277,14 @@ int16_t RENU_EditEntityMaterial(EntData* entity) {
     // history and the document's changed mark as they were.
     kelRenderMaterial edited(*material);
     editobject_Port().Show(-5);
-    const int16_t result = renderdialog_Port().RunMaterialFace(&edited, material->IsWholeEntity() ? owner : nullptr,
-                                                               0, kMaterialDialogFlags);
+    const int16_t result = renderdialog_Port().RunMaterialFace(
+        &edited, material->IsWholeEntity() ? owner : nullptr, 0, kMaterialDialogFlags);
     editobject_Port().Show(-4);
     if (result != 1)
         return 0;
     UndoList* history = undo_GetCurrent();
-    const bool own = history && !history->IsOpen() && history->InitList(IString_Text(kTextEditMaterial).c_str(), 1) != 0;
+    const bool own =
+        history && !history->IsOpen() && history->InitList(IString_Text(kTextEditMaterial).c_str(), 1) != 0;
     props->Undo(UNDO_MISC_DATA, 0);
     *material = edited;
     material->PreviewSettings().SetShape(edited.PreviewSettings().GetShape());

@@ -1,11 +1,11 @@
 // Pictures imported into a data folder (see image_import.h).
 #include "modeling/dialogs/render/material/image_import.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "modeling/base/filemgr_lists.h"
 #include "modeling/base/filespecs.h"
@@ -48,12 +48,13 @@ bool AskDefault(int16_t fileType, std::string* path) {
 bool NameOk(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos)
         return false;
-    return std::none_of(name.begin(), name.end(), [](unsigned char c) { return c == '/' || c == '\\' || c < 32; });
+    return std::none_of(name.begin(), name.end(),
+                        [](unsigned char c) { return c == '/' || c == '\\' || c < 32; });
 }
 
 void Tell(uint32_t head, const std::string& source, const std::string& target, const char* title) {
-    const std::string text = IString_Text(head) + "\n\n" + IString_Text(mattext::kFrom) + "\n" + source + "\n\n" +
-                             IString_Text(mattext::kTo) + "\n" + target;
+    const std::string text = IString_Text(head) + "\n\n" + IString_Text(mattext::kFrom) + "\n" + source +
+                             "\n\n" + IString_Text(mattext::kTo) + "\n" + target;
     msgbox_Run(text.c_str(), title, 1);
 }
 
@@ -71,7 +72,8 @@ bool CopyOver(const fs::path& source, const fs::path& target) {
     const fs::path temporary(pattern);
     bool ok = fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
     if (ok) {
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        error);
         // A read-only file of the same name is replaced all the same.
         if (fs::exists(target, error))
             fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
@@ -88,8 +90,8 @@ bool CopyOver(const fs::path& source, const fs::path& target) {
 const std::vector<std::string>& imageimport_Extensions(bool longList) {
     static const std::vector<std::string> table = {
         "bmp", "jpg", "jpe", "jpeg", "lwi", "tif", "tiff", "tga",  // the short list, then the long one's rest
-        "png", "pbm", "pgm", "ppm", "xbm", "xpm", "gif", "hdr", "ico", "wbmp", "cut", "g3", "iff", "lbm",
-        "jng", "koa", "mng", "pcd", "pcx", "psd", "ras", "sgi"};
+        "png", "pbm", "pgm", "ppm",  "xbm", "xpm", "gif",  "hdr", "ico", "wbmp", "cut",
+        "g3",  "iff", "lbm", "jng",  "koa", "mng", "pcd",  "pcx", "psd", "ras",  "sgi"};
     static const std::vector<std::string> shortList(table.begin(), table.begin() + kShortCount);
     return longList ? table : shortList;
 }

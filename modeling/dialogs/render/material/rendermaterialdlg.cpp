@@ -1,10 +1,10 @@
 // The render material dialog (see rendermaterialdlg.h).
 #include "modeling/dialogs/render/material/rendermaterialdlg.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
@@ -109,7 +109,8 @@ kelRenderMaterialDlgC::kelRenderMaterialDlgC(kelRenderMaterial* material, EntDat
     BuildControls();
     classes_->ResetContent();
     const bool decal = entity != nullptr && entity->Type() == kDecal;
-    for (const ShaderClassId id : decal ? std::vector<ShaderClassId>{4, 2} : std::vector<ShaderClassId>{1, 4, 2, 3, 5})
+    for (const ShaderClassId id :
+         decal ? std::vector<ShaderClassId>{4, 2} : std::vector<ShaderClassId>{1, 4, 2, 3, 5})
         classes_->AddString(kelShader::ClassIdToName(id));
     if (material != nullptr) {
         material->ApplyDecal(nullptr);
@@ -171,16 +172,19 @@ void kelRenderMaterialDlgC::BuildControls() {
     classes_ = add(new kelDropDownControl(this, MATDLG_CLASS, 0, R(83, 4, 183, 173)));
     add(new kelCheckBtnControl(this, MATDLG_OBJECT_COLOUR, 0, Text(mattext::kObjectColour).c_str(),
                                R(191, 8, 367, 24)));
-    add(new kelGroupControl(this, MATDLG_SHADER_FRAME, 0, Text(mattext::kShaderFrame).c_str(), R(4, 30, 151, 217)));
+    add(new kelGroupControl(this, MATDLG_SHADER_FRAME, 0, Text(mattext::kShaderFrame).c_str(),
+                            R(4, 30, 151, 217)));
     shaders_ = add(new kelListControl(this, MATDLG_SHADERS, 0, R(10, 46, 145, 212), 0));
     add(new kelGroupControl(this, MATDLG_ARGUMENT_FRAME, 0, Text(mattext::kArgumentFrame).c_str(),
                             R(157, 30, 303, 217)));
     arguments_ = add(new kelListControl(this, MATDLG_ARGUMENTS, 0, R(163, 46, 297, 212), 0));
-    add(new kelGroupControl(this, MATDLG_PAGE_FRAME, 0, Text(mattext::kPageFrame).c_str(), R(309, 30, 456, 217)));
+    add(new kelGroupControl(this, MATDLG_PAGE_FRAME, 0, Text(mattext::kPageFrame).c_str(),
+                            R(309, 30, 456, 217)));
     add(new kelGroupControl(this, MATDLG_PREVIEW_FRAME, 0, Text(mattext::kPreviewFrame).c_str(),
                             R(462, 30, 646, 264)));
     shapes_ = add(new kelDropDownControl(this, MATDLG_SHAPE, 0, R(471, 46, 637, 212)));
-    add(new kelCheckBtnControl(this, MATDLG_AUTO_UPDATE, 0, Text(mattext::kAutoUpdate).c_str(), R(494, 192, 548, 208)));
+    add(new kelCheckBtnControl(this, MATDLG_AUTO_UPDATE, 0, Text(mattext::kAutoUpdate).c_str(),
+                               R(494, 192, 548, 208)));
     add(new kelCheckBtnControl(this, MATDLG_RENDER_IN_VIEW, 0, Text(mattext::kRenderInView).c_str(),
                                R(494, 217, 618, 233)));
     qualities_ = add(new kelDropDownControl(this, MATDLG_QUALITY, 0, R(471, 238, 637, 396)));
@@ -188,7 +192,8 @@ void kelRenderMaterialDlgC::BuildControls() {
     add(new kelTextControl(this, MATDLG_HELP, 0, "Help text goes here", R(8, 226, 415, 239)));
     add(new kelPushBtnControl(this, KEL_ID_OK, 0, Text(mattext::kOk).c_str(), R(466, 275, 541, 297)));
     add(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(mattext::kCancel).c_str(), R(552, 275, 626, 297)));
-    for (const uint32_t shape : {mattext::kCone, mattext::kCube, mattext::kCylinder, mattext::kFlat, mattext::kSphere})
+    for (const uint32_t shape :
+         {mattext::kCone, mattext::kCube, mattext::kCylinder, mattext::kFlat, mattext::kSphere})
         shapes_->AddString(Text(shape).c_str());
     const bool entityShape =
         entity_ != nullptr && entity_->Type() != kRenderProps && entity_->Type() != kLight;
@@ -229,8 +234,8 @@ void kelRenderMaterialDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             kelDialog::HandleEvent(controlId, event);
             if (image_ && image_->HasImage())
                 image_->DrawInControl(this,
-                                      RenderRect{MATDLG_PREVIEW_LEFT, MATDLG_PREVIEW_TOP, MATDLG_PREVIEW_RIGHT,
-                                                 MATDLG_PREVIEW_BOTTOM},
+                                      RenderRect{MATDLG_PREVIEW_LEFT, MATDLG_PREVIEW_TOP,
+                                                 MATDLG_PREVIEW_RIGHT, MATDLG_PREVIEW_BOTTOM},
                                       false);
             if (page_ != nullptr)
                 page_->HandleControlEvent(controlId, event);
@@ -324,8 +329,8 @@ bool kelRenderMaterialDlgC::IsChecked(int32_t id) {
 
 void kelRenderMaterialDlgC::Initialise() {
     classes_->SetCurSel(0);
-    const bool ownShape = entity_ == nullptr || entity_->Type() == kRenderProps || entity_->Type() == kLight ||
-                          entity_->Type() == kDecal;
+    const bool ownShape = entity_ == nullptr || entity_->Type() == kRenderProps ||
+                          entity_->Type() == kLight || entity_->Type() == kDecal;
     if (ownShape || !shapes_->SelectString(Text(mattext::kEntity).c_str()))
         shapes_->SetCurSel(0);
     ChooseClass();
@@ -383,7 +388,8 @@ void kelRenderMaterialDlgC::ShowClass() {
             page_->Deactivate();
         page_ = nullptr;
     }
-    const bool objectColour = current_ != nullptr && edited_ != nullptr && class_ == 1 && editedShader_ == nullptr;
+    const bool objectColour =
+        current_ != nullptr && edited_ != nullptr && class_ == 1 && editedShader_ == nullptr;
     ShowItem(MATDLG_OBJECT_COLOUR, objectColour);
     if (objectColour)
         if (auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(MATDLG_OBJECT_COLOUR)))
@@ -528,8 +534,8 @@ void kelRenderMaterialDlgC::CreateArgumentPage(const char* name, int32_t type) {
             Beep();
         if (warning != nullptr) {
             char text[261] = {};
-            std::snprintf(text, sizeof text, "%s.%s.%s:%s arg without range", kelShader::ClassIdToName(class_),
-                          shaderName_.c_str(), name, warning);
+            std::snprintf(text, sizeof text, "%s.%s.%s:%s arg without range",
+                          kelShader::ClassIdToName(class_), shaderName_.c_str(), name, warning);
             LOGGER_Warning(text, "modeling/dialogs/render/material", __LINE__);
         }
         if (!ranged && type != KIT_BOOLEAN)
@@ -678,8 +684,8 @@ void kelRenderMaterialDlgC::RenderPreview() {
     if (gRendering || world_ == nullptr || image_ == nullptr)
         return;
     gRendering = true;
-    for (const int32_t id : {MATDLG_UPDATE, MATDLG_CLASS, MATDLG_SHADERS, MATDLG_ARGUMENTS, MATDLG_SHAPE,
-                             MATDLG_AUTO_UPDATE})
+    for (const int32_t id :
+         {MATDLG_UPDATE, MATDLG_CLASS, MATDLG_SHADERS, MATDLG_ARGUMENTS, MATDLG_SHAPE, MATDLG_AUTO_UPDATE})
         DisableItem(id);
     world_->Reset();
     world_->SetRenderMode(quality_);

@@ -185,7 +185,8 @@ int64_t IntSliderMap::FromPosition(uint16_t position) const {
 
 // ---- Enumeration ----
 
-EnumCtlPage::EnumCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags) : ShArgCtlPage(owner, 0, "Enum", flags) {
+EnumCtlPage::EnumCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
+    : ShArgCtlPage(owner, 0, "Enum", flags) {
     list_ = Add(new kelDropDownControl(&owner, SHARG_ENUM, 0, Row(kTop, 160)));
 }
 
@@ -200,7 +201,8 @@ void EnumCtlPage::Activate(bool active, bool setFocus) {
         const int32_t count = shader->GetArgChoices(name, false, nullptr, 0);
         if (count > 0) {
             values_.assign(static_cast<std::size_t>(count), 0);
-            values_.resize(static_cast<std::size_t>(std::max(0, shader->GetArgChoices(name, false, values_.data(), count))));
+            values_.resize(static_cast<std::size_t>(
+                std::max(0, shader->GetArgChoices(name, false, values_.data(), count))));
         }
     } else {
         list_->Disable();
@@ -242,7 +244,8 @@ void EnumCtlPage::Apply() {
     if (!list_->GetCurSel(&index, nullptr, 0) || index < 0 || index >= static_cast<int32_t>(values_.size()))
         return;
     int32_t current = 0;
-    if (shader->GetArgEnum(ArgName().c_str(), &current) && current != values_[static_cast<std::size_t>(index)]) {
+    if (shader->GetArgEnum(ArgName().c_str(), &current) &&
+        current != values_[static_cast<std::size_t>(index)]) {
         shader->SetArgEnum(ArgName().c_str(), values_[static_cast<std::size_t>(index)]);
         Changed();
     }
@@ -250,8 +253,10 @@ void EnumCtlPage::Apply() {
 
 // ---- Boolean ----
 
-BoolCtlPage::BoolCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags) : ShArgCtlPage(owner, 6, "Boolean", flags) {
-    yes_ = Add(new kelRadioBtnControl(&owner, SHARG_TRUE, 0, IString_Text(mattext::kTrue).c_str(), Row(kTop, 16)));
+BoolCtlPage::BoolCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
+    : ShArgCtlPage(owner, 6, "Boolean", flags) {
+    yes_ = Add(
+        new kelRadioBtnControl(&owner, SHARG_TRUE, 0, IString_Text(mattext::kTrue).c_str(), Row(kTop, 16)));
     no_ = Add(new kelRadioBtnControl(&owner, SHARG_FALSE, 0, IString_Text(mattext::kFalse).c_str(),
                                      Row(kTop + 22, 16)));
 }
@@ -359,7 +364,8 @@ void IntCtlPage::Activate(bool active, bool setFocus) {
     // An unsigned range's ends are its own, not their signed reading.
     int64_t min = ArgType() == KIT_UINT32 ? int64_t{static_cast<uint32_t>(low)} : low;
     int64_t max = ArgType() == KIT_UINT32 ? int64_t{static_cast<uint32_t>(high)} : high;
-    owner_.ShowHint(sharg_RangeText(sharg_FormatIntEnd(noLow ? -1 : min, noLow), sharg_FormatIntEnd(max, noHigh)), "");
+    owner_.ShowHint(
+        sharg_RangeText(sharg_FormatIntEnd(noLow ? -1 : min, noLow), sharg_FormatIntEnd(max, noHigh)), "");
     int64_t typeLow = 0, typeHigh = 0;
     TypeLimits(ArgType(), &typeLow, &typeHigh);
     noLower_ = noLow;
@@ -390,7 +396,8 @@ void IntCtlPage::HandleControlEvent(int32_t controlId, kelEvent* event) {
         // The field's own echo of a value the page showed writes nothing.
         if (!field_->IsSettingText())
             Apply();
-    } else if (controlId == SHARG_INT_SLIDER && IsSliderMove(event) && event->code != KEL_SLIDER_PAGE_VALDROP) {
+    } else if (controlId == SHARG_INT_SLIDER && IsSliderMove(event) &&
+               event->code != KEL_SLIDER_PAGE_VALDROP) {
         uint16_t position = 0;
         slider_->GetPos(&position);
         setBySlider_ = 1;
@@ -429,7 +436,8 @@ void IntCtlPage::Apply() {
 
 // ---- Decimal ----
 
-FloatCtlPage::FloatCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags) : ShArgCtlPage(owner, 2, "Float", flags) {
+FloatCtlPage::FloatCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
+    : ShArgCtlPage(owner, 2, "Float", flags) {
     field_ = Add(new kelFloatControl(&owner, SHARG_FLOAT_FIELD, 0, 0.0, Row(kTop, 21, kLeft, 400)));
     slider_ = Add(new kelSliderControl(&owner, SHARG_FLOAT_SLIDER, 0, Row(kTop + 28, 20)));
 }

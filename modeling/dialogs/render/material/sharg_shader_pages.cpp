@@ -44,13 +44,16 @@ void SelectExactly(kelDropDownControl* list, const std::string& text) {
 
 // ---- Sub-shader ----
 
-ShaderCtlPage::ShaderCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags) : ShArgCtlPage(owner, 7, "Shader", flags) {
-    button_ = Add(new kelPushBtnControl(&owner, SHARG_SHADER_BUTTON, 0, IString_Text(mattext::kEditShader).c_str(),
-                                        kelRect(kLeft, kTop, kRight, kTop + 22)));
+ShaderCtlPage::ShaderCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
+    : ShArgCtlPage(owner, 7, "Shader", flags) {
+    button_ =
+        Add(new kelPushBtnControl(&owner, SHARG_SHADER_BUTTON, 0, IString_Text(mattext::kEditShader).c_str(),
+                                  kelRect(kLeft, kTop, kRight, kTop + 22)));
 }
 
 const char* ShaderCtlPage::DefaultType(int32_t shaderClass) {
-    static const char* const kTypes[8] = {"plain", "constant", "none", "none", "auto axis", "none", "none", "point"};
+    static const char* const kTypes[8] = {"plain",     "constant", "none", "none",
+                                          "auto axis", "none",     "none", "point"};
     return shaderClass >= 1 && shaderClass <= 8 ? kTypes[shaderClass - 1] : nullptr;
 }
 
@@ -61,8 +64,9 @@ void ShaderCtlPage::Activate(bool active, bool setFocus) {
     int32_t value = 0;
     if (Shader()->GetArgChoices(ArgName().c_str(), false, &value, 1) >= 1) {
         class_ = value;
-        const uint32_t help = class_ >= 1 && class_ <= 8 ? mattext::kClassHelpFirst + static_cast<uint32_t>(class_ - 1)
-                                                        : mattext::kClassHelpOther;
+        const uint32_t help = class_ >= 1 && class_ <= 8
+                                  ? mattext::kClassHelpFirst + static_cast<uint32_t>(class_ - 1)
+                                  : mattext::kClassHelpOther;
         owner_.SetHelpText(IString_Text(help).c_str());
     }
 }
@@ -118,7 +122,8 @@ void ShaderCtlPage::EditSubShader() {
 
 // ---- String ----
 
-StringCtlPage::StringCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags) : ShArgCtlPage(owner, 8, "String", flags) {
+StringCtlPage::StringCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
+    : ShArgCtlPage(owner, 8, "String", flags) {
     list_ = Add(new kelDropDownControl(&owner, SHARG_STRING, 0, kelRect(kLeft, kTop, kRight, 210)));
 }
 

@@ -61,14 +61,17 @@ std::string Triple(const std::string& a, const std::string& b, const std::string
 
 // ---- Colour ----
 
-ColorCtlPage::ColorCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags) : ShArgCtlPage(owner, 3, "Color", flags) {
+ColorCtlPage::ColorCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
+    : ShArgCtlPage(owner, 3, "Color", flags) {
     names_ = Add(new kelDropDownControl(&owner, SHARG_COLOR_NAME, 0, kelRect(kLeft, kTop, kRight, 210)));
     for (int row = 0; row < 3; ++row) {
         const int16_t top = I16(kTop + 30 + row * 26);
         Add(new kelTextControl(&owner, kColourFields[row] - 1, 0, IString_Text(kColourLabels[row]).c_str(),
                                kelRect(kLeft, I16(top + 3), 356, I16(top + 19))));
-        fields_[row] = Add(new kelEditControl(&owner, kColourFields[row], 0, "", kelRect(358, top, 394, I16(top + 21))));
-        sliders_[row] = Add(new kelSliderControl(&owner, kColourSliders[row], 0, kelRect(398, top, kRight, I16(top + 20))));
+        fields_[row] =
+            Add(new kelEditControl(&owner, kColourFields[row], 0, "", kelRect(358, top, 394, I16(top + 21))));
+        sliders_[row] = Add(
+            new kelSliderControl(&owner, kColourSliders[row], 0, kelRect(398, top, kRight, I16(top + 20))));
         sliders_[row]->SetRange(0, 255);
         sliders_[row]->SetLineSize(4);
         sliders_[row]->SetPageSize(32);
@@ -125,7 +128,8 @@ void ColorCtlPage::Activate(bool active, bool setFocus) {
                             shader->GetArgColorRange(name, &low, noLow, &high, noHigh);
         if (ranged) {
             const auto end = [](const Color8& c, const bool* unbounded) {
-                return Triple(sharg_FormatIntEnd(c.red, unbounded[0]), sharg_FormatIntEnd(c.green, unbounded[1]),
+                return Triple(sharg_FormatIntEnd(c.red, unbounded[0]),
+                              sharg_FormatIntEnd(c.green, unbounded[1]),
                               sharg_FormatIntEnd(c.blue, unbounded[2]));
             };
             owner_.ShowHint(sharg_RangeText(end(low, noLow), end(high, noHigh)), "");
@@ -331,7 +335,8 @@ void PointCtlPage::Apply() {
 }
 
 VectorCtlPage::VectorCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
-    : TripleCtlPage(owner, 5, "Vector", flags, SHARG_VECTOR_X, {mattext::kDX, mattext::kDY, mattext::kDZ}, 1) {}
+    : TripleCtlPage(owner, 5, "Vector", flags, SHARG_VECTOR_X, {mattext::kDX, mattext::kDY, mattext::kDZ},
+                    1) {}
 
 void VectorCtlPage::Activate(bool active, bool setFocus) {
     ShArgCtlPage::Activate(active, setFocus);
@@ -360,7 +365,8 @@ void VectorCtlPage::Apply() {
 }
 
 BoundsCtlPage::BoundsCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
-    : TripleCtlPage(owner, 4, "Point", flags, SHARG_BOUNDS_FIRST, {mattext::kX, mattext::kY, mattext::kZ}, 2) {}
+    : TripleCtlPage(owner, 4, "Point", flags, SHARG_BOUNDS_FIRST, {mattext::kX, mattext::kY, mattext::kZ},
+                    2) {}
 
 void BoundsCtlPage::Activate(bool active, bool setFocus) {
     ShArgCtlPage::Activate(active, setFocus);

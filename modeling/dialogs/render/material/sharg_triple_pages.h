@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 
-#include "modeling/dialogs/render/material/sharg_pages.h"
 #include "modeling/appstate/pen.h"
+#include "modeling/dialogs/render/material/sharg_pages.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/rect/kelrect.h"
 
