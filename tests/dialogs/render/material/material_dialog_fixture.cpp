@@ -83,10 +83,11 @@ void RegisterProbeShader() {
 }
 
 std::string ProbeRenderFix() {
-    std::string text = "[Included Shaders]\nColor.probe=TRUE\nColor.plain=TRUE\nColor.wrapped image=TRUE\n"
-                       "Background.plain=TRUE\nReflectance.mirror=TRUE\nReflectance.plastic=TRUE\n"
-                       "[Color.probe.length]\nArgSubType=FloatLength\n[Color.probe.picture]\nArgSubType=StrImageFile\n"
-                       "[Color.probe.names]\n";
+    std::string text =
+        "[Included Shaders]\nColor.probe=TRUE\nColor.plain=TRUE\nColor.wrapped image=TRUE\n"
+        "Background.plain=TRUE\nReflectance.mirror=TRUE\nReflectance.plastic=TRUE\n"
+        "[Color.probe.length]\nArgSubType=FloatLength\n[Color.probe.picture]\nArgSubType=StrImageFile\n"
+        "[Color.probe.names]\n";
     for (int v = 1; v <= 12; ++v)
         text += std::to_string(v) + "=A rather long value name number " + std::to_string(v) + "\n";
     return text;

@@ -36,7 +36,9 @@ class MaterialDialog : public MaterialDialogTest {
         Start(*d);
         return d;
     }
-    static void Argument(kelRenderMaterialDlgC& d, const char* name) { ChooseText(d, MATDLG_ARGUMENTS, name); }
+    static void Argument(kelRenderMaterialDlgC& d, const char* name) {
+        ChooseText(d, MATDLG_ARGUMENTS, name);
+    }
     static const char* PageTitle(kelRenderMaterialDlgC& d) {
         return d.CurrentPage() ? d.CurrentPage()->GetTitle() : "none";
     }
@@ -62,8 +64,8 @@ TEST_F(MaterialDialog, ADecalOffersTwoClassesAndTheShaderFaceOneDisabledClass) {
         solid.SetType(ENT_SOLID);
         kelRenderMaterialDlgC d(&material, &solid, nullptr, 0, kFlags);
         Start(d);
-        EXPECT_EQ(Items(d, MATDLG_CLASS),
-                  (std::vector<std::string>{"Color", "Displacement", "Reflectance", "Transparency", "TextureSpace"}));
+        EXPECT_EQ(Items(d, MATDLG_CLASS), (std::vector<std::string>{"Color", "Displacement", "Reflectance",
+                                                                    "Transparency", "TextureSpace"}));
         EXPECT_EQ(Selected(d, MATDLG_SHAPE), IString_Text(mattext::kEntity));
         EXPECT_TRUE(IsWindowVisible(d.FindControl(MATDLG_OBJECT_COLOUR)->GetHwnd()));
     }
@@ -86,9 +88,9 @@ TEST_F(MaterialDialog, EachArgumentGetsThePageOfItsTypeAndRange) {
         int beeps;
     };
     const Case cases[] = {
-        {"count", "Int", 0}, {"flag", "Boolean", 0}, {"ranged", "Boolean", 0}, {"box", "none", 1},
-        {"corners", "Point", 0}, {"names", "Enum", 0}, {"tint", "Color", 0}, {"bare", "Color", 0},
-        {"sub", "Shader", 0}, {"picture", "String", 0}, {"length", "Float", 0},
+        {"count", "Int", 0},     {"flag", "Boolean", 0},   {"ranged", "Boolean", 0}, {"box", "none", 1},
+        {"corners", "Point", 0}, {"names", "Enum", 0},     {"tint", "Color", 0},     {"bare", "Color", 0},
+        {"sub", "Shader", 0},    {"picture", "String", 0}, {"length", "Float", 0},
     };
     for (const Case& c : cases) {
         const int before = beep_.beeps;
@@ -146,7 +148,8 @@ TEST_F(MaterialDialog, IntegerRangesSetTheSliderAndTypedValuesAreHeldToThem) {
     EXPECT_EQ(value, -100000);
 
     Argument(*d, "open");
-    EXPECT_NE(d->HelpText().find("+" + IString_Text(mattext::kUnbounded)), std::string::npos) << d->HelpText();
+    EXPECT_NE(d->HelpText().find("+" + IString_Text(mattext::kUnbounded)), std::string::npos)
+        << d->HelpText();
 }
 
 TEST_F(MaterialDialog, ALengthShowsInTheDocumentsUnitAndEnumerationTextsAreCut) {
@@ -253,8 +256,8 @@ TEST_F(MaterialDialog, PicturesAreListedAndImportedByOneTableOfTypes) {
         bool imported;
     };
     const Case cases[] = {
-        {"Wood.JPG", 0, true},      {"wood.jpeg", 0, true}, {"brick.tif", 0, true},  {"image.bmp.old", 0, false},
-        {"map.png", 0, false},      {"map.png", 80, false}, {"map.png", 66, true},   {"noextension", 0, false},
+        {"Wood.JPG", 0, true}, {"wood.jpeg", 0, true}, {"brick.tif", 0, true}, {"image.bmp.old", 0, false},
+        {"map.png", 0, false}, {"map.png", 80, false}, {"map.png", 66, true},  {"noextension", 0, false},
     };
     const std::filesystem::path outside = dir_.file("outside");
     std::filesystem::create_directories(outside);
@@ -262,7 +265,8 @@ TEST_F(MaterialDialog, PicturesAreListedAndImportedByOneTableOfTypes) {
     for (const Case& c : cases) {
         WriteFileBytes((outside / c.name).string(), "picture");
         std::string name;
-        const ImageImportResult r = imageimport_CopyIntoFolder((outside / c.name).string(), 12, c.fileType, &name);
+        const ImageImportResult r =
+            imageimport_CopyIntoFolder((outside / c.name).string(), 12, c.fileType, &name);
         EXPECT_EQ(r == ImageImportResult::copied, c.imported) << c.name << " " << c.fileType;
         EXPECT_EQ(std::filesystem::exists(textures + c.name), c.imported) << c.name;
         std::filesystem::remove(textures + c.name);
@@ -277,14 +281,17 @@ TEST_F(MaterialDialog, PicturesAreListedAndImportedByOneTableOfTypes) {
     WriteFileBytes(textures + "wood.bmp", "old");
     std::filesystem::permissions(textures + "wood.bmp", std::filesystem::perms::owner_read);
     WriteFileBytes((outside / "wood.bmp").string(), "new picture");
-    EXPECT_EQ(imageimport_CopyIntoFolder((outside / "wood.bmp").string(), 12, 0, &name), ImageImportResult::copied);
+    EXPECT_EQ(imageimport_CopyIntoFolder((outside / "wood.bmp").string(), 12, 0, &name),
+              ImageImportResult::copied);
     EXPECT_EQ(ReadFileBytes(textures + "wood.bmp"), "new picture");
-    EXPECT_NE(std::filesystem::status(textures + "wood.bmp").permissions() & std::filesystem::perms::owner_write,
-              std::filesystem::perms::none);
+    EXPECT_NE(
+        std::filesystem::status(textures + "wood.bmp").permissions() & std::filesystem::perms::owner_write,
+        std::filesystem::perms::none);
     ASSERT_FALSE(messages_.empty());
     EXPECT_NE(messages_.back().find(textures + "wood.bmp"), std::string::npos) << messages_.back();
     for (const auto& entry : std::filesystem::directory_iterator(textures))
-        EXPECT_EQ(entry.path().filename().string().rfind(".import", 0), std::string::npos) << "no temporary left";
+        EXPECT_EQ(entry.path().filename().string().rfind(".import", 0), std::string::npos)
+            << "no temporary left";
 
     // The string page lists the folder's pictures and selects a stored
     // Windows path by its file name.
