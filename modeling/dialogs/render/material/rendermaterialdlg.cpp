@@ -192,6 +192,12 @@ void kelRenderMaterialDlgC::BuildControls() {
     add(new kelTextControl(this, MATDLG_HELP, 0, "Help text goes here", R(8, 226, 415, 239)));
     add(new kelPushBtnControl(this, KEL_ID_OK, 0, Text(mattext::kOk).c_str(), R(466, 275, 541, 297)));
     add(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(mattext::kCancel).c_str(), R(552, 275, 626, 297)));
+    // The frames lie under the controls they hold (the argument pages were
+    // made before them).
+    for (const int32_t frame :
+         {MATDLG_SHADER_FRAME, MATDLG_ARGUMENT_FRAME, MATDLG_PAGE_FRAME, MATDLG_PREVIEW_FRAME})
+        if (kelControl* control = FindControl(frame))
+            control->SetZOrder(1);
     for (const uint32_t shape :
          {mattext::kCone, mattext::kCube, mattext::kCylinder, mattext::kFlat, mattext::kSphere})
         shapes_->AddString(Text(shape).c_str());

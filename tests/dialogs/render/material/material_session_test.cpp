@@ -56,7 +56,8 @@ kelRenderMaterial* MaterialOf(SolidClass* block) {
 
 kelRenderMaterialDlgC* OpenDialog() {
     for (int32_t i = gDialogList.GetCount() - 1; i >= 0; --i)
-        if (auto* d = dynamic_cast<kelRenderMaterialDlgC*>(gDialogList.GetAt(i)); d && d->IsOpen() && !d->IsFinished())
+        if (auto* d = dynamic_cast<kelRenderMaterialDlgC*>(gDialogList.GetAt(i));
+            d && d->IsOpen() && !d->IsFinished())
             return d;
     return nullptr;
 }
@@ -123,12 +124,13 @@ class MaterialSession : public DrawingSessionTest {
             })
             .Wait(200)
             // Return in the dialog is OK, Escape Cancel.
-            .InDialog(-1, [ok](JournalBuilder& j) {
-                if (ok)
-                    j.Enter().Wait(50);
-                else
-                    j.Escape().Wait(50);
-            })
+            .InDialog(-1,
+                      [ok](JournalBuilder& j) {
+                          if (ok)
+                              j.Enter().Wait(50);
+                          else
+                              j.Escape().Wait(50);
+                      })
             .Wait(300)
             .Move({-40, -30, 0})
             .Wait(300)
