@@ -121,7 +121,7 @@ TEST_F(DesktopRenderMaterial, EditMaterialFromTheBlocksMenuGivesTheRenderedBlock
     KeepPicture(rendered, "render-material-rendered.png");
     const QRgb centre = Mean(rendered, centreX, centreY);
     EXPECT_GT(qBlue(centre), qRed(centre) + 40) << "the block's centre is not blue: " << qRed(centre) << ","
-                                                 << qGreen(centre) << "," << qBlue(centre);
+                                                << qGreen(centre) << "," << qBlue(centre);
     EXPECT_GT(qBlue(centre), qGreen(centre) + 40);
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

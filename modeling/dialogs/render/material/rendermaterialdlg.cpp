@@ -72,7 +72,9 @@ void UpdateTimer::Stop() {
 }
 
 int32_t UpdateTimer::Notify(int32_t mode) {
-    if (mode != kFired)
+    // A notification of a stopped countdown (one already due when it
+    // stopped) renders nothing.
+    if (mode != kFired || remaining_ == 0)
         return 0;
     if (remaining_ > 0)
         --remaining_;
