@@ -8,6 +8,7 @@
 // centre is blue, no longer the pen's red.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
