@@ -35,9 +35,9 @@
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"
 #include "platform/render/kit_ops.h"
+#include "platform/render/kit_photoreal.h"
 #include "platform/render/kit_shaders.h"
 #include "platform/render/ren_image.h"
-#include "platform/render/kit_photoreal.h"
 #include "platform/win/winapp.h"
 #include "platform/win/winwindow.h"
 
