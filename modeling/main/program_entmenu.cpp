@@ -123,6 +123,9 @@ class ProgramMenuServices : public EntMenuServices {
             history->CloseList();
     }
 
+    // The render material dialog on the entity's material.
+    void EditMaterial(EntData& entity) override { RENU_EditEntityMaterial(&entity); }
+
     EntData* InstanceSource(EntData& solid) override {
         EntData* source = nullptr;
         if (inst_IsInstance(&solid))

@@ -1,6 +1,7 @@
 // Wires the render dialogs (see program_renderdialogs.h).
 #include "modeling/main/program_renderdialogs.h"
 
+#include "modeling/dialogs/render/material/rendermaterialdlg.h"
 #include "modeling/ports/render_dialog_port.h"
 
 namespace {
@@ -8,6 +9,16 @@ namespace {
 // The render dialogs as the render data, the pipeline and the menus ask them.
 class ProgramRenderDialogs : public RenderDialogPort {
   public:
+    // The render material dialog's two faces.
+    int16_t RunMaterialFace(kelRenderMaterial* material, EntData* entity, uint32_t help,
+                            uint32_t flags) override {
+        kelRenderMaterialDlgC dialog(material, entity, nullptr, static_cast<int32_t>(help), flags);
+        return dialog.DoModal() == 1 ? 1 : 0;
+    }
+    int16_t RunShaderFace(kelShader* shader, uint32_t help, uint32_t flags) override {
+        kelRenderMaterialDlgC dialog(shader, nullptr, static_cast<int32_t>(help), flags);
+        return dialog.DoModal() == 1 ? 1 : 0;
+    }
 };
 
 ProgramRenderDialogs g_renderDialogs;

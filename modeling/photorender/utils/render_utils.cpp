@@ -19,14 +19,20 @@
 #include "modeling/photorender/utils/scene_specs.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/ports/message_port.h"
+#include "modeling/ports/render_dialog_port.h"
 #include "modeling/undo/hook/undo_types.h"
+#include "modeling/undo/undolist.h"
 
 namespace {
 
 constexpr const char* kSource = "photorender/renderutils";
 // The Render menu's environment-map item.
 constexpr int16_t kEnvironmentMapItem = 15;
+// The flags of the material dialog a material edit opens, and its undo command's name.
+constexpr uint32_t kMaterialDialogFlags = 0x8000001;
+constexpr uint32_t kTextEditMaterial = 4727;
 
 void LogError(const std::string& text) {
     LOGGER_Error(text.c_str(), kSource, 0);
@@ -248,6 +254,44 @@ int16_t RENU_EnsureMaterials(EntData* entity) {
         members.push_back(member);
     for (EntData* m : members)
         RENU_EnsureMaterials(m);
+    return 1;
+}
+
+int16_t RENU_EditEntityMaterial(EntData* entity) {
+    if (!entity)
+        return 0;
+    kelRenderProps* props = nullptr;
+    kelRenderMaterial* material = nullptr;
+    EntData* owner = entity;
+    if (entity->Type() == ENT_RENDER_PROPS) {
+        props = static_cast<kelRenderProps*>(entity);
+        material = props->GetMaterial();
+        EntData* parent = nullptr;
+        owner = link_FindParent(entity->LinkHead(), LINK_RENDER_PROPS, 1, &parent) ? parent : nullptr;
+    } else {
+        RENU_GetEntityMaterial(Carrier(entity, false), &props, &material);
+    }
+    if (!props || !material)
+        return 0;
+    // The dialog edits a copy, so that Cancel leaves the material, the
+    // history and the document's changed mark as they were.
+    kelRenderMaterial edited(*material);
+    editobject_Port().Show(-5);
+    const int16_t result = renderdialog_Port().RunMaterialFace(
+        &edited, material->IsWholeEntity() ? owner : nullptr, 0, kMaterialDialogFlags);
+    editobject_Port().Show(-4);
+    if (result != 1)
+        return 0;
+    UndoList* history = undo_GetCurrent();
+    const bool own =
+        history && !history->IsOpen() && history->InitList(IString_Text(kTextEditMaterial).c_str(), 1) != 0;
+    props->Undo(UNDO_MISC_DATA, 0);
+    *material = edited;
+    material->PreviewSettings().SetShape(edited.PreviewSettings().GetShape());
+    props->SetEdited(1);
+    if (own)
+        history->CloseList();
+    editobject_Port().Refresh(0);
     return 1;
 }
 

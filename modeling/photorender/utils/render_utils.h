@@ -74,6 +74,14 @@ int16_t RENU_EnsureMaterial(EntData* entity);
 // The same for every member of a group (1), or for the one entity.
 int16_t RENU_EnsureMaterials(EntData* entity);
 
+// Edits the material of an entity, or of render properties, in the render
+// material dialog (the render dialogs' port): the dialog works on a copy,
+// and only after OK does the material take the edit, recorded as one undo
+// command (into the caller's, when one is open), with the render properties
+// marked edited and the Edit Object window refreshed. 1 after OK; 0 after
+// Cancel or for an entity without a material, with nothing changed.
+int16_t RENU_EditEntityMaterial(EntData* entity);
+
 // Gives the target a copy of the source's whole-entity material with its
 // render flags and name; 1 when copied. A target or source that cannot carry
 // render properties is refused (logged).

@@ -171,6 +171,13 @@ DrawingSession& DrawingSession::SecondaryClick(const Pt3D& at) {
     return *this;
 }
 
+DrawingSession& DrawingSession::Popup(const Pt3D& at, int32_t base, int32_t item) {
+    int x = 0, y = 0;
+    Pixel(at, &x, &y);
+    journal_.Move(x, y).Wait(50).Press(x, y, 3).MenuCommand(base, item).Release(x, y, 3).Wait(300);
+    return *this;
+}
+
 DrawingSession& DrawingSession::Press(const Pt3D& at) {
     int x = 0, y = 0;
     Pixel(at, &x, &y);

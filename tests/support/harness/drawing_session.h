@@ -63,6 +63,9 @@ class DrawingSession {
     DrawingSession& Click(const Pt3D& at);
     // A click of the secondary button (it ends a point list).
     DrawingSession& SecondaryClick(const Pt3D& at);
+    // A secondary press at a world point whose context menu answers with
+    // the row (base and item of the popup), then the release.
+    DrawingSession& Popup(const Pt3D& at, int32_t base, int32_t item);
     DrawingSession& Press(const Pt3D& at);
     // A move with the primary button held (after Press).
     DrawingSession& HeldMove(const Pt3D& at);
