@@ -5,6 +5,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_render.h"
@@ -20,6 +21,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/input/input_event.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/auxview/render_auxview.h"
 #include "modeling/photorender/menu/render_menu.h"
 #include "modeling/photorender/menu/render_movie.h"
 #include "modeling/photorender/renderapp/kelrenderapp.h"
@@ -352,6 +354,7 @@ void program_InstallPhotorender() {
     renmenu_SetHost(&g_renderMenu);
     movie_SetHost(&g_movieHost);
     renderapp_SetHost(&g_renderApp);
+    auxview_SetPhotoRenderer(RND2_RenderAuxView);
     ren_SetHooks(&g_renderSystemHooks);
     li_SetWindowPresent(ren_PresentInWindow);
     solid_SetRenderServices(&g_solidRender);
@@ -388,6 +391,7 @@ void program_RemovePhotorender() {
     solid_SetRenderServices(nullptr);
     li_SetWindowPresent(nullptr);
     ren_SetHooks(nullptr);
+    auxview_SetPhotoRenderer({});
     renderapp_SetHost(nullptr);
     movie_SetHost(nullptr);
     renmenu_SetHost(nullptr);
