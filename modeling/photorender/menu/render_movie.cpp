@@ -2,6 +2,7 @@
 #include "modeling/photorender/menu/render_movie.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -245,7 +246,8 @@ CameraPath ren_PathEyeAndTarget(const std::vector<CurveClass*>& eyeCurves,
     }
     for (const PathSample& sample : ren_SampleCurves(targetCurves, frames, SampleEnd::inclusive, cap))
         path.targets.push_back(sample.point);
-    // Rounding can leave the target path a point short: its last point stays.
+    // Rounding can leave the target path a point short: its last point stays
+    // for the frames after it.
     if (path.targets.empty())
         path.eyes.clear(), path.ups.clear();
     while (!path.targets.empty() && path.targets.size() < path.eyes.size())
@@ -270,7 +272,7 @@ int32_t ren_RenderMovie(const CameraPath& path) {
         LOGGER_Error("pEyePts == NIL", __FILE__, __LINE__);
         return 0;
     }
-    if (path.targets.size() < path.eyes.size()) {
+    if (path.targets.empty()) {
         LOGGER_Error("pRefPts == NIL", __FILE__, __LINE__);
         return 0;
     }
@@ -316,7 +318,9 @@ int32_t ren_RenderMovie(const CameraPath& path) {
                           static_cast<double>(i) / n);
         const size_t k = static_cast<size_t>(i);
         const Pt3D up = k < path.ups.size() ? path.ups[k] : Pt3D(0, 0, 1);
-        if (!world->SetView(Narrow(path.eyes[k]), Narrow(path.targets[k]), Narrow(up)))
+        // A target path a point short of the eye path keeps its last target.
+        const Pt3D& target = path.targets[std::min(k, path.targets.size() - 1)];
+        if (!world->SetView(Narrow(path.eyes[k]), Narrow(target), Narrow(up)))
             LOGGER_Error("SetView() failed", __FILE__, __LINE__);
         world->RenderMovieFrame();
         const QImage frame = FrameImage(ren_MovieFrameImage());
