@@ -204,8 +204,9 @@ bool RND2_RenderAuxView(AuxViewClass& view) {
     std::string materialPath;
     kelFolder folder(kMaterialsFolder, "", "", 1, 31);
     if (!folder.Find(materialName, materialPath)) {
-        LOGGER_Warning((std::string("RND2_RenderAuxView, !folder.GetFullName(") + materialName + ", fullname)").c_str(),
-                       __FILE__, __LINE__);
+        LOGGER_Warning(
+            (std::string("RND2_RenderAuxView, !folder.GetFullName(") + materialName + ", fullname)").c_str(),
+            __FILE__, __LINE__);
         materialPath.clear();
     }
     world.SetCropInsets(nullptr);
@@ -223,7 +224,8 @@ bool RND2_RenderAuxView(AuxViewClass& view) {
     std::vector<std::unique_ptr<kelRenderMaterial>> materials;
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* entity = static_cast<EntData*>(entities.GetAt(i));
-        EntData* root = entity->Type() == ENT_SOLID ? static_cast<EntData*>(Solid_GetRootSolid(entity, false)) : entity;
+        EntData* root =
+            entity->Type() == ENT_SOLID ? static_cast<EntData*>(Solid_GetRootSolid(entity, false)) : entity;
         if (root == nullptr)
             root = entity;
         if (!ren_AuxViewUsesModeMaterial(mode) && RENU_GetEntityMaterial(root) != 0) {
@@ -261,7 +263,8 @@ bool RND2_RenderAuxView(AuxViewClass& view) {
 
     Made& made = MadeByView()[view.GetId()];
     if (kelRenderApp::IsActive()) {
-        kelRenderApp::CalFunc(&world, printing ? kelRenderApp::kDrawingViewToFile : kelRenderApp::kDrawingView,
+        kelRenderApp::CalFunc(&world,
+                              printing ? kelRenderApp::kDrawingViewToFile : kelRenderApp::kDrawingView,
                               world.RenderMode(), view.GetId());
         PictClass* last = world.LastPicture();
         if (last == nullptr || last->ImageMissing()) {

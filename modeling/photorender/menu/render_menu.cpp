@@ -57,7 +57,8 @@ bool WriteLightWorksImage(const PictClass& picture, const std::string& path) {
         return false;
     for (int y = 0; y < pixels.height; ++y) {
         // Kit images run from the top row; the picture's pixels from the bottom one.
-        const uint8_t* row = pixels.rgba.data() + static_cast<size_t>(pixels.height - 1 - y) * pixels.width * 4;
+        const uint8_t* row =
+            pixels.rgba.data() + static_cast<size_t>(pixels.height - 1 - y) * pixels.width * 4;
         for (int x = 0; x < pixels.width; ++x)
             image.SetPixelRGB(x, y, row[x * 4], row[x * 4 + 1], row[x * 4 + 2]);
     }

@@ -76,10 +76,10 @@ TEST_F(AuxViewRender, TheDisplayModesMaterialsBackdropsAndTransparency) {
         const char* file;
         bool modeMaterial;
     };
-    for (const Row& r : {Row{3, "MiscPlain.tsm", true}, Row{4, "MiscPlain.tsm", true}, Row{5, "MiscPhong.tsm", true},
-                         Row{6, "MiscPhong.tsm", true}, Row{19, "MiscPhong.tsm", true},
-                         Row{2, "MiscPlain.tsm", false}, Row{17, "MiscPlain.tsm", false},
-                         Row{18, "MiscPlain.tsm", false}, Row{7, "MiscPlain.tsm", false}}) {
+    for (const Row& r :
+         {Row{3, "MiscPlain.tsm", true}, Row{4, "MiscPlain.tsm", true}, Row{5, "MiscPhong.tsm", true},
+          Row{6, "MiscPhong.tsm", true}, Row{19, "MiscPhong.tsm", true}, Row{2, "MiscPlain.tsm", false},
+          Row{17, "MiscPlain.tsm", false}, Row{18, "MiscPlain.tsm", false}, Row{7, "MiscPlain.tsm", false}}) {
         EXPECT_STREQ(ren_AuxViewMaterialFile(r.mode), r.file) << r.mode;
         EXPECT_EQ(ren_AuxViewUsesModeMaterial(r.mode), r.modeMaterial) << r.mode;
     }
