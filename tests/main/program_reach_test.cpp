@@ -263,7 +263,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_RENDERING, 17},  // the foreground
         {MENUID_MOVIE, 1},       // the camera-path movies
         {MENUID_MOVIE, 14},
-        {187, 1},                // Pen Styles...
+        {187, 1},  // Pen Styles...
         {MENUID_VIEW, 17},
         {MENUID_VIEW, 20},
         {MENUID_WINDOW, 8},

@@ -133,7 +133,9 @@ class RenderAppTest : public ProgramDocFixture {
                                 "# behaviour, then the request and the reply\n"
                                 "cp \"$2\" \"$2.seen\"\n"
                                 "case \"$1\" in\n"
-                                "  answer) cp \"" << dir.file("reply.bin") << "\" \"$3.part\" && mv \"$3.part\" \"$3\" ;;\n"
+                                "  answer) cp \""
+                             << dir.file("reply.bin")
+                             << "\" \"$3.part\" && mv \"$3.part\" \"$3\" ;;\n"
                                 "  silent) exec sleep 60 ;;\n"
                                 "  quit) exit 0 ;;\n"
                                 "esac\n";
@@ -325,7 +327,8 @@ TEST_F(RenderAppTest, AFailedOrDamagedReplyIsAFailureWithAMessage) {
     truncated.resize(truncated.size() - 3);
     std::vector<uint8_t> oversized = Reply(0, "");
     oversized.resize(oversized.size() + 9, 'x');
-    for (const Row& r : {Row{"status 3", Reply(3)}, Row{"truncated", truncated}, Row{"oversized", oversized}}) {
+    for (const Row& r :
+         {Row{"status 3", Reply(3)}, Row{"truncated", truncated}, Row{"oversized", oversized}}) {
         WriteAll(dir.file("reply.bin"), r.reply);
         host.told.clear();
         EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kPreview, 0, 0), 0) << r.what;
@@ -337,7 +340,8 @@ TEST_F(RenderAppTest, AFailedOrDamagedReplyIsAFailureWithAMessage) {
 TEST_F(RenderAppTest, AReplyNamingAFileOutsideTheTemporaryFolderDeletesNothing) {
     const std::string outside = dir.file("precious.bmp");
     std::ofstream(outside) << "keep me";
-    const std::string sneaky = FILE_GetTempFilePath("../") + "x/../../" + fs::path(outside).filename().string();
+    const std::string sneaky =
+        FILE_GetTempFilePath("../") + "x/../../" + fs::path(outside).filename().string();
     for (const std::string& named : {outside, sneaky}) {
         WriteAll(dir.file("reply.bin"), Reply(0, named));
         kelShaderForeground foreground("none");
@@ -402,7 +406,8 @@ TEST(RenderAppReply, TheParserTakesWholeRepliesOnly) {
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         RenderAppReply reply;
-        EXPECT_EQ(renderapp_ParseReply(rows[i].bytes.data(), rows[i].bytes.size(), &reply), rows[i].error) << i;
+        EXPECT_EQ(renderapp_ParseReply(rows[i].bytes.data(), rows[i].bytes.size(), &reply), rows[i].error)
+            << i;
         if (rows[i].error == RenderAppReplyError::none) {
             EXPECT_EQ(reply.status, rows[i].status) << i;
             EXPECT_EQ(reply.result, rows[i].result) << i;

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RenderAppReply reply;
-    if (renderapp_ParseReply(data, size, &reply) == RenderAppReplyError::none && reply.result.size() + 4 > size)
+    if (renderapp_ParseReply(data, size, &reply) == RenderAppReplyError::none &&
+        reply.result.size() + 4 > size)
         __builtin_trap();
     return 0;
 }
