@@ -66,7 +66,20 @@ TEST_F(CappingPlane, TheSectionShowsInTheCapColourAndADragOfACornerMovesThePlane
 
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
     desktop_->Settle(1000);
-    const QImage capped = Still();
+    // The palettes' own icons (finding View Tools shows a few) are left out
+    // of the pictures read: only the drawing counts.
+    std::vector<Rect> palettes;
+    for (const WindowInfo& w : desktop_->Windows())
+        if (IsPalette(w))
+            palettes.push_back(w.rect);
+    auto drawing = [&](QImage shot) {
+        for (const Rect& r : palettes)
+            for (int y = std::max(0, r.y); y < r.y + r.h && y < shot.height(); ++y)
+                for (int x = std::max(0, r.x); x < r.x + r.w && x < shot.width(); ++x)
+                    shot.setPixel(x, y, qRgb(255, 255, 255));
+        return shot;
+    };
+    const QImage capped = drawing(Still());
     KeepPicture(capped, "plane-capped.png");
     Rect section;
     int red = 0;
@@ -85,7 +98,7 @@ TEST_F(CappingPlane, TheSectionShowsInTheCapColourAndADragOfACornerMovesThePlane
     desktop_->Settle(1500);
     desktop_->HeldDrag(cx + corner, cy - corner, cx + corner + 240, cy - corner);
     desktop_->Settle(2000);
-    const QImage moved = Still();
+    const QImage moved = drawing(Still());
     KeepPicture(moved, "plane-pushed.png");
     Rect after;
     int left = 0;

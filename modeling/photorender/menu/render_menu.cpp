@@ -1,12 +1,14 @@
 // The Render menu's commands (see render_menu.h).
 #include "modeling/photorender/menu/render_menu.h"
 
+#include <memory>
 #include <string>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/renderapp/kelrenderapp.h"
@@ -65,12 +67,22 @@ bool WriteLightWorksImage(const PictClass& picture, const std::string& path) {
     return image.WriteLWI(path.c_str());
 }
 
-int16_t EditShader(kelShader* shader, int32_t code) {
-    if (shader == nullptr)
-        return 0;
+// The dialog (or the outside application) edits a copy of the model's
+// backdrop shader, a new one when the model has none; only an edit that
+// ends with OK replaces the model's, as one undoable step. A cancelled edit
+// leaves the model and its history as they were.
+template <class Shader>
+int16_t EditBackdrop(const Shader& current, int32_t code, int16_t (*store)(Shader*, int16_t)) {
+    auto edited = std::make_unique<Shader>(current);
+    int16_t result = 0;
     if (kelRenderApp::IsActive())
-        return static_cast<int16_t>(kelRenderApp::CalFunc(REN2_pRenderWorld, code, shader, 0));
-    return renderdialog_Port().RunShaderFace(shader, 0, kShaderFaceFlags);
+        result = kelRenderApp::CalFunc(REN2_pRenderWorld, code, edited.get(), 0);
+    else
+        result = renderdialog_Port().RunShaderFace(edited.get(), 0, kShaderFaceFlags);
+    if (result != 1)
+        return result;
+    store(edited.release(), 1);
+    return 1;
 }
 
 }  // namespace
@@ -184,11 +196,23 @@ int16_t ren2_MenuToggleShowProgress() {
 int16_t ren2_MenuEditForeground() {
     if (!renmenu_Host().HasDrawingWindow())
         return 0;
-    return EditShader(rend_GetModelForegroundShader(), kelRenderApp::kEditForeground);
+    kelModelRenderProps* model = rend_GetModelRenderProps(false);
+    kelShaderForeground* current = model != nullptr ? model->GetForeground(false) : nullptr;
+    return EditBackdrop<kelShaderForeground>(current != nullptr ? *current : kelShaderForeground("none"),
+                                             kelRenderApp::kEditForeground, rend_SetModelForegroundShader);
 }
 
 int16_t ren2_MenuEditBackground() {
     if (!renmenu_Host().HasDrawingWindow())
         return 0;
-    return EditShader(rend_GetModelBackgroundShader(true), kelRenderApp::kEditBackground);
+    kelModelRenderProps* model = rend_GetModelRenderProps(false);
+    kelShaderBackground* current = model != nullptr ? model->GetBackground(false) : nullptr;
+    if (current != nullptr)
+        return EditBackdrop<kelShaderBackground>(*current, kelRenderApp::kEditBackground,
+                                                 rend_SetModelBackgroundShader);
+    // The default background of the colour preferences, as a model without
+    // one would get.
+    kelModelRenderProps defaults;
+    return EditBackdrop<kelShaderBackground>(*defaults.GetBackground(true), kelRenderApp::kEditBackground,
+                                             rend_SetModelBackgroundShader);
 }

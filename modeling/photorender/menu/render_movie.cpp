@@ -49,7 +49,7 @@ constexpr int32_t kKindSunStudy = 65;
 MovieHost g_defaultHost;
 MovieHost* g_host = &g_defaultHost;
 
-void Tell(uint32_t id, const char* fallback) {
+void Say(uint32_t id, const char* fallback) {
     const std::string text = IString_Text(id, fallback);
     LOGGER_Error(text.c_str(), __FILE__, __LINE__);
     movie_Host().Tell(text);
@@ -83,7 +83,7 @@ bool CurvesOf(const std::vector<EntData*>& picked, std::vector<CurveClass*>* cur
         for (EntData* member : members) {
             CurveClass* curve = curve_Cast(member);
             if (curve == nullptr) {
-                Tell(kNotCurves, "Only curves can be camera paths.");
+                Say(kNotCurves, "Only curves can be camera paths.");
                 return false;
             }
             curves->push_back(curve);
@@ -92,9 +92,9 @@ bool CurvesOf(const std::vector<EntData*>& picked, std::vector<CurveClass*>* cur
     return !curves->empty();
 }
 
-bool PickCurves(uint32_t prompt, std::vector<CurveClass*>* curves) {
+bool PickPathCurves(const std::string& prompt, std::vector<CurveClass*>* curves) {
     std::vector<EntData*> picked;
-    if (!movie_Host().PickCurves(IString_Text(prompt), &picked))
+    if (!movie_Host().PickCurves(prompt, &picked))
         return false;
     return CurvesOf(picked, curves);
 }
@@ -132,7 +132,7 @@ int32_t RunMovieDialog(int32_t kind, Pt3D* eye = nullptr, Pt3D* target = nullptr
     if (!renderdialog_Port().RunRenderToFile(&choice))
         return 0;
     if (choice.frames < 1) {
-        Tell(kNoFrames, "A movie needs at least one frame.");
+        Say(kNoFrames, "A movie needs at least one frame.");
         return 0;
     }
     if (kind == kKindSunStudy && eye != nullptr && target != nullptr) {
@@ -277,7 +277,7 @@ int32_t ren_RenderMovie(const CameraPath& path) {
         return 0;
     }
     if (writer == nullptr) {
-        Tell(kNoMovieLibrary, "No movie library is installed: movies cannot be made.");
+        Say(kNoMovieLibrary, "No movie library is installed: movies cannot be made.");
         return 0;
     }
     if (world == nullptr || !world->Reset()) {
@@ -340,10 +340,10 @@ int32_t ren_RenderMovie(const CameraPath& path) {
 
 void ren_MovieAlongCurves() {
     std::vector<CurveClass*> curves;
-    if (!PickCurves(kPromptAlong, &curves))
+    if (!PickPathCurves(IString_Text(kPromptAlong), &curves))
         return;
     if (!(TotalLength(curves) > 0.0)) {
-        Tell(kNoLength, "The camera path has no length.");
+        Say(kNoLength, "The camera path has no length.");
         return;
     }
     const int32_t frames = RunMovieDialog(kKindAlong);
@@ -353,13 +353,13 @@ void ren_MovieAlongCurves() {
 
 void ren_MovieAlongCurvesToPoint() {
     std::vector<CurveClass*> curves;
-    if (!PickCurves(kPromptAlongToPoint, &curves))
+    if (!PickPathCurves(IString_Text(kPromptAlongToPoint), &curves))
         return;
     Pt3D target;
     if (!movie_Host().PickPoint(IString_Text(kPromptLookAt), &target))
         return;
     if (!(TotalLength(curves) > 0.0)) {
-        Tell(kNoLength, "The camera path has no length.");
+        Say(kNoLength, "The camera path has no length.");
         return;
     }
     const int32_t frames = RunMovieDialog(kKindToPoint);
@@ -369,10 +369,10 @@ void ren_MovieAlongCurvesToPoint() {
 
 void ren_MovieEyeAndTargetPaths() {
     std::vector<CurveClass*> eyes, targets;
-    if (!PickCurves(kPromptEyeCurves, &eyes) || !PickCurves(kPromptTargetCurves, &targets))
+    if (!PickPathCurves(IString_Text(kPromptEyeCurves), &eyes) || !PickPathCurves(IString_Text(kPromptTargetCurves), &targets))
         return;
     if (!(TotalLength(eyes) > 0.0) || !(TotalLength(targets) > 0.0)) {
-        Tell(kNoLength, "The camera path has no length.");
+        Say(kNoLength, "The camera path has no length.");
         return;
     }
     const int32_t frames = RunMovieDialog(kKindEyeAndTarget);
@@ -392,7 +392,7 @@ void ren_MovieSunStudy() {
 
 void ren2_MenuMovie(int16_t item) {
     if (!movie_IsAvailable()) {
-        Tell(kNoMovieLibrary, "No movie library is installed: movies cannot be made.");
+        Say(kNoMovieLibrary, "No movie library is installed: movies cannot be made.");
         return;
     }
     switch (item) {

@@ -56,7 +56,7 @@ std::string Text(uint32_t id, const char* fallback) {
     return result;
 }
 
-void Tell(uint32_t id, const char* fallback) {
+void Say(uint32_t id, const char* fallback) {
     const std::string text = Text(id, fallback);
     LOGGER_Error(text.c_str(), __FILE__, __LINE__);
     renderapp_Host().Tell(text);
@@ -150,8 +150,12 @@ int16_t ApplyResult(RenderWorld* world, int32_t code, const RenderAppArgs& args,
         case kelRenderApp::kEditBackground:
         case kelRenderApp::kEditForeground: {
             FILE* file = FIO_Open(kMode, FIO_OP_READ, result.c_str());
-            if (file == nullptr)
-                return code == kelRenderApp::kEditForeground ? 1 : 0;
+            // A result that cannot be opened is a failure for the backdrops
+            // alike (foreground and background), as for the material.
+            if (file == nullptr) {
+                Say(kDamagedReply, "The render application's reply is damaged.");
+                return 0;
+            }
             int ok = 0;
             if (code == kelRenderApp::kEditMaterial) {
                 kelRenderMaterial* material = args.props != nullptr ? args.props->GetMaterial() : nullptr;
@@ -162,7 +166,7 @@ int16_t ApplyResult(RenderWorld* world, int32_t code, const RenderAppArgs& args,
             const bool failed = FIO_Failed(file);
             FIO_Close(file, kMode);
             if (ok == 0 || failed) {
-                Tell(kDamagedReply, "The render application's reply is damaged.");
+                Say(kDamagedReply, "The render application's reply is damaged.");
                 return 0;
             }
             return 1;
@@ -463,11 +467,11 @@ int16_t kelRenderApp::CalFunc(RenderWorld* world, int32_t code, const RenderAppA
         return 0;
     host.ActivateDrawingWindow();
     if (WritesModel(code) && !host.SaveModelCopy(ModelPath())) {
-        Tell(kNotWritten, "The request for the render application could not be written.");
+        Say(kNotWritten, "The request for the render application could not be written.");
         return 0;
     }
     if (WriteRequest(request, world, code, args) == 0) {
-        Tell(kNotWritten, "The request for the render application could not be written.");
+        Say(kNotWritten, "The request for the render application could not be written.");
         return 0;
     }
     int16_t status = 1;
@@ -475,7 +479,7 @@ int16_t kelRenderApp::CalFunc(RenderWorld* world, int32_t code, const RenderAppA
     std::unique_ptr<WatchedProcess> process =
         win_Launcher().StartWatched(CommandLine(), {request, replyPath});
     if (process == nullptr) {
-        Tell(kNotStarted, "The render application could not be started.");
+        Say(kNotStarted, "The render application could not be started.");
         status = 0;
     } else {
         IniFile settings(FILE_GetFilePath(FOLDERID_ENVIRON, kDialogSettings), false);
@@ -493,15 +497,15 @@ int16_t kelRenderApp::CalFunc(RenderWorld* world, int32_t code, const RenderAppA
             if (!process->Running()) {
                 answered = fs::exists(replyPath, error);
                 if (!answered)
-                    Tell(kEndedWithoutReply, "The render application ended without a reply.");
+                    Say(kEndedWithoutReply, "The render application ended without a reply.");
                 break;
             }
             if (host.Now() > deadline) {
-                Tell(kTimedOut, "The render application did not answer in time and was stopped.");
+                Say(kTimedOut, "The render application did not answer in time and was stopped.");
                 break;
             }
             if (host.WaitRound()) {
-                Tell(kCancelled, "The render application was stopped: the wait was cancelled.");
+                Say(kCancelled, "The render application was stopped: the wait was cancelled.");
                 break;
             }
         }
@@ -517,10 +521,10 @@ int16_t kelRenderApp::CalFunc(RenderWorld* world, int32_t code, const RenderAppA
             RenderAppReply reply;
             if (error || !ReadSmallFile(taken, kRenderAppMaxReply, &bytes) ||
                 renderapp_ParseReply(bytes.data(), bytes.size(), &reply) != RenderAppReplyError::none) {
-                Tell(kDamagedReply, "The render application's reply is damaged.");
+                Say(kDamagedReply, "The render application's reply is damaged.");
                 status = 0;
             } else if (reply.status != 0) {
-                Tell(kFailed, "The render application reported a failure.");
+                Say(kFailed, "The render application reported a failure.");
                 status = 0;
             } else {
                 result = reply.result;

@@ -14,6 +14,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/menu/render_menu.h"
@@ -202,16 +203,33 @@ TEST_F(RenderMenuTest, WithoutADrawingWindowTheSwitchesAndEditsDoNothing) {
     EXPECT_TRUE(dialogs.shaders.empty());
 }
 
-TEST_F(RenderMenuTest, TheBackdropEditsOpenTheShaderFaceOnTheModelsShaders) {
+TEST_F(RenderMenuTest, TheBackdropEditsOpenTheShaderFaceOnACopyKeptOnlyAfterOK) {
+    // Cancel: the model gets no backdrops and no render settings of its own.
+    dialogs.answer = 0;
+    EXPECT_EQ(ren2_MenuEditForeground(), 0);
+    EXPECT_EQ(ren2_MenuEditBackground(), 0);
+    ASSERT_EQ(dialogs.shaders.size(), 2u);
+    EXPECT_EQ(rend_GetModelRenderProps(false), nullptr) << "a cancelled edit changed the model";
+    EXPECT_EQ(dialogs.help, 0u);
+    EXPECT_EQ(dialogs.flags, 0x8000001u);
+
+    // OK: the edited shader becomes the model's.
+    dialogs.answer = 1;
+    dialogs.shaders.clear();
     EXPECT_EQ(ren2_MenuEditForeground(), 1);
     EXPECT_EQ(ren2_MenuEditBackground(), 1);
     ASSERT_EQ(dialogs.shaders.size(), 2u);
-    EXPECT_EQ(dialogs.shaders[0], rend_GetModelForegroundShader());
-    EXPECT_EQ(dialogs.shaders[1], rend_GetModelBackgroundShader(false));
-    EXPECT_EQ(dialogs.help, 0u);
-    EXPECT_EQ(dialogs.flags, 0x8000001u);
+    kelModelRenderProps* model = rend_GetModelRenderProps(false);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(dialogs.shaders[0], model->GetForeground(false));
+    EXPECT_EQ(dialogs.shaders[1], model->GetBackground(false));
+
+    // A second edit cancelled keeps the first one's shaders.
+    kelShaderForeground* kept = model->GetForeground(false);
     dialogs.answer = 0;
-    EXPECT_EQ(ren2_MenuEditBackground(), 0);
+    EXPECT_EQ(ren2_MenuEditForeground(), 0);
+    EXPECT_EQ(rend_GetModelRenderProps(false)->GetForeground(false), kept);
+    EXPECT_NE(dialogs.shaders.back(), kept) << "the dialog edits a copy";
 }
 
 TEST_F(RenderMenuTest, ShowProgressFlipsTheSettingWithItsMarkAndStoresIt) {

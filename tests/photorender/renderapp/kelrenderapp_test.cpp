@@ -311,6 +311,15 @@ TEST_F(RenderAppTest, AnAnswerIsTakenItsResultDeletedAndTheLeftoversRemoved) {
     EXPECT_EQ(f.Int(), kelRenderApp::kEditBackground);
     fs::remove(kelRenderApp::RequestPath() + ".seen");
 
+    // A result that is not there: a failure for the foreground as for the background.
+    host.told.clear();
+    kelShaderForeground foreground("none");
+    WriteAll(dir.file("reply.bin"), Reply(0, FILE_GetTempFilePath("missing.shd")));
+    EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kEditForeground, &foreground, 0), 0);
+    EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kEditBackground, &background, 0), 0);
+    EXPECT_EQ(host.told.size(), 2u);
+    WriteAll(dir.file("reply.bin"), Reply(0, result));
+
     // Code 9 keeps its result and applies nothing: success.
     std::ofstream(result) << "preview";
     EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kPreview, 3, 0), 1);
