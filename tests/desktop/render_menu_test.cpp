@@ -65,7 +65,8 @@ class RenderMenuCommands : public DesktopTest {
         ASSERT_TRUE(ShowPaletteNamed("View Tools", &viewTools)) << "the View Tools palette cannot be shown";
         const std::vector<Rect> buttons = ButtonsOfPalette("View Tools", &viewTools, button + 1);
         ASSERT_GT(buttons.size(), button);
-        desktop_->Click(viewTools.rect.x + buttons[button].CentreX(), viewTools.rect.y + buttons[button].CentreY());
+        desktop_->Click(viewTools.rect.x + buttons[button].CentreX(),
+                        viewTools.rect.y + buttons[button].CentreY());
         desktop_->Settle(1500);
     }
 };
@@ -86,7 +87,8 @@ TEST_F(RenderMenuCommands, ARenderedBlockComesBackWithRedisplayAndTheSunRowIsChe
     const QImage rendered = Still();
     KeepPicture(rendered, "render-menu-rendered.png");
     EXPECT_LT(PaperShare(rendered, face), 0.3) << "the render does not cover the block's face";
-    EXPECT_GT(DifferingPixels(shaded, rendered, face), area / 5) << "the face shows the shaded picture, not a render";
+    EXPECT_GT(DifferingPixels(shaded, rendered, face), area / 5)
+        << "the face shows the shaded picture, not a render";
 
     // A wireframe redraw takes the picture away; Redisplay brings it back.
     ASSERT_NO_FATAL_FAILURE(ViewToolsButton(4));

@@ -369,7 +369,8 @@ void ren_MovieAlongCurvesToPoint() {
 
 void ren_MovieEyeAndTargetPaths() {
     std::vector<CurveClass*> eyes, targets;
-    if (!PickPathCurves(IString_Text(kPromptEyeCurves), &eyes) || !PickPathCurves(IString_Text(kPromptTargetCurves), &targets))
+    if (!PickPathCurves(IString_Text(kPromptEyeCurves), &eyes) ||
+        !PickPathCurves(IString_Text(kPromptTargetCurves), &targets))
         return;
     if (!(TotalLength(eyes) > 0.0) || !(TotalLength(targets) > 0.0)) {
         Say(kNoLength, "The camera path has no length.");
