@@ -302,6 +302,35 @@ void ren_AuxViewForget(const AuxViewClass& view) {
     MadeByView().erase(view.GetId());
 }
 
+bool ren_PaintAuxViewPhoto(AuxViewClass& view, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    if (right <= left || bottom <= top)
+        return false;
+    if (Printing()) {
+        RenderImage* kept = ren_AuxViewKeptImage(view);
+        if (kept == nullptr || !kept->HasImage())
+            return false;
+        ren_DrawKitImage(*kept, left, top, static_cast<int16_t>(right - left),
+                         static_cast<int16_t>(bottom - top));
+        return true;
+    }
+    PictClass* picture = ren_AuxViewPicture(view);
+    if (picture == nullptr)
+        return false;
+    const ImgPixels pixels = picture->GetPixels();
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return false;
+    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t* row =
+            pixels.rgba.data() + static_cast<size_t>(pixels.height - 1 - y) * pixels.width * 4;
+        for (int x = 0; x < pixels.width; ++x)
+            image.setPixel(x, y, qRgb(row[x * 4], row[x * 4 + 1], row[x * 4 + 2]));
+    }
+    const Win2dImage bitmap = Win2dImageAccess::Make(std::move(image));
+    win2d_DrawBitmap(2, left, top, right, bottom, &bitmap, 0);
+    return true;
+}
+
 void ren_DrawViewImage(AuxViewClass* view) {
     if (view == nullptr || view->Camera() == nullptr)
         return;

@@ -44,6 +44,9 @@ PictClass* ren_AuxViewPicture(const AuxViewClass& view);
 RenderImage* ren_AuxViewKeptImage(const AuxViewClass& view);
 // Forgets what the renders of the view made (the view is going).
 void ren_AuxViewForget(const AuxViewClass& view);
+// Paints the view's picture stretched into the rectangle of the current
+// device (the kept image while printing); false when the view has none.
+bool ren_PaintAuxViewPhoto(AuxViewClass& view, int16_t left, int16_t top, int16_t right, int16_t bottom);
 // Paints the view's kept image into its screen rectangle on the current
 // device; nothing without one.
 void ren_DrawViewImage(AuxViewClass* view);

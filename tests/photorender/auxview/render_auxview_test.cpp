@@ -135,6 +135,9 @@ TEST_F(AuxViewRender, AnEmptyViewShowsTheNearWhiteBackdropOnScreenAndWhiteOnPape
     EXPECT_EQ(shown.height, 30);
     EXPECT_TRUE(AllPixels(shown, 251, 252, 253));
     EXPECT_EQ(ren_AuxViewKeptImage(*view), nullptr);
+    // The picture paints into a frame (no device here: nothing is drawn, nothing fails).
+    EXPECT_TRUE(ren_PaintAuxViewPhoto(*view, 0, 0, 40, 30));
+    EXPECT_FALSE(ren_PaintAuxViewPhoto(*view, 10, 10, 5, 5));
 
     globals->Printing = 1;
     view->Settings().photoResolution = 150;
@@ -144,9 +147,11 @@ TEST_F(AuxViewRender, AnEmptyViewShowsTheNearWhiteBackdropOnScreenAndWhiteOnPape
     int16_t r = 0, g = 0, b = 0;
     ASSERT_TRUE(kept->GetPixelRGB(kept->GetWidth() / 2, kept->GetHeight() / 2, &r, &g, &b));
     EXPECT_EQ(Color8(r, g, b), Color8(255, 255, 255));
+    EXPECT_TRUE(ren_PaintAuxViewPhoto(*view, 0, 0, 40, 30)) << "the page paints the kept image";
     ren_DrawViewImage(nullptr);
     ren_AuxViewForget(*view);
     EXPECT_EQ(ren_AuxViewPicture(*view), nullptr);
+    EXPECT_FALSE(ren_PaintAuxViewPhoto(*view, 0, 0, 40, 30));
     // Without a kept image nothing is painted (and nothing fails).
     ren_DrawViewImage(view.get());
 }
