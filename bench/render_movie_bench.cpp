@@ -94,12 +94,17 @@ Model& TheModel() {
         model->path.targets.push_back(Pt3D(50, 40, 0));
         model->path.ups.push_back(Pt3D(0, 0, 1));
     }
+    // The solids make their kit primitives once and keep them between
+    // renders, as a model already rendered does: neither side pays for that.
+    model->world->Reset();
+    ren_BuildModelScene(*model->world);
     model->world->SetImageSize(kWidth, kHeight);
     model->world->SetRenderMode(1);
     model->world->SetProjection(1);
     return *model;
 }
 
+// Mean seconds of one movie and of the 30 single renders, over their iterations.
 double g_movieSeconds = 0, g_singleSeconds = 0;
 
 // The movie: the scene built once, then a frame a camera with the sun moved.
@@ -107,17 +112,19 @@ void BM_Movie(benchmark::State& state) {
     Model& model = TheModel();
     NullWriter writer;
     movie_SetWriter(&writer);
+    double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ren_RenderMovie(model.path));
-        g_movieSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    g_movieSeconds = total / static_cast<double>(state.iterations());
     movie_SetWriter(nullptr);
     state.counters["frames"] = kFrames;
     const SunSkyRecord* sun = rend_GetModelSunSky(false);
     state.counters["sun_time_line"] = sun != nullptr && sun->IsOn() && sun->useTimeLine ? 1 : 0;
 }
-BENCHMARK(BM_Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The reference: the scene prepared once outside the timing, then a render
 // a camera into an image.
@@ -127,6 +134,7 @@ void BM_SingleRenders(benchmark::State& state) {
     world.Reset();
     ren_BuildModelScene(world);
     RenderImage image(kWidth, kHeight);
+    double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kFrames; ++i) {
@@ -134,11 +142,12 @@ void BM_SingleRenders(benchmark::State& state) {
             world.SetView(DPt3D{float(e.x), float(e.y), float(e.z)}, DPt3D{50, 40, 0}, DPt3D{0, 0, 1});
             benchmark::DoNotOptimize(world.RenderToImage(image));
         }
-        g_singleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    g_singleSeconds = total / static_cast<double>(state.iterations());
     state.counters["ratio"] = g_singleSeconds > 0 ? g_movieSeconds / g_singleSeconds : 0.0;
 }
-BENCHMARK(BM_SingleRenders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SingleRenders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
