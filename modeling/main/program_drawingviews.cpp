@@ -20,6 +20,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/photorender/auxview/render_auxview.h"
 #include "modeling/printing/pagelayout/printer_metrics.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/selection/selection.h"
@@ -125,6 +126,10 @@ class SheetDrawPort : public AuxViewDrawPort {
     }
     void FillRect(int16_t l, int16_t t, int16_t r, int16_t b, bool background) override {
         win2d_FillRect(background ? 1 : 2, l, t, r, b, 0);
+    }
+    // The photorendered picture of a photo mode, from its last render.
+    bool DrawPhoto(AuxViewClass& view, const AuxScreenRect& frame) override {
+        return ren_PaintAuxViewPhoto(view, frame.left, frame.top, frame.right, frame.bottom);
     }
     void FillQuad(const int16_t* xs, const int16_t* ys) override {
         win2d_FillRect(2, xs[0], ys[0], xs[2], ys[2], 0);

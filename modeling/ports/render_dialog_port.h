@@ -25,6 +25,14 @@ struct RenderToFileChoice {
     std::string copyright;
     std::string path;  // the file chosen in the save dialog
     bool openAfterRender = false;
+    // The movie kinds (39, 40, 41 and 65): the frame count, the perspective
+    // field in degrees and the sun's switch; kind 65 also shows and gives back
+    // the camera's eye and target.
+    int32_t frames = 30;
+    double fieldOfView = 45.0;
+    bool sunOn = false;
+    double eye[3] = {0.0, 0.0, 0.0};
+    double target[3] = {0.0, 0.0, 0.0};
 };
 
 class RenderDialogPort {

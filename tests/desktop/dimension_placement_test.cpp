@@ -30,9 +30,6 @@ constexpr int kRadiusInk = 180;
 constexpr size_t kSmart = 0;
 constexpr size_t kHorizontal = 1;
 constexpr int kSavedDimension = 33;
-// The menu bar's Render menu and its Smooth Shaded row (separators left out).
-constexpr size_t kRenderMenu = 10;
-constexpr size_t kSmoothShadedRow = 3;
 // An entity's menu: its Color row, and Blue among the colours it opens.
 constexpr size_t kColorRow = 4;
 constexpr size_t kBlueRow = 6;
@@ -230,7 +227,7 @@ TEST_F(PlacedDimensions, ARadiusAtTheWindowsEdgeShowsItsTextInTheWindow) {
 }
 
 // A 10 by 10 by 4 inch block opened with Ctrl+O and fitted, coloured blue
-// from its menu's Color rows, Render > Smooth Shaded; Smart Dimension on its
+// from its menu's Color rows, the View Tools palette's Shaded button; Smart Dimension on its
 // left edge, placed over its face: the dimension line is drawn light, so
 // that it reads against the dark blue face (black would not).
 TEST_F(PlacedDimensions, ADimensionOnASolidsEdgeInAShadedViewReadsAgainstTheFaces) {
@@ -265,15 +262,9 @@ TEST_F(PlacedDimensions, ADimensionOnASolidsEdgeInAShadedViewReadsAgainstTheFace
     ASSERT_GT(colourRows.size(), kBlueRow);
     desktop_->Click(colourRows[kBlueRow].rect.x + 30, colourRows[kBlueRow].rect.CentreY());
     desktop_->Settle(1500);
-    {
-        const WindowInfo render = OpenMenu(kRenderMenu);
-        ASSERT_NE(render.id, XCB_WINDOW_NONE) << "the Render menu did not open";
-        const std::vector<MenuRow> renderRows = RowsOf(render);
-        ASSERT_GT(renderRows.size(), kSmoothShadedRow);
-        desktop_->Click(renderRows[kSmoothShadedRow].rect.x + 30,
-                        renderRows[kSmoothShadedRow].rect.CentreY());
-        desktop_->Settle(2500);
-    }
+    // Shaded from the View Tools palette (the Render menu's rows photorender).
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    desktop_->Settle(1000);
     WindowInfo palette;
     ASSERT_TRUE(TearOffDimenPalette(&palette)) << "the Dimension button opened no \"Dimen:\" palette";
     QImage face;

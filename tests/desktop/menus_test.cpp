@@ -75,13 +75,27 @@ constexpr QuietRow kQuietRows[] = {
     {"7/14/", "Extension lines: whether the dimensions made next draw them"},
     {"9/23", "Tile Vertically: one drawing window fills the area either way"},
     {"9/24", "Tile Horizontally: one drawing window fills the area either way"},
-    // The Render menu's display rows draw the start-up drawing, an empty grid,
-    // the same in every mode (the render test draws a block in each).
-    {"10/0", "Wireframe: the empty start-up drawing is wireframe already"},
-    {"10/1", "Hidden Line: the empty grid hides nothing"},
-    {"10/2", "Flat Shaded: the empty grid has no faces to shade"},
-    {"10/3", "Smooth Shaded: the empty grid has no faces to shade"},
-    {"10/4", "Shaded with Edges: the empty grid has no faces to shade"},
+    // The Render menu's mode rows render the start-up drawing, an empty
+    // grid: the render of no entities is the paper again (the render tests
+    // render a block in each).
+    {"10/0", "Preview render: the empty start-up drawing renders as its paper"},
+    {"10/1", "Preview render with shadows: the empty drawing renders as its paper"},
+    {"10/2", "Ray-traced render: the empty drawing renders as its paper"},
+    {"10/3", "Ray-traced render with shadows: the empty drawing renders as its paper"},
+    {"10/4", "Anti-aliased render: the empty drawing renders as its paper"},
+    {"10/5", "Photorealistic render: the empty drawing renders as its paper"},
+    {"10/6", "The user's render mode: the empty drawing renders as its paper"},
+    {"10/7", "Render to File: the Render to File dialog answers Cancel until it lands"},
+    {"10/8", "Redisplay: the renders of the empty drawing are its paper"},
+    {"10/9", "Save Last Image: its save dialog answers Cancel until it lands"},
+    {"10/13", "Foreground: the material dialog's shader face answers Cancel until it lands"},
+    {"10/14", "Background: the material dialog's shader face answers Cancel until it lands"},
+    // The Movie menu's camera-path movies ask for a pick on the status line
+    // first; the sweep's Escape ends it.
+    {"11/0", "Walk Through Movie: waits for the curves to be picked"},
+    {"11/1", "Fly By Movie: waits for the curves to be picked"},
+    {"11/2", "Path Movie: waits for the eye's curves to be picked"},
+    {"11/3", "Static Movie: waits for the camera's position to be picked"},
 };
 
 // Sub-menus that list the system's fonts, one row per family: a few of their

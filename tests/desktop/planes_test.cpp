@@ -2,7 +2,7 @@
 // green block and a plane surface through it that clips the views and caps
 // in red (made by the suite's own writer with the program's writer), opened
 // by File > Open with clip planes on in the render settings, and shaded from
-// the Render menu, shows the block's section in the cap colour. A click on
+// the View Tools palette, shows the block's section in the cap colour. A click on
 // the plane beside the block selects it, and a real drag of its corner handle
 // pushes it up out of the block: the section goes, and the document saved
 // holds the plane moved up its normal.
@@ -21,8 +21,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kRenderMenu = 10;
-constexpr size_t kSmoothShadedRow = 3;
 // The plane is sized to the model: its corners lie half the model box's
 // diagonal (the block's, 10 x 10 x 2) from its centre along each axis.
 const double kCornerUnits = std::sqrt(10.0 * 10 + 10 * 10 + 2 * 2) / 2.0;
@@ -66,13 +64,22 @@ TEST_F(CappingPlane, TheSectionShowsInTheCapColourAndADragOfACornerMovesThePlane
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
 
-    const WindowInfo menu = OpenMenu(kRenderMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Render menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kSmoothShadedRow);
-    desktop_->Click(rows[kSmoothShadedRow].rect.x + 40, rows[kSmoothShadedRow].rect.CentreY());
-    desktop_->Settle(2000);
-    const QImage capped = Still();
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    desktop_->Settle(1000);
+    // The palettes' own icons (finding View Tools shows a few) are left out
+    // of the pictures read: only the drawing counts.
+    std::vector<Rect> palettes;
+    for (const WindowInfo& w : desktop_->Windows())
+        if (IsPalette(w))
+            palettes.push_back(w.rect);
+    auto drawing = [&](QImage shot) {
+        for (const Rect& r : palettes)
+            for (int y = std::max(0, r.y); y < r.y + r.h && y < shot.height(); ++y)
+                for (int x = std::max(0, r.x); x < r.x + r.w && x < shot.width(); ++x)
+                    shot.setPixel(x, y, qRgb(255, 255, 255));
+        return shot;
+    };
+    const QImage capped = drawing(Still());
     KeepPicture(capped, "plane-capped.png");
     Rect section;
     int red = 0;
@@ -91,7 +98,7 @@ TEST_F(CappingPlane, TheSectionShowsInTheCapColourAndADragOfACornerMovesThePlane
     desktop_->Settle(1500);
     desktop_->HeldDrag(cx + corner, cy - corner, cx + corner + 240, cy - corner);
     desktop_->Settle(2000);
-    const QImage moved = Still();
+    const QImage moved = drawing(Still());
     KeepPicture(moved, "plane-pushed.png");
     Rect after;
     int left = 0;

@@ -1,9 +1,10 @@
-// The Render menu's display rows on the desktop, as a user meets them: a
-// block drawn from the Solids palette's Primitives flyout, then Render >
-// Smooth Shaded fills its face, Render > Wireframe shows the grid through it
-// again, Render > Hidden Line draws it as lines; the photorealistic row stays
-// greyed. The drawing saved while shaded, closed and opened again shows the
-// block shaded at once.
+// The Render menu's mode rows on the desktop, as a user meets them: a block
+// drawn from the Solids palette's Primitives flyout, then Render > Smooth
+// Shaded, Render > Wireframe and Render > Hidden Line each render the block
+// into the window (its face filled in the render, not the paper through
+// it); the photorealistic row is there too. The drawing shaded from the View
+// Tools palette, saved, closed and opened again shows the block shaded at
+// once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,9 +38,20 @@ class RenderMenu : public DesktopTest {
         desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
         return true;
     }
+    // The View Tools palette's Wireframe button (after the four view tools).
+    void ShowWireframe() {
+        constexpr size_t kWireframeButton = 4;
+        WindowInfo viewTools;
+        ASSERT_TRUE(ShowPaletteNamed("View Tools", &viewTools)) << "the View Tools palette cannot be shown";
+        const std::vector<Rect> buttons = ButtonsOfPalette("View Tools", &viewTools, kWireframeButton + 1);
+        ASSERT_GT(buttons.size(), kWireframeButton);
+        desktop_->Click(viewTools.rect.x + buttons[kWireframeButton].CentreX(),
+                        viewTools.rect.y + buttons[kWireframeButton].CentreY());
+        desktop_->Settle(1500);
+    }
 };
 
-TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
+TEST_F(RenderMenu, ItsModeRowsRenderTheBlockAndTheDocumentKeepsThePalettesMode) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
@@ -49,35 +61,33 @@ TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
     const QImage wireframe = Still();
     ASSERT_GT(PaperShare(wireframe, face), 0.7) << "the wireframe block should show the paper through it";
 
-    struct Step {
-        const char* what;
-        size_t row;
-        bool shaded;
-    };
-    for (const Step& step :
-         {Step{"Smooth Shaded", kSmoothShadedRow, true}, Step{"Wireframe", kWireframeRow, false},
-          Step{"Hidden Line", kHiddenLineRow, false}}) {
-        SCOPED_TRACE(step.what);
-        ASSERT_TRUE(ChooseRow(step.row)) << "the Render menu has no such row";
+    // Each row renders the view: the picture covers the block's face. A
+    // redraw between the rows brings the interactive wireframe back.
+    for (const auto& [what, row] : {std::pair<const char*, size_t>{"Smooth Shaded", kSmoothShadedRow},
+                                    std::pair<const char*, size_t>{"Wireframe", kWireframeRow},
+                                    std::pair<const char*, size_t>{"Hidden Line", kHiddenLineRow}}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(ChooseRow(row)) << "the Render menu has no such row";
+        desktop_->Settle(3000);
         const QImage shown = Still();
-        KeepPicture(shown, std::string("render-") + step.what + ".png");
-        if (step.shaded)
-            EXPECT_LT(PaperShare(shown, face), 0.3) << "the block's face is not shaded";
-        else
-            EXPECT_GT(PaperShare(shown, face), 0.7) << "the block is still drawn shaded";
+        KeepPicture(shown, std::string("render-") + what + ".png");
+        EXPECT_LT(PaperShare(shown, face), 0.3) << "the block's face is not rendered";
+        desktop_->Key("ctrl+r");
+        desktop_->Settle(2000);
+        EXPECT_GT(PaperShare(Still(), face), 0.7) << "the redraw should show the wireframe again";
     }
     {
         const WindowInfo menu = OpenMenu(kRenderMenu);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE);
         const std::vector<MenuRow> rows = RowsOf(menu);
         ASSERT_GT(rows.size(), kPhotorealisticRow);
-        EXPECT_FALSE(rows[kPhotorealisticRow].enabled) << "Photorealistic needs the photorender engine";
+        EXPECT_TRUE(rows[kPhotorealisticRow].enabled) << "Photorealistic renders with the photorender engine";
         CloseMenus();
     }
 
-    // Smooth Shaded again, File > Save As, the drawing closed and opened again.
-    ASSERT_TRUE(ChooseRow(kSmoothShadedRow));
-    Still();
+    // Shaded from the View Tools palette, File > Save As, the drawing closed and opened again.
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    ASSERT_LT(PaperShare(Still(), face), 0.3) << "the View Tools palette's Shaded button shades the block";
     const std::string path = Scratch() + "/shaded.tx";
     const std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo fileMenu = OpenMenu(0);
@@ -93,8 +103,8 @@ TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(path); }, 10000)) << "nothing was saved";
     desktop_->Settle(2000);
     // Wireframe before the drawing closes: the mode the reopened drawing shows is its own.
-    ASSERT_TRUE(ChooseRow(kWireframeRow));
-    Still();
+    ASSERT_NO_FATAL_FAILURE(ShowWireframe());
+    ASSERT_GT(PaperShare(Still(), face), 0.7) << "the View Tools palette's Wireframe button";
     desktop_->Key("ctrl+F4");
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr size_t kViewMenu = 3;
 constexpr size_t kRenderNowRow = 27;
-constexpr size_t kRenderMenu = 10;
-constexpr size_t kSmoothShadedRow = 3;
 
 class RenderViewMode : public DesktopTest {
   protected:
@@ -49,7 +47,7 @@ TEST_F(RenderViewMode, RenderNowRendersTheBlockAndKeepsTheWindowColourAround) {
     const int faceX = cx + 80, faceY = cy - 50;
     const int awayX = frame.rect.CentreX() + 250, awayY = frame.rect.CentreY() + 200;
 
-    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded";
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const QImage shaded = Still();
     KeepPicture(shaded, "render-view-mode-shaded.png");
     const Rect face{faceX - 20, faceY - 10, 40, 20};

@@ -413,9 +413,8 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     EXPECT_GT(deform.max[2], block.max[2] + 0.05) << Describe(deform);
 
     // From the right, shaded: the bulge stands over the top.
-    constexpr size_t kRenderMenu = 10, kSmoothShadedRow = 3;
     ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kRightViewRow));
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const Rect drawing{frame.rect.x + 120, frame.rect.y + 120, frame.rect.w - 300, frame.rect.h - 300};
     const QImage bulged = Still();
     KeepPicture(bulged, "families-deform-bulged.png");
@@ -889,13 +888,12 @@ TEST_F(SolidFamilies, ACircleSweptBetweenTwoLinesShowsAndOneUndoTakesItAway) {
 
 // A kernel surface bent as a user bends a solid: a document holding a flat
 // blue sheet 40 across (made by the suite's writer) opened by Ctrl+O, fitted
-// by Ctrl+F and shaded from the Render menu; the Bend button of the torn-off
+// by Ctrl+F and shaded from the View Tools palette; the Bend button of the torn-off
 // Features flyout, a click on the sheet and an axis drawn along its middle:
 // the sheet beyond the axis's start curls up out of the plane, so from above
 // only the part short of it shows. The saved document holds the bent surface in
 // place of the hidden sheet; Edit > Undo lays the sheet flat again.
 TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) {
-    constexpr size_t kRenderMenu = 10, kSmoothShadedRow = 3;
     constexpr size_t kBendButton = 5;
     constexpr int kSavedSurface = 15, kBentSurface = 70, kSheet = 225;
     const std::string path = Scratch() + "/sheet.tx";
@@ -904,7 +902,7 @@ TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     selectPrompt_ = desktop_->Capture(PromptStrip());
     ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
 
     auto isBlue = [](QRgb p) { return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40; };

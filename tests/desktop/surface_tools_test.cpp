@@ -25,8 +25,8 @@ constexpr size_t kPlaneButton = 0, kCylinderButton = 3, kPrimsButtons = 5;
 constexpr size_t kNetButton = 0, kRuledButton = 1, kSkinButton = 2, kNSidedButton = 3, kRevolutionButton = 4;
 constexpr size_t kSwept1Button = 5, kSwept2Button = 6, kSwept3Button = 7, kTubeButton = 8;
 constexpr size_t kLineButton = 1, kCircleButton = 3;
-constexpr size_t kFileMenu = 0, kEditMenu = 1, kRenderMenu = 10;
-constexpr size_t kSaveAsRow = 4, kSmoothShadedRow = 3;
+constexpr size_t kFileMenu = 0, kEditMenu = 1;
+constexpr size_t kSaveAsRow = 4;
 constexpr size_t kSurfacesRow = 2;
 constexpr int kSavedSurface = 15, kSavedPlane = 2, kSavedGroup = 22;
 
@@ -429,7 +429,7 @@ TEST_F(SurfaceToolsDesktop, FourLinesCoveredByNSidedFillTheSquareShaded) {
     ASSERT_NO_FATAL_FAILURE(DrawLine(3, 0, 3, 3));
     ASSERT_NO_FATAL_FAILURE(DrawLine(3, 3, 0, 3));
     ASSERT_NO_FATAL_FAILURE(DrawLine(0, 3, 0, 0));
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const QImage before = Still();
     ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kNSidedButton, 9));
     const int third = grid_.Cell() / 3;
@@ -516,7 +516,7 @@ TEST_F(SurfaceToolsDesktop, ANetOfTwoFamiliesFillsShaded) {
     ASSERT_NO_FATAL_FAILURE(DrawLine(0, 3, 3, 3));
     ASSERT_NO_FATAL_FAILURE(DrawLine(0, 0, 0, 3));
     ASSERT_NO_FATAL_FAILURE(DrawLine(3, 0, 3, 3));
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const QImage before = Still();
     ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kNetButton, 9));
     const int third = grid_.Cell() / 3;
@@ -630,7 +630,7 @@ TEST_F(SurfaceToolsDesktop, RebuildOnTheLocalPaletteShowsTheDeviation) {
 }
 
 // A grid-surface file named on the command line opens as one surface: shaded from
-// the Render menu it fills the middle of the drawing, and File > Save As writes it.
+// the View Tools palette it fills the middle of the drawing, and File > Save As writes it.
 TEST_F(SurfaceToolsDesktop, AGridFileOnTheCommandLineOpensAsOneSurface) {
     const std::string path = Scratch() + "/grid.dat";
     {
@@ -649,7 +649,7 @@ TEST_F(SurfaceToolsDesktop, AGridFileOnTheCommandLineOpensAsOneSurface) {
     desktop_->Settle(2000);
     const QImage wire = Still();
     KeepPicture(wire, "surflocal-grid-wire.png");
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const QImage shaded = Still();
     KeepPicture(shaded, "surflocal-grid.png");
     const WindowInfo frame = Frame();
@@ -1011,7 +1011,7 @@ TEST_F(SurfaceToolsDesktop, FeaturesATangentCoverClosesASquare) {
     ASSERT_NO_FATAL_FAILURE(DrawLine(3, -1, 1, -1));
     ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRuledButton, 9));
     PickAll({{-1, 1}, {-2, -1}}, grid_.Cell() / 3);
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     desktop_->Settle(1500);
     const QImage before = Still();
     ASSERT_NO_FATAL_FAILURE(

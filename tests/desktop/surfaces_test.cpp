@@ -1,7 +1,7 @@
 // A kernel surface on the desktop, as a user meets it: a document holding a
 // B-spline sheet (made by the suite's own writer with the program's writer)
 // opened by File > Open (in place of the empty drawing) and fitted into the
-// window by View > Fit All (Control+F) shows the sheet's wire; Render > Smooth Shaded fills
+// window by View > Fit All (Control+F) shows the sheet's wire; the View Tools palette's Shaded button fills
 // it in its colour; a real click on it selects it, which its highlight shows.
 #include <gtest/gtest.h>
 
@@ -16,9 +16,6 @@
 
 namespace torvex::desktop {
 namespace {
-
-constexpr size_t kRenderMenu = 10;
-constexpr size_t kSmoothShadedRow = 3;
 
 // The sheet's blue (0, 90, 255), lit or not: blue well above red and green.
 bool SheetBlue(QRgb p) {
@@ -42,12 +39,8 @@ TEST_F(Surfaces, ASheetOpenedByFileOpenIsDrawnShadedAndAClickSelectsIt) {
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
 
-    const WindowInfo menu = OpenMenu(kRenderMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Render menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kSmoothShadedRow);
-    desktop_->Click(rows[kSmoothShadedRow].rect.x + 40, rows[kSmoothShadedRow].rect.CentreY());
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    desktop_->Settle(1000);
     const QImage shaded = Still();
     KeepPicture(shaded, "surface-shaded.png");
 

@@ -3,7 +3,7 @@
 // program's writer) opened by File > Open and fitted by View > Fit All; a box
 // dragged around the line selects it, the Tools palette's Trim button starts the trim tool and a
 // click on the sheet's edge on one side of the line takes that piece away: shaded from
-// the Render menu, the other piece shows alone; Edit > Undo brings the whole sheet back.
+// the View Tools palette, the other piece shows alone; Edit > Undo brings the whole sheet back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +18,6 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kEditMenu = 1;
-constexpr size_t kRenderMenu = 10;
-constexpr size_t kSmoothShadedRow = 3;
 constexpr size_t kTrimButton = 10;  // the Tools palette's Trim button (its current tool: Simple Trim)
 
 // The sheet's blue (0, 90, 255), lit or not: blue well above red and green.
@@ -107,13 +105,9 @@ TEST_F(TrimSurface, ALineCutsASheetInTwoTheClickedPieceGoesAndUndoBringsItBack) 
     desktop_->Key("Escape");
     desktop_->Settle(1500);
 
-    // Render > Smooth Shaded fills in what is left of the sheet.
-    const WindowInfo render = OpenMenu(kRenderMenu);
-    ASSERT_NE(render.id, XCB_WINDOW_NONE) << "the Render menu did not open";
-    const std::vector<MenuRow> renderRows = RowsOf(render);
-    ASSERT_GT(renderRows.size(), kSmoothShadedRow);
-    desktop_->Click(renderRows[kSmoothShadedRow].rect.x + 40, renderRows[kSmoothShadedRow].rect.CentreY());
-    desktop_->Settle(2000);
+    // The View Tools palette's Shaded button fills in what is left of the sheet.
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    desktop_->Settle(1000);
     const QImage trimmed = Still();
     KeepPicture(trimmed, "trim-trimmed.png");
 

@@ -35,7 +35,9 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_icon.h"
+#include "modeling/main/program_photorender.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/world/render_world.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/tools/light/lighttools.h"
@@ -223,10 +225,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_VIEW, 60},
-        {MENUID_RENDERING, 9},
-        {MENUID_MOVIE, 1},
-        {MENUID_MOVIE, 14},
+        {MENUID_VIEW, 60}, {MENUID_MOVIE, 4}, {MENUID_MOVIE, 5},
     };
     const RowCase working[] = {
         {MENUID_VIEW, 34},  // Render Now
@@ -258,7 +257,15 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_RENDERING, 21},  // Wireframe Settings...
         {MENUID_RENDERING, 22},  // Render Settings...
         {MENUID_VIEW, 35},       // Render Options...
-        {187, 1},                // Pen Styles...
+        {MENUID_RENDERING, 9},   // the photorealistic render
+        {MENUID_RENDERING, 26},  // the user's render mode
+        {MENUID_RENDERING, 10},  // Render to File...
+        {MENUID_RENDERING, 11},  // the last render again
+        {MENUID_RENDERING, 14},  // the sun
+        {MENUID_RENDERING, 17},  // the foreground
+        {MENUID_MOVIE, 1},       // the camera-path movies
+        {MENUID_MOVIE, 14},
+        {187, 1},  // Pen Styles...
         {MENUID_VIEW, 17},
         {MENUID_VIEW, 20},
         {MENUID_WINDOW, 8},
@@ -314,33 +321,38 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
     EXPECT_EQ(heard, (std::vector<std::string>{"132 34", "132 1"})) << "Ctrl+T renders now; Ctrl+R redraws";
 }
 
-// The Render menu's interactive rows draw the window in their mode, as the
-// View Tools palette's mode items do: the static mode becomes the row's and
-// the palette shows it; the photorealistic rows, which need the photorender
-// engine, stay greyed. The mode chosen is saved with the document and comes
-// back when it is opened again.
-TEST_F(ProgramReach, TheRenderMenusModeRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
+// The Render menu's mode rows photorender the window: each row is enabled,
+// a render leaves the window's interactive mode as it was and keeps its
+// picture for the Redisplay and Save Last Image rows. The View Tools
+// palette's mode items choose the interactive mode, which is saved with the
+// document and comes back when it is opened again.
+TEST_F(ProgramReach, TheRenderMenusModeRowsRenderAndTheDocumentKeepsThePalettesMode) {
+    ASSERT_NE(gRenderOptions, nullptr);
+    // The main render world, as the program's start makes it.
+    const bool started = REN2_pRenderWorld == nullptr;
+    if (started)
+        program_StartPhotorender(true);
+    ASSERT_NE(REN2_pRenderWorld, nullptr);
+    const Pt3D c0(0, 0, 0), c1(10, 10, 0);
+    ASSERT_TRUE(ModelList->Append(new LineClass(&c0, &c1)));
+    int32_t at = 1000;
+    const uint8_t mode = gRenderOptions->staticMode;
+    for (int16_t item : {4, 5, 6, 7, 8, 9, 26})
+        EXPECT_TRUE(Row(MENUID_RENDERING, item)->IsEnabled()) << Row(MENUID_RENDERING, item)->GetText();
+    ASSERT_TRUE(PickRow(MENUID_RENDERING, 4, at += 1000));
+    EXPECT_EQ(gRenderOptions->staticMode, mode) << "a render leaves the interactive mode";
+    EXPECT_NE(REN2_pRenderWorld->LastPicture(), nullptr) << "the render keeps its picture";
+    EXPECT_TRUE(Row(MENUID_RENDERING, 12)->IsEnabled());
+
     struct Case {
-        int16_t item;
         uint8_t mode;
         int16_t paletteItem;
     };
-    const Case cases[] = {{4, RENDER_WIREFRAME, VIEWTOOL_WIREFRAME},
-                          {5, RENDER_HIDDEN, VIEWTOOL_HIDDEN},
-                          {6, RENDER_FLAT, VIEWTOOL_SHADED},
-                          {7, RENDER_PHONG, VIEWTOOL_SHADED},
-                          {8, RENDER_PHONG_EDGES, VIEWTOOL_SHADED}};
-    ASSERT_NE(gRenderOptions, nullptr);
-    int32_t at = 1000;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Row(MENUID_RENDERING, c.item)->GetText());
-        EXPECT_TRUE(Row(MENUID_RENDERING, c.item)->IsEnabled());
-        ASSERT_TRUE(PickRow(MENUID_RENDERING, c.item, at += 1000));
+    for (const Case& c : {Case{RENDER_HIDDEN, VIEWTOOL_HIDDEN}, Case{RENDER_WIREFRAME, VIEWTOOL_WIREFRAME}}) {
+        viewtool_ChooseDisplayMode(c.mode);
         EXPECT_EQ(gRenderOptions->staticMode, c.mode);
         EXPECT_EQ(viewtool_ItemValue(c.paletteItem), 1.0) << "the View Tools palette shows the mode";
     }
-    for (int16_t item : {9, 26})
-        EXPECT_FALSE(Row(MENUID_RENDERING, item)->IsEnabled()) << Row(MENUID_RENDERING, item)->GetText();
 
     // Hidden lines, saved through the real save request; wireframe chosen;
     // the document opened again with File > Open (Ctrl+O).
@@ -350,11 +362,9 @@ TEST_F(ProgramReach, TheRenderMenusModeRowsDrawTheWindowAndTheDocumentKeepsTheMo
     win_SetFilePickerPath(TORVEX_FILPICK_PATH);
     const std::string saved = dir_.file("hidden.tx");
     setenv(kPickerAnswerVariable, saved.c_str(), 1);
-    const Pt3D a(0, 0, 0), b(30, 40, 0);
-    ASSERT_TRUE(ModelList->Append(new LineClass(&a, &b)));
-    ASSERT_TRUE(PickRow(MENUID_RENDERING, 5, at += 1000));
+    viewtool_ChooseDisplayMode(RENDER_HIDDEN);
     ASSERT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AS), 1);
-    ASSERT_TRUE(PickRow(MENUID_RENDERING, 4, at += 1000));
+    viewtool_ChooseDisplayMode(RENDER_WIREFRAME);
     ASSERT_EQ(gRenderOptions->staticMode, RENDER_WIREFRAME);
     shell_Services().CloseCurrentDrawingWindow();
     ASSERT_EQ(win_CountDrawingWindows(), 0);
@@ -367,6 +377,8 @@ TEST_F(ProgramReach, TheRenderMenusModeRowsDrawTheWindowAndTheDocumentKeepsTheMo
     win_SetFilePickerPath("");
     unsetenv(kPickerAnswerVariable);
     unsetenv("XDG_RUNTIME_DIR");
+    if (started)
+        program_StartPhotorender(false);
 }
 
 // With no document open: Ctrl+N opens a drawing window with the palettes the

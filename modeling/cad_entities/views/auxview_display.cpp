@@ -273,7 +273,11 @@ void AuxViewClass::DrawContents(ViewClass& window, int mode) {
         if (m == 0) {
             settings_.lineResultDrawn = 0;
         } else if (IsContentsMode(m)) {
-            if (mode == 1 || mode == 30) {
+            const bool photoMode = m >= 17 && m <= 19;
+            if ((mode == 1 || mode == 30) && photoMode && settings_.photoValid != 0 &&
+                port.DrawPhoto(*this, r)) {
+                settings_.lineResultDrawn = 1;
+            } else if (mode == 1 || mode == 30) {
                 AuxViewContentsScope contents(*this);
                 // Clip surfaces are marked while they draw inside a view; every flag word
                 // is put back as it was.

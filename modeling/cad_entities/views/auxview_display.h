@@ -61,6 +61,10 @@ class AuxViewDrawPort {
     // The camera's ordinary redraw in a drawing mode, clipped to its screen rectangle,
     // of the model list as it stands (the view's contents while they are swapped in).
     virtual void RedrawCamera(ViewClass& /*camera*/, int16_t /*mode*/) {}
+    // The view's photorendered picture painted into its frame rectangle (the
+    // printed page's kept image while printing); false when it has none, and the
+    // camera's own drawing shows instead.
+    virtual bool DrawPhoto(AuxViewClass& /*view*/, const AuxScreenRect& /*frame*/) { return false; }
     // A 3D polyline in the entity's pen (the outline of a view seen at an angle, the
     // axis mark, the detail circle).
     virtual void PolyLine3D(EntData& /*view*/, const Pt3D* /*points*/, int /*count*/, int16_t /*palette*/) {}

@@ -105,23 +105,6 @@ void viewtool_UpdateModeItems() {
             palette->SetValue(item, g_values[static_cast<size_t>(item)]);
 }
 
-uint8_t viewtool_RenderRowDisplayMode(int32_t renderMode) {
-    switch (renderMode) {
-        case 1:
-            return RENDER_WIREFRAME;
-        case 2:
-            return RENDER_HIDDEN;
-        case 3:
-            return RENDER_FLAT;
-        case 4:
-            return RENDER_PHONG;
-        case 5:
-            return RENDER_PHONG_EDGES;
-        default:
-            return 0;
-    }
-}
-
 void viewtool_ChooseDisplayMode(uint8_t mode) {
     if (gRenderOptions == nullptr || mode == 0)
         return;

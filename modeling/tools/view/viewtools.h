@@ -73,11 +73,6 @@ void viewtool_UpdateModeItems();
 // The mode items shown again (after the display mode, the environment map,
 // the perspective or the active view changed).
 void viewtool_RefreshPalette();
-// The display mode a render mode of the Render menu's rows draws the window
-// in, when the interactive drawing has it: 1 wireframe, 2 hidden lines, 3
-// flat shaded, 4 smooth shaded (Phong), 5 shaded with edges; 0 for the
-// photorealistic modes, which need the photorender engine.
-uint8_t viewtool_RenderRowDisplayMode(int32_t renderMode);
 // The display mode chosen from a menu, as the palette's mode items choose
 // theirs: it becomes the static mode (wireframe and the hidden-line modes turn
 // the environment map off, a shaded mode becomes the remembered shaded mode),

@@ -47,6 +47,10 @@ class RecordingPort : public AuxViewDrawPort {
     }
     int16_t TextWidth(const std::string& t) const override { return static_cast<int16_t>(6 * t.size()); }
     void Text(int16_t x, int16_t y, const std::string& t) override { texts.push_back({t, x, y}); }
+    bool DrawPhoto(AuxViewClass&, const AuxScreenRect& frame) override {
+        photos.push_back(frame);
+        return hasPhoto;
+    }
     void RedrawCamera(ViewClass& camera, int16_t mode) override {
         redraws.push_back(mode);
         if (onRedraw)
@@ -66,6 +70,8 @@ class RecordingPort : public AuxViewDrawPort {
     std::vector<LineCall> lines, fills, quads;
     std::vector<TextCall> texts;
     std::vector<int16_t> redraws;
+    std::vector<AuxScreenRect> photos;
+    bool hasPhoto = true;
     std::vector<std::vector<Pt3D>> polylines;
     std::vector<EntData*> drawn;
     std::function<void(ViewClass&)> onRedraw;
@@ -328,6 +334,23 @@ TEST_F(SheetDisplay, HiddenLinePassSwapsInTheContentsAndPutsEverythingBack) {
     EXPECT_TRUE(port_.fills.empty());
     model_.Reset();
     model_.Append(&view_);
+}
+
+// A photo mode with a valid picture paints the picture into the frame instead of
+// the camera's drawing; without one (or before any render) the camera draws.
+TEST_F(SheetDisplay, APhotoModeViewPaintsItsPictureIntoItsFrame) {
+    view_.Settings().hiddenLineMode = 17;
+    view_.Settings().photoValid = 1;
+    auxview_DrawAll(30);
+    ASSERT_EQ(port_.photos.size(), 1u);
+    EXPECT_LT(port_.photos[0].left, port_.photos[0].right);
+    EXPECT_TRUE(port_.redraws.empty()) << "the picture stands for the camera's drawing";
+    port_.hasPhoto = false;
+    auxview_DrawAll(30);
+    EXPECT_EQ(port_.redraws, (std::vector<int16_t>{5}));
+    view_.Settings().photoValid = 0;
+    auxview_DrawAll(30);
+    EXPECT_EQ(port_.photos.size(), 2u) << "no picture is asked for before a render made one";
 }
 
 TEST_F(SheetDisplay, LabelsNameTheViewByItsKind) {
