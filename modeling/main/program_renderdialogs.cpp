@@ -1,6 +1,7 @@
 // Wires the render dialogs (see program_renderdialogs.h).
 #include "modeling/main/program_renderdialogs.h"
 
+#include "modeling/dialogs/render/tofile/render_file_commands.h"
 #include "modeling/ports/render_dialog_port.h"
 
 namespace {
@@ -8,6 +9,11 @@ namespace {
 // The render dialogs as the render data, the pipeline and the menus ask them.
 class ProgramRenderDialogs : public RenderDialogPort {
   public:
+    // Render to File, then the save request for the chosen type.
+    bool RunRenderToFile(RenderToFileChoice* choice) override { return RenderToFile_Run(choice); }
+    // Save Last Image, then the save request: the path ends in the chosen
+    // format's extension, which names the format to write.
+    bool RunSaveLastImage(std::string* path) override { return SaveLastImage_Run(path); }
 };
 
 ProgramRenderDialogs g_renderDialogs;

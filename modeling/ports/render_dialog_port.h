@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/math/pt3d.h"
+
 class EntData;
 class kelRenderMaterial;
 class kelShader;
@@ -25,6 +27,20 @@ struct RenderToFileChoice {
     std::string copyright;
     std::string path;  // the file chosen in the save dialog
     bool openAfterRender = false;
+    // The movie settings the dialog shows for the QuickTime types: the
+    // camera (field of view in degrees, eye and reference in model units),
+    // the frame count, the object movie option, the panorama's pan and tilt
+    // steps and angles in degrees, and the sun's on/off switch.
+    double fieldOfView = 55.0;
+    Pt3D eye;
+    Pt3D reference;
+    int32_t frameCount = 10;
+    int16_t objectMovie = 0;
+    uint16_t panCount = 32;
+    double panStart = 0.0, panEnd = 360.0, panInitial = 0.0;
+    uint16_t tiltCount = 19;
+    double tiltStart = -90.0, tiltEnd = 90.0, tiltInitial = 0.0;
+    int16_t sunOn = 0;
 };
 
 class RenderDialogPort {

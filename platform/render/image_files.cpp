@@ -164,9 +164,18 @@ bool ValidFormat(int format) {
     return format >= 0 && format < Fi().GetFIFCount();
 }
 
-bool PixelsMatch(const ImgPixels& p) {
+ImgPixelsView ViewOf(const ImgPixels& p) {
+    return ImgPixelsView{p.width, p.height, p.rgba.data(), p.rgba.size()};
+}
+
+bool PixelsMatch(const ImgPixelsView& p) {
     return p.width >= 1 && p.height >= 1 && int64_t{p.width} * p.height <= img_kMaxPixels &&
-           p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+           p.rgba != nullptr &&
+           p.size == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+}
+
+bool PixelsMatch(const ImgPixels& p) {
+    return PixelsMatch(ViewOf(p));
 }
 
 // A tone-mapped copy of an image deeper than 32 bits, else the image itself.
@@ -212,14 +221,13 @@ bool FromDib(FIBITMAP* dib, ImgPixels* out) {
     return true;
 }
 
-Dib ToDib(const ImgPixels& p) {
+Dib ToDib(const ImgPixelsView& p) {
     Dib dib(Fi().Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!dib)
         return dib;
     for (int y = 0; y < p.height; ++y) {
         BYTE* line = Fi().GetScanLine(dib.get(), y);
-        const uint8_t* from =
-            p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
+        const uint8_t* from = p.rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
         for (int x = 0; x < p.width; ++x, line += 4, from += 4) {
             line[FI_RGBA_RED] = from[0];
             line[FI_RGBA_GREEN] = from[1];
@@ -458,14 +466,8 @@ std::string XmpPacket(const std::string& credit, const std::string& copyright) {
            "</rdf:li></rdf:Alt></dc:rights></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
 }
 
-}  // namespace
-
-bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
-    return img_WriteWith(path, format, pixels, ImgWriteOptions(), message);
-}
-
-bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
-                   const ImgWriteOptions& options, std::string* message) {
+bool WriteFrom(const std::string& path, int format, const ImgPixelsView& pixels,
+               const ImgWriteOptions& options, std::string* message) {
     if (!LibraryReady(message))
         return false;
     EnsureHandler();
@@ -498,10 +500,30 @@ bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
     return SaveDib(converted.get(), format, path, message, flags);
 }
 
+}  // namespace
+
+bool img_CanWrite(int format) {
+    return Fi().loaded && ValidFormat(format) &&
+           Fi().FIFSupportsWriting(static_cast<FREE_IMAGE_FORMAT>(format));
+}
+
+bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
+    return img_WriteWith(path, format, pixels, ImgWriteOptions(), message);
+}
+
+bool img_WriteView(const std::string& path, int format, const ImgPixelsView& pixels, std::string* message) {
+    return WriteFrom(path, format, pixels, ImgWriteOptions(), message);
+}
+
+bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
+                   const ImgWriteOptions& options, std::string* message) {
+    return WriteFrom(path, format, ViewOf(pixels), options, message);
+}
+
 bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out) {
     if (out == nullptr || width < 1 || height < 1 || !PixelsMatch(pixels) || !LibraryReady(nullptr))
         return false;
-    Dib dib = ToDib(pixels);
+    Dib dib = ToDib(ViewOf(pixels));
     if (!dib)
         return false;
     Dib scaled(Fi().Rescale(dib.get(), width, height, FILTER_CATMULLROM));

@@ -95,6 +95,25 @@ std::pair<int, int> img_FittedSize(int width, int height, int maxSide);
 // the target is then untouched.
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message);
 
+// Whether the library can write the format at all (its own writing test);
+// false for a negative or unknown format and when the library cannot be
+// loaded. The formats that only read (G3, IFF/LBM, KOALA, MNG, PCD, PCX, RAS,
+// SGI, XBM with FreeImage 3.18) answer false, so no one offers them for
+// writing.
+bool img_CanWrite(int format);
+
+// Pixels kept in a caller's own buffer, laid out as ImgPixels (rgba holds
+// width x height x 4 bytes, rows from the bottom): a write from them copies
+// them only into the library's bitmap.
+struct ImgPixelsView {
+    int width = 0;
+    int height = 0;
+    const uint8_t* rgba = nullptr;
+    std::size_t size = 0;  // bytes at rgba
+};
+// img_Write from pixels held elsewhere.
+bool img_WriteView(const std::string& path, int format, const ImgPixelsView& pixels, std::string* message);
+
 // What a write may add: the JPEG quality (1 to 100, 0 for the library's
 // default) and texts kept as the file's metadata (JPEG comment, TIFF artist
 // and copyright tags).
