@@ -16,10 +16,10 @@ struct TypeFormat {
 
 // The picture types of the file-type table and their library formats.
 constexpr TypeFormat kPictureTypes[] = {
-    {19, IMG_BMP}, {20, IMG_TARGA}, {21, IMG_TIFF}, {22, IMG_JPEG}, {68, IMG_JPEG},  {69, IMG_PNG},
-    {70, IMG_PPM}, {71, IMG_XBM},   {72, IMG_XPM},  {75, IMG_PBM},  {76, IMG_PGM},   {81, IMG_GIF},
+    {19, IMG_BMP}, {20, IMG_TARGA}, {21, IMG_TIFF}, {22, IMG_JPEG},  {68, IMG_JPEG}, {69, IMG_PNG},
+    {70, IMG_PPM}, {71, IMG_XBM},   {72, IMG_XPM},  {75, IMG_PBM},   {76, IMG_PGM},  {81, IMG_GIF},
     {82, IMG_HDR}, {83, IMG_ICO},   {84, IMG_WBMP}, {87, IMG_FAXG3}, {88, IMG_LBM},  {89, IMG_LBM},
-    {90, IMG_JNG}, {91, IMG_KOALA}, {92, IMG_MNG},  {93, IMG_PCD},  {94, IMG_PCX},   {95, IMG_PSD},
+    {90, IMG_JNG}, {91, IMG_KOALA}, {92, IMG_MNG},  {93, IMG_PCD},   {94, IMG_PCX},  {95, IMG_PSD},
     {96, IMG_RAS}, {97, IMG_SGI},
 };
 

@@ -197,7 +197,8 @@ void kelRenFileDlgC::Build() {
                                                    static_cast<int16_t>(top + kRowHeight))));
     };
     const auto edit = [this](int32_t id, const char* text, int16_t left, int16_t top, int16_t right) {
-        auto* control = new kelEditControl(this, id, 0, text, dlg_UnitRect(left, top, right, top + kRowHeight));
+        auto* control =
+            new kelEditControl(this, id, 0, text, dlg_UnitRect(left, top, right, top + kRowHeight));
         AddControl(control);
         return control;
     };
@@ -207,16 +208,18 @@ void kelRenFileDlgC::Build() {
     const auto heading = [this](int32_t textId, int32_t ruleId, uint32_t text, int16_t top) {
         AddControl(new kelTextControl(this, textId, 0, Text(text).c_str(),
                                       dlg_UnitRect(14, top, 80, static_cast<int16_t>(top + 12))));
-        AddControl(new kelBoxControl(this, ruleId, kRuleFlags,
-                                     dlg_UnitRect(82, static_cast<int16_t>(top + 6), 410,
-                                                  static_cast<int16_t>(top + 8))));
+        AddControl(new kelBoxControl(
+            this, ruleId, kRuleFlags,
+            dlg_UnitRect(82, static_cast<int16_t>(top + 6), 410, static_cast<int16_t>(top + 8))));
     };
     // The render mode and the output.
     label(kNoId, kKindLabel, 8, 6, 70);
-    AddControl(new kelDropDownControl(this, RENFILE_KIND, 0, dlg_UnitRect(72, 6, 300, 120)));
-    AddControl(new kelGroupControl(this, kNoId, 0, Text(kOutputGroup).c_str(), dlg_UnitRect(6, 24, 330, 128)));
+    AddControl(new kelDropDownControl(this, RENFILE_KIND, KEL_OBJ_ITEM_DATA, dlg_UnitRect(72, 6, 300, 120)));
+    AddControl(
+        new kelGroupControl(this, kNoId, 0, Text(kOutputGroup).c_str(), dlg_UnitRect(6, 24, 330, 128)));
     label(kNoId, kFormatLabel, 12, 40, 70);
-    AddControl(new kelDropDownControl(this, RENFILE_FORMAT, 0, dlg_UnitRect(72, 40, 322, 200)));
+    AddControl(
+        new kelDropDownControl(this, RENFILE_FORMAT, KEL_OBJ_ITEM_DATA, dlg_UnitRect(72, 40, 322, 200)));
     label(kNoId, kWidthLabel, 12, 60, 70);
     edit(RENFILE_WIDTH, "", 72, 60, 140);
     label(kNoId, kHeightLabel, 146, 60, 200);
@@ -447,11 +450,12 @@ void kelRenFileDlgC::ApplyFileType(bool force) {
     // The frames row sits where the eye row is, or under the camera rows
     // when those show too.
     const int16_t top = layout.framesRow;
-    SetItemRect(128, dlg_UnitRect(12, static_cast<int16_t>(top + 2), 90, static_cast<int16_t>(top + kRowHeight)));
+    SetItemRect(128,
+                dlg_UnitRect(12, static_cast<int16_t>(top + 2), 90, static_cast<int16_t>(top + kRowHeight)));
     SetItemRect(RENFILE_FRAMES, dlg_UnitRect(92, top, 150, static_cast<int16_t>(top + kRowHeight)));
     SetItemRect(RENFILE_SUN, dlg_UnitRect(160, top, 250, static_cast<int16_t>(top + kRowHeight)));
-    SetItemRect(RENFILE_SUN_TIME_LINE,
-                dlg_UnitRect(256, static_cast<int16_t>(top - 1), 336, static_cast<int16_t>(top + kRowHeight + 1)));
+    SetItemRect(RENFILE_SUN_TIME_LINE, dlg_UnitRect(256, static_cast<int16_t>(top - 1), 336,
+                                                    static_cast<int16_t>(top + kRowHeight + 1)));
     SetItemRect(RENFILE_MOVIE_GROUP, dlg_UnitRect(6, kPanelTop, 420, layout.groupBottom));
     ShowItem(RENFILE_MOVIE_GROUP, layout.texts);
     eyeSet_->enabled = refSet_->enabled = layout.eyeSet ? 1 : 0;
@@ -534,7 +538,8 @@ bool kelRenFileDlgC::CameraIsValid() {
         fault_ = RENFILE_STR_BAD_FIELD_OF_VIEW;
         return false;
     }
-    for (int32_t id : {RENFILE_EYE_X, RENFILE_EYE_Y, RENFILE_EYE_Z, RENFILE_REF_X, RENFILE_REF_Y, RENFILE_REF_Z})
+    for (int32_t id :
+         {RENFILE_EYE_X, RENFILE_EYE_Y, RENFILE_EYE_Z, RENFILE_REF_X, RENFILE_REF_Y, RENFILE_REF_Z})
         if (!FieldReads(id)) {
             fault_ = RENFILE_STR_BAD_POINT;
             return false;
@@ -589,8 +594,8 @@ bool kelRenFileDlgC::UpdateOkButton() {
                 else if (!(tiltStart >= -90.0 && tiltEnd <= 90.0 && tiltStart < tiltEnd &&
                            tiltStart <= tiltInitial && tiltInitial <= tiltEnd))
                     fault_ = RENFILE_STR_BAD_TILT;
-                else if (!(panStart >= 0.0 && panEnd <= 360.0 && panStart < panEnd && panStart <= panInitial &&
-                           panInitial <= panEnd))
+                else if (!(panStart >= 0.0 && panEnd <= 360.0 && panStart < panEnd &&
+                           panStart <= panInitial && panInitial <= panEnd))
                     fault_ = RENFILE_STR_BAD_PAN;
                 else if (CameraIsValid() && (panCount < 1 || panCount > 99))
                     fault_ = RENFILE_STR_BAD_PAN_COUNT;
@@ -728,7 +733,8 @@ void kelRenFileDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             // are still told apart.
             intptr_t mode = 0;
             auto* kinds = dynamic_cast<kelDropDownControl*>(FindControl(RENFILE_KIND));
-            renderKind = kinds != nullptr && kinds->GetSelData(&mode, nullptr) ? static_cast<int32_t>(mode) : 0;
+            renderKind =
+                kinds != nullptr && kinds->GetSelData(&mode, nullptr) ? static_cast<int32_t>(mode) : 0;
             handled = true;
         } else if (controlId == RENFILE_FORMAT) {
             ApplyFileType(false);

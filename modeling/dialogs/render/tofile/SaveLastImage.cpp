@@ -29,7 +29,8 @@ kelSaveLastImageDlgC::kelSaveLastImageDlgC(int32_t helpValue, uint32_t flags)
     : kelDialog(kDialogId, IString_Text(SAVELAST_STR_TITLE).c_str(), dlg_UnitBox(200, 80), flags, helpValue,
                 kSection) {
     LoadPosition(DLG_PLACE_ON_FRAME);
-    auto* list = new kelDropDownControl(this, SAVELAST_FORMAT, 0, dlg_UnitRect(8, 8, 192, 160));
+    auto* list =
+        new kelDropDownControl(this, SAVELAST_FORMAT, KEL_OBJ_ITEM_DATA, dlg_UnitRect(8, 8, 192, 160));
     AddControl(list);
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, kDefaultButton, IString_Text(kOkText).c_str(),
                                      dlg_UnitRect(30, 54, 95, 72)));
@@ -85,7 +86,8 @@ void kelSaveLastImageDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
                event->code == KEL_LIST_SELCHANGE) {
         auto* list = dynamic_cast<kelDropDownControl*>(FindControl(SAVELAST_FORMAT));
         int32_t index = -1;
-        if (list != nullptr && list->GetCurSel(&index, nullptr, 0) && index >= 0 && index < SAVELAST_FORMAT_COUNT)
+        if (list != nullptr && list->GetCurSel(&index, nullptr, 0) && index >= 0 &&
+            index < SAVELAST_FORMAT_COUNT)
             fileType_ = SAVELAST_FORMATS[index];
         ShowState();
     } else {
