@@ -3,7 +3,6 @@
 
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
-#include "modeling/tools/view/viewtools.h"
 
 namespace {
 
@@ -27,14 +26,10 @@ constexpr PendingRow kPending[] = {
     // Window palette rows whose palette has no builder yet (the Tools, view
     // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 19, "the layer palette"},
-    // The Movie menu's camera-path movies (new, open, record, play, the path
-    // and its settings): the movie writer is there, the camera paths are not.
-    {MENUID_MOVIE, 1, "the camera-path movies"},
-    {MENUID_MOVIE, 2, "the camera-path movies"},
-    {MENUID_MOVIE, 3, "the camera-path movies"},
-    {MENUID_MOVIE, 4, "the camera-path movies"},
-    {MENUID_MOVIE, 5, "the camera-path movies"},
-    {MENUID_MOVIE, 14, "the camera-path movies"},
+    // The Movie menu's panorama and object movies: the movie writer makes no
+    // panoramas.
+    {MENUID_MOVIE, 4, "a panorama movie writer"},
+    {MENUID_MOVIE, 5, "a panorama movie writer"},
 };
 
 }  // namespace
@@ -50,19 +45,31 @@ bool program_MenuRowAvailable(int16_t menu, int16_t item) {
 }
 
 bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
-    // The Render menu's wireframe, hidden-line and shaded rows draw the window
-    // in the interactive display mode of their render mode; the render
-    // dialogs, the photorender engine (the photorealistic and preview rows),
-    // the cross-hatch dialog and the render library window have not landed;
-    // the ambient light command waits for its settings dialog. The Pen
-    // menu's Crosshatch Selection row hatches the selection; the Wireframe
-    // Settings row opens the wireframe geometry settings; Sun Light runs its
-    // settings dialog.
-    if (function == MenuDirect::SunLight)
-        return true;
-    if (function == MenuDirect::CrossHatch)
-        return value1 == 0 || value1 == 1;
-    if (function == MenuDirect::WireframeSettings)
-        return true;
-    return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;
+    // The Render menu's rows render, save, switch and edit through the
+    // photorender commands (render modes 1 to 6 and the user's, -1); the
+    // Pen menu's Crosshatch Selection row hatches the selection; the
+    // Wireframe Settings row opens the wireframe geometry settings; Sun Light
+    // runs its settings dialog. The cross-hatch dialog, the environment-map
+    // and render settings dialogs and the render library window have not
+    // landed; the ambient light command waits for its settings dialog.
+    switch (function) {
+        case MenuDirect::RenderView:
+            return value1 == -1 || (value1 >= 1 && value1 <= 6);
+        case MenuDirect::RenderToFile:
+        case MenuDirect::RenderDriverCommand:
+        case MenuDirect::SaveLastImage:
+        case MenuDirect::RenderToggleSun:
+        case MenuDirect::RenderToggleEnvironment:
+        case MenuDirect::RenderToggleWireframe:
+        case MenuDirect::RenderEditForeground:
+        case MenuDirect::RenderEditBackground:
+        case MenuDirect::RenderShowProgress:
+        case MenuDirect::SunLight:
+        case MenuDirect::WireframeSettings:
+            return true;
+        case MenuDirect::CrossHatch:
+            return value1 == 0 || value1 == 1;
+        default:
+            return false;
+    }
 }

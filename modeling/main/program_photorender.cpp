@@ -1,16 +1,28 @@
 // Wires the photorender data (see program_photorender.h).
 #include "modeling/main/program_photorender.h"
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/dialogs/SkipUnexistedTextures.h"
+#include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/input/input_event.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/photorender/menu/render_menu.h"
+#include "modeling/photorender/menu/render_movie.h"
+#include "modeling/photorender/renderapp/kelrenderapp.h"
 #include "modeling/photorender/scene/render_output.h"
 #include "modeling/photorender/scene/render_pipeline.h"
 #include "modeling/photorender/scene/render_scene.h"
@@ -22,11 +34,21 @@
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_manager.h"
+#include "modeling/selection/pick/pick_loop.h"
+#include "modeling/selection/pick_request.h"
+#include "modeling/selection/selection.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/keluserobj.h"
+#include "modeling/ui/native/nativemenu.h"
+#include "modeling/win2d/win2d_system.h"
 #include "modeling/windows/winevents.h"
+#include "modeling/windows/wintablewin.h"
 #include "platform/win/winconst.h"
 
 namespace {
@@ -142,6 +164,7 @@ class ProgramRenderSystemHooks : public RenderSystemHooks {
     void FlushEvents() override { win_FlushEvents(); }
     void TurnBusyCursor() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     void* ControlWindow(kelUserObj* control) override { return control->GetHwnd(); }
+    bool ExternalRenderActive() override { return kelRenderApp::IsActive(); }
     void CheckRenderMenuItem(int16_t item, bool on) override {
         if (gMainMenuBar)
             gMainMenuBar->CheckItem(MENUID_RENDERING, item, on);
@@ -190,6 +213,133 @@ class ProgramSolidRender : public SolidRenderServices {
 };
 ProgramSolidRender g_solidRender;
 
+bool HasDrawingWindow() {
+    return ren_CurrentDrawingWindow() > 0 && gCurView != nullptr;
+}
+
+void TellUser(const std::string& text) {
+    msgbox_Run(text.c_str(), IString_Text(752, "Torvex").c_str(), 1);
+}
+
+// The Render menu's commands over the main menu bar, the current drawing
+// window and the Design Explorer.
+class ProgramRenderMenu : public RenderMenuHost {
+  public:
+    int16_t MenuCount() override {
+        return gMainMenuBar != nullptr ? static_cast<int16_t>(gMainMenuBar->GetMenu()->GetItemCount()) : 0;
+    }
+    void EnableTopMenus(bool on) override {
+        if (gMainMenuBar == nullptr)
+            return;
+        kelMenu* bar = gMainMenuBar->GetMenu();
+        for (int32_t i = 1; i <= bar->GetItemCount(); ++i)
+            bar->EnableItem(i, on);
+        win_DrawMenuBar();
+    }
+    void CheckItem(int16_t menu, int16_t item, bool on) override {
+        if (gMainMenuBar != nullptr)
+            gMainMenuBar->CheckItem(menu, item, on);
+    }
+    void EnableItem(int16_t menu, int16_t item, bool on) override {
+        if (gMainMenuBar != nullptr)
+            gMainMenuBar->EnableItem(menu, item, on);
+    }
+    bool HasDrawingWindow() override { return ::HasDrawingWindow(); }
+    void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+    void RedrawCurrentView() override {
+        if (gCurView != nullptr)
+            view_Host().Redraw(*gCurView, view_Host().StaticMode());
+    }
+    void RefreshDesignTree() override { DesignExplorer_RefreshTree(0); }
+};
+ProgramRenderMenu g_renderMenu;
+
+// The camera-path movies' picks through the selection and the point input.
+class ProgramMovieHost : public MovieHost {
+  public:
+    bool PickCurves(const std::string& prompt, std::vector<EntData*>* picked) override {
+        if (gSelect == nullptr)
+            return false;
+        gSelect->DeselectAll(true);
+        PickRequest request = gSelect->SelectionMask;
+        // Curves and groups of them; point entities are no path.
+        SelectFilter::Set(request, 1, SELFILTER_ONLY);
+        SelectFilter::Set(request, 8, SELFILTER_CLEAR);
+        SelectFilter::Set(request, ENT_GROUP, SELFILTER_SET);
+        if (globals != nullptr) {
+            globals->SetControlKeyHook(nullptr);
+            globals->SetShiftKeyHook(nullptr);
+        }
+        ui_ShowStatus(1, 0, prompt.c_str());
+        const bool ok = pick_PickEntities(*gSelect, request, false) && gSelect->Count() > 0;
+        if (ok)
+            for (int32_t i = 0; i < gSelect->Count(); ++i)
+                picked->push_back(gSelect->Record(i).entity);
+        gSelect->DeselectAll(true);
+        WaitForRelease();
+        ui_ShowStatus(1, 0, "");
+        return ok && !picked->empty();
+    }
+    bool PickPoint(const std::string& prompt, Pt3D* point) override {
+        ui_ShowStatus(1, 0, prompt.c_str());
+        InputEvent input(1, 1);
+        input.input_TrackPoints(INPUT_TRACK_MIN);
+        WaitForRelease();
+        ui_ShowStatus(1, 0, "");
+        if (gLeaveTool != 0 || input.NumPts < 1)
+            return false;
+        input.GetPts(*point, 0);
+        return true;
+    }
+    double WindowAspect() override {
+        int16_t width = 0, height = 0;
+        if (!HasDrawingWindow())
+            return 0.0;
+        win_GetWindowSize(ren_CurrentDrawingWindow(), &width, &height);
+        return height > 0 ? static_cast<double>(width) / height : 0.0;
+    }
+    bool FrameCancelled() override {
+        win_FlushEvents();
+        return win_GetKeyDown() == VK_ESCAPE;
+    }
+    void ShowProgress(const std::string& text, double) override { ui_ShowStatus(1, 0, text.c_str()); }
+    void EndProgress() override { ui_ShowStatus(1, 0, ""); }
+    void Tell(const std::string& text) override { TellUser(text); }
+
+  private:
+    static void WaitForRelease() {
+        while (win_PollMouseButton() != 0)
+            win_FlushEvents();
+    }
+};
+ProgramMovieHost g_movieHost;
+
+// The outside render application's hand-off: the document copy with facets,
+// the wait with the window messages dispatched and Esc.
+class ProgramRenderApp : public RenderAppHost {
+  public:
+    bool HasDrawingWindow() override { return ::HasDrawingWindow(); }
+    void ActivateDrawingWindow() override { win_ActivateWindow(ren_CurrentDrawingWindow(), 0); }
+    bool SaveModelCopy(const std::string& path) override {
+        kelFilePrefsGroup* filing = gPrefsMgr != nullptr ? gPrefsMgr->filing : nullptr;
+        const int16_t compact = filing != nullptr ? filing->CompactFile : 0;
+        if (filing != nullptr)
+            filing->CompactFile = 0;
+        const short saved = DOC_Save(FileSpec(path.c_str()), 1, 10);
+        if (filing != nullptr)
+            filing->CompactFile = compact;
+        return saved != 0;
+    }
+    void Tell(const std::string& text) override { TellUser(text); }
+    bool WaitRound() override {
+        win_FlushEvents();
+        win_Delay(5);
+        return win_GetKeyDown() == VK_ESCAPE;
+    }
+    void OpenDocument(const std::string& path) override { win_OpenDocument(path); }
+};
+ProgramRenderApp g_renderApp;
+
 // Decals follow their face on the solid's current kernel body.
 KernelDecalSurface g_decalSurface;
 TextureFileChecker g_textureChecker;
@@ -199,6 +349,9 @@ RenderPreviewPort g_previewWorlds;
 }  // namespace
 
 void program_InstallPhotorender() {
+    renmenu_SetHost(&g_renderMenu);
+    movie_SetHost(&g_movieHost);
+    renderapp_SetHost(&g_renderApp);
     ren_SetHooks(&g_renderSystemHooks);
     li_SetWindowPresent(ren_PresentInWindow);
     solid_SetRenderServices(&g_solidRender);
@@ -235,4 +388,7 @@ void program_RemovePhotorender() {
     solid_SetRenderServices(nullptr);
     li_SetWindowPresent(nullptr);
     ren_SetHooks(nullptr);
+    renderapp_SetHost(nullptr);
+    movie_SetHost(nullptr);
+    renmenu_SetHost(nullptr);
 }

@@ -99,6 +99,8 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/photorender/menu/render_menu.h"
+#include "modeling/photorender/menu/render_movie.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
@@ -184,9 +186,15 @@ class ProgramShellServices : public ShellServices {
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.
+    // The Movie menu's camera-path movies; without a movie writer the menu
+    // offers only its first row, which says so.
     void RenderMenuItem(int16_t item) override {
-        if (item == 1 && !movie_IsAvailable())
-            app_MessageBox(1, app_Text(MENUID_TEXT_NO_MOVIE_LIBRARY), app_Text(MENUID_TEXT_MOVIE));
+        if (!movie_IsAvailable()) {
+            if (item == 1)
+                app_MessageBox(1, app_Text(MENUID_TEXT_NO_MOVIE_LIBRARY), app_Text(MENUID_TEXT_MOVIE));
+            return;
+        }
+        ren2_MenuMovie(item);
     }
     void MenuBarAttach() override {
         if (gMainMenuBar != nullptr)
@@ -533,13 +541,26 @@ class ProgramMenuServices : public MenuServices {
         switch (function) {
             case MenuDirect::AmbientLight:
                 return lighttool_AmbientSettings();
-            case MenuDirect::RenderView: {
-                // The interactive drawing stands in for the render of the
-                // current view in the row's mode.
-                const uint8_t mode = viewtool_RenderRowDisplayMode(value1);
-                viewtool_ChooseDisplayMode(mode);
-                return mode != 0 ? 1 : 0;
-            }
+            case MenuDirect::RenderView:
+                return ren2_MenuRenderMode(value1, 0) ? 1 : 0;
+            case MenuDirect::RenderToFile:
+                return ren2_MenuRenderToFile(0, 0) ? 1 : 0;
+            case MenuDirect::RenderDriverCommand:
+                return ren2_MenuRedisplay();
+            case MenuDirect::SaveLastImage:
+                return ren2_MenuSaveLastImage() ? 1 : 0;
+            case MenuDirect::RenderToggleSun:
+                return ren2_MenuToggleSun();
+            case MenuDirect::RenderToggleEnvironment:
+                return ren2_MenuToggleEnvironment();
+            case MenuDirect::RenderToggleWireframe:
+                return ren2_MenuToggleWireframe();
+            case MenuDirect::RenderShowProgress:
+                return ren2_MenuToggleShowProgress();
+            case MenuDirect::RenderEditForeground:
+                return ren2_MenuEditForeground();
+            case MenuDirect::RenderEditBackground:
+                return ren2_MenuEditBackground();
             case MenuDirect::SunLight:
                 return SunLight_Run();
             case MenuDirect::CrossHatch:

@@ -83,12 +83,12 @@ kelMenu* menu_BuildRenderMenu() {
     Direct(menu, m, 11, 3171, MenuDirect::RenderDriverCommand, 0, 0);
     Direct(menu, m, 12, 5950, MenuDirect::SaveLastImage, 0, 0);
     Separator(menu);
-    Direct(menu, m, 14, 5428, MenuDirect::RenderBackground, 0, 0);
-    Direct(menu, m, 15, 5455, MenuDirect::RenderEnvironment, 0, 0);
-    Direct(menu, m, 16, 5456, MenuDirect::RenderForeground, 0, 0);
+    Direct(menu, m, 14, 5428, MenuDirect::RenderToggleSun, 0, 0);
+    Direct(menu, m, 15, 5455, MenuDirect::RenderToggleEnvironment, 0, 0);
+    Direct(menu, m, 16, 5456, MenuDirect::RenderToggleWireframe, 0, 0);
     Separator(menu);
-    Direct(menu, m, 17, 3172, MenuDirect::RenderMaterial, 0, 0);
-    Direct(menu, m, 18, 3173, MenuDirect::RenderMaterialVariant, 0, 0);
+    Direct(menu, m, 17, 3172, MenuDirect::RenderEditForeground, 0, 0);
+    Direct(menu, m, 18, 3173, MenuDirect::RenderEditBackground, 0, 0);
     Direct(menu, m, 19, 5429, MenuDirect::SunLight, 0, 0);
     Direct(menu, m, 20, 5433, MenuDirect::EnvironmentMap, 0, 0);
     Direct(menu, m, 21, 5957, MenuDirect::WireframeSettings, 0, 0);

@@ -24,16 +24,16 @@ kelMenuItem::Handler HandlerOf(MenuDirect function) {
             return DirectHandler<MenuDirect::RenderDriverCommand>;
         case MenuDirect::SaveLastImage:
             return DirectHandler<MenuDirect::SaveLastImage>;
-        case MenuDirect::RenderBackground:
-            return DirectHandler<MenuDirect::RenderBackground>;
-        case MenuDirect::RenderEnvironment:
-            return DirectHandler<MenuDirect::RenderEnvironment>;
-        case MenuDirect::RenderForeground:
-            return DirectHandler<MenuDirect::RenderForeground>;
-        case MenuDirect::RenderMaterial:
-            return DirectHandler<MenuDirect::RenderMaterial>;
-        case MenuDirect::RenderMaterialVariant:
-            return DirectHandler<MenuDirect::RenderMaterialVariant>;
+        case MenuDirect::RenderToggleSun:
+            return DirectHandler<MenuDirect::RenderToggleSun>;
+        case MenuDirect::RenderToggleEnvironment:
+            return DirectHandler<MenuDirect::RenderToggleEnvironment>;
+        case MenuDirect::RenderToggleWireframe:
+            return DirectHandler<MenuDirect::RenderToggleWireframe>;
+        case MenuDirect::RenderEditForeground:
+            return DirectHandler<MenuDirect::RenderEditForeground>;
+        case MenuDirect::RenderEditBackground:
+            return DirectHandler<MenuDirect::RenderEditBackground>;
         case MenuDirect::SunLight:
             return DirectHandler<MenuDirect::SunLight>;
         case MenuDirect::EnvironmentMap:

@@ -15,15 +15,15 @@
 
 // The functions of the direct rows.
 enum class MenuDirect {
-    RenderView,           // render the current view in the mode of the first value
-    RenderToFile,         // the render-to-file dialog
-    RenderDriverCommand,  // a command of the render driver
-    SaveLastImage,        // save the last rendered image
-    RenderBackground,     // toggle the current window's render background
-    RenderEnvironment,    // ... environment
-    RenderForeground,     // ... foreground
-    RenderMaterial,       // the render material dialog
-    RenderMaterialVariant,
+    RenderView,               // render the current view in the mode of the first value
+    RenderToFile,             // the render-to-file dialog
+    RenderDriverCommand,      // draw the last render again
+    SaveLastImage,            // save the last rendered image
+    RenderToggleSun,          // switch the model's sun
+    RenderToggleEnvironment,  // ... environment map
+    RenderToggleWireframe,    // ... curve and edge rendering
+    RenderEditForeground,     // the model's foreground shader in the material dialog
+    RenderEditBackground,     // ... background shader
     SunLight,
     EnvironmentMap,
     WireframeSettings,

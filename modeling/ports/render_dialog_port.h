@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "modeling/math/pt3d.h"
-
 class EntData;
 class kelRenderMaterial;
 class kelShader;
@@ -27,20 +25,21 @@ struct RenderToFileChoice {
     std::string copyright;
     std::string path;  // the file chosen in the save dialog
     bool openAfterRender = false;
-    // The movie settings the dialog shows for the QuickTime types: the
-    // camera (field of view in degrees, eye and reference in model units),
-    // the frame count, the object movie option, the panorama's pan and tilt
-    // steps and angles in degrees, and the sun's on/off switch.
-    double fieldOfView = 55.0;
-    Pt3D eye;
-    Pt3D reference;
-    int32_t frameCount = 10;
+    // The movie kinds (39, 40, 41 and 65): the frame count, the perspective
+    // field in degrees and the sun's switch; kind 65 also shows and gives back
+    // the camera's eye and target.
+    int32_t frames = 30;
+    double fieldOfView = 45.0;
+    bool sunOn = false;
+    double eye[3] = {0.0, 0.0, 0.0};
+    double target[3] = {0.0, 0.0, 0.0};
+    // The panoramas (28 and 29): the object movie option and the pan and
+    // tilt steps and angles in degrees.
     int16_t objectMovie = 0;
     uint16_t panCount = 32;
     double panStart = 0.0, panEnd = 360.0, panInitial = 0.0;
     uint16_t tiltCount = 19;
     double tiltStart = -90.0, tiltEnd = 90.0, tiltInitial = 0.0;
-    int16_t sunOn = 0;
 };
 
 class RenderDialogPort {

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
@@ -71,6 +72,32 @@ std::string ProcessorName() {
     return std::string();
 }
 
+// A child QProcess: its state is asked without an event loop (a zero wait
+// lets the process object see an end that has happened).
+class QtWatchedProcess : public WatchedProcess {
+  public:
+    explicit QtWatchedProcess(std::unique_ptr<QProcess> process) : process_(std::move(process)) {}
+    ~QtWatchedProcess() override { Stop(); }
+    bool Running() override {
+        if (process_->state() == QProcess::NotRunning)
+            return false;
+        process_->waitForFinished(0);
+        return process_->state() != QProcess::NotRunning;
+    }
+    void Stop() override {
+        if (process_->state() == QProcess::NotRunning)
+            return;
+        process_->terminate();
+        if (!process_->waitForFinished(500)) {
+            process_->kill();
+            process_->waitForFinished(500);
+        }
+    }
+
+  private:
+    std::unique_ptr<QProcess> process_;
+};
+
 }  // namespace
 
 // ---- launching ---------------------------------------------------------------------
@@ -86,6 +113,22 @@ bool ShellLauncher::Start(const std::string& program, const std::vector<std::str
     for (const std::string& a : arguments)
         args << Q(a);
     return QProcess::startDetached(Q(program), args);
+}
+
+std::unique_ptr<WatchedProcess> ShellLauncher::StartWatched(const std::string& commandLine,
+                                                            const std::vector<std::string>& arguments) {
+    QStringList words = QProcess::splitCommand(Q(commandLine));
+    if (words.isEmpty())
+        return nullptr;
+    const QString program = words.takeFirst();
+    for (const std::string& a : arguments)
+        words << Q(a);
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, words);
+    if (!process->waitForStarted(5000))
+        return nullptr;
+    return std::make_unique<QtWatchedProcess>(std::move(process));
 }
 
 ShellLauncher& win_Launcher() {

@@ -11,8 +11,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A child process the program waits for: asked whether it still runs,
+// stopped when the wait ends without it. Destroying the record stops a
+// process that still runs.
+class WatchedProcess {
+  public:
+    virtual ~WatchedProcess() = default;
+    virtual bool Running() = 0;
+    virtual void Stop() = 0;
+};
 
 // What the services start.
 class ShellLauncher {
@@ -23,6 +34,11 @@ class ShellLauncher {
     virtual bool Open(const std::string& verb, const std::string& target);
     // Starts an executable with its arguments, detached.
     virtual bool Start(const std::string& program, const std::vector<std::string>& arguments);
+    // Starts a command line (split into words as a shell would, never run
+    // through one) with more arguments after its own, as a child process
+    // of this one; null when it did not start.
+    virtual std::unique_ptr<WatchedProcess> StartWatched(const std::string& commandLine,
+                                                         const std::vector<std::string>& arguments);
 };
 // The installed launcher (the desktop's when none is installed); null restores it.
 ShellLauncher& win_Launcher();

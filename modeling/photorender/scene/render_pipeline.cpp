@@ -206,6 +206,29 @@ int32_t ren_RenderModeFromName(const char* name) {
     return 0;
 }
 
+void ren_BuildModelScene(RenderWorld& world) {
+    RenderEntityFilter filter;
+    const WireframeRenderRecord* wire = rend_GetModelWireframe(false);
+    filter.curves = wire != nullptr && wire->CurvesRendered();
+    ren_ClearModelDecals();
+    kelList entities;
+    ren_CollectRenderEntities(filter, &entities, nullptr);
+    const std::string building = Text(kBuildingScene);
+    for (int32_t i = 0; i < entities.GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(entities.GetAt(i));
+        status_Port().ui_SpinBusy(building, entities.GetCount(), i);
+        if (!world.AddObject(entity, nullptr, nullptr))
+            LOGGER_Warning("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__,
+                           __LINE__);
+    }
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && entity->Type() == ENT_LIGHT && entity->Flags().DeleteState() == ENT_LIVE)
+            world.AddLightEntity(entity, -1.0);
+    }
+    SetBackdrops(world);
+}
+
 bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     RenderWorld* world = REN2_pRenderWorld;
     if (world == nullptr)
@@ -318,27 +341,7 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
         }
     }
 
-    // The scene: every renderable entity, the model box and the lights.
-    RenderEntityFilter filter;
-    const WireframeRenderRecord* wire = rend_GetModelWireframe(false);
-    filter.curves = wire != nullptr && wire->CurvesRendered();
-    ren_ClearModelDecals();
-    kelList entities;
-    ren_CollectRenderEntities(filter, &entities, nullptr);
-    const std::string building = Text(kBuildingScene);
-    for (int32_t i = 0; i < entities.GetCount(); ++i) {
-        auto* entity = static_cast<EntData*>(entities.GetAt(i));
-        status_Port().ui_SpinBusy(building, entities.GetCount(), i);
-        if (!world->AddObject(entity, nullptr, nullptr))
-            LOGGER_Warning("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__,
-                           __LINE__);
-    }
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity != nullptr && entity->Type() == ENT_LIGHT && entity->Flags().DeleteState() == ENT_LIVE)
-            world->AddLightEntity(entity, -1.0);
-    }
-    SetBackdrops(*world);
+    ren_BuildModelScene(*world);
     // The kit's orthographic field is the picture's width.
     world->SetOrthoFieldOfView(vw);
 

@@ -13,6 +13,7 @@
 
 class EntData;
 class kelList;
+class RenderWorld;
 
 // Starts (the main render world, the render-mode list, "ShowProgress") or
 // stops photorendering; true when on and the world exists.
@@ -25,6 +26,11 @@ bool ren2_Init(bool on);
 // cancelled ends with a message and changes nothing. True when a picture was
 // made.
 bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt);
+
+// The scene of a render of the model into the world: the decals cleared,
+// every renderable entity (curves when the model's curve rendering is on),
+// the light entities and the model's backdrops.
+void ren_BuildModelScene(RenderWorld& world);
 
 // What the render entity filter lets through.
 struct RenderEntityFilter {

@@ -10,6 +10,8 @@
 #include "modeling/dialogs/render/tofile/SaveLastImage.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/photorender/scene/render_save.h"
+#include "modeling/photorender/sunsky_record.h"
+#include "modeling/photorender/utils/render_utils.h"
 #include "modeling/ports/render_dialog_port.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -92,7 +94,7 @@ bool RenderToFile_Run(RenderToFileChoice* choice) {
     dialog.SetMovieText1(choice->credit.c_str());
     dialog.SetMovieText2(choice->copyright.c_str());
     dialog.fieldOfView = choice->fieldOfView;
-    dialog.frameCount = choice->frameCount;
+    dialog.frameCount = choice->frames;
     dialog.objectMovie = choice->objectMovie;
     dialog.panCount = choice->panCount;
     dialog.panStart = choice->panStart;
@@ -102,9 +104,9 @@ bool RenderToFile_Run(RenderToFileChoice* choice) {
     dialog.tiltStart = choice->tiltStart;
     dialog.tiltEnd = choice->tiltEnd;
     dialog.tiltInitial = choice->tiltInitial;
-    dialog.SetEyePoint(choice->eye);
-    dialog.SetRefPoint(choice->reference);
-    dialog.sunFlag = choice->sunOn;
+    dialog.SetEyePoint(Pt3D(choice->eye[0], choice->eye[1], choice->eye[2]));
+    dialog.SetRefPoint(Pt3D(choice->target[0], choice->target[1], choice->target[2]));
+    dialog.sunFlag = choice->sunOn ? 1 : 0;
     if (dialog.DoModal() != 1)
         return false;
     // A type that can no longer be written is refused here, before the
@@ -124,7 +126,7 @@ bool RenderToFile_Run(RenderToFileChoice* choice) {
     choice->credit = dialog.GetMovieText1();
     choice->copyright = dialog.GetMovieText2();
     choice->fieldOfView = dialog.fieldOfView;
-    choice->frameCount = dialog.frameCount;
+    choice->frames = dialog.frameCount;
     choice->objectMovie = dialog.objectMovie;
     choice->panCount = dialog.panCount;
     choice->panStart = dialog.panStart;
@@ -134,9 +136,14 @@ bool RenderToFile_Run(RenderToFileChoice* choice) {
     choice->tiltStart = dialog.tiltStart;
     choice->tiltEnd = dialog.tiltEnd;
     choice->tiltInitial = dialog.tiltInitial;
-    choice->eye = dialog.GetEyePoint();
-    choice->reference = dialog.GetRefPoint();
-    choice->sunOn = dialog.sunFlag;
+    const Pt3D eye = dialog.GetEyePoint();
+    const Pt3D target = dialog.GetRefPoint();
+    choice->eye[0] = eye.x, choice->eye[1] = eye.y, choice->eye[2] = eye.z;
+    choice->target[0] = target.x, choice->target[1] = target.y, choice->target[2] = target.z;
+    // The sun box writes the model's record itself; the choice says what it
+    // holds now.
+    const SunSkyRecord* sun = rend_GetModelSunSky(false);
+    choice->sunOn = sun != nullptr ? sun->IsOn() : dialog.sunFlag != 0;
     choice->openAfterRender = dialog.openResultedImage != 0;
     choice->path = renfile_PathForType(spec.FullPath(), dialog.fileType);
     return true;
