@@ -36,6 +36,7 @@ struct FreeImageLibrary {
     decltype(&FreeImage_ColorQuantize) ColorQuantize = nullptr;
     decltype(&FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
     decltype(&FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
+    decltype(&FreeImage_ConvertToGreyscale) ConvertToGreyscale = nullptr;
     decltype(&FreeImage_ConvertToRGBF) ConvertToRGBF = nullptr;
     decltype(&FreeImage_Dither) Dither = nullptr;
     decltype(&FreeImage_FIFSupportsExportBPP) FIFSupportsExportBPP = nullptr;
@@ -49,6 +50,7 @@ struct FreeImageLibrary {
     decltype(&FreeImage_GetScanLine) GetScanLine = nullptr;
     decltype(&FreeImage_GetWidth) GetWidth = nullptr;
     decltype(&FreeImage_HasPixels) HasPixels = nullptr;
+    decltype(&FreeImage_Invert) Invert = nullptr;
     decltype(&FreeImage_Load) Load = nullptr;
     decltype(&FreeImage_LoadFromMemory) LoadFromMemory = nullptr;
     decltype(&FreeImage_OpenMemory) OpenMemory = nullptr;
@@ -90,6 +92,7 @@ FreeImageLibrary OpenFreeImage() {
         Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
         Bind(handle, "FreeImage_ConvertTo24Bits", &lib.ConvertTo24Bits) &&
         Bind(handle, "FreeImage_ConvertTo32Bits", &lib.ConvertTo32Bits) &&
+        Bind(handle, "FreeImage_ConvertToGreyscale", &lib.ConvertToGreyscale) &&
         Bind(handle, "FreeImage_ConvertToRGBF", &lib.ConvertToRGBF) &&
         Bind(handle, "FreeImage_Dither", &lib.Dither) &&
         Bind(handle, "FreeImage_FIFSupportsExportBPP", &lib.FIFSupportsExportBPP) &&
@@ -101,7 +104,8 @@ FreeImageLibrary OpenFreeImage() {
         Bind(handle, "FreeImage_GetImageType", &lib.GetImageType) &&
         Bind(handle, "FreeImage_GetScanLine", &lib.GetScanLine) &&
         Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) &&
-        Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) && Bind(handle, "FreeImage_Load", &lib.Load) &&
+        Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) &&
+        Bind(handle, "FreeImage_Invert", &lib.Invert) && Bind(handle, "FreeImage_Load", &lib.Load) &&
         Bind(handle, "FreeImage_Rescale", &lib.Rescale) && Bind(handle, "FreeImage_Save", &lib.Save) &&
         Bind(handle, "FreeImage_SetMetadataKeyValue", &lib.SetMetadataKeyValue) &&
         Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
@@ -245,10 +249,22 @@ Dib ConvertForFormat(FIBITMAP* dib, int format) {
         case FIF_ICO:
             return Dib(Fi().Rescale(dib, 128, 128, FILTER_CATMULLROM));
         case FIF_JPEG:
-        case FIF_PBM:
-        case FIF_PGM:
         case FIF_PPM:
             return Dib(Fi().ConvertTo24Bits(dib));
+        // The library writes the netpbm kind of the pixels' depth, whatever
+        // the format asked: a 24-bit PGM or PBM would be a colour PPM under
+        // their names. PGM takes grey levels, PBM black and white.
+        case FIF_PGM:
+            return Dib(Fi().ConvertToGreyscale(dib));
+        case FIF_PBM: {
+            // The library writes a black-and-white image's bits as they are,
+            // where PBM counts 1 as black: inverted first, the file reads
+            // back as the picture was.
+            Dib mono(Fi().Dither(dib, FID_FS));
+            if (mono && !Fi().Invert(mono.get()))
+                return Dib();
+            return mono;
+        }
         case FIF_WBMP:
             return Dib(Fi().Dither(dib, FID_FS));
         case FIF_GIF: {

@@ -86,12 +86,11 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
 std::pair<int, int> img_FittedSize(int width, int height, int maxSide);
 
 // Writes the pixels as the given format after the format's conversion: ICO
-// rescaled to 128 x 128 (Catmull-Rom); JPEG, PBM, PGM, PPM made 24-bit; WBMP
-// dithered (Floyd-Steinberg); GIF made 24-bit and quantized (Wu); HDR made
-// floating-point RGB; any other format as 32 bits, or as 24 when the format
-// cannot store 32. The file is written beside the target and renamed over it
-// only when complete. False with a message for a negative format, pixels that
-// do not match their size, or a write the library or the file system refused;
+// rescaled to 128 x 128 (Catmull-Rom); JPEG and PPM made 24-bit; PGM made
+// 8-bit grey; PBM and WBMP dithered to black and white (Floyd-Steinberg); GIF made 24-bit and quantized (Wu);
+// HDR made floating-point RGB; any other format as 32 bits, or as 24 when the format cannot store 32. The
+// file is written beside the target and renamed over it only when complete. False with a message for a
+// negative format, pixels that do not match their size, or a write the library or the file system refused;
 // the target is then untouched.
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message);
 

@@ -59,7 +59,8 @@ bool WriteLightWorksImage(const PictClass& picture, const std::string& path) {
         return false;
     for (int y = 0; y < pixels.height; ++y) {
         // Kit images run from the top row; the picture's pixels from the bottom one.
-        const uint8_t* row = pixels.rgba.data() + static_cast<size_t>(pixels.height - 1 - y) * pixels.width * 4;
+        const uint8_t* row =
+            pixels.rgba.data() + static_cast<size_t>(pixels.height - 1 - y) * pixels.width * 4;
         for (int x = 0; x < pixels.width; ++x)
             image.SetPixelRGB(x, y, row[x * 4], row[x * 4 + 1], row[x * 4 + 2]);
     }
@@ -132,9 +133,10 @@ bool ren2_MenuSaveLastImage() {
     // renderer's save, straight from the picture's pixels.
     const std::size_t dot = path.find_last_of('.');
     const short type = dot == std::string::npos ? -1 : FILETYPE_IdByExt(path.c_str() + dot + 1);
-    const bool saved = type >= 0 && ren_ImageFormatOfType(static_cast<uint16_t>(type)) == pict_FormatFromName(path)
-                           ? ren_SavePicture(*picture, static_cast<uint16_t>(type), path, &message)
-                           : picture->SaveImage(path, &message) == 1;
+    const bool saved =
+        type >= 0 && ren_ImageFormatOfType(static_cast<uint16_t>(type)) == pict_FormatFromName(path)
+            ? ren_SavePicture(*picture, static_cast<uint16_t>(type), path, &message)
+            : picture->SaveImage(path, &message) == 1;
     if (!saved) {
         LOGGER_Error(("The last picture was not saved: " + message).c_str(), __FILE__, __LINE__);
         return false;

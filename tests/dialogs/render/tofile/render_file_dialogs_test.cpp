@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "modeling/base/filemgr.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
-#include "modeling/inputsets/inputsets.h"
-#include "modeling/base/filespecs.h"
 #include "modeling/dialogs/render/tofile/RenderToFile.h"
 #include "modeling/dialogs/render/tofile/SaveLastImage.h"
 #include "modeling/dialogs/render/tofile/render_file_commands.h"
+#include "modeling/inputsets/inputsets.h"
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/ports/render_dialog_port.h"
@@ -498,9 +498,9 @@ TEST_F(RenderFileDialogs, SaveLastImageListsTwentySixFormatsAndGivesTheirCodes) 
     kelSaveLastImageDlgC d(0, DLG_MODAL);
     Start(d);
     const std::vector<std::string> items = Items(d, SAVELAST_FORMAT);
-    const std::vector<std::string> expected = {"BMP", "G3",  "GIF", "HDR", "ICO", "IFF",  "LBM", "JNG", "JPG",
-                                               "JPEG", "KOA", "MNG", "PBM", "PCD", "PCX", "PGM", "PNG", "PPM",
-                                               "PSD", "RAS", "SGI", "TGA", "TIF", "WBMP", "XBM", "XPM"};
+    const std::vector<std::string> expected = {
+        "BMP", "G3",  "GIF", "HDR", "ICO", "IFF", "LBM", "JNG", "JPG", "JPEG", "KOA",  "MNG", "PBM",
+        "PCD", "PCX", "PGM", "PNG", "PPM", "PSD", "RAS", "SGI", "TGA", "TIF",  "WBMP", "XBM", "XPM"};
     EXPECT_EQ(items, expected);
     EXPECT_EQ(d.GetFileType(), 19);
     EXPECT_TRUE(Enabled(d, KEL_ID_OK));
