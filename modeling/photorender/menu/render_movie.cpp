@@ -176,8 +176,8 @@ void movie_SetHost(MovieHost* host) {
     g_host = host != nullptr ? host : &g_defaultHost;
 }
 
-std::vector<PathSample> ren_SampleCurves(const std::vector<CurveClass*>& curves, int32_t frames,
-                                         SampleEnd end, size_t cap) {
+std::vector<PathSample> ren_SampleCurves(const std::vector<CurveClass*>& curves, int32_t frames, SampleEnd end,
+                                         size_t cap) {
     std::vector<PathSample> samples;
     if (curves.empty() || frames < 1)
         return samples;

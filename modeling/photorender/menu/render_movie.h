@@ -35,8 +35,8 @@ enum class SampleEnd {
 // Samples a list of curves by arc length: the step is the total length over
 // frames; the remainder after each curve carries into the next. At most cap
 // samples (0: no cap). Empty for no curves, frames below 1 or no length.
-std::vector<PathSample> ren_SampleCurves(const std::vector<CurveClass*>& curves, int32_t frames,
-                                         SampleEnd end, size_t cap);
+std::vector<PathSample> ren_SampleCurves(const std::vector<CurveClass*>& curves, int32_t frames, SampleEnd end,
+                                         size_t cap);
 
 // The camera of each frame.
 struct CameraPath {
@@ -62,9 +62,7 @@ class MovieHost {
     virtual ~MovieHost() = default;
     // Picks entities with the prompt (curves and groups); false when the
     // pick was cancelled. Groups are given whole.
-    virtual bool PickCurves(const std::string& /*prompt*/, std::vector<EntData*>* /*picked*/) {
-        return false;
-    }
+    virtual bool PickCurves(const std::string& /*prompt*/, std::vector<EntData*>* /*picked*/) { return false; }
     // One point of input with the prompt; false when cancelled.
     virtual bool PickPoint(const std::string& /*prompt*/, Pt3D* /*point*/) { return false; }
     // The drawing window's aspect (width over height); 0 without a window.

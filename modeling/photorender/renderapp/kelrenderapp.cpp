@@ -300,8 +300,7 @@ int16_t kelRenderApp::PrepareView(RenderWorld* world, bool toFile, bool* openRes
     view->WorldToViewPoints(1, &axis);
     const ViewWindow shown = view->CurrentWindow();
     double cx = 0, cy = 0, cz = 0, ax = 0, ay = 0, az = 0;
-    view->ViewToWorld((shown.min.x + shown.max.x) / 2.0, (shown.min.y + shown.max.y) / 2.0, 0.0, &cx, &cy,
-                      &cz);
+    view->ViewToWorld((shown.min.x + shown.max.x) / 2.0, (shown.min.y + shown.max.y) / 2.0, 0.0, &cx, &cy, &cz);
     view->ViewToWorld(axis.x, axis.y, 0.0, &ax, &ay, &az);
     eye = Pt3D(eye.x + cx - ax, eye.y + cy - ay, eye.z + cz - az);
     target = Pt3D(target.x + cx - ax, target.y + cy - ay, target.z + cz - az);
@@ -454,8 +453,8 @@ int16_t kelRenderApp::CalFunc(RenderWorld* world, int32_t code, const RenderAppA
     for (const std::string& path : {request, replyPath}) {
         std::error_code error;
         if (fs::exists(path, error)) {
-            LOGGER_Warning(("File\n" + path + " exists before the render application's call").c_str(),
-                           __FILE__, __LINE__);
+            LOGGER_Warning(("File\n" + path + " exists before the render application's call").c_str(), __FILE__,
+                           __LINE__);
             RemoveFile(path);
         }
     }
@@ -472,8 +471,7 @@ int16_t kelRenderApp::CalFunc(RenderWorld* world, int32_t code, const RenderAppA
     }
     int16_t status = 1;
     std::string result;
-    std::unique_ptr<WatchedProcess> process =
-        win_Launcher().StartWatched(CommandLine(), {request, replyPath});
+    std::unique_ptr<WatchedProcess> process = win_Launcher().StartWatched(CommandLine(), {request, replyPath});
     if (process == nullptr) {
         Tell(kNotStarted, "The render application could not be started.");
         status = 0;

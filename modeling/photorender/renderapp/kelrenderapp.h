@@ -35,13 +35,13 @@ class kelShader;
 struct RenderAppArgs {
     int32_t value = 0;  // b: the render mode (0), the dialog kind (1), the folder id (9)
     int32_t third = 0;  // c: the crop flag (0), the drawing view's value (3, 4)
-    const std::vector<Pt3D>* eyes = nullptr;  // 2: the camera's paths
+    const std::vector<Pt3D>* eyes = nullptr;     // 2: the camera's paths
     const std::vector<Pt3D>* targets = nullptr;
     const std::vector<Pt3D>* ups = nullptr;
-    kelShader* shader = nullptr;  // 10, 11: the backdrop shader
-    EntData* entity = nullptr;    // 7: the entity and its render properties
+    kelShader* shader = nullptr;      // 10, 11: the backdrop shader
+    EntData* entity = nullptr;        // 7: the entity and its render properties
     kelRenderProps* props = nullptr;
-    std::string file;  // 9: the library item's file name
+    std::string file;                 // 9: the library item's file name
 };
 
 // What a reply file says.

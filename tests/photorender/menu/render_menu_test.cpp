@@ -33,12 +33,10 @@ struct FakeShell : RenderMenuHost {
     int16_t MenuCount() override { return menus; }
     void EnableTopMenus(bool on) override { events.push_back(on ? "menus on" : "menus off"); }
     void CheckItem(int16_t menu, int16_t item, bool on) override {
-        events.push_back("check " + std::to_string(menu) + "/" + std::to_string(item) +
-                         (on ? " on" : " off"));
+        events.push_back("check " + std::to_string(menu) + "/" + std::to_string(item) + (on ? " on" : " off"));
     }
     void EnableItem(int16_t menu, int16_t item, bool on) override {
-        events.push_back("enable " + std::to_string(menu) + "/" + std::to_string(item) +
-                         (on ? " on" : " off"));
+        events.push_back("enable " + std::to_string(menu) + "/" + std::to_string(item) + (on ? " on" : " off"));
     }
     bool HasDrawingWindow() override { return window; }
     void MarkDocumentChanged() override { ++changed; }
@@ -136,8 +134,8 @@ TEST_F(RenderMenuTest, SaveLastImageWritesTheFormatOfTheNameOrALightWorksImageOr
         const char* name;
         bool written;
     };
-    for (const Row& r :
-         {Row{"last.png", true}, Row{"last.bmp", true}, Row{"last.lwi", true}, Row{"last", true}}) {
+    for (const Row& r : {Row{"last.png", true}, Row{"last.bmp", true}, Row{"last.lwi", true},
+                         Row{"last", true}}) {
         dialogs.savePath = dir.file(r.name);
         EXPECT_EQ(ren2_MenuSaveLastImage(), r.written) << r.name;
         EXPECT_TRUE(std::filesystem::exists(dialogs.savePath)) << r.name;
@@ -181,10 +179,9 @@ TEST_F(RenderMenuTest, TheSwitchesFlipTheModelsRecordsWithTheirMarksAndMarkTheDo
 
     const std::string on = before.IsOn() ? " off" : " on";
     const std::string off = before.IsOn() ? " on" : " off";
-    EXPECT_EQ(shell.events,
-              (std::vector<std::string>{"check 139/14" + on, "check 139/14" + off,
-                                        std::string("check 139/15") + (use ? " off" : " on"),
-                                        std::string("check 139/16") + (wire ? " off" : " on")}));
+    EXPECT_EQ(shell.events, (std::vector<std::string>{"check 139/14" + on, "check 139/14" + off,
+                                                      std::string("check 139/15") + (use ? " off" : " on"),
+                                                      std::string("check 139/16") + (wire ? " off" : " on")}));
 }
 
 TEST_F(RenderMenuTest, WithoutADrawingWindowTheSwitchesAndEditsDoNothing) {
