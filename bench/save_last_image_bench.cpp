@@ -16,11 +16,11 @@
 //                      stay at most 1.2
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/pictures/pict.h"
@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
         const std::string ext = FILETYPE_ExtById(static_cast<short>(type));
         benchmark::RegisterBenchmark(("EngineSave/" + ext).c_str(), EngineSave, type)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ImgWrite/" + ext).c_str(), ImgWrite, type)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ImgWrite/" + ext).c_str(), ImgWrite, type)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("SaveOverWrite/" + ext).c_str(), SaveOverWrite, type)
             ->Unit(benchmark::kMillisecond);
     }

@@ -43,8 +43,12 @@ constexpr Units kSaveOk{62, 63};
 class RenderToFile : public DesktopTest {
   protected:
     // A dialog's point of dialog units, by the scale its built size shows.
-    static int X(const WindowInfo& d, double scale, Units u) { return d.rect.x + static_cast<int>(u.x * scale); }
-    static int Y(const WindowInfo& d, double scale, Units u) { return d.rect.y + static_cast<int>(u.y * scale); }
+    static int X(const WindowInfo& d, double scale, Units u) {
+        return d.rect.x + static_cast<int>(u.x * scale);
+    }
+    static int Y(const WindowInfo& d, double scale, Units u) {
+        return d.rect.y + static_cast<int>(u.y * scale);
+    }
     bool Opens(size_t row, WindowInfo* dialog) {
         const std::set<xcb_window_t> before = WindowIds();
         if (!ChooseMenuRow(kRenderMenu, row))
@@ -170,7 +174,8 @@ TEST_F(RenderToFile, TheEyeIsPickedInTheDrawingAndTheLastRenderIsSavedAsTiff) {
         QImage saved(image.width, image.height, QImage::Format_RGB32);
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
-                const uint8_t* q = &image.rgba[(static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4];
+                const uint8_t* q =
+                    &image.rgba[(static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4];
                 saved.setPixel(x, y, qRgb(q[0], q[1], q[2]));
             }
         KeepPicture(saved, "save-last-image-read-back.png");

@@ -49,10 +49,10 @@ struct Offered {
 };
 
 const Offered kOffered[] = {
-    {19, Kept::exact}, {81, Kept::exact}, {82, Kept::dominant}, {83, Kept::icon},  {90, Kept::near},
-    {68, Kept::near},  {22, Kept::near},  {75, Kept::mono},     {76, Kept::grey},  {69, Kept::exact},
-    {70, Kept::exact}, {95, Kept::exact}, {20, Kept::exact},    {21, Kept::exact}, {84, Kept::mono},
-    {72, Kept::exact},
+    {19, Kept::exact}, {81, Kept::exact}, {82, Kept::dominant}, {83, Kept::icon},
+    {90, Kept::near},  {68, Kept::near},  {22, Kept::near},     {75, Kept::mono},
+    {76, Kept::grey},  {69, Kept::exact}, {70, Kept::exact},    {95, Kept::exact},
+    {20, Kept::exact}, {21, Kept::exact}, {84, Kept::mono},     {72, Kept::exact},
 };
 
 const uint8_t* At(const ImgPixels& p, int x, int y) {
@@ -112,9 +112,11 @@ TEST_F(RenderSave, EveryOfferedPictureTypeReadsBackWithItsPixels) {
             }
         }
         if (o.kept == Kept::exact) {
-            for (std::size_t i = 0; i < source.rgba.size(); ++i)
-                if (i % 4 != 3)
+            for (std::size_t i = 0; i < source.rgba.size(); ++i) {
+                if (i % 4 != 3) {
                     ASSERT_EQ(back.rgba[i], source.rgba[i]) << "byte " << i;
+                }
+            }
         }
         if (o.kept == Kept::grey) {
             // White, then green, red, blue, as their brightness goes.
@@ -124,12 +126,15 @@ TEST_F(RenderSave, EveryOfferedPictureTypeReadsBackWithItsPixels) {
         }
         // The netpbm files are of the kind their names say, not colour PPMs.
         const std::string bytes = ReadFileBytes(path);
-        if (o.type == 75)
+        if (o.type == 75) {
             EXPECT_TRUE(bytes.rfind("P4", 0) == 0 || bytes.rfind("P1", 0) == 0) << bytes.substr(0, 2);
-        if (o.type == 76)
+        }
+        if (o.type == 76) {
             EXPECT_TRUE(bytes.rfind("P5", 0) == 0 || bytes.rfind("P2", 0) == 0) << bytes.substr(0, 2);
-        if (o.type == 70)
+        }
+        if (o.type == 70) {
             EXPECT_TRUE(bytes.rfind("P6", 0) == 0 || bytes.rfind("P3", 0) == 0) << bytes.substr(0, 2);
+        }
         if (o.kept == Kept::mono) {
             EXPECT_EQ(At(back, 48, 16)[0], 255);  // white stays white
             EXPECT_EQ(At(back, 16, 16)[0], 0);    // blue goes black

@@ -4,9 +4,11 @@
 // formats that cannot be written, the open-image setting written on OK only,
 // the sun box taken back by Cancel, and the engine's questions with a fake
 // save request.
+#include <QTimer>
 #include <QtTest/QTest>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,8 +163,9 @@ TEST_F(RenderFileDialogs, TheLockKeepsTheViewsProportionsAndClearingAFieldDisabl
         EXPECT_EQ(d.width, s.w) << s.typed;
         EXPECT_EQ(d.height, s.h) << s.typed;
         EXPECT_EQ(Enabled(d, KEL_ID_OK), s.ok) << s.typed;
-        if (!s.ok)
+        if (!s.ok) {
             EXPECT_EQ(d.Fault(), RENFILE_STR_BAD_WIDTH) << s.typed;
+        }
     }
 }
 
@@ -543,6 +546,59 @@ TEST_F(RenderFileDialogs, SaveLastImageMarksFormatsThatCannotBeWritten) {
 }
 
 // ---- The engine's questions ----
+
+// Run modally as the engine runs it: a stored format that cannot be written
+// keeps OK from ending the dialog, Cancel then leaves the choice as it was
+// and asks for no file; a writable one comes back with the chosen file.
+TEST_F(RenderFileDialogs, TheEnginesQuestionGivesBackTheChoiceOnlyAfterOk) {
+    renfile_SetWritable(&SomeWritable);
+    int asked = 0;
+    renfile_SetChooser([&](int16_t type, FileSpec* spec) {
+        ++asked;
+        spec->SetPath(dir_.file("out"));
+        EXPECT_EQ(type, 21);
+        return true;
+    });
+    QObject owner;
+    const auto whenOpen = [&](std::function<void(kelRenFileDlgC*)> step) {
+        QTimer::singleShot(20, &owner, [step] {
+            for (int32_t i = gDialogList.GetCount() - 1; i >= 0; --i)
+                if (auto* d = dynamic_cast<kelRenFileDlgC*>(gDialogList.GetAt(i)); d && d->IsOpen()) {
+                    step(d);
+                    return;
+                }
+        });
+    };
+    RenderToFileChoice choice;
+    choice.imageType = 20;
+    choice.width = 300;
+    choice.height = 200;
+    choice.aspect = 1.5;
+    choice.path = "kept";
+    bool okEnabled = true;
+    whenOpen([&](kelRenFileDlgC* d) {
+        okEnabled = Enabled(*d, KEL_ID_OK);
+        Push(*d, KEL_ID_OK);
+        Push(*d, KEL_ID_CANCEL);
+    });
+    EXPECT_FALSE(RenderToFile_Run(&choice));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(choice.path, "kept");
+    EXPECT_EQ(choice.imageType, 20);
+    EXPECT_EQ(asked, 0);
+
+    choice.imageType = 21;
+    whenOpen([&](kelRenFileDlgC* d) {
+        Type(*d, RENFILE_WIDTH, "600");
+        Push(*d, KEL_ID_OK);
+    });
+    ASSERT_TRUE(RenderToFile_Run(&choice));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(choice.width, 600u);
+    EXPECT_EQ(choice.height, 400u);
+    EXPECT_EQ(choice.imageType, 21);
+    EXPECT_EQ(choice.path, dir_.file("out") + ".tif");
+}
 
 TEST_F(RenderFileDialogs, PathsTakeTheChosenTypesExtension) {
     EXPECT_EQ(renfile_PathForType("/a/pic", 19), "/a/pic.bmp");
