@@ -186,9 +186,9 @@ kelRenFileDlgC::kelRenFileDlgC(uint16_t fixedType, uint32_t flags)
     Build();
 }
 
-kelRenFileDlgC::~kelRenFileDlgC() {
-    SavePosition();
-}
+// The placement is restored, never saved: a cancelled render leaves
+// "txDialogs.ini" exactly as it was.
+kelRenFileDlgC::~kelRenFileDlgC() = default;
 
 void kelRenFileDlgC::Build() {
     const auto label = [this](int32_t id, uint32_t text, int16_t left, int16_t top, int16_t right) {

@@ -6,9 +6,10 @@
 // The render engine fills the public fields, runs the dialog and reads them
 // back after OK; the dialog only checks what the user types. OK is enabled
 // while the values for the chosen format are usable, and the status text
-// under the size names the first value that is not. Besides the placement,
-// "OpenResultedImage" of its section in "txDialogs.ini" is its only setting,
-// written on OK only.
+// under the size names the first value that is not. Its placement is read
+// from its section of "txDialogs.ini" and never written; "OpenResultedImage"
+// there is its only setting, written on OK only, so Cancel leaves the file as
+// it was.
 //
 // Sizes are bounded: each side at most the "MaxImageSide" of section "ToFile"
 // in "Render.ini" (16,384 when unset), and the side computed from the other

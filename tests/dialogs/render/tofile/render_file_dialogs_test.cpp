@@ -434,6 +434,12 @@ TEST_F(RenderFileDialogs, TheRenderModeIsKeptAsItemData) {
 
 TEST_F(RenderFileDialogs, OpenResultedImageIsWrittenOnOkOnly) {
     {
+        IniFile ini(DialogSettings(), true);
+        ini.WriteBool("Render to File", "Other", true);
+    }
+    const std::string settingsBefore = torvex::test::ReadFileBytes(DialogSettings());
+    ASSERT_FALSE(settingsBefore.empty());
+    {
         kelRenFileDlgC d(0, DLG_MODAL);
         d.aspect = 0.0;
         Start(d);
@@ -444,6 +450,8 @@ TEST_F(RenderFileDialogs, OpenResultedImageIsWrittenOnOkOnly) {
         EXPECT_TRUE(d.IsFinished());
         EXPECT_EQ(d.GetResult(), 0);
     }
+    // Cancel wrote nothing at all, not even the dialog's placement.
+    EXPECT_EQ(torvex::test::ReadFileBytes(DialogSettings()), settingsBefore);
     {
         IniFile ini(DialogSettings(), false);
         bool isDefault = false;

@@ -128,8 +128,13 @@ TEST_F(RenderToFileSession, ABitmapOf320By200IsWrittenAndTheFlagKept) {
 TEST_F(RenderToFileSession, CancelWritesNoFileAndLeavesTheSettings) {
     bool opened = false;
     int16_t result = -1;
+    std::string settingsBefore = "unread", settingsAfter;
+    const std::string settings = FILE_GetFilePath(FOLDERID_ENVIRON, 1);
     DrawingSession s = Session();
-    s.Do([] { ren2_Init(true); })
+    s.Do([&] {
+         ren2_Init(true);
+         settingsBefore = std::filesystem::exists(settings) ? ReadFileBytes(settings) : "";
+     })
         .Menu(kRenderMenu, kRenderToFile)
         .Wait(200)
         .Do(InDialog(&opened,
@@ -140,9 +145,11 @@ TEST_F(RenderToFileSession, CancelWritesNoFileAndLeavesTheSettings) {
                          result = d->GetResult();
                      }))
         .Move({0, 0, 0})
-        .Wait(300);
+        .Wait(300)
+        .Do([&] { settingsAfter = std::filesystem::exists(settings) ? ReadFileBytes(settings) : ""; });
     ASSERT_TRUE(Run(s));
     ASSERT_TRUE(opened);
+    EXPECT_EQ(settingsAfter, settingsBefore) << "Cancel changed txDialogs.ini";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(chosenType_, -1) << "a cancelled dialog asked for a file";
     EXPECT_FALSE(std::filesystem::exists(target_));
