@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "modeling/base/filemgr.h"
@@ -16,10 +15,8 @@
 #include "modeling/dialogs/render/tofile/RenderToFile.h"
 #include "modeling/dialogs/render/tofile/render_file_commands.h"
 #include "modeling/photorender/scene/render_pipeline.h"
-#include "modeling/ui/controls/checkbox.h"
-#include "modeling/ui/controls/dropdown.h"
-#include "modeling/ui/native/kelevent.h"
 #include "platform/render/image_files.h"
+#include "tests/support/harness/dialog_sends.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -27,45 +24,6 @@ namespace {
 
 constexpr int16_t kRenderMenu = 139;
 constexpr int16_t kRenderToFile = 10;
-
-kelRenFileDlgC* OpenDialog() {
-    for (int32_t i = 0; i < gDialogList.GetCount(); ++i)
-        if (auto* d = dynamic_cast<kelRenFileDlgC*>(gDialogList.GetAt(i)); d && d->IsOpen())
-            return d;
-    return nullptr;
-}
-
-std::function<void()> InDialog(bool* opened, std::function<void(kelRenFileDlgC*)> user) {
-    return [opened, user] {
-        kelRenFileDlgC* d = OpenDialog();
-        *opened = d != nullptr;
-        if (d)
-            user(d);
-    };
-}
-
-void ChooseItem(kelDialog& d, int32_t id, int32_t item) {
-    if (auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id)); list && list->SetCurSel(item)) {
-        kelEvent chosen(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
-        kelDialog::SendEvent(&d, id, &chosen);
-    }
-}
-void Enter(kelDialog& d, int32_t id, const char* text) {
-    d.FindControl(id)->SetText(text);
-    kelEvent changed(KEL_EDIT_TEXTCHANGE, KEL_GROUP_EDIT);
-    kelDialog::SendEvent(&d, id, &changed);
-}
-void SetBox(kelDialog& d, int32_t id, bool on) {
-    if (auto* box = dynamic_cast<kelCheckBtnControl*>(d.FindControl(id))) {
-        box->SetCheck(on ? 1 : 0);
-        kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
-        kelDialog::SendEvent(&d, id, &clicked);
-    }
-}
-void Push(kelDialog& d, int32_t id) {
-    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-    kelDialog::SendEvent(&d, id, &pushed);
-}
 
 class RenderToFileSession : public DrawingSessionTest {
   protected:
@@ -98,16 +56,16 @@ TEST_F(RenderToFileSession, ABitmapOf320By200IsWrittenAndTheFlagKept) {
     s.Do([] { ren2_Init(true); })
         .Menu(kRenderMenu, kRenderToFile)
         .Wait(200)
-        .Do(InDialog(&opened,
-                     [&](kelRenFileDlgC* d) {
-                         ChooseItem(*d, RENFILE_FORMAT, 0);
-                         SetBox(*d, RENFILE_LOCK, false);
-                         Enter(*d, RENFILE_WIDTH, "320");
-                         Enter(*d, RENFILE_HEIGHT, "200");
-                         SetBox(*d, RENFILE_OPEN_IMAGE, true);
-                         Push(*d, KEL_ID_OK);
-                         result = d->GetResult();
-                     }))
+        .Do(session_InOpenDialog<kelRenFileDlgC>(&opened,
+                                                 [&](kelRenFileDlgC* d) {
+                                                     session_ChooseItem(*d, RENFILE_FORMAT, 0);
+                                                     session_SetBox(*d, RENFILE_LOCK, false);
+                                                     session_Enter(*d, RENFILE_WIDTH, "320");
+                                                     session_Enter(*d, RENFILE_HEIGHT, "200");
+                                                     session_SetBox(*d, RENFILE_OPEN_IMAGE, true);
+                                                     session_Push(*d, KEL_ID_OK);
+                                                     result = d->GetResult();
+                                                 }))
         .Move({0, 0, 0})
         .Wait(1500);
     ASSERT_TRUE(Run(s));
@@ -137,13 +95,13 @@ TEST_F(RenderToFileSession, CancelWritesNoFileAndLeavesTheSettings) {
      })
         .Menu(kRenderMenu, kRenderToFile)
         .Wait(200)
-        .Do(InDialog(&opened,
-                     [&](kelRenFileDlgC* d) {
-                         Enter(*d, RENFILE_WIDTH, "320");
-                         SetBox(*d, RENFILE_OPEN_IMAGE, true);
-                         Push(*d, KEL_ID_CANCEL);
-                         result = d->GetResult();
-                     }))
+        .Do(session_InOpenDialog<kelRenFileDlgC>(&opened,
+                                                 [&](kelRenFileDlgC* d) {
+                                                     session_Enter(*d, RENFILE_WIDTH, "320");
+                                                     session_SetBox(*d, RENFILE_OPEN_IMAGE, true);
+                                                     session_Push(*d, KEL_ID_CANCEL);
+                                                     result = d->GetResult();
+                                                 }))
         .Move({0, 0, 0})
         .Wait(300)
         .Do([&] { settingsAfter = std::filesystem::exists(settings) ? ReadFileBytes(settings) : ""; });
