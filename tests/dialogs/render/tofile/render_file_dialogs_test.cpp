@@ -27,12 +27,15 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "platform/win/winwindow.h"
+#include "tests/dialogs/dialog_events.h"
 #include "tests/support/program_texts.h"
 #include "tests/tools/auxview/dialog_user.h"
 
 namespace {
 
+using torvex::test::ClickBox;
 using torvex::test::DialogUserFixture;
+using torvex::test::Erase;
 
 bool AllWritable(uint16_t) {
     return true;
@@ -66,17 +69,6 @@ class RenderFileDialogs : public DialogUserFixture {
         char text[256] = {};
         d.GetItemText(id, text, sizeof text);
         return text;
-    }
-    static void Erase(kelDialog& d, int32_t id) {
-        QWidget* field = qwin_Widget(d.FindControl(id)->GetHwnd());
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        win_FlushInput();
-    }
-    static void ClickBox(kelDialog& d, int32_t id) {
-        QWidget* box = qwin_Widget(d.FindControl(id)->GetHwnd());
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        win_FlushInput();
     }
     static bool Checked(kelDialog& d, int32_t id) {
         auto* box = dynamic_cast<kelCheckBtnControl*>(d.FindControl(id));
