@@ -115,8 +115,11 @@ bool RenderToFile_Run(RenderToFileChoice* choice) {
         Refuse(dialog.fileType);
         return false;
     }
+    // A movie's writer asks for its file when the frames start; a picture's
+    // file is asked here.
     FileSpec spec = Proposed();
-    if (!Choose(static_cast<int16_t>(dialog.fileType), &spec))
+    const bool movie = IsMovieKind(dialog.fileType);
+    if (!movie && !Choose(static_cast<int16_t>(dialog.fileType), &spec))
         return false;
     choice->renderMode = dialog.renderKind;
     choice->imageType = dialog.fileType;
@@ -145,7 +148,8 @@ bool RenderToFile_Run(RenderToFileChoice* choice) {
     const SunSkyRecord* sun = rend_GetModelSunSky(false);
     choice->sunOn = sun != nullptr ? sun->IsOn() : dialog.sunFlag != 0;
     choice->openAfterRender = dialog.openResultedImage != 0;
-    choice->path = renfile_PathForType(spec.FullPath(), dialog.fileType);
+    if (!movie)
+        choice->path = renfile_PathForType(spec.FullPath(), dialog.fileType);
     return true;
 }
 

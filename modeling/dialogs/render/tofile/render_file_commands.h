@@ -22,9 +22,10 @@ using RenderFileChooser = std::function<bool(int16_t fileType, FileSpec* spec)>;
 RenderFileChooser renfile_SetChooser(RenderFileChooser chooser);
 
 // The Render to File dialog on the choice (the movie kinds 28, 29, 39, 40, 41
-// and 65 fix the format), then the save request for the chosen type. True
-// with every field read back and choice->path set; false on cancel or when
-// the chosen type cannot be written.
+// and 65 fix the format), then, for a picture, the save request for the
+// chosen type (a movie's writer asks for its file itself when its frames
+// start). True with every field read back and, for a picture, choice->path
+// set; false on cancel or when the chosen type cannot be written.
 bool RenderToFile_Run(RenderToFileChoice* choice);
 
 // The Save Last Image dialog, then the save request for the chosen format.

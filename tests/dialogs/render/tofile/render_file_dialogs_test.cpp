@@ -598,6 +598,25 @@ TEST_F(RenderFileDialogs, TheEnginesQuestionGivesBackTheChoiceOnlyAfterOk) {
     EXPECT_EQ(choice.height, 400u);
     EXPECT_EQ(choice.imageType, 21);
     EXPECT_EQ(choice.path, dir_.file("out") + ".tif");
+
+    // A walk-through movie: its frames and camera come back, and no file is
+    // asked (the movie writer asks for its own).
+    RenderToFileChoice movie;
+    movie.kind = 39;
+    movie.width = 320;
+    movie.height = 240;
+    movie.aspect = 0.0;
+    whenOpen([&](kelRenFileDlgC* d) {
+        Type(*d, RENFILE_FRAMES, "48");
+        Type(*d, RENFILE_FIELD_OF_VIEW, "40");
+        Push(*d, KEL_ID_OK);
+    });
+    ASSERT_TRUE(RenderToFile_Run(&movie));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(movie.imageType, 39);
+    EXPECT_EQ(movie.frames, 48);
+    EXPECT_DOUBLE_EQ(movie.fieldOfView, 40.0);
+    EXPECT_TRUE(movie.path.empty());
 }
 
 TEST_F(RenderFileDialogs, PathsTakeTheChosenTypesExtension) {
