@@ -138,6 +138,35 @@ TEST(ImageFiles, CanWriteAnswersWhatTheLibraryReallyWrites) {
     }
 }
 
+// PGM and PBM files are grey and black-and-white netpbm files, not colour
+// PPMs under their names, and a PBM keeps white white (its 1 bits are black).
+TEST(ImageFiles, NetpbmFilesAreOfTheKindTheirNamesSay) {
+    TempDir dir;
+    ImgPixels halves = Gradient(16, 8, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* q = &halves.rgba[(static_cast<std::size_t>(y) * 16 + x) * 4];
+            q[0] = q[1] = q[2] = x < 8 ? 0 : 255;
+        }
+    const struct {
+        const char* name;
+        int format;
+        char raw;
+    } kinds[] = {{"k.pbm", IMG_PBM, '4'}, {"k.pgm", IMG_PGM, '5'}, {"k.ppm", IMG_PPM, '6'}};
+    for (const auto& k : kinds) {
+        std::string message;
+        ASSERT_TRUE(img_Write(dir.file(k.name), k.format, halves, &message)) << k.name << ": " << message;
+        const std::string bytes = ReadFileBytes(dir.file(k.name));
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes[0], 'P') << k.name;
+        EXPECT_EQ(bytes[1], k.raw) << k.name;
+        ImgPixels back;
+        ASSERT_TRUE(img_Read(dir.file(k.name), k.format, &back, &message)) << k.name << ": " << message;
+        EXPECT_EQ(back.rgba[0], 0) << k.name << ": black stays black";
+        EXPECT_EQ(back.rgba[15 * 4], 255) << k.name << ": white stays white";
+    }
+}
+
 // A write from a caller's own buffer gives the same file as one from an
 // ImgPixels, and a view that does not match its size is refused.
 TEST(ImageFiles, AViewOfPixelsWritesLikeTheirCopy) {
