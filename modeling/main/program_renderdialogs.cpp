@@ -2,6 +2,7 @@
 #include "modeling/main/program_renderdialogs.h"
 
 #include "modeling/dialogs/render/material/rendermaterialdlg.h"
+#include "modeling/dialogs/render/tofile/render_file_commands.h"
 #include "modeling/ports/render_dialog_port.h"
 
 namespace {
@@ -19,6 +20,11 @@ class ProgramRenderDialogs : public RenderDialogPort {
         kelRenderMaterialDlgC dialog(shader, nullptr, static_cast<int32_t>(help), flags);
         return dialog.DoModal() == 1 ? 1 : 0;
     }
+    // Render to File, then the save request for the chosen type.
+    bool RunRenderToFile(RenderToFileChoice* choice) override { return RenderToFile_Run(choice); }
+    // Save Last Image, then the save request: the path ends in the chosen
+    // format's extension, which names the format to write.
+    bool RunSaveLastImage(std::string* path) override { return SaveLastImage_Run(path); }
 };
 
 ProgramRenderDialogs g_renderDialogs;

@@ -33,6 +33,13 @@ struct RenderToFileChoice {
     bool sunOn = false;
     double eye[3] = {0.0, 0.0, 0.0};
     double target[3] = {0.0, 0.0, 0.0};
+    // The panoramas (28 and 29): the object movie option and the pan and
+    // tilt steps and angles in degrees.
+    int16_t objectMovie = 0;
+    uint16_t panCount = 32;
+    double panStart = 0.0, panEnd = 360.0, panInitial = 0.0;
+    uint16_t tiltCount = 19;
+    double tiltStart = -90.0, tiltEnd = 90.0, tiltInitial = 0.0;
 };
 
 class RenderDialogPort {

@@ -36,6 +36,7 @@ struct FreeImageLibrary {
     decltype(&FreeImage_ColorQuantize) ColorQuantize = nullptr;
     decltype(&FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
     decltype(&FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
+    decltype(&FreeImage_ConvertToGreyscale) ConvertToGreyscale = nullptr;
     decltype(&FreeImage_ConvertToRGBF) ConvertToRGBF = nullptr;
     decltype(&FreeImage_Dither) Dither = nullptr;
     decltype(&FreeImage_FIFSupportsExportBPP) FIFSupportsExportBPP = nullptr;
@@ -49,6 +50,7 @@ struct FreeImageLibrary {
     decltype(&FreeImage_GetScanLine) GetScanLine = nullptr;
     decltype(&FreeImage_GetWidth) GetWidth = nullptr;
     decltype(&FreeImage_HasPixels) HasPixels = nullptr;
+    decltype(&FreeImage_Invert) Invert = nullptr;
     decltype(&FreeImage_Load) Load = nullptr;
     decltype(&FreeImage_LoadFromMemory) LoadFromMemory = nullptr;
     decltype(&FreeImage_OpenMemory) OpenMemory = nullptr;
@@ -90,6 +92,7 @@ FreeImageLibrary OpenFreeImage() {
         Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
         Bind(handle, "FreeImage_ConvertTo24Bits", &lib.ConvertTo24Bits) &&
         Bind(handle, "FreeImage_ConvertTo32Bits", &lib.ConvertTo32Bits) &&
+        Bind(handle, "FreeImage_ConvertToGreyscale", &lib.ConvertToGreyscale) &&
         Bind(handle, "FreeImage_ConvertToRGBF", &lib.ConvertToRGBF) &&
         Bind(handle, "FreeImage_Dither", &lib.Dither) &&
         Bind(handle, "FreeImage_FIFSupportsExportBPP", &lib.FIFSupportsExportBPP) &&
@@ -101,7 +104,8 @@ FreeImageLibrary OpenFreeImage() {
         Bind(handle, "FreeImage_GetImageType", &lib.GetImageType) &&
         Bind(handle, "FreeImage_GetScanLine", &lib.GetScanLine) &&
         Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) &&
-        Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) && Bind(handle, "FreeImage_Load", &lib.Load) &&
+        Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) &&
+        Bind(handle, "FreeImage_Invert", &lib.Invert) && Bind(handle, "FreeImage_Load", &lib.Load) &&
         Bind(handle, "FreeImage_Rescale", &lib.Rescale) && Bind(handle, "FreeImage_Save", &lib.Save) &&
         Bind(handle, "FreeImage_SetMetadataKeyValue", &lib.SetMetadataKeyValue) &&
         Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
@@ -164,9 +168,18 @@ bool ValidFormat(int format) {
     return format >= 0 && format < Fi().GetFIFCount();
 }
 
-bool PixelsMatch(const ImgPixels& p) {
+ImgPixelsView ViewOf(const ImgPixels& p) {
+    return ImgPixelsView{p.width, p.height, p.rgba.data(), p.rgba.size()};
+}
+
+bool PixelsMatch(const ImgPixelsView& p) {
     return p.width >= 1 && p.height >= 1 && int64_t{p.width} * p.height <= img_kMaxPixels &&
-           p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+           p.rgba != nullptr &&
+           p.size == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+}
+
+bool PixelsMatch(const ImgPixels& p) {
+    return PixelsMatch(ViewOf(p));
 }
 
 // A tone-mapped copy of an image deeper than 32 bits, else the image itself.
@@ -212,14 +225,13 @@ bool FromDib(FIBITMAP* dib, ImgPixels* out) {
     return true;
 }
 
-Dib ToDib(const ImgPixels& p) {
+Dib ToDib(const ImgPixelsView& p) {
     Dib dib(Fi().Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!dib)
         return dib;
     for (int y = 0; y < p.height; ++y) {
         BYTE* line = Fi().GetScanLine(dib.get(), y);
-        const uint8_t* from =
-            p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
+        const uint8_t* from = p.rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
         for (int x = 0; x < p.width; ++x, line += 4, from += 4) {
             line[FI_RGBA_RED] = from[0];
             line[FI_RGBA_GREEN] = from[1];
@@ -237,10 +249,22 @@ Dib ConvertForFormat(FIBITMAP* dib, int format) {
         case FIF_ICO:
             return Dib(Fi().Rescale(dib, 128, 128, FILTER_CATMULLROM));
         case FIF_JPEG:
-        case FIF_PBM:
-        case FIF_PGM:
         case FIF_PPM:
             return Dib(Fi().ConvertTo24Bits(dib));
+        // The library writes the netpbm kind of the pixels' depth, whatever
+        // the format asked: a 24-bit PGM or PBM would be a colour PPM under
+        // their names. PGM takes grey levels, PBM black and white.
+        case FIF_PGM:
+            return Dib(Fi().ConvertToGreyscale(dib));
+        case FIF_PBM: {
+            // The library writes a black-and-white image's bits as they are,
+            // where PBM counts 1 as black: inverted first, the file reads
+            // back as the picture was.
+            Dib mono(Fi().Dither(dib, FID_FS));
+            if (mono && !Fi().Invert(mono.get()))
+                return Dib();
+            return mono;
+        }
         case FIF_WBMP:
             return Dib(Fi().Dither(dib, FID_FS));
         case FIF_GIF: {
@@ -458,14 +482,8 @@ std::string XmpPacket(const std::string& credit, const std::string& copyright) {
            "</rdf:li></rdf:Alt></dc:rights></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
 }
 
-}  // namespace
-
-bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
-    return img_WriteWith(path, format, pixels, ImgWriteOptions(), message);
-}
-
-bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
-                   const ImgWriteOptions& options, std::string* message) {
+bool WriteFrom(const std::string& path, int format, const ImgPixelsView& pixels,
+               const ImgWriteOptions& options, std::string* message) {
     if (!LibraryReady(message))
         return false;
     EnsureHandler();
@@ -498,10 +516,30 @@ bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
     return SaveDib(converted.get(), format, path, message, flags);
 }
 
+}  // namespace
+
+bool img_CanWrite(int format) {
+    return Fi().loaded && ValidFormat(format) &&
+           Fi().FIFSupportsWriting(static_cast<FREE_IMAGE_FORMAT>(format));
+}
+
+bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
+    return img_WriteWith(path, format, pixels, ImgWriteOptions(), message);
+}
+
+bool img_WriteView(const std::string& path, int format, const ImgPixelsView& pixels, std::string* message) {
+    return WriteFrom(path, format, pixels, ImgWriteOptions(), message);
+}
+
+bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
+                   const ImgWriteOptions& options, std::string* message) {
+    return WriteFrom(path, format, ViewOf(pixels), options, message);
+}
+
 bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out) {
     if (out == nullptr || width < 1 || height < 1 || !PixelsMatch(pixels) || !LibraryReady(nullptr))
         return false;
-    Dib dib = ToDib(pixels);
+    Dib dib = ToDib(ViewOf(pixels));
     if (!dib)
         return false;
     Dib scaled(Fi().Rescale(dib.get(), width, height, FILTER_CATMULLROM));

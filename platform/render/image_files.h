@@ -86,14 +86,32 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
 std::pair<int, int> img_FittedSize(int width, int height, int maxSide);
 
 // Writes the pixels as the given format after the format's conversion: ICO
-// rescaled to 128 x 128 (Catmull-Rom); JPEG, PBM, PGM, PPM made 24-bit; WBMP
-// dithered (Floyd-Steinberg); GIF made 24-bit and quantized (Wu); HDR made
-// floating-point RGB; any other format as 32 bits, or as 24 when the format
-// cannot store 32. The file is written beside the target and renamed over it
-// only when complete. False with a message for a negative format, pixels that
-// do not match their size, or a write the library or the file system refused;
+// rescaled to 128 x 128 (Catmull-Rom); JPEG and PPM made 24-bit; PGM made
+// 8-bit grey; PBM and WBMP dithered to black and white (Floyd-Steinberg); GIF made 24-bit and quantized (Wu);
+// HDR made floating-point RGB; any other format as 32 bits, or as 24 when the format cannot store 32. The
+// file is written beside the target and renamed over it only when complete. False with a message for a
+// negative format, pixels that do not match their size, or a write the library or the file system refused;
 // the target is then untouched.
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message);
+
+// Whether the library can write the format at all (its own writing test);
+// false for a negative or unknown format and when the library cannot be
+// loaded. The formats that only read (G3, IFF/LBM, KOALA, MNG, PCD, PCX, RAS,
+// SGI, XBM with FreeImage 3.18) answer false, so no one offers them for
+// writing.
+bool img_CanWrite(int format);
+
+// Pixels kept in a caller's own buffer, laid out as ImgPixels (rgba holds
+// width x height x 4 bytes, rows from the bottom): a write from them copies
+// them only into the library's bitmap.
+struct ImgPixelsView {
+    int width = 0;
+    int height = 0;
+    const uint8_t* rgba = nullptr;
+    std::size_t size = 0;  // bytes at rgba
+};
+// img_Write from pixels held elsewhere.
+bool img_WriteView(const std::string& path, int format, const ImgPixelsView& pixels, std::string* message);
 
 // What a write may add: the JPEG quality (1 to 100, 0 for the library's
 // default) and texts kept as the file's metadata (JPEG comment, TIFF artist

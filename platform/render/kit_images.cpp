@@ -530,6 +530,10 @@ void li_SetPostScriptWriter(LiPostScriptWriter writer) {
     S().postScript = writer;
 }
 
+bool li_PostScriptAvailable() {
+    return S().postScript != nullptr;
+}
+
 int32_t LiDriverCopyLast(LiHandle handle, LiHandle* image) {
     if (image == nullptr)
         return Fail(LI_ERR_VALUE, "No place for the copied picture");

@@ -239,3 +239,6 @@ void li_SetWindowPresent(LiWindowPresent present);
 // The PostScript page writer: writes pixels as an EPS file; false on failure.
 using LiPostScriptWriter = bool (*)(const std::string& path, const RenImage& pixels, std::string* message);
 void li_SetPostScriptWriter(LiPostScriptWriter writer);
+// Whether a PostScript page writer is installed (the "lidrvps" driver writes
+// nothing without one).
+bool li_PostScriptAvailable();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modeling/base/filemgr.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/pictures/pict.h"
@@ -14,6 +15,7 @@
 #include "modeling/photorender/renderapp/kelrenderapp.h"
 #include "modeling/photorender/scene/render_execute.h"
 #include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/photorender/scene/render_save.h"
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/wireframe_record.h"
@@ -139,7 +141,15 @@ bool ren2_MenuSaveLastImage() {
     if (pict_FormatFromName(path) == IMG_UNKNOWN)
         return WriteLightWorksImage(*picture, path);
     std::string message;
-    if (picture->SaveImage(path, &message) != 1) {
+    // The picture types of the file-type table go out through the
+    // renderer's save, straight from the picture's pixels.
+    const std::size_t dot = path.find_last_of('.');
+    const short type = dot == std::string::npos ? -1 : FILETYPE_IdByExt(path.c_str() + dot + 1);
+    const bool saved =
+        type >= 0 && ren_ImageFormatOfType(static_cast<uint16_t>(type)) == pict_FormatFromName(path)
+            ? ren_SavePicture(*picture, static_cast<uint16_t>(type), path, &message)
+            : picture->SaveImage(path, &message) == 1;
+    if (!saved) {
         LOGGER_Error(("The last picture was not saved: " + message).c_str(), __FILE__, __LINE__);
         return false;
     }

@@ -19,6 +19,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/undolist.h"
+#include "tests/support/harness/dialog_sends.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -26,44 +27,6 @@ namespace {
 
 constexpr int16_t kRenderMenu = 139;
 constexpr int16_t kSunLight = 19;
-
-kelSunLightSettingsDlgC* OpenDialog() {
-    for (int32_t i = 0; i < gDialogList.GetCount(); ++i)
-        if (auto* d = dynamic_cast<kelSunLightSettingsDlgC*>(gDialogList.GetAt(i)); d && d->IsOpen())
-            return d;
-    return nullptr;
-}
-
-std::function<void()> InDialog(bool* opened, std::function<void(kelSunLightSettingsDlgC*)> user) {
-    return [opened, user] {
-        kelSunLightSettingsDlgC* d = OpenDialog();
-        *opened = d != nullptr;
-        if (d)
-            user(d);
-    };
-}
-
-void Choose(kelDialog& d, int32_t id, const char* text) {
-    if (auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id)); list && list->SelectString(text)) {
-        kelEvent chosen(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
-        kelDialog::SendEvent(&d, id, &chosen);
-    }
-}
-void ChooseItem(kelDialog& d, int32_t id, int32_t item) {
-    if (auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id)); list && list->SetCurSel(item)) {
-        kelEvent chosen(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
-        kelDialog::SendEvent(&d, id, &chosen);
-    }
-}
-void Enter(kelDialog& d, int32_t id, const char* text) {
-    d.FindControl(id)->SetText(text);
-    kelEvent changed(KEL_EDIT_TEXTCHANGE, KEL_GROUP_EDIT);
-    kelDialog::SendEvent(&d, id, &changed);
-}
-void Push(kelDialog& d, int32_t id) {
-    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-    kelDialog::SendEvent(&d, id, &pushed);
-}
 
 int16_t UndoCount() {
     return undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountUndo() : -1;
@@ -86,18 +49,18 @@ TEST_F(SunLightSession, BerlinAtNoonOnMidsummerIsKeptAndSavedWithTheDocument) {
      })
         .Menu(kRenderMenu, kSunLight)
         .Wait(200)
-        .Do(InDialog(&opened,
-                     [&](kelSunLightSettingsDlgC* d) {
-                         Choose(*d, SUNLIGHT_CITY, "Berlin");
-                         Enter(*d, SUNLIGHT_YEAR, "2024");
-                         ChooseItem(*d, SUNLIGHT_MONTH, 5);
-                         Enter(*d, SUNLIGHT_DAY, "21");
-                         Enter(*d, SUNLIGHT_HOUR, "12");
-                         Enter(*d, SUNLIGHT_MINUTE, "0");
-                         Enter(*d, SUNLIGHT_SECOND, "0");
-                         Push(*d, KEL_ID_OK);
-                         result = d->GetResult();
-                     }))
+        .Do(session_InOpenDialog<kelSunLightSettingsDlgC>(&opened,
+                                                          [&](kelSunLightSettingsDlgC* d) {
+                                                              session_ChooseText(*d, SUNLIGHT_CITY, "Berlin");
+                                                              session_Enter(*d, SUNLIGHT_YEAR, "2024");
+                                                              session_ChooseItem(*d, SUNLIGHT_MONTH, 5);
+                                                              session_Enter(*d, SUNLIGHT_DAY, "21");
+                                                              session_Enter(*d, SUNLIGHT_HOUR, "12");
+                                                              session_Enter(*d, SUNLIGHT_MINUTE, "0");
+                                                              session_Enter(*d, SUNLIGHT_SECOND, "0");
+                                                              session_Push(*d, KEL_ID_OK);
+                                                              result = d->GetResult();
+                                                          }))
         .Move({0, 0, 0})
         .Wait(200)
         .Do([&] {
@@ -153,13 +116,13 @@ TEST_F(SunLightSession, CancelLeavesTheRecordTheChangedMarkAndTheHistory) {
      })
         .Menu(kRenderMenu, kSunLight)
         .Wait(200)
-        .Do(InDialog(&opened,
-                     [&](kelSunLightSettingsDlgC* d) {
-                         Enter(*d, SUNLIGHT_LATITUDE, "33");
-                         Enter(*d, SUNLIGHT_HOUR, "7");
-                         Push(*d, KEL_ID_CANCEL);
-                         result = d->GetResult();
-                     }))
+        .Do(session_InOpenDialog<kelSunLightSettingsDlgC>(&opened,
+                                                          [&](kelSunLightSettingsDlgC* d) {
+                                                              session_Enter(*d, SUNLIGHT_LATITUDE, "33");
+                                                              session_Enter(*d, SUNLIGHT_HOUR, "7");
+                                                              session_Push(*d, KEL_ID_CANCEL);
+                                                              result = d->GetResult();
+                                                          }))
         .Move({0, 0, 0})
         .Wait(200)
         .Do([&] {

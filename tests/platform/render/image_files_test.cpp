@@ -115,6 +115,76 @@ TEST(ImageFiles, LosslessFormatsRoundTrip) {
     EXPECT_EQ(back.rgba, translucent.rgba);
 }
 
+// The capability query answers the library's own writing test: every format
+// it answers true for writes a picture that reads back, and the formats
+// FreeImage only reads answer false, as unknown formats do.
+TEST(ImageFiles, CanWriteAnswersWhatTheLibraryReallyWrites) {
+    const int readOnly[] = {IMG_FAXG3, IMG_LBM, IMG_KOALA, IMG_MNG, IMG_PCD,
+                            IMG_PCX,   IMG_RAS, IMG_SGI,   IMG_XBM};
+    for (int format : readOnly)
+        EXPECT_FALSE(img_CanWrite(format)) << format;
+    EXPECT_FALSE(img_CanWrite(IMG_UNKNOWN));
+    EXPECT_FALSE(img_CanWrite(1000));
+    const int writable[] = {IMG_BMP,   IMG_ICO,  IMG_JPEG, IMG_JNG, IMG_PBM, IMG_PGM, IMG_PNG, IMG_PPM,
+                            IMG_TARGA, IMG_TIFF, IMG_WBMP, IMG_PSD, IMG_XPM, IMG_GIF, IMG_HDR};
+    TempDir dir;
+    for (int format : writable) {
+        ASSERT_TRUE(img_CanWrite(format)) << format;
+        const std::string path = dir.file("w" + std::to_string(format));
+        std::string message;
+        ASSERT_TRUE(img_Write(path, format, Gradient(16, 16, 255), &message)) << format << ": " << message;
+        ImgPixels back;
+        EXPECT_TRUE(img_Read(path, format, &back, &message)) << format << ": " << message;
+    }
+}
+
+// PGM and PBM files are grey and black-and-white netpbm files, not colour
+// PPMs under their names, and a PBM keeps white white (its 1 bits are black).
+TEST(ImageFiles, NetpbmFilesAreOfTheKindTheirNamesSay) {
+    TempDir dir;
+    ImgPixels halves = Gradient(16, 8, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* q = &halves.rgba[(static_cast<std::size_t>(y) * 16 + x) * 4];
+            q[0] = q[1] = q[2] = x < 8 ? 0 : 255;
+        }
+    const struct {
+        const char* name;
+        int format;
+        char raw;
+    } kinds[] = {{"k.pbm", IMG_PBM, '4'}, {"k.pgm", IMG_PGM, '5'}, {"k.ppm", IMG_PPM, '6'}};
+    for (const auto& k : kinds) {
+        std::string message;
+        ASSERT_TRUE(img_Write(dir.file(k.name), k.format, halves, &message)) << k.name << ": " << message;
+        const std::string bytes = ReadFileBytes(dir.file(k.name));
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes[0], 'P') << k.name;
+        EXPECT_EQ(bytes[1], k.raw) << k.name;
+        ImgPixels back;
+        ASSERT_TRUE(img_Read(dir.file(k.name), k.format, &back, &message)) << k.name << ": " << message;
+        EXPECT_EQ(back.rgba[0], 0) << k.name << ": black stays black";
+        EXPECT_EQ(back.rgba[15 * 4], 255) << k.name << ": white stays white";
+    }
+}
+
+// A write from a caller's own buffer gives the same file as one from an
+// ImgPixels, and a view that does not match its size is refused.
+TEST(ImageFiles, AViewOfPixelsWritesLikeTheirCopy) {
+    TempDir dir;
+    const ImgPixels source = Gradient(8, 5, 255);
+    std::string message;
+    ASSERT_TRUE(img_Write(dir.file("copy.bmp"), IMG_BMP, source, &message)) << message;
+    const ImgPixelsView view{source.width, source.height, source.rgba.data(), source.rgba.size()};
+    ASSERT_TRUE(img_WriteView(dir.file("view.bmp"), IMG_BMP, view, &message)) << message;
+    EXPECT_EQ(ReadFileBytes(dir.file("view.bmp")), ReadFileBytes(dir.file("copy.bmp")));
+    const ImgPixelsView shortView{source.width, source.height, source.rgba.data(), source.rgba.size() - 1};
+    EXPECT_FALSE(img_WriteView(dir.file("short.bmp"), IMG_BMP, shortView, &message));
+    const ImgPixelsView noPixels{4, 4, nullptr, 64};
+    EXPECT_FALSE(img_WriteView(dir.file("none.bmp"), IMG_BMP, noPixels, &message));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("short.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.bmp")));
+}
+
 TEST(ImageFiles, IconsAreWrittenAt128Pixels) {
     TempDir dir;
     std::string message;
