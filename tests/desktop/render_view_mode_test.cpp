@@ -70,7 +70,7 @@ TEST_F(RenderViewMode, RenderNowWithControlRendersOnlyTheDraggedRectangle) {
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
     ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
-    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded";
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const QImage shaded = Still();
     // Two spots of the block's top face: the left one inside the crop, the
     // right one outside it.
