@@ -48,14 +48,15 @@ kelLightSourcePropsDlgC::kelLightSourcePropsDlgC(Color8* colour, double* intensi
     AddControl(new kelDropDownControl(this, AMBIENT_NAMES, 0, dlg_UnitRect(12, 12, 296, 200)));
     for (int i = 0; i < 3; ++i) {
         const auto top = static_cast<int16_t>(38 + 25 * i);
-        AddControl(new kelTextControl(this, AMBIENT_RED - 1 + 3 * i, kRightAligned, text(kComponentTexts[i]).c_str(),
+        AddControl(new kelTextControl(this, AMBIENT_RED - 1 + 3 * i, kRightAligned,
+                                      text(kComponentTexts[i]).c_str(),
                                       dlg_UnitRect(12, top, 52, static_cast<int16_t>(top + 17))));
-        AddControl(new kelEditControl(this, AMBIENT_RED + 3 * i, 0, "",
-                                      dlg_UnitRect(56, static_cast<int16_t>(top - 3), 96,
-                                                   static_cast<int16_t>(top + 20))));
-        AddControl(new kelSliderControl(this, AMBIENT_RED + 1 + 3 * i, 0,
-                                        dlg_UnitRect(100, static_cast<int16_t>(top - 1), 240,
-                                                     static_cast<int16_t>(top + 18))));
+        AddControl(new kelEditControl(
+            this, AMBIENT_RED + 3 * i, 0, "",
+            dlg_UnitRect(56, static_cast<int16_t>(top - 3), 96, static_cast<int16_t>(top + 20))));
+        AddControl(new kelSliderControl(
+            this, AMBIENT_RED + 1 + 3 * i, 0,
+            dlg_UnitRect(100, static_cast<int16_t>(top - 1), 240, static_cast<int16_t>(top + 18))));
     }
     AddControl(new kelBoxControl(this, -1, 0, dlg_UnitRect(12, 111, 296, 113)));
     AddControl(new kelTextControl(this, 111, kRightAligned, text(AMBIENT_STR_INTENSITY).c_str(),
@@ -227,7 +228,8 @@ void kelLightSourcePropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         int32_t position = -1;
         auto* names = dynamic_cast<kelDropDownControl*>(FindControl(AMBIENT_NAMES));
         Color8 chosen;
-        if (names != nullptr && names->GetCurSel(&position, nullptr, 0) && names_.ColourAt(position, &chosen)) {
+        if (names != nullptr && names->GetCurSel(&position, nullptr, 0) &&
+            names_.ColourAt(position, &chosen)) {
             working_ = chosen;
             for (int i = 0; i < 3; ++i)
                 ShowComponent(i);
@@ -236,8 +238,8 @@ void kelLightSourcePropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         event->result = 1;
         return;
     }
-    if (const int row = RowOfField(controlId); row >= 0 && event->group == KEL_GROUP_EDIT &&
-                                               event->code == KEL_EDIT_TEXTCHANGE) {
+    if (const int row = RowOfField(controlId);
+        row >= 0 && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
         ColourTyped(row);
         event->result = 1;
         return;
@@ -247,7 +249,8 @@ void kelLightSourcePropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         event->result = 1;
         return;
     }
-    if (controlId == AMBIENT_INTENSITY && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
+    if (controlId == AMBIENT_INTENSITY && event->group == KEL_GROUP_EDIT &&
+        event->code == KEL_EDIT_TEXTCHANGE) {
         IntensityTyped();
         event->result = 1;
         return;

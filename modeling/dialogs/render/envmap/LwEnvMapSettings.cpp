@@ -69,38 +69,48 @@ bool SizeNumber(kelDialog& d, double* value) {
 }  // namespace
 
 kelLwEnvMapSettingsDlgC::kelLwEnvMapSettingsDlgC(int32_t helpValue, uint32_t flags)
-    : kelDialog(kDialogId, Text(LWENV_STR_TITLE).c_str(), dlg_UnitBox(400, 333), flags, helpValue, "LWEnvMapSet") {
+    : kelDialog(kDialogId, Text(LWENV_STR_TITLE).c_str(), dlg_UnitBox(400, 333), flags, helpValue,
+                "LWEnvMapSet") {
     LoadPosition(DLG_PLACE_ON_FRAME);
-    AddControl(new kelGroupControl(this, 101, 0, Text(LWENV_STR_TITLE).c_str(), dlg_UnitRect(4, 2, 396, 296)));
-    AddControl(new kelTextControl(this, 102, kRightAligned, Text(LWENV_STR_TYPE).c_str(), dlg_UnitRect(10, 20, 90, 37)));
+    AddControl(
+        new kelGroupControl(this, 101, 0, Text(LWENV_STR_TITLE).c_str(), dlg_UnitRect(4, 2, 396, 296)));
+    AddControl(new kelTextControl(this, 102, kRightAligned, Text(LWENV_STR_TYPE).c_str(),
+                                  dlg_UnitRect(10, 20, 90, 37)));
     auto* types = new kelDropDownControl(this, LWENV_TYPE, 0, dlg_UnitRect(94, 16, 300, 316));
     AddControl(types);
     for (uint32_t i = 0; i < 7; ++i)
         types->AddString(Text(LWENV_STR_TYPES + i).c_str());
-    AddControl(new kelGroupControl(this, 104, 0, Text(LWENV_STR_PICTURES).c_str(), dlg_UnitRect(10, 44, 200, 290)));
+    AddControl(
+        new kelGroupControl(this, 104, 0, Text(LWENV_STR_PICTURES).c_str(), dlg_UnitRect(10, 44, 200, 290)));
     for (int i = 0; i < 6; ++i) {
         const auto top = static_cast<int16_t>(62 + 36 * i);
-        AddControl(new kelTextControl(this, PictureId(i) - 1, 0, "", dlg_UnitRect(16, top, 60, static_cast<int16_t>(top + 17))));
-        AddControl(new kelFilesDropDownControl(this, PictureId(i), 0,
-                                               dlg_UnitRect(62, static_cast<int16_t>(top - 4), 194,
-                                                            static_cast<int16_t>(top + 150)),
-                                               nullptr, 0, 0, LWENV_TEXTURE_FOLDER, ""));
+        AddControl(new kelTextControl(this, PictureId(i) - 1, 0, "",
+                                      dlg_UnitRect(16, top, 60, static_cast<int16_t>(top + 17))));
+        AddControl(new kelFilesDropDownControl(
+            this, PictureId(i), 0,
+            dlg_UnitRect(62, static_cast<int16_t>(top - 4), 194, static_cast<int16_t>(top + 150)), nullptr, 0,
+            0, LWENV_TEXTURE_FOLDER, ""));
     }
-    AddControl(new kelGroupControl(this, 117, 0, Text(LWENV_STR_CENTRE).c_str(), dlg_UnitRect(206, 44, 390, 150)));
+    AddControl(
+        new kelGroupControl(this, 117, 0, Text(LWENV_STR_CENTRE).c_str(), dlg_UnitRect(206, 44, 390, 150)));
     for (int i = 0; i < 3; ++i) {
         const auto top = static_cast<int16_t>(64 + 28 * i);
         AddControl(new kelTextControl(this, 118 + 2 * i, kRightAligned, Text(kAxisTexts[i]).c_str(),
                                       dlg_UnitRect(212, top, 240, static_cast<int16_t>(top + 17))));
-        AddControl(new kelFloatControl(this, LWENV_X + 2 * i, 0, 0.0,
-                                       dlg_UnitRect(244, static_cast<int16_t>(top - 4), 384,
-                                                    static_cast<int16_t>(top + 19))));
+        AddControl(new kelFloatControl(
+            this, LWENV_X + 2 * i, 0, 0.0,
+            dlg_UnitRect(244, static_cast<int16_t>(top - 4), 384, static_cast<int16_t>(top + 19))));
     }
-    AddControl(new kelTextControl(this, 124, kRightAligned, Text(LWENV_STR_SIZE).c_str(), dlg_UnitRect(206, 162, 240, 179)));
+    AddControl(new kelTextControl(this, 124, kRightAligned, Text(LWENV_STR_SIZE).c_str(),
+                                  dlg_UnitRect(206, 162, 240, 179)));
     AddControl(new kelEditControl(this, LWENV_SIZE, 0, "", dlg_UnitRect(244, 158, 384, 181)));
     AddControl(new kelCheckBtnControl(this, LWENV_AUTO, 0, "Auto", dlg_UnitRect(244, 190, 384, 207)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(236, 302, 312, 325)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(318, 302, 394, 325)));
-    AddControl(new kelPushBtnControl(this, LWENV_ADD, 0, Text(LWENV_STR_ADD).c_str(), dlg_UnitRect(244, 220, 384, 243)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(236, 302, 312, 325)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(),
+                                     dlg_UnitRect(318, 302, 394, 325)));
+    AddControl(new kelPushBtnControl(this, LWENV_ADD, 0, Text(LWENV_STR_ADD).c_str(),
+                                     dlg_UnitRect(244, 220, 384, 243)));
 }
 
 kelLwEnvMapSettingsDlgC::~kelLwEnvMapSettingsDlgC() {
@@ -175,14 +185,23 @@ bool kelLwEnvMapSettingsDlgC::IsComplete() {
         for (int i = 0; i < 6; ++i)
             all = all && chosen(i);
         switch (record_->mapType) {
-            case 0: complete = all; break;
-            case 1: complete = all && numbers; break;
-            case 3: complete = chosen(0) && numbers; break;
+            case 0:
+                complete = all;
+                break;
+            case 1:
+                complete = all && numbers;
+                break;
+            case 3:
+                complete = chosen(0) && numbers;
+                break;
             case 2:
             case 4:
             case 5:
-            case 6: complete = chosen(0); break;
-            default: break;
+            case 6:
+                complete = chosen(0);
+                break;
+            default:
+                break;
         }
     }
     EnableItem(KEL_ID_OK, complete);
@@ -237,14 +256,16 @@ void kelLwEnvMapSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         Initialise();
     } else if (record_ == nullptr) {
         handled = false;
-    } else if (controlId == LWENV_TYPE && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    } else if (controlId == LWENV_TYPE && event->group == KEL_GROUP_LIST &&
+               event->code == KEL_LIST_SELCHANGE) {
         int32_t index = -1;
         if (auto* types = dynamic_cast<kelDropDownControl*>(FindControl(LWENV_TYPE));
             types != nullptr && types->GetCurSel(&index, nullptr, 0) && index >= 0 && index <= 6)
             record_->mapType = static_cast<int16_t>(index);
         UpdateTypeControls();
-    } else if (controlId >= LWENV_PICTURE && controlId <= PictureId(5) && (controlId - LWENV_PICTURE) % 2 == 0 &&
-               event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    } else if (controlId >= LWENV_PICTURE && controlId <= PictureId(5) &&
+               (controlId - LWENV_PICTURE) % 2 == 0 && event->group == KEL_GROUP_LIST &&
+               event->code == KEL_LIST_SELCHANGE) {
         kelDialog::HandleEvent(controlId, event);
         char name[kNameBuffer] = "";
         kelFilesDropDownControl* list = Pictures(*this, (controlId - LWENV_PICTURE) / 2);
@@ -260,11 +281,13 @@ void kelLwEnvMapSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             (controlId == LWENV_X ? centre.x : controlId == LWENV_Y ? centre.y : centre.z) = inches;
             record_->SetCentre(centre);
         }
-    } else if (controlId == LWENV_SIZE && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
+    } else if (controlId == LWENV_SIZE && event->group == KEL_GROUP_EDIT &&
+               event->code == KEL_EDIT_TEXTCHANGE) {
         double value = 0.0;
         if (SizeNumber(*this, &value))
             record_->size = UNIT_FromDisplay(value, UNIT_DOCUMENT);
-    } else if (controlId == LWENV_AUTO && event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED) {
+    } else if (controlId == LWENV_AUTO && event->group == KEL_GROUP_CHECKBTN &&
+               event->code == KEL_CHECK_CLICKED) {
         if (auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(LWENV_AUTO)))
             record_->autoFit = box->IsChecked() ? 1 : 0;
         UpdateCentreControls(true);

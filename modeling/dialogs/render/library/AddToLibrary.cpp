@@ -29,7 +29,8 @@ constexpr uint32_t kNameLabel = 2128;
 constexpr uint32_t kRightAligned = 0x4;
 constexpr const char* kMaterialSection = "AddMatToLib";
 
-const char* const kTypeLiterals[7] = {"Cube", "Fixed Cude", "Cross", "Fixed Cross", "Sphere", "Angular", "Panorama"};
+const char* const kTypeLiterals[7] = {"Cube",   "Fixed Cude", "Cross",   "Fixed Cross",
+                                      "Sphere", "Angular",    "Panorama"};
 
 std::string Text(uint32_t id) {
     return IString_Text(id);
@@ -69,8 +70,10 @@ kelAddEnvMapToLibDlgC::kelAddEnvMapToLibDlgC(const char* category, int32_t helpV
       category_(category != nullptr ? std::string(category).substr(0, kelRenderSpec::kCategoryLength) : "") {
     LoadPosition(DLG_PLACE_ON_FRAME);
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(316, 7, 390, 30)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(398, 7, 472, 30)));
-    AddControl(new kelTextControl(this, 101, kRightAligned, Text(kNameLabel).c_str(), dlg_UnitRect(6, 11, 66, 28)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(398, 7, 472, 30)));
+    AddControl(
+        new kelTextControl(this, 101, kRightAligned, Text(kNameLabel).c_str(), dlg_UnitRect(6, 11, 66, 28)));
     AddControl(new kelEditControl(this, ADDMAP_NAME, 0, "", dlg_UnitRect(70, 7, 308, 30)));
 }
 
@@ -93,7 +96,8 @@ void kelAddEnvMapToLibDlgC::Ok() {
         msgbox_Run(Text(ADDLIB_STR_MAP_SYSTEM).c_str(), Text(ADDLIB_STR_CAPTION).c_str(), 1);
         return;
     }
-    if (msgbox_Run(Text(ADDLIB_STR_MAP_REPLACE).c_str(), Text(ADDLIB_STR_CAPTION).c_str(), MSGBOX_YES_NO) == 1)
+    if (msgbox_Run(Text(ADDLIB_STR_MAP_REPLACE).c_str(), Text(ADDLIB_STR_CAPTION).c_str(), MSGBOX_YES_NO) ==
+        1)
         EndDialog(1);
 }
 
@@ -142,10 +146,12 @@ kelAddMaterialToLibDlgC::kelAddMaterialToLibDlgC(int32_t value, int32_t helpValu
                                   dlg_UnitRect(4, 8, 70, 25)));
     AddControl(new kelEditControl(this, ADDMAT_CATEGORY, 0, "", dlg_UnitRect(74, 4, 190, 27)));
     AddControl(new kelDropDownControl(this, ADDMAT_CATEGORIES, 0, dlg_UnitRect(194, 4, 310, 134)));
-    AddControl(new kelTextControl(this, 104, kRightAligned, Text(kNameLabel).c_str(), dlg_UnitRect(4, 32, 70, 49)));
+    AddControl(
+        new kelTextControl(this, 104, kRightAligned, Text(kNameLabel).c_str(), dlg_UnitRect(4, 32, 70, 49)));
     AddControl(new kelEditControl(this, ADDMAT_NAME, 0, "", dlg_UnitRect(74, 28, 310, 51)));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(318, 4, 394, 27)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(318, 30, 394, 53)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(318, 30, 394, 53)));
 }
 
 kelAddMaterialToLibDlgC::~kelAddMaterialToLibDlgC() {
@@ -197,7 +203,8 @@ void kelAddMaterialToLibDlgC::Ok() {
                 msgbox_Run(Text(ADDLIB_STR_MAT_SYSTEM).c_str(), Text(ADDLIB_STR_CAPTION).c_str(), 1);
                 return;
             }
-            if (msgbox_Run(Text(ADDLIB_STR_MAT_REPLACE).c_str(), Text(ADDLIB_STR_CAPTION).c_str(), MSGBOX_YES_NO) != 1)
+            if (msgbox_Run(Text(ADDLIB_STR_MAT_REPLACE).c_str(), Text(ADDLIB_STR_CAPTION).c_str(),
+                           MSGBOX_YES_NO) != 1)
                 return;
         }
     {
@@ -218,7 +225,8 @@ void kelAddMaterialToLibDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     }
     const bool setByProgram = event->control != nullptr && event->control->IsSettingText() != 0;
-    if (controlId == ADDMAT_CATEGORIES && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    if (controlId == ADDMAT_CATEGORIES && event->group == KEL_GROUP_LIST &&
+        event->code == KEL_LIST_SELCHANGE) {
         char text[64] = "";
         int32_t index = -1;
         auto* list = dynamic_cast<kelDropDownControl*>(FindControl(ADDMAT_CATEGORIES));
@@ -228,13 +236,15 @@ void kelAddMaterialToLibDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             SetItemText(ADDMAT_CATEGORY, text);
         }
         event->result = 1;
-    } else if (controlId == ADDMAT_CATEGORY && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
+    } else if (controlId == ADDMAT_CATEGORY && event->group == KEL_GROUP_EDIT &&
+               event->code == KEL_EDIT_TEXTCHANGE) {
         if (!setByProgram) {
             SetCategory(FieldText(*this, ADDMAT_CATEGORY));
             SelectCategoryInList();
         }
         event->result = 1;
-    } else if (controlId == ADDMAT_NAME && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
+    } else if (controlId == ADDMAT_NAME && event->group == KEL_GROUP_EDIT &&
+               event->code == KEL_EDIT_TEXTCHANGE) {
         if (!setByProgram)
             SetName(FieldText(*this, ADDMAT_NAME));
         event->result = 1;

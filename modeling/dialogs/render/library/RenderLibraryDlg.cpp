@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
@@ -13,21 +14,17 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
-#include "modeling/cad_entities/render/kelrenderdecal.h"
-#include "modeling/cad_entities/solids/solid_history.h"
-#include "modeling/photorender/apply/render_apply.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/photorender/apply/render_apply.h"
 #include "modeling/photorender/default_material.h"
 #include "modeling/photorender/new_decal_port.h"
-#include "modeling/ports/render_dialog_port.h"
-#include "modeling/undo/hook/undo_types.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "platform/win/wingeometry.h"
-#include "platform/win/winwindow.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/ports/editobject_port.h"
+#include "modeling/ports/render_dialog_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -37,14 +34,17 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
-#include "modeling/windows/wintablewin.h"
 #include "modeling/windows/winops.h"
+#include "modeling/windows/wintablewin.h"
+#include "platform/win/wingeometry.h"
 #include "platform/win/winpaint.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -113,7 +113,8 @@ std::string SelectedText(kelDropDownControl* list) {
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -210,7 +211,8 @@ std::string kelRenderLibraryDlgC::SettingsPath() {
 }
 
 int32_t kelRenderLibraryDlgC::ScrollPosition() const {
-    auto* bar = dynamic_cast<kelSliderControl*>(const_cast<kelRenderLibraryDlgC*>(this)->FindControl(layout_));
+    auto* bar =
+        dynamic_cast<kelSliderControl*>(const_cast<kelRenderLibraryDlgC*>(this)->FindControl(layout_));
     uint16_t position = 0;
     if (bar == nullptr || !bar->GetPos(&position))
         return 0;
@@ -272,7 +274,8 @@ void kelRenderLibraryDlgC::Relayout(int16_t width, int16_t height) {
         const int16_t e = static_cast<int16_t>((c - 14) / 40);
         SetItemRect(RENDERLIB_LIBRARIES, kelRect(5, b + 5, 10 * e + 5, b + 165));
         SetItemRect(RENDERLIB_CATEGORIES, kelRect(10 * e + 10, b + 5, 20 * e + 10, b + 165));
-        SetItemRect(RENDERLIB_HORIZONTAL, kelRect(20 * e + 15, b + 5, c, std::max<int16_t>(b + 21, height - 5)));
+        SetItemRect(RENDERLIB_HORIZONTAL,
+                    kelRect(20 * e + 15, b + 5, c, std::max<int16_t>(b + 21, height - 5)));
     }
     if (first)
         LibraryChanged(true);
@@ -395,11 +398,12 @@ kelRenderSpec* kelRenderLibraryDlgC::ItemAt(int16_t x, int16_t y) const {
     const int column = (x - grid_.left) / RENDERLIB_CELL;
     if (row >= rows_ || column >= columns_)
         return nullptr;
-    const int index = (layout_ == RENDERLIB_HORIZONTAL ? row + column * rows_ : column + row * columns_) +
-                      ScrollPosition();
+    const int index =
+        (layout_ == RENDERLIB_HORIZONTAL ? row + column * rows_ : column + row * columns_) + ScrollPosition();
     if (index < 0 || index >= static_cast<int>(visible_.size()))
         return nullptr;
-    return records_[static_cast<std::size_t>(current_)].library->GetAt(visible_[static_cast<std::size_t>(index)].index);
+    return records_[static_cast<std::size_t>(current_)].library->GetAt(
+        visible_[static_cast<std::size_t>(index)].index);
 }
 
 void kelRenderLibraryDlgC::UpdateHover(kelRenderSpec* item) {
@@ -414,7 +418,8 @@ void kelRenderLibraryDlgC::UpdateHover(kelRenderSpec* item) {
 
 std::string kelRenderLibraryDlgC::HelpText() const {
     const bool decals = current_ >= 0 && records_[static_cast<std::size_t>(current_)].library == &decals_;
-    const bool materials = current_ >= 0 && records_[static_cast<std::size_t>(current_)].library == &materials_;
+    const bool materials =
+        current_ >= 0 && records_[static_cast<std::size_t>(current_)].library == &materials_;
     if (hovered_ == nullptr)
         return materials ? Text(3219) : "";
     std::string text = std::string(hovered_->GetDisplayName()) + " / " + Text(RENDERLIB_STR_DRAG_HINT);
@@ -450,7 +455,8 @@ void kelRenderLibraryDlgC::PaintCell(const kelRect& cell, kelRenderSpec& item) {
     if (it != pictures_.end())
         win2d_DrawBitmap(2, cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3, &it->second, 0);
     else
-        win2d_DrawBitmap(1, cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3, kNoPreviewBitmap, 0);
+        win2d_DrawBitmap(1, cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3, kNoPreviewBitmap,
+                         0);
 }
 
 void kelRenderLibraryDlgC::Paint() {
@@ -496,7 +502,8 @@ bool kelRenderLibraryDlgC::AddSpec(kelRenderSpec* item) {
     if (item == nullptr)
         return false;
     kelRenderSpecDB* library = LibraryOf(*item);
-    if (library == nullptr || !item->IsValid() || library->FindSpec(item->GetCategory(), item->GetName()) != nullptr)
+    if (library == nullptr || !item->IsValid() ||
+        library->FindSpec(item->GetCategory(), item->GetName()) != nullptr)
         return false;
     UpdatePreview(*item);
     const std::string category = item->GetCategory();
@@ -549,7 +556,8 @@ bool kelRenderLibraryDlgC::RemoveSpec(kelRenderSpec* item) {
         FillCategoryList();
         kelDropDownControl* categories = List(*this, RENDERLIB_CATEGORIES);
         if (categories != nullptr && !categories->SelectString(before.c_str()) &&
-            !categories->SelectString(own.c_str()) && !categories->SelectString(Text(RENDERLIB_STR_USER).c_str()))
+            !categories->SelectString(own.c_str()) &&
+            !categories->SelectString(Text(RENDERLIB_STR_USER).c_str()))
             categories->SetCurSel(0);
         CategoryChanged(true);
     }
@@ -609,7 +617,8 @@ std::vector<RenderLibMenuEntry> kelRenderLibraryDlgC::MenuEntries(bool extended)
     const LibraryRecord& record = records_[static_cast<std::size_t>(current_)];
     kelRenderSpec* item = hovered_;
     if (item != nullptr)
-        entries.push_back({RenderLibCommand::None, item->IsCategoryNone() ? "NONE" : item->GetName(), false, false});
+        entries.push_back(
+            {RenderLibCommand::None, item->IsCategoryNone() ? "NONE" : item->GetName(), false, false});
     const auto add = [&entries](RenderLibCommand c, uint32_t text, bool enabled, bool separator = false) {
         entries.push_back({c, Text(text), enabled, separator});
     };
@@ -617,9 +626,10 @@ std::vector<RenderLibMenuEntry> kelRenderLibraryDlgC::MenuEntries(bool extended)
         case RENDMAT_FOLDER: {
             if (item != nullptr) {
                 const int32_t selected = selection_Port().CountSelected(true);
-                const uint32_t text = selected == 0                                           ? RENDERLIB_STR_APPLY
-                                      : selection_Port().PickingFaces() && !item->IsCategoryNone() ? RENDERLIB_STR_APPLY_FACES
-                                                                                                    : RENDERLIB_STR_APPLY_SELECTION;
+                const uint32_t text = selected == 0 ? RENDERLIB_STR_APPLY
+                                      : selection_Port().PickingFaces() && !item->IsCategoryNone()
+                                          ? RENDERLIB_STR_APPLY_FACES
+                                          : RENDERLIB_STR_APPLY_SELECTION;
                 add(RenderLibCommand::Apply, text, true, true);
             }
             add(RenderLibCommand::New, RENDERLIB_STR_NEW, true, item == nullptr);
@@ -630,8 +640,9 @@ std::vector<RenderLibMenuEntry> kelRenderLibraryDlgC::MenuEntries(bool extended)
         case SCENESPEC_BACKGROUND_FOLDER:
         case SCENESPEC_FOREGROUND_FOLDER:
             if (item != nullptr)
-                add(RenderLibCommand::Apply, item->IsCategoryNone() ? RENDERLIB_STR_REMOVE_BACKGROUND : RENDERLIB_STR_APPLY,
-                    true, true);
+                add(RenderLibCommand::Apply,
+                    item->IsCategoryNone() ? RENDERLIB_STR_REMOVE_BACKGROUND : RENDERLIB_STR_APPLY, true,
+                    true);
             break;
         case SCENESPEC_DECAL_FOLDER:
             add(RenderLibCommand::New, RENDERLIB_STR_NEW, true, true);
@@ -649,7 +660,8 @@ std::vector<RenderLibMenuEntry> kelRenderLibraryDlgC::MenuEntries(bool extended)
     }
     if (extended || always) {
         if (item != nullptr && !item->IsCategoryNone())
-            add(RenderLibCommand::UpdatePreview, RENDERLIB_STR_UPDATE_PREVIEW, item->IsImgAllowed() != 0, true);
+            add(RenderLibCommand::UpdatePreview, RENDERLIB_STR_UPDATE_PREVIEW, item->IsImgAllowed() != 0,
+                true);
         if (updateAll)
             add(RenderLibCommand::UpdateAllPreviews, RENDERLIB_STR_UPDATE_ALL, true, true);
     }
@@ -675,7 +687,8 @@ void kelRenderLibraryDlgC::RunCommand(RenderLibCommand command) {
             if (item == nullptr)
                 return;
             if (record.kind == RENDMAT_FOLDER) {
-                item->applyToFaces = selection_Port().CountSelected(true) == 0 || selection_Port().PickingFaces();
+                item->applyToFaces =
+                    selection_Port().CountSelected(true) == 0 || selection_Port().PickingFaces();
                 int changed = 0;
                 {
                     UndoCommandScope scope(UndoName(*item).c_str());
@@ -724,8 +737,9 @@ void kelRenderLibraryDlgC::RunCommand(RenderLibCommand command) {
             return;
         case RenderLibCommand::UpdateAllPreviews:
             for (int i = 0; i < record.library->GetCount(); ++i)
-                if (kelRenderSpec* each = record.library->GetAt(i);
-                    each != nullptr && PassesFilter(*each) && !each->IsCategoryNone() && each->IsImgAllowed() != 0)
+                if (kelRenderSpec* each = record.library->GetAt(i); each != nullptr && PassesFilter(*each) &&
+                                                                    !each->IsCategoryNone() &&
+                                                                    each->IsImgAllowed() != 0)
                     UpdatePreview(*each);
             RepaintGrid();
             return;
@@ -742,9 +756,10 @@ void kelRenderLibraryDlgC::Initialise() {
     if (!controlsMade_) {
         RECT client{};
         GetClientRect(GetHwnd(), &client);
-        auto w = static_cast<int16_t>(client.right - client.left), h = static_cast<int16_t>(client.bottom - client.top);
-        SnapSize(&w, &h);
-        Relayout(w, h);
+        // The grid takes the restored size in the stored layout; the layout
+        // switches only when the user sizes the window.
+        Relayout(static_cast<int16_t>(client.right - client.left),
+                 static_cast<int16_t>(client.bottom - client.top));
     }
     LibraryChanged(true);
 }
@@ -838,6 +853,8 @@ void kelRenderLibraryDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
                 Paint();
                 return;
             case KEL_DLG_SIZING: {
+                if (!controlsMade_)
+                    break;
                 int16_t w = e->sizingRect.Width(), h = e->sizingRect.Height();
                 SnapSize(&w, &h);
                 if ((e->edges & 1) != 0)
@@ -852,6 +869,8 @@ void kelRenderLibraryDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
                 return;
             }
             case KEL_DLG_SIZED:
+                if (!controlsMade_)
+                    break;
                 Relayout(e->width, e->height);
                 event->result = 1;
                 return;
@@ -861,14 +880,16 @@ void kelRenderLibraryDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         kelDialog::HandleEvent(controlId, event);
         return;
     }
-    if (controlId == RENDERLIB_LIBRARIES && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    if (controlId == RENDERLIB_LIBRARIES && event->group == KEL_GROUP_LIST &&
+        event->code == KEL_LIST_SELCHANGE) {
         LibraryChanged(false);
         IniFile ini(SettingsPath(), true);
         ini.WriteString(kSection, "CurType", SelectedText(List(*this, RENDERLIB_LIBRARIES)).c_str());
         event->result = 1;
         return;
     }
-    if (controlId == RENDERLIB_CATEGORIES && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    if (controlId == RENDERLIB_CATEGORIES && event->group == KEL_GROUP_LIST &&
+        event->code == KEL_LIST_SELCHANGE) {
         CategoryChanged(false);
         if (current_ >= 0) {
             IniFile ini(SettingsPath(), true);
@@ -878,7 +899,8 @@ void kelRenderLibraryDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         event->result = 1;
         return;
     }
-    if ((controlId == RENDERLIB_VERTICAL || controlId == RENDERLIB_HORIZONTAL) && event->group == KEL_GROUP_SLIDER) {
+    if ((controlId == RENDERLIB_VERTICAL || controlId == RENDERLIB_HORIZONTAL) &&
+        event->group == KEL_GROUP_SLIDER) {
         if (event->code != KEL_SLIDER_VALDRAG)
             RepaintGrid();
         event->result = 1;

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "modeling/math/pt3d.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/utils/scene_specs.h"
 #include "modeling/ui/dialog/dialog.h"
-#include "modeling/math/pt3d.h"
 #include "modeling/ui/rect/kelrect.h"
 #include "modeling/win2d/win2d_image.h"
 
@@ -112,8 +112,8 @@ class RenderLibraryPort {
     virtual bool Ask(const std::string& text, const std::string& title);
     // The item menu at the client point of the window: the command chosen,
     // None when the menu was dismissed.
-    virtual RenderLibCommand ChooseFromMenu(const std::vector<RenderLibMenuEntry>& entries, int16_t x, int16_t y,
-                                            kelDialog& window);
+    virtual RenderLibCommand ChooseFromMenu(const std::vector<RenderLibMenuEntry>& entries, int16_t x,
+                                            int16_t y, kelDialog& window);
 };
 RenderLibraryPort& renderlib_Port();
 void renderlib_SetPort(RenderLibraryPort* port);
