@@ -53,12 +53,13 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // The Render menu's wireframe, hidden-line and shaded rows draw the window
     // in the interactive display mode of their render mode; the render
     // dialogs, the photorender engine (the photorealistic and preview rows),
-    // the cross-hatch dialog and the render library window have not landed;
-    // the ambient light command waits for its settings dialog. The Pen
-    // menu's Crosshatch Selection row hatches the selection; the Wireframe
-    // Settings row opens the wireframe geometry settings; Sun Light runs its
-    // settings dialog.
-    if (function == MenuDirect::SunLight)
+    // the cross-hatch dialog have not landed. The Pen menu's Crosshatch
+    // Selection row hatches the selection; the Wireframe Settings row opens
+    // the wireframe geometry settings; Sun Light, Environment Map and Ambient
+    // Light run their settings dialogs; the Window menu's row shows the
+    // Render Library window.
+    if (function == MenuDirect::SunLight || function == MenuDirect::EnvironmentMap ||
+        function == MenuDirect::AmbientLight || function == MenuDirect::RenderLibraryWindow)
         return true;
     if (function == MenuDirect::CrossHatch)
         return value1 == 0 || value1 == 1;

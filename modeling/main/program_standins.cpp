@@ -16,9 +16,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The render dialogs (the material dialog, the library's add and the environment-map "
          "settings) and the decal values of the Edit Object window",
          {"modeling/dialogs/render/rendermaterialdlg"},
-         {"EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial", "TextureLocatorPort",
-          "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal",
-          "EntEditDisplayDialogs::EditEnvMap"}},
+         {"EntMenuServices::EditMaterial", "TextureLocatorPort", "EntEditRenderData::ReadDecal",
+          "EntEditRenderData::WriteDecal", "EntEditDisplayDialogs::EditEnvMap"}},
     };
     return table;
 }

@@ -66,8 +66,8 @@ class RenderLibraryDialogs : public GeneralWindowsTest {
             return yes ? 1 : 0;
         });
         renderlib_SetPort(&port_);
-        for (int16_t folder : {int16_t{11}, int16_t{12}, int16_t{13}, int16_t{14}, int16_t{15}, int16_t{16},
-                               int16_t{30}}) {
+        for (int16_t folder :
+             {int16_t{11}, int16_t{12}, int16_t{13}, int16_t{14}, int16_t{15}, int16_t{16}, int16_t{30}}) {
             std::string user;
             kelFolder(folder, "", "", 1, 31).GetEntryPath("x", user);
             std::filesystem::create_directories(std::filesystem::path(user).parent_path());
@@ -135,7 +135,9 @@ class RenderLibraryDialogs : public GeneralWindowsTest {
         kelEventBaseList chosen(KEL_LIST_SELCHANGE, list);
         kelDialog::SendEvent(&w, RENDERLIB_LIBRARIES, &chosen);
     }
-    static bool Enabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0; }
+    static bool Enabled(kelDialog& d, int32_t id) {
+        return IsWindowEnabled(d.FindControl(id)->GetHwnd()) != 0;
+    }
     static std::string FileText(const std::string& path) {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -155,7 +157,9 @@ TEST_F(RenderLibraryDialogs, TheLayoutKeyChoosesTheLayoutAndAMissingOneIsHorizon
     const struct {
         const char* stored;  // null: no key
         int32_t layout;
-    } cases[] = {{nullptr, RENDERLIB_HORIZONTAL}, {"Vertical", RENDERLIB_VERTICAL}, {"Horizontal", RENDERLIB_HORIZONTAL},
+    } cases[] = {{nullptr, RENDERLIB_HORIZONTAL},
+                 {"Vertical", RENDERLIB_VERTICAL},
+                 {"Horizontal", RENDERLIB_HORIZONTAL},
                  {"x", RENDERLIB_VERTICAL}};
     for (const auto& c : cases) {
         {
@@ -353,12 +357,13 @@ TEST_F(RenderLibraryDialogs, UnsafeNamesAreRefusedInThePromptWhichStaysOpenAndWr
     EnvironmentMapRecord record;
     record.mapType = 4;
     const std::string longName(70, 'n');
-    for (const std::string& name : {std::string("../../x"), std::string("a/b"), std::string("a\\b"),
-                                    std::string("..")}) {
+    for (const std::string& name :
+         {std::string("../../x"), std::string("a/b"), std::string("a\\b"), std::string("..")}) {
         boxes_.clear();
         bool stayedOpen = false;
-        Script({Type(ADDMAP_NAME, name), Press(KEL_ID_OK),
-                Look([&stayedOpen](kelDialog* d) { stayedOpen = dynamic_cast<kelAddEnvMapToLibDlgC*>(d) != nullptr; }),
+        Script({Type(ADDMAP_NAME, name), Press(KEL_ID_OK), Look([&stayedOpen](kelDialog* d) {
+                    stayedOpen = dynamic_cast<kelAddEnvMapToLibDlgC*>(d) != nullptr;
+                }),
                 Press(KEL_ID_CANCEL)});
         EXPECT_FALSE(envmap_AddToLibrary(record)) << name;
         EXPECT_TRUE(stayedOpen) << name;
@@ -384,7 +389,9 @@ TEST_F(RenderLibraryDialogs, UnsafeNamesAreRefusedInThePromptWhichStaysOpenAndWr
 TEST_F(RenderLibraryDialogs, TheMaterialPromptOffersTheCategoriesRefusesSystemItemsAndRemembersTheCategory) {
     std::string category, name;
     bool okBefore = true;
-    Script({Look([&okBefore](kelDialog* d) { okBefore = IsWindowEnabled(d->FindControl(KEL_ID_OK)->GetHwnd()); }),
+    Script({Look([&okBefore](kelDialog* d) {
+                okBefore = IsWindowEnabled(d->FindControl(KEL_ID_OK)->GetHwnd());
+            }),
             Look([](kelDialog* d) {
                 auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(ADDMAT_CATEGORIES));
                 list->SelectString("Metal");
@@ -422,9 +429,9 @@ TEST_F(EnvMapSettingsDialog, OkNeedsThePicturesOfTheTypeAndForFixedTypesASize) {
         const char* size;
         bool complete;
     } cases[] = {
-        {0, 5, "", false}, {0, 6, "", true},       {1, 6, "", false},  {1, 6, "2", true}, {2, 0, "", false},
-        {2, 1, "", true},  {3, 1, "1+", false},     {3, 1, "1.5", true}, {4, 1, "", true}, {5, 1, "", true},
-        {6, 0, "", false}, {6, 1, "", true},
+        {0, 5, "", false}, {0, 6, "", true}, {1, 6, "", false},   {1, 6, "2", true},
+        {2, 0, "", false}, {2, 1, "", true}, {3, 1, "1+", false}, {3, 1, "1.5", true},
+        {4, 1, "", true},  {5, 1, "", true}, {6, 0, "", false},   {6, 1, "", true},
     };
     for (const auto& c : cases) {
         EnvironmentMapRecord record;
