@@ -17,7 +17,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "settings) and the decal values of the Edit Object window",
          {"modeling/dialogs/render/rendermaterialdlg"},
          {"EntMenuServices::EditMaterial", "TextureLocatorPort", "EntEditRenderData::ReadDecal",
-          "EntEditRenderData::WriteDecal", "EntEditDisplayDialogs::EditEnvMap"}},
+          "EntEditRenderData::WriteDecal"}},
     };
     return table;
 }

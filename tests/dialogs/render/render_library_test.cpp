@@ -21,10 +21,12 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/dialogs/render/LightSourceProps.h"
+#include "modeling/dialogs/render/envmap/EnvMapDlg.h"
 #include "modeling/dialogs/render/envmap/LwEnvMapSettings.h"
 #include "modeling/dialogs/render/library/AddToLibrary.h"
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
 #include "modeling/photorender/world/envmap_record.h"
+#include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/filesdropdown.h"
 #include "modeling/ui/controls/slider.h"
@@ -512,6 +514,104 @@ TEST_F(EnvMapSettingsDialog, TheCentreAndTheSizeAreShownInTheDocumentUnitAndKept
     EXPECT_EQ(record.images[0], longName);
     Push(d, KEL_ID_OK);
     EXPECT_NEAR(record.centre.x, 2.0, 1e-12);
+}
+
+// ---- The environment-map and zebra dialog ----
+
+class EnvMapZebraDialog : public RenderLibraryDialogs {
+  protected:
+    void SetUp() override {
+        RenderLibraryDialogs::SetUp();
+        folder_ = FILE_GetFolderPathEx(ENVMAP_FOLDER, "");
+        std::filesystem::create_directories(folder_);
+        for (const char* name : {"ZebraMediumH.bmp", "ZebraMediumV.bmp", "ZebraThinH.bmp"})
+            Picture(folder_ + name, 4, 4);
+        FILE_ClearFolderListCache();
+    }
+    static bool Ticked(kelDialog& d, int32_t id) {
+        auto* radio = dynamic_cast<kelRadioBtnControl*>(d.FindControl(id));
+        return radio != nullptr && radio->IsChecked();
+    }
+    std::string folder_;
+};
+
+TEST_F(EnvMapZebraDialog, AnUnsetThicknessTicksTheMediumStripesAndIsStoredAsMedium) {
+    EnvMapSettings record;
+    record.shaderType = ENVMAP_SHADER_STRIPES;
+    record.attributeNumber = 0;
+    record.thicknessLevel = -1;
+    record.stripesOrientation = 1;
+    kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
+    Start(d);
+    ASSERT_EQ(d.CurrentPage(), &d.ZebraPage());
+    EXPECT_TRUE(Ticked(d, ENVDLG_THICKNESS + 2));
+    EXPECT_EQ(d.Working().thicknessLevel, 2);
+    ASSERT_TRUE(d.Working().picture != nullptr);
+    EXPECT_EQ(d.Working().picture->source, "ZebraMediumH.bmp");
+    // Choosing the thin stripes rebuilds the picture at once.
+    auto* thin = dynamic_cast<kelRadioBtnControl*>(d.FindControl(ENVDLG_THICKNESS + 1));
+    ASSERT_NE(thin, nullptr);
+    thin->SetCheck(true);
+    kelEventRadioBtn clicked(KEL_RADIO_CLICKED);
+    kelDialog::SendEvent(&d, ENVDLG_THICKNESS + 1, &clicked);
+    EXPECT_EQ(d.Working().thicknessLevel, 1);
+    EXPECT_EQ(d.Working().picture->source, "ZebraThinH.bmp");
+    // Cancel leaves the caller's record as it was.
+    Push(d, KEL_ID_CANCEL);
+    EXPECT_EQ(d.GetResult(), 0);
+    EXPECT_EQ(record.thicknessLevel, -1);
+}
+
+TEST_F(EnvMapZebraDialog, ATypedComponentAbove255Gives255) {
+    EnvMapSettings record;
+    record.shaderType = ENVMAP_SHADER_COLOR;
+    record.red = 10;
+    kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
+    Start(d);
+    ASSERT_NE(d.CurrentPage(), nullptr);
+    EXPECT_EQ(d.CurrentPage()->PageId(), 3);
+    ASSERT_TRUE(d.Working().picture != nullptr);
+    EXPECT_EQ(d.Working().picture->width, 256);
+    Key(d, ENVDLG_RED, "300");
+    EXPECT_EQ(d.Working().red, 255);
+    auto* slider = dynamic_cast<kelSliderControl*>(d.FindControl(ENVDLG_RED + 1));
+    uint16_t position = 0;
+    ASSERT_TRUE(slider->GetPos(&position));
+    EXPECT_EQ(position, 255);
+    EXPECT_EQ(d.Working().picture->rgba[0], 255);
+}
+
+TEST_F(EnvMapZebraDialog, TheImagePageSelectsTheStoredNameOrNoImage) {
+    Picture(folder_ + "Beach.bmp", 4, 4);
+    Picture(folder_ + "Studio.bmp", 4, 4);
+    FILE_ClearFolderListCache();
+    const struct {
+        const char* stored;
+        int32_t storedIndex;  // the place the name had when it was chosen
+        const char* shown;    // null: the no-image entry
+    } cases[] = {{"Studio.bmp", 2, "Studio.bmp"}, {"Gone.bmp", 3, nullptr}};
+    for (const auto& c : cases) {
+        EnvMapSettings record;
+        record.shaderType = ENVMAP_SHADER_FILE;
+        record.fileName = c.stored;
+        record.fileChoice = c.storedIndex;
+        kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
+        Start(d);
+        char text[256] = "";
+        auto* files = dynamic_cast<kelFilesDropDownControl*>(d.FindControl(ENVDLG_FILES));
+        ASSERT_NE(files, nullptr);
+        const bool file = files->GetSelFileName(text, sizeof text);
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(file) << c.stored;
+            EXPECT_STREQ(text, c.shown);
+            EXPECT_EQ(d.Working().fileName, c.shown);
+            ASSERT_TRUE(d.Working().picture != nullptr);
+        } else {
+            EXPECT_FALSE(file) << c.stored << " selected " << text;
+            EXPECT_EQ(d.Working().fileName, "None");
+            EXPECT_EQ(d.Working().picture, nullptr);
+        }
+    }
 }
 
 // ---- Ambient light ----

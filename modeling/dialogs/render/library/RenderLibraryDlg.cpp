@@ -2,6 +2,7 @@
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/input/input_services.h"
 #include "modeling/photorender/apply/render_apply.h"
 #include "modeling/photorender/default_material.h"
 #include "modeling/photorender/new_decal_port.h"
@@ -123,7 +126,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 // ---- The port -------------------------------------------------------------------------
 
 bool RenderLibraryPort::DropTarget(int16_t screenX, int16_t screenY, bool wantFace, RenderLibDrop* drop) {
-    (void)wantFace;
     if (drop == nullptr)
         return false;
     int16_t x = screenX, y = screenY, buttons = 0, window = -1;
@@ -137,6 +139,28 @@ bool RenderLibraryPort::DropTarget(int16_t screenX, int16_t screenY, bool wantFa
     win_SetPortWindow(window, 1);
     drop->entity = selection_Port().DragPickAt(x, y, 4);
     selection_Port().ClearPickBuffer();
+    if (!wantFace || drop->entity == nullptr || drop->entity->Type() != ENT_SOLID)
+        return true;
+    // The face is the first one the line of sight through the pointer meets,
+    // the ray started well before the model.
+    Pt3D direction = gl_ViewDirection();
+    const double length =
+        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (!(length > 1e-12))
+        return true;
+    direction = direction * (1.0 / length);
+    const Pt3D start = input_PointerToModel(x, y) - direction * 1.0e5;
+    int32_t face = -1;
+    double u = 0.0, v = 0.0;
+    Pt3D point, normal;
+    if (decal_SurfacePort().RayFirstFace(drop->entity, start, direction, 0.0, &face, &u, &v, &point) &&
+        face >= 0 && decal_SurfacePort().EvalFace(drop->entity, face, u, v, &point, &normal)) {
+        drop->faceId = face;
+        drop->u = u;
+        drop->v = v;
+        drop->point = point;
+        drop->normal = normal;
+    }
     return true;
 }
 
