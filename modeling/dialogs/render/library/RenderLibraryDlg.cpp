@@ -128,11 +128,14 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 bool RenderLibraryPort::DropTarget(int16_t screenX, int16_t screenY, bool wantFace, RenderLibDrop* drop) {
     if (drop == nullptr)
         return false;
+    // The drawing window under the pointer where the button came up (the
+    // release reaches the library window, which held the mouse while the
+    // button was down).
     int16_t x = screenX, y = screenY, buttons = 0, window = -1;
-    int16_t px = 0, py = 0;
-    win_GetMousePos(&px, &py, &buttons, &window);
-    if (px != screenX || py != screenY)
-        window = -1;
+    if (win_GetMousePos(&x, &y, &buttons, &window) == 0) {
+        x = screenX;
+        y = screenY;
+    }
     if (window < 0 || window >= 100)
         return false;
     win_ScreenToClient(window, &x, &y);
@@ -788,23 +791,35 @@ void kelRenderLibraryDlgC::Initialise() {
     LibraryChanged(true);
 }
 
+// The pointer events carry the pointer's place on the screen; the grid is
+// in the window's client coordinates.
+static void ClientPoint(kelDialog& dialog, const kelEvent& event, int16_t* x, int16_t* y) {
+    WinPoint p{event.x, event.y};
+    win_MapPoint(&p, nullptr, dialog.GetHwnd());
+    *x = p.x;
+    *y = p.y;
+}
+
 void kelRenderLibraryDlgC::MouseMoved(kelEvent* event) {
-    if ((event->flags & KEL_FLAG_NONCLIENT) != 0)
+    // The cursor queries carry no button state: they neither start nor end a drag.
+    if ((event->flags & (KEL_FLAG_NONCLIENT | KEL_FLAG_SETCURSOR)) != 0)
         return;
-    kelRenderSpec* item = ItemAt(event->x, event->y);
+    int16_t x = 0, y = 0;
+    ClientPoint(*this, *event, &x, &y);
+    kelRenderSpec* item = ItemAt(x, y);
     if (dragged_ != nullptr) {
         if ((event->flags & KEL_FLAG_PRIMARY_DOWN) == 0)
             dragged_ = nullptr;
         return;
     }
     if ((event->flags & KEL_FLAG_PRIMARY_DOWN) != 0 && hovered_ != nullptr && item == hovered_ &&
-        (event->x != lastX_ || event->y != lastY_)) {
+        (x != lastX_ || y != lastY_)) {
         dragged_ = hovered_;
         return;
     }
     UpdateHover(item);
-    lastX_ = event->x;
-    lastY_ = event->y;
+    lastX_ = x;
+    lastY_ = y;
 }
 
 void kelRenderLibraryDlgC::EndDrag(kelEvent* event) {
@@ -813,11 +828,7 @@ void kelRenderLibraryDlgC::EndDrag(kelEvent* event) {
     if (item == nullptr || current_ < 0)
         return;
     const LibraryRecord& record = records_[static_cast<std::size_t>(current_)];
-    int16_t sx = event->x, sy = event->y;
-    WinPoint p{sx, sy};
-    win_MapPoint(&p, GetHwnd(), nullptr);
-    sx = p.x;
-    sy = p.y;
+    const int16_t sx = event->x, sy = event->y;
     RenderLibDrop drop;
     const bool decal = record.usage != 3 && (record.usage & 2) != 0;
     if (!renderlib_Port().DropTarget(sx, sy, decal, &drop))
@@ -831,19 +842,21 @@ void kelRenderLibraryDlgC::EndDrag(kelEvent* event) {
 void kelRenderLibraryDlgC::MouseButton(kelEvent* event) {
     if ((event->flags & KEL_FLAG_NONCLIENT) != 0)
         return;
+    int16_t x = 0, y = 0;
+    ClientPoint(*this, *event, &x, &y);
     if ((event->flags & KEL_FLAG_PRIMARY_DOWN) != 0 && dragged_ == nullptr) {
-        lastX_ = event->x;
-        lastY_ = event->y;
-        UpdateHover(ItemAt(event->x, event->y));
+        lastX_ = x;
+        lastY_ = y;
+        UpdateHover(ItemAt(x, y));
     } else if ((event->flags & KEL_FLAG_SECONDARY_DOWN) != 0 && (event->flags & KEL_FLAG_PRIMARY_DOWN) == 0) {
-        lastX_ = event->x;
-        lastY_ = event->y;
-        UpdateHover(ItemAt(event->x, event->y));
-        ShowItemMenu(event->x, event->y, (event->flags & KEL_FLAG_CONTROL) != 0);
+        lastX_ = x;
+        lastY_ = y;
+        UpdateHover(ItemAt(x, y));
+        ShowItemMenu(x, y, (event->flags & KEL_FLAG_CONTROL) != 0);
     } else if ((event->flags & KEL_FLAG_PRIMARY_UP) != 0) {
         if (dragged_ != nullptr)
             EndDrag(event);
-        UpdateHover(ItemAt(event->x, event->y));
+        UpdateHover(ItemAt(x, y));
     }
     event->result = 1;
 }
