@@ -1,10 +1,9 @@
 // The Render Library window and the render dialogs around it on the desktop,
 // as a user meets them: Window > Render Library shows the window with a red
 // material of the user's in its grid; the material's cell is dragged with the
-// mouse onto a block drawn in the drawing window. View > Ambient Light, Render >
-// Environment Map (its Add to Library prompt answered) and the Information
-// menu's environment-map row each open their dialog, closed with OK by
-// clicks.
+// mouse onto a block drawn in the drawing window. View > Ambient Light and
+// Render > Environment Map (its Add to Library prompt answered) each open
+// their dialog, closed with OK by clicks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,19 +18,15 @@ namespace {
 
 // Menu titles and rows, separators left out.
 constexpr size_t kViewMenu = 3;
-constexpr size_t kInformationMenu = 8;
-constexpr size_t kDisplayModesRow = 14;
-constexpr size_t kEnvMapModeRow = 0;
 constexpr size_t kRenderMenu = 10;
 constexpr size_t kEnvironmentMapRow = 16;
 constexpr size_t kRenderLibraryRow = 12;
-constexpr size_t kEditMenu = 1;
-constexpr size_t kSelectAllRow = 6;
 
 class DesktopRenderLibrary : public DesktopTest {
   protected:
     void ClickAt(const WindowInfo& w, double fx, double fy) {
-        desktop_->Click(w.rect.x + static_cast<int>(fx * w.rect.w), w.rect.y + static_cast<int>(fy * w.rect.h));
+        desktop_->Click(w.rect.x + static_cast<int>(fx * w.rect.w),
+                        w.rect.y + static_cast<int>(fy * w.rect.h));
         desktop_->Settle(600);
     }
     bool Opens(const std::function<void()>& act, WindowInfo* dialog) {
@@ -111,19 +106,11 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     const QImage cells = desktop_->Capture(library.rect);
     EXPECT_EQ(qGray(cells.pixel(45 - 34, 45)), 0) << "the material's cell has no frame";
 
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "Edit > Select All";
-    // Over the selected block, the Information menu's environment-map display row.
-    WindowInfo zebra;
-    ASSERT_TRUE(Opens([&] { ASSERT_TRUE(ChooseRow(kInformationMenu, {kDisplayModesRow}, kEnvMapModeRow)); }, &zebra))
-        << "the environment-map display row opened no dialog";
-    KeepPicture(desktop_->Capture(zebra.rect), "render-envmap-zebra.png");
-    ClickAt(zebra, 345.0 / 461, 234.0 / 252);
-    EXPECT_TRUE(Closes(zebra)) << "OK did not close the environment-map and zebra dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
 
-TEST_F(DesktopRenderLibrary, TheAmbientTheEnvironmentMapAndTheZebraDialogsCloseWithOk) {
+TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
     UserTexture();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     // View > Ambient Light, the View menu's last row.

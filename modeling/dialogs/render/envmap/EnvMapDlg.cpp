@@ -106,10 +106,12 @@ kelColorCtrlEMPage::kelColorCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dia
         const auto top = static_cast<int16_t>(58 + 25 * i);
         Add(new kelTextControl(&dialog, 1028 + 3 * i, 0, Text(kComponentTexts[i]).c_str(),
                                dlg_UnitRect(150, top, 185, static_cast<int16_t>(top + 17))));
-        Add(new kelEditControl(&dialog, ENVDLG_RED + 3 * i, 0, "",
-                               dlg_UnitRect(188, static_cast<int16_t>(top - 3), 220, static_cast<int16_t>(top + 20))));
-        Add(new kelSliderControl(&dialog, ENVDLG_RED + 1 + 3 * i, 0,
-                                 dlg_UnitRect(224, static_cast<int16_t>(top - 1), 300, static_cast<int16_t>(top + 18))));
+        Add(new kelEditControl(
+            &dialog, ENVDLG_RED + 3 * i, 0, "",
+            dlg_UnitRect(188, static_cast<int16_t>(top - 3), 220, static_cast<int16_t>(top + 20))));
+        Add(new kelSliderControl(
+            &dialog, ENVDLG_RED + 1 + 3 * i, 0,
+            dlg_UnitRect(224, static_cast<int16_t>(top - 1), 300, static_cast<int16_t>(top + 18))));
         colourrows_SetUpSlider(dialog, ENVDLG_RED + 1 + 3 * i);
     }
     swatch_ = dlg_UnitRect(188, 136, 300, 160);
@@ -130,7 +132,8 @@ void kelColorCtrlEMPage::ShowComponents() {
 }
 
 void kelColorCtrlEMPage::SelectMatchingName() {
-    names_.SelectMatching(dynamic_cast<kelDropDownControl*>(dialog_.FindControl(ENVDLG_COLOUR_NAMES)), colour_);
+    names_.SelectMatching(dynamic_cast<kelDropDownControl*>(dialog_.FindControl(ENVDLG_COLOUR_NAMES)),
+                          colour_);
 }
 
 void kelColorCtrlEMPage::RepaintSwatch() {
@@ -159,11 +162,13 @@ void kelColorCtrlEMPage::Paint() {
 }
 
 bool kelColorCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event) {
-    if (controlId == ENVDLG_COLOUR_NAMES && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    if (controlId == ENVDLG_COLOUR_NAMES && event->group == KEL_GROUP_LIST &&
+        event->code == KEL_LIST_SELCHANGE) {
         int32_t position = -1;
         Color8 chosen;
         auto* names = dynamic_cast<kelDropDownControl*>(dialog_.FindControl(ENVDLG_COLOUR_NAMES));
-        if (names != nullptr && names->GetCurSel(&position, nullptr, 0) && names_.ColourAt(position, &chosen)) {
+        if (names != nullptr && names->GetCurSel(&position, nullptr, 0) &&
+            names_.ColourAt(position, &chosen)) {
             colour_ = chosen;
             ShowComponents();
             RepaintSwatch();
@@ -172,7 +177,8 @@ bool kelColorCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event) 
         return true;
     }
     for (int row = 0; row < 3; ++row) {
-        if (controlId == ENVDLG_RED + 3 * row && event->group == KEL_GROUP_EDIT && event->code == KEL_EDIT_TEXTCHANGE) {
+        if (controlId == ENVDLG_RED + 3 * row && event->group == KEL_GROUP_EDIT &&
+            event->code == KEL_EDIT_TEXTCHANGE) {
             int16_t& flag = setBySlider_[static_cast<std::size_t>(row)];
             if (flag != 0) {
                 flag = 0;
@@ -252,7 +258,8 @@ void kelStringCtrlEMPage::Apply() {
     auto* files = dynamic_cast<kelFilesDropDownControl*>(dialog_.FindControl(ENVDLG_FILES));
     char name[256] = "";
     int32_t index = -1;
-    if (files == nullptr || !files->GetSelFileName(name, sizeof name) || !files->GetCurSel(&index, nullptr, 0)) {
+    if (files == nullptr || !files->GetSelFileName(name, sizeof name) ||
+        !files->GetCurSel(&index, nullptr, 0)) {
         r.picture.reset();
         r.fileChoice = 0;
         r.fileName = "None";
@@ -286,7 +293,8 @@ kelThicknessCtrlEMPage::kelThicknessCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEM
     }
     Add(new kelRadioBtnControl(&dialog, ENVDLG_HORIZONTAL, 0x20000000, Text(kHorizontalText).c_str(),
                                dlg_UnitRect(150, 30, 300, 48)));
-    Add(new kelRadioBtnControl(&dialog, ENVDLG_VERTICAL, 0, Text(kVerticalText).c_str(), dlg_UnitRect(150, 52, 300, 70)));
+    Add(new kelRadioBtnControl(&dialog, ENVDLG_VERTICAL, 0, Text(kVerticalText).c_str(),
+                               dlg_UnitRect(150, 52, 300, 70)));
     const EnvMapSettings& r = dialog.Working();
     thickness_ = r.thicknessLevel;
     mode_ = r.attributeNumber;
@@ -387,24 +395,33 @@ int32_t UpdateTimerEM::Notify(int32_t mode) {
 
 // ---- The dialog ----------------------------------------------------------------------------
 
-kelEnvMapDlg::kelEnvMapDlg(const EnvMapSettings& record, kelUserObj* parent, int32_t helpValue, uint32_t flags)
+kelEnvMapDlg::kelEnvMapDlg(const EnvMapSettings& record, kelUserObj* parent, int32_t helpValue,
+                           uint32_t flags)
     : kelDialog(parent, kDialogId, Text(ENVDLG_STR_TITLE).c_str(), dlg_UnitBox(461, 252), flags, helpValue,
                 "Environment Map Settings"),
       working_(record),
       timer_(*this) {
     LoadPosition(DLG_PLACE_ON_FRAME);
-    AddControl(new kelGroupControl(this, 1006, 0, Text(ENVDLG_STR_SOURCE).c_str(), dlg_UnitRect(4, 4, 140, 80)));
+    AddControl(
+        new kelGroupControl(this, 1006, 0, Text(ENVDLG_STR_SOURCE).c_str(), dlg_UnitRect(4, 4, 140, 80)));
     AddControl(new kelListControl(this, ENVDLG_CATEGORIES, 0, dlg_UnitRect(10, 18, 134, 76), 16));
     AddControl(new kelListControl(this, ENVDLG_PROPERTIES, 0, dlg_UnitRect(10, 98, 134, 200), 16));
-    AddControl(new kelGroupControl(this, kPropertyFrame, 0, Text(ENVDLG_STR_PROPERTY).c_str(), dlg_UnitRect(4, 84, 140, 204)));
-    AddControl(new kelGroupControl(this, ENVDLG_PAGE_FRAME, 0, Text(ENVDLG_STR_SETTINGS).c_str(), dlg_UnitRect(144, 4, 306, 204)));
-    AddControl(new kelGroupControl(this, ENVDLG_PREVIEW, 0, Text(kPreviewText).c_str(), dlg_UnitRect(310, 4, 457, 160)));
+    AddControl(new kelGroupControl(this, kPropertyFrame, 0, Text(ENVDLG_STR_PROPERTY).c_str(),
+                                   dlg_UnitRect(4, 84, 140, 204)));
+    AddControl(new kelGroupControl(this, ENVDLG_PAGE_FRAME, 0, Text(ENVDLG_STR_SETTINGS).c_str(),
+                                   dlg_UnitRect(144, 4, 306, 204)));
+    AddControl(new kelGroupControl(this, ENVDLG_PREVIEW, 0, Text(kPreviewText).c_str(),
+                                   dlg_UnitRect(310, 4, 457, 160)));
     AddControl(new kelCheckBtnControl(this, ENVDLG_AUTO_UPDATE, 0, Text(ENVDLG_STR_AUTO_UPDATE).c_str(),
                                       dlg_UnitRect(316, 166, 450, 184)));
-    AddControl(new kelPushBtnControl(this, ENVDLG_UPDATE, 0, Text(kUpdateText).c_str(), dlg_UnitRect(316, 186, 450, 206)));
-    AddControl(new kelTextControl(this, ENVDLG_HELP, 0, "Help text goes here", dlg_UnitRect(4, 212, 300, 246)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(310, 222, 380, 246)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(), dlg_UnitRect(386, 222, 456, 246)));
+    AddControl(new kelPushBtnControl(this, ENVDLG_UPDATE, 0, Text(kUpdateText).c_str(),
+                                     dlg_UnitRect(316, 186, 450, 206)));
+    AddControl(
+        new kelTextControl(this, ENVDLG_HELP, 0, "Help text goes here", dlg_UnitRect(4, 212, 300, 246)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(310, 222, 380, 246)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(),
+                                     dlg_UnitRect(386, 222, 456, 246)));
     image_ = std::make_unique<kelStringCtrlEMPage>(*this);
     colour_ = std::make_unique<kelColorCtrlEMPage>(*this);
     zebra_ = std::make_unique<kelThicknessCtrlEMPage>(*this);
@@ -455,7 +472,8 @@ void kelEnvMapDlg::FillPropertyList() {
 
 void kelEnvMapDlg::SelectCategory() {
     int32_t index = -1;
-    if (kelBaseListControl* list = ListOf(*this, kCategoryList); list != nullptr && list->GetCurSel(&index, nullptr, 0))
+    if (kelBaseListControl* list = ListOf(*this, kCategoryList);
+        list != nullptr && list->GetCurSel(&index, nullptr, 0))
         working_.shaderType = index;
     FillPropertyList();
     SelectProperty();
@@ -567,7 +585,8 @@ void kelEnvMapDlg::PaintPreview() {
     const int16_t side = static_cast<int16_t>(std::min(r.Width() - 16, r.Height() - 24));
     const auto left = static_cast<int16_t>(r.left + (r.Width() - side) / 2);
     const auto top = static_cast<int16_t>(r.top + 18);
-    win2d_DrawBitmap(2, left, top, static_cast<int16_t>(left + side), static_cast<int16_t>(top + side), &bitmap, 0);
+    win2d_DrawBitmap(2, left, top, static_cast<int16_t>(left + side), static_cast<int16_t>(top + side),
+                     &bitmap, 0);
 }
 
 void kelEnvMapDlg::HandleEvent(int32_t controlId, kelEvent* event) {
@@ -598,9 +617,11 @@ void kelEnvMapDlg::HandleEvent(int32_t controlId, kelEvent* event) {
     }
     if (controlId == kCategoryList && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
         SelectCategory();
-    } else if (controlId == ENVDLG_PROPERTIES && event->group == KEL_GROUP_LIST && event->code == KEL_LIST_SELCHANGE) {
+    } else if (controlId == ENVDLG_PROPERTIES && event->group == KEL_GROUP_LIST &&
+               event->code == KEL_LIST_SELCHANGE) {
         SelectProperty();
-    } else if (controlId == ENVDLG_AUTO_UPDATE && event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED) {
+    } else if (controlId == ENVDLG_AUTO_UPDATE && event->group == KEL_GROUP_CHECKBTN &&
+               event->code == KEL_CHECK_CLICKED) {
         auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(ENVDLG_AUTO_UPDATE));
         if (box != nullptr && !box->IsChecked())
             timer_.Stop();
