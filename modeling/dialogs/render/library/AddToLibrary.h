@@ -51,6 +51,7 @@ class kelAddEnvMapToLibDlgC : public kelDialog {
     ~kelAddEnvMapToLibDlgC() override;
     void HandleEvent(int32_t controlId, kelEvent* event) override;
 
+    using kelDialog::GetName;
     const std::string& GetName() const { return name_; }
     // Set by OK: the library held no item of this category and name.
     bool IsNew() const { return isNew_ != 0; }
@@ -68,6 +69,7 @@ class kelAddMaterialToLibDlgC : public kelDialog {
     ~kelAddMaterialToLibDlgC() override;
     void HandleEvent(int32_t controlId, kelEvent* event) override;
 
+    using kelDialog::GetName;
     const std::string& GetCategory() const { return category_; }
     const std::string& GetName() const { return name_; }
     void SetCategory(const std::string& text) { category_ = text.substr(0, kelRenderSpec::kCategoryLength); }
