@@ -1,7 +1,8 @@
 // The Render Library window and the render dialogs around it on the desktop,
 // as a user meets them: Window > Render Library shows the window with a red
 // material of the user's in its grid; the material's cell is dragged with the
-// mouse onto a block drawn in the drawing window. View > Ambient Light and
+// mouse onto a block drawn in the drawing window; the decals' New item of the
+// grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
 // Render > Environment Map (its Add to Library prompt answered) each open
 // their dialog, closed with OK by clicks.
 #include <gtest/gtest.h>
@@ -106,6 +107,25 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     const QImage cells = desktop_->Capture(library.rect);
     EXPECT_EQ(qGray(cells.pixel(45 - 34, 45)), 0) << "the material's cell has no frame";
 
+    // The decals (the second library): the grid's menu offers New, which
+    // opens the Decal dialog; Cancel closes it.
+    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+    desktop_->Settle(400);
+    desktop_->Key("Home");
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(library.rect), "render-library-decals.png");
+    const WindowInfo menu = RightClickMenu(library.rect.x + library.rect.w - 60, library.rect.y + 50);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the grid's menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_FALSE(rows.empty());
+    WindowInfo decal;
+    ASSERT_TRUE(Opens([&] { desktop_->Click(rows[0].rect.x + 30, rows[0].rect.CentreY()); }, &decal))
+        << "New in the decals' menu opened no Decal dialog";
+    KeepPicture(desktop_->Capture(decal.rect), "render-library-decal-dialog.png");
+    ClickAt(decal, 170.0 / 250, 192.0 / 210);
+    EXPECT_TRUE(Closes(decal)) << "Cancel did not close the Decal dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
