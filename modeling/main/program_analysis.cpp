@@ -14,6 +14,7 @@
 #include "modeling/dialogs/modeling/falsecolor/distance_deltas.h"
 #include "modeling/dialogs/modeling/falsecolor/falsecolor_dialog.h"
 #include "modeling/dialogs/properties/enteditdisplay.h"
+#include "modeling/dialogs/render/envmap/EnvMapDlg.h"
 #include "modeling/files/xlat/iges.h"
 #include "modeling/tools/info/solinfo_services.h"
 
@@ -89,6 +90,16 @@ class ProgramIgesResults : public IgesResultsPort {
 // The Display page's plot settings: the legend windows and the hidden engine.
 class ProgramPlotDialogs : public EntEditDisplayDialogs {
   public:
+    // The environment-map and zebra dialog on the settings.
+    bool EditEnvMap(EnvMapSettings* settings) override {
+        if (settings == nullptr)
+            return false;
+        kelEnvMapDlg dialog(*settings, nullptr, 0, 0x8000001);
+        if (dialog.DoModal() != 1)
+            return false;
+        envmap_Assign(settings, dialog.Working());
+        return true;
+    }
     void EditCurvatureSettings(const std::vector<EntData*>& objects) override {
         falsecolor_RunPlot(objects, false);
     }

@@ -17,6 +17,7 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_texttools.h"
+#include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
@@ -31,6 +32,15 @@ constexpr uint32_t kTextRenameMaterial = 9671;
 // linked instances and their copies with their feature history.
 class ProgramMenuServices : public EntMenuServices {
   public:
+    // The popup's Add to Library: the entity's material written as a new
+    // library item under the category and name the prompt asks for.
+    bool AddMaterialToLibrary(EntData& entity) override {
+        kelRenderMaterial* material = nullptr;
+        kelRenderProps* props = nullptr;
+        if (RENU_GetEntityMaterial(&entity, &props, &material) == 0 || material == nullptr)
+            return false;
+        return RENU_AddMaterialToLibDlg(*material) != 0;
+    }
     // Symbols (program_drafting.cpp).
     bool HasSymbols() const override { return true; }
     EntData* CreateSymbolDefinition() override { return program_symbols::CreateDefinition(); }

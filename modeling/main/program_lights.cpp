@@ -3,6 +3,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/render/LightSourceProps.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/tools/light/lighttools.h"
@@ -21,6 +22,11 @@ constexpr uint8_t kPipeSolid = 217;
 // it to the light, and its rebuild runs along the light's path.
 class ProgramLightToolServices : public LightToolServices {
   public:
+    // View > Ambient Light's settings: the ambient light dialog on the values.
+    bool AmbientDialog(Color8* colour, double* intensity) override {
+        kelLightSourcePropsDlgC dialog(colour, intensity, 0, DLG_MODAL);
+        return dialog.DoModal() == 1;
+    }
     EntData* MakeEmitterPipe(LightClass& /*light*/, double outerSize) override {
         auto* pipe = new SolidClass();
         pipe->SetSubType(kPipeSolid);

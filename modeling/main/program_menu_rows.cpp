@@ -47,10 +47,10 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // The Render menu's rows render, save, switch and edit through the
     // photorender commands (render modes 1 to 6 and the user's, -1); the
     // Pen menu's Crosshatch Selection row hatches the selection; the
-    // Wireframe Settings row opens the wireframe geometry settings; Sun Light
-    // runs its settings dialog; Render Settings its window. The cross-hatch
-    // dialog, the environment-map dialog and the render library window have
-    // not landed; the ambient light command waits for its settings dialog.
+    // Wireframe Settings row opens the wireframe geometry settings; Sun Light,
+    // Environment Map and Ambient Light run their settings dialogs; Render
+    // Settings its window; the Window menu's row shows the Render Library
+    // window. The cross-hatch dialog has not landed.
     switch (function) {
         case MenuDirect::RenderView:
             return value1 == -1 || (value1 >= 1 && value1 <= 6);
@@ -64,6 +64,9 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
         case MenuDirect::RenderEditBackground:
         case MenuDirect::RenderShowProgress:
         case MenuDirect::SunLight:
+        case MenuDirect::EnvironmentMap:
+        case MenuDirect::AmbientLight:
+        case MenuDirect::RenderLibraryWindow:
         case MenuDirect::RenderSettings:
         case MenuDirect::WireframeSettings:
             return true;

@@ -39,6 +39,8 @@
 #include "modeling/dialogs/drafting/attbom_dialog.h"
 #include "modeling/dialogs/iofiles/importexport.h"
 #include "modeling/dialogs/render/SunLightCommands.h"
+#include "modeling/dialogs/render/envmap/LwEnvMapSettings.h"
+#include "modeling/dialogs/render/library/RenderLibraryDlg.h"
 #include "modeling/dialogs/render/settings/RenderSettings.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
@@ -150,6 +152,8 @@ class ProgramShellServices : public ShellServices {
     void BatchConvertDialog() override { program_RunBatchConvert(); }
     // The Cross Hatch window goes at exit.
     void CrosshatchClose() override { (void)CrossHatch_Command(CROSSHATCH_EXIT, CROSSHATCH_EXIT); }
+    // The Render Library window object goes at exit.
+    void RenderLibraryClose() override { (void)renderlib_CloseOnExit(0); }
     // The main render world lives from start-up to exit.
     void PhotorenderStart(bool on) override { program_StartPhotorender(on); }
     // The File menu's new, open and quit leave sketch mode first.
@@ -575,6 +579,10 @@ class ProgramMenuServices : public MenuServices {
                 return SunLight_Run();
             case MenuDirect::RenderSettings:
                 return RenderSettings_Run();
+            case MenuDirect::RenderLibraryWindow:
+                return renderlib_Show(0, false);
+            case MenuDirect::EnvironmentMap:
+                return envmap_EditModelEnvironment();
             case MenuDirect::CrossHatch:
                 // 0 opens the Cross Hatch window, 1 hatches the selection.
                 if (value1 != 0 && value1 != 1)

@@ -13,11 +13,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The file copy of the files drop-down",
          {"modeling/dialogs/AddFile.cpp"},
          {"ControlServices::AddFileToFolder"}},
-        {"The render dialogs (the material dialog, the library's add and the environment-map "
-         "settings) and the decal values of the Edit Object window",
+        {"The locator of missing texture pictures and the decal values of the Edit Object window",
          {"modeling/dialogs/render/rendermaterialdlg"},
-         {"EntMenuServices::AddMaterialToLibrary", "TextureLocatorPort", "EntEditRenderData::ReadDecal",
-          "EntEditRenderData::WriteDecal", "EntEditDisplayDialogs::EditEnvMap"}},
+         {"TextureLocatorPort", "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal"}},
     };
     return table;
 }

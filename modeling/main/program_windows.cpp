@@ -1,6 +1,7 @@
 // The drawing-window table and the render settings behind the interfaces of
 // the layers below them (see program_windows.h).
 #include "modeling/main/program_windows.h"
+#include "modeling/dialogs/render/envmap/EnvMapDlg.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
@@ -208,6 +209,17 @@ class ProgramRenderServices : public RenderServices {
         return record != nullptr ? &record->analysis.envMap : nullptr;
     }
     void MarkDocumentChanged() override { win_SetDocumentChanged(1); }
+    // The environment-map and zebra dialog on the copy; the copy takes its
+    // working record after OK.
+    bool RunEnvMapDialog(EnvMapSettings* settings) override {
+        if (settings == nullptr)
+            return false;
+        kelEnvMapDlg dialog(*settings, nullptr, 0, 0x8000001);
+        if (dialog.DoModal() != 1)
+            return false;
+        envmap_Assign(settings, dialog.Working());
+        return true;
+    }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
     // View > Render Options shows the Shade Options.
     bool RunOptionsDialog(RenderOptionsValues* values) override { return ShadeOptions_Run(values) != 0; }

@@ -362,6 +362,23 @@ Dib LoadDib(const std::string& path, int format, std::string* message) {
 
 }  // namespace
 
+bool img_ReadSize(const std::string& path, int* width, int* height) {
+    if (!LibraryReady(nullptr))
+        return false;
+    EnsureHandler();
+    const FREE_IMAGE_FORMAT fif = Fi().GetFileType(path.c_str(), 0);
+    if (fif == FIF_UNKNOWN)
+        return false;
+    Dib dib(Fi().Load(fif, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!dib)
+        return false;
+    if (width != nullptr)
+        *width = static_cast<int>(Fi().GetWidth(dib.get()));
+    if (height != nullptr)
+        *height = static_cast<int>(Fi().GetHeight(dib.get()));
+    return true;
+}
+
 int img_FileFormat(const std::string& path) {
     if (!LibraryReady(nullptr))
         return IMG_UNKNOWN;

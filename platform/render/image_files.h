@@ -64,6 +64,11 @@ inline constexpr int64_t img_kMaxPixels = int64_t{1} << 28;
 // recognises none or the file cannot be opened.
 int img_FileFormat(const std::string& path);
 
+// The width and height of the picture file from its header alone, without
+// reading its pixels (formats that cannot load a header alone are read
+// whole); false, the outputs unchanged, for a file no format reads.
+bool img_ReadSize(const std::string& path, int* width, int* height);
+
 // Reads the file as the given format. An image of more than 32 bits a pixel
 // is tone-mapped (Drago 2003) first; every image is made 32-bit; when no pixel
 // has a nonzero alpha, every alpha becomes 255. False, out unchanged and a

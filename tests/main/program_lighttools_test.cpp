@@ -51,7 +51,8 @@ TEST_F(ProgramLightTools, ThePaletteIsBuiltAndToolAndMenuRowAnswer) {
     EXPECT_EQ(palette->GetCommandKey(LIGHT_ITEM_SPOT), "Spot");
     EXPECT_EQ(palette->GetCommandKey(LIGHT_ITEM_AREA_SURFACE), "Area");
     EXPECT_TRUE(static_cast<bool>(tool_FindEntry(TOOL_LIGHT, 0)));
-    // Without the ambient dialog the command answers and changes nothing.
+    // The ambient dialog cannot open without the window layer here: the
+    // command answers as for Cancel and changes nothing.
     EXPECT_EQ(menu_Services().Direct(MenuDirect::AmbientLight, 0, 0), 1);
     EXPECT_EQ(lighttool_FindAmbient(), nullptr);
     program_RemoveServices();

@@ -225,10 +225,13 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_VIEW, 60}, {MENUID_MOVIE, 4}, {MENUID_MOVIE, 5},
+        {MENUID_MOVIE, 4}, {MENUID_MOVIE, 5},
     };
     const RowCase working[] = {
-        {MENUID_VIEW, 34},  // Render Now
+        {MENUID_VIEW, 34},       // Render Now
+        {MENUID_VIEW, 60},       // Ambient Light
+        {MENUID_WINDOW, 15},     // Render Library
+        {MENUID_RENDERING, 20},  // Environment Map
         {MENUID_FILE, 1},
         {MENUID_FILE, 18},
         {MENUID_VIEW, 1},

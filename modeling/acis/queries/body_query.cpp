@@ -357,6 +357,15 @@ int16_t GEI_EvalFaceByIdAt(const EntData* entity, int32_t faceId, double u, doub
     return object ? GEI_EvalFaceAtParams(object.body, faceId, u, v, point, normal) : 0;
 }
 
+int16_t GEI_EvalFaceByIdRelative(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
+                                 Pt3D* normal) {
+    // Fractions outside the box (or not numbers) would evaluate the surface
+    // beyond the face's trim.
+    if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0))
+        return 0;
+    return GEI_EvalFaceByIdAt(entity, faceId, 1000.0 + u, 1000.0 + v, point, normal);
+}
+
 int16_t GEI_FaceParamsAtPoint(EntData* entity, int32_t faceId, const Pt3D& point, double* u, double* v) {
     const KernelObject object = GEI_GetBody(entity);
     if (!object)

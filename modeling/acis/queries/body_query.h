@@ -69,6 +69,10 @@ int16_t GEI_BodyBox(const EntData* entity, Pt3D* min, Pt3D* max);
 // are fractions (less 1000) of the face's parameter box.
 int16_t GEI_EvalFaceByIdAt(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
                            Pt3D* normal);
+// The point and normal of the face of that id at parameters given as fractions
+// (0 to 1) of its parameter box; 0 for a fraction outside 0 to 1 or no such face.
+int16_t GEI_EvalFaceByIdRelative(const EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
+                                 Pt3D* normal);
 int16_t GEI_EvalFaceAtParams(const tvk::BodyPtr& body, int32_t faceId, double u, double v, Pt3D* point,
                              Pt3D* normal);
 // The surface parameters of the face's point nearest to the point.

@@ -263,6 +263,14 @@ int16_t envmap_Read(EnvMapSettings* settings, FILE* stream, signed char mode, bo
     return 1;
 }
 
+std::shared_ptr<const EnvMapPicture> envmap_FilePicture(const std::string& name) {
+    return LoadFile(TextureFolder(), name);
+}
+
+std::shared_ptr<const EnvMapPicture> envmap_ColourPicture(uint8_t red, uint8_t green, uint8_t blue) {
+    return ColorPicture(red, green, blue);
+}
+
 void envmap_LoadPicture(EnvMapSettings* settings) {
     if (settings == nullptr)
         return;

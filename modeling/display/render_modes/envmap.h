@@ -98,5 +98,10 @@ void envmap_SaveIni(const EnvMapSettings& settings);
 void envmap_Write(const EnvMapSettings& settings, FILE* stream, signed char mode, bool flag);
 int16_t envmap_Read(EnvMapSettings* settings, FILE* stream, signed char mode, bool flag);
 
+// A picture file of the texture folder (null when it is not listed or cannot
+// be read), and a 256 x 256 picture of one colour; neither falls back.
+std::shared_ptr<const EnvMapPicture> envmap_FilePicture(const std::string& name);
+std::shared_ptr<const EnvMapPicture> envmap_ColourPicture(uint8_t red, uint8_t green, uint8_t blue);
+
 // Loads the picture the settings choose (see the file comment).
 void envmap_LoadPicture(EnvMapSettings* settings);

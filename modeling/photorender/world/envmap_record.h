@@ -57,6 +57,17 @@ class EnvironmentMapRecord {
     // The type of a keyword (ignoring case); -1 when unknown.
     static int16_t TypeFromKeyword(const std::string& keyword);
 
+    // Picture name index (0 to 5); empty for any other index.
+    std::string GetImageName(int16_t index) const {
+        return index >= 0 && index < kImageCount ? images[index] : std::string();
+    }
+    // Replaces picture name index (0 to 5); other indexes change nothing.
+    void SetImageName(int16_t index, const std::string& name) {
+        if (index >= 0 && index < kImageCount)
+            images[index] = name;
+    }
+    void SetCentre(const Pt3D& point) { centre = point; }
+
     int16_t use = 0;
     int16_t mapType = 0;
     std::string images[kImageCount];

@@ -230,6 +230,18 @@ TEST_F(BodyQueries, FaceEvaluationAndParameters) {
     ASSERT_EQ(GEI_EvalFaceByIdAt(&block_, top, 1000.5, v, &point, nullptr), 1);
     EXPECT_GT(Dist(point, Pt3D(0, 0, 1)), 100);
     EXPECT_EQ(GEI_EvalFaceByIdAt(&block_, 4242, 0, 0, &point, &normal), 0);
+    // The relative form: fractions of the parameter box, the same point as
+    // the fraction form, and fractions outside 0 to 1 refused.
+    Pt3D relative, relativeNormal;
+    ASSERT_EQ(GEI_EvalFaceByIdRelative(&block_, top, 0.5, 0.5, &relative, &relativeNormal), 1);
+    EXPECT_LT(Dist(relative, Pt3D(0, 0, 1)), 1e-9);
+    EXPECT_LT(Dist(relativeNormal, Pt3D(0, 0, 1)), 1e-12);
+    ASSERT_EQ(GEI_EvalFaceByIdRelative(&block_, top, 0.0, 1.0, &relative, nullptr), 1);
+    ASSERT_EQ(GEI_EvalFaceByIdAt(&block_, top, 1000.0, 1001.0, &point, nullptr), 1);
+    EXPECT_LT(Dist(relative, point), 1e-12);
+    for (const auto& [fu, fv] : {std::pair{-0.1, 0.5}, std::pair{0.5, 1.5}, std::pair{1000.5, 1000.5}})
+        EXPECT_EQ(GEI_EvalFaceByIdRelative(&block_, top, fu, fv, &relative, nullptr), 0) << fu << " " << fv;
+    EXPECT_EQ(GEI_EvalFaceByIdRelative(&block_, 4242, 0.5, 0.5, &relative, nullptr), 0);
 
     // A reversed body gives the negated normal.
     KernelObject reversed = block_.object;

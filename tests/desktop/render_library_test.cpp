@@ -1,0 +1,186 @@
+// The Render Library window and the render dialogs around it on the desktop,
+// as a user meets them: Window > Render Library shows the window with a red
+// material of the user's in its grid; the material's cell is dragged with the
+// mouse onto a block drawn in the drawing window; the decals' New item of the
+// grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
+// Render > Environment Map (its Add to Library prompt answered) each open
+// their dialog, closed with OK by clicks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// Menu titles and rows, separators left out.
+constexpr size_t kViewMenu = 3;
+constexpr size_t kRenderMenu = 10;
+constexpr size_t kEnvironmentMapRow = 16;
+constexpr size_t kRenderLibraryRow = 12;
+
+class DesktopRenderLibrary : public DesktopTest {
+  protected:
+    void ClickAt(const WindowInfo& w, double fx, double fy) {
+        desktop_->Click(w.rect.x + static_cast<int>(fx * w.rect.w),
+                        w.rect.y + static_cast<int>(fy * w.rect.h));
+        desktop_->Settle(600);
+    }
+    bool Opens(const std::function<void()>& act, WindowInfo* dialog) {
+        const std::set<xcb_window_t> before = WindowIds();
+        act();
+        if (!WaitForDialog(before, dialog))
+            return false;
+        desktop_->Settle(800);
+        return true;
+    }
+    bool Closes(const WindowInfo& dialog) {
+        return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000);
+    }
+    // A picture among the user's textures.
+    void UserTexture() {
+        const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Textures";
+        std::filesystem::create_directories(folder);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(qRgb(40, 90, 200));
+        picture.save(QString::fromStdString(folder + "/Desk.bmp"), "BMP");
+    }
+    // A red material among the user's library materials.
+    void UserMaterial() {
+        const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Materials";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/TestRed.tsm")
+            << "[Material]\nCategory=Test\nName=Red\n[Color]\nClass=Color\nType=plain\ncolour=255,0,0\n";
+    }
+};
+
+TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlock) {
+    UserMaterial();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+
+    {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        KeepPicture(desktop_->Capture(menu.rect), "render-library-window-menu.png");
+        ASSERT_GT(rows.size(), kRenderLibraryRow);
+        ASSERT_TRUE(rows[kRenderLibraryRow].enabled) << "Window > Render Library is greyed";
+        desktop_->Click(rows[kRenderLibraryRow].rect.x + 40, rows[kRenderLibraryRow].rect.CentreY());
+    }
+    WindowInfo library;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Render Library", false, &library); }, 10000))
+        << "Window > Render Library showed no window";
+    desktop_->Settle(800);
+    EXPECT_EQ(library.name.rfind("Render Library", 0), 0u) << library.name;
+    KeepPicture(desktop_->Capture(library.rect), "render-library-window.png");
+    // The first cell of the grid holds the library's first item; the
+    // materials are the window's fourth library: chosen with the keyboard in
+    // the library list below the grid.
+    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+    desktop_->Settle(400);
+    desktop_->Key("Home");
+    for (int i = 0; i < 3; ++i)
+        desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(library.rect), "render-library-materials.png");
+
+    const int faceX = cx + 80, faceY = cy - 50;
+    // The cell dragged onto the block's top face.
+    const int cellX = library.rect.x + 45, cellY = library.rect.y + 45;
+    desktop_->Press(cellX, cellY);
+    desktop_->Move(cellX + 10, cellY + 10);
+    desktop_->Move((cellX + faceX) / 2, (cellY + faceY) / 2);
+    desktop_->Move(faceX, faceY);
+    desktop_->Settle(300);
+    desktop_->Release(faceX, faceY);
+    desktop_->Settle(1500);
+
+    KeepPicture(Still(), "render-library-dropped.png");
+    // The cell showed the library's one material.
+    const QImage cells = desktop_->Capture(library.rect);
+    EXPECT_EQ(qGray(cells.pixel(45 - 34, 45)), 0) << "the material's cell has no frame";
+
+    // The decals (the second library): the grid's menu offers New, which
+    // opens the Decal dialog; Cancel closes it.
+    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+    desktop_->Settle(400);
+    desktop_->Key("Home");
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(library.rect), "render-library-decals.png");
+    const WindowInfo menu = RightClickMenu(library.rect.x + library.rect.w - 60, library.rect.y + 50);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the grid's menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_FALSE(rows.empty());
+    WindowInfo decal;
+    ASSERT_TRUE(Opens([&] { desktop_->Click(rows[0].rect.x + 30, rows[0].rect.CentreY()); }, &decal))
+        << "New in the decals' menu opened no Decal dialog";
+    KeepPicture(desktop_->Capture(decal.rect), "render-library-decal-dialog.png");
+    ClickAt(decal, 170.0 / 250, 192.0 / 210);
+    EXPECT_TRUE(Closes(decal)) << "Cancel did not close the Decal dialog";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
+    UserTexture();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // View > Ambient Light, the View menu's last row.
+    WindowInfo ambient;
+    ASSERT_TRUE(Opens(
+        [&] {
+            const WindowInfo menu = OpenMenu(kViewMenu);
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            ASSERT_FALSE(rows.empty());
+            ASSERT_TRUE(rows.back().enabled) << "View > Ambient Light is greyed";
+            desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+        },
+        &ambient))
+        << "View > Ambient Light opened no dialog";
+    KeepPicture(desktop_->Capture(ambient.rect), "render-ambient.png");
+    ClickAt(ambient, 350.0 / 394, 19.5 / 157);
+    EXPECT_TRUE(Closes(ambient)) << "OK did not close the ambient dialog";
+
+    // Render > Environment Map: a sphere map of one picture, Add to Library
+    // answered with a name, then OK.
+    WindowInfo settings;
+    ASSERT_TRUE(Opens([&] { ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kEnvironmentMapRow)); }, &settings))
+        << "Render > Environment Map opened no dialog";
+    KeepPicture(desktop_->Capture(settings.rect), "render-envmap-settings.png");
+    ClickAt(settings, 197.0 / 400, 26.0 / 333);
+    desktop_->Key("Home");
+    for (int i = 0; i < 4; ++i)
+        desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(600);
+    ClickAt(settings, 128.0 / 400, 67.0 / 333);
+    desktop_->Key("Home");
+    desktop_->Key("Down");
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(600);
+    KeepPicture(desktop_->Capture(settings.rect), "render-envmap-sphere.png");
+    WindowInfo prompt;
+    ASSERT_TRUE(Opens([&] { ClickAt(settings, 314.0 / 400, 231.0 / 333); }, &prompt))
+        << "Add to Library opened no prompt";
+    desktop_->Type("Desk");
+    desktop_->Settle(400);
+    ClickAt(prompt, 353.0 / 480, 18.5 / 37);
+    EXPECT_TRUE(Closes(prompt)) << "OK did not close the Add to Library prompt";
+    ClickAt(settings, 274.0 / 400, 313.0 / 333);
+    EXPECT_TRUE(Closes(settings)) << "OK did not close the environment-map settings";
+
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
