@@ -82,6 +82,11 @@ RANGE_FUNCTIONS = {
 # Calls whose ids the rules above cannot follow, by file and argument text:
 # what the argument holds. Each value is a function of the Finder.
 MANUAL_SITES = {
+    # The point, vector and bounds pages of the material dialog: the axis
+    # labels each page hands its base.
+    ("modeling/dialogs/render/material/sharg_triple_pages.cpp", "labels[axis]"):
+        lambda f: [f.constant("modeling/dialogs/render/material/material_texts.h", name)
+                   for name in ("kX", "kY", "kZ", "kDX", "kDY", "kDZ")],
     # The object counts' category labels: one text a row from the first.
     ("modeling/dialogs/analysis/object_counts.cpp", "kFirstLabel + static_cast<uint32_t>(k)"):
         lambda f: range(2782, 2801),
@@ -328,8 +333,10 @@ class Constants:
     def __init__(self, sources):
         self.by_file = defaultdict(dict)
         self.exprs = []  # (file, name, expression) resolved after the first pass
+        self.included = {}  # file -> the project headers it includes
         for src in sources:
             t = src.text
+            self.included[src.path] = re.findall(r'#\s*include\s+"([^"]+)"', src.raw)
             for m in re.finditer(r"#\s*define\s+([A-Za-z_]\w*)[ \t]+([^\n]+)", t):
                 self.exprs.append((src.path, m.group(1), m.group(2).strip()))
             for m in re.finditer(
@@ -405,6 +412,10 @@ class Constants:
         # The header of a source file, then the whole program when only one value has the name.
         stem = os.path.splitext(path)[0]
         for other in (stem + ".h",):
+            if name in self.by_file.get(other, {}):
+                return self.by_file[other][name]
+        # The headers the file includes, and those its own header includes.
+        for other in self.included.get(path, []) + self.included.get(stem + ".h", []):
             if name in self.by_file.get(other, {}):
                 return self.by_file[other][name]
         values = getattr(self, "global_values", {}).get(name)
@@ -777,7 +788,7 @@ class Finder:
             self._arrays = []
             for src in self.sources:
                 t = src.text
-                for m in re.finditer(r"(?:^|[;{}\n])\s*(?:static\s+)?(?:constexpr\s+|const\s+)+(?:static\s+)?"
+                for m in re.finditer(r"(?:^|[;{}\n])\s*(?:static\s+|inline\s+)*(?:constexpr\s+|const\s+)+(?:static\s+)?"
                                      r"(?:std::array<\s*)?([A-Za-z_][\w:]*)(?:\s*,\s*[\w]+\s*>)?\s*\*?\s*(?:const\s+)?"
                                      r"([A-Za-z_]\w*)\s*(?:\[[^\]]*\])*\s*=?\s*\{", t):
                     open_at = m.end() - 1
@@ -900,7 +911,7 @@ class Finder:
         if m:
             values = self.field_values(m.group(1), src, depth + 1)
             return values or None
-        m = re.match(r"^([A-Za-z_]\w*)\s*\[[^\]]*\]$", expr)
+        m = re.match(r"^(?:[A-Za-z_]\w*::)*([A-Za-z_]\w*)\s*\[[^\]]*\]$", expr)
         if m:
             values = self.array_values(src, m.group(1), depth + 1)
             return values or None
@@ -943,8 +954,8 @@ class Finder:
     def range_values(self, src, expr, func, depth):
         """The elements of what a range-for walks: a constant array or a
         braced list."""
-        if re.match(r"^[A-Za-z_]\w*$", expr):
-            values = self.array_values(src, expr, depth + 1)
+        if re.match(r"^(?:[A-Za-z_]\w*::)*[A-Za-z_]\w*$", expr):
+            values = self.array_values(src, expr.split("::")[-1], depth + 1)
             return values or None
         return self.eval(src, expr, func, depth)
 

@@ -36,6 +36,7 @@
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
+#include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/selection/pick/pick_loop.h"
@@ -151,6 +152,63 @@ class ProgramRenderData : public EntEditRenderData {
         if (kelRenderMaterial* m = MaterialOf(record))
             m->Faces() = ids;
     }
+
+    // The Edit Object window's decal page over the decal entity.
+    bool ReadDecal(EntData* entity, RendDecal* out) override {
+        auto* decal = DecalOf(entity);
+        if (decal == nullptr || out == nullptr)
+            return false;
+        out->autoWrap = decal->AutoWrap() ? 1 : 0;
+        out->lockNormal = decal->LockNormal() ? 1 : 0;
+        out->wrapMode = static_cast<int16_t>(decal->GetWrapMode());
+        out->maskMode = static_cast<int16_t>(decal->GetMaskMode());
+        out->logoMode = static_cast<int16_t>(decal->GetLogoMode());
+        out->rotation = decal->GetRotation();
+        out->width = decal->GetWidth();
+        out->height = decal->GetHeight();
+        out->wrapRadius = decal->WrapRadius();
+        out->maskFactor = decal->GetMaskFactor();
+        out->stencilFile = decal->GetMaskStencil();
+        out->maskText = decal->GetMaskText();
+        out->logoImage = decal->GetLogoImage();
+        out->logoColor = decal->GetLogoColor();
+        return true;
+    }
+    // Each mode through the setter of its argument, which chooses the mode
+    // and sets up its member; an argument of a mode not chosen is left alone.
+    void WriteDecal(EntData* entity, const RendDecal& v) override {
+        auto* decal = DecalOf(entity);
+        if (decal == nullptr)
+            return;
+        decal->SetAutoWrap(v.autoWrap != 0);
+        decal->SetLockNormal(v.lockNormal != 0);
+        decal->SetWrapMode(v.wrapMode);
+        decal->SetRotation(v.rotation);
+        decal->SetWidth(v.width);
+        decal->SetHeight(v.height);
+        if (v.wrapRadius != decal->WrapRadius())
+            decal->SetWrapRadius(v.wrapRadius);
+        if (v.maskMode == DECAL_MASK_FACTOR)
+            decal->SetMaskFactor(v.maskFactor);
+        else if (v.maskMode == DECAL_MASK_STENCIL && !v.stencilFile.empty())
+            decal->SetMaskStencil(v.stencilFile.c_str());
+        else if (v.maskMode == DECAL_MASK_TEXT)
+            decal->SetMaskText(v.maskText.c_str());
+        else
+            decal->SetMaskMode(v.maskMode);
+        if (v.logoMode == DECAL_LOGO_IMAGE && !v.logoImage.empty())
+            decal->SetLogoImage(v.logoImage.c_str());
+        else if (v.logoMode == DECAL_LOGO_COLOR)
+            decal->SetLogoColor(v.logoColor);
+        else
+            decal->SetLogoMode(v.logoMode);
+    }
+
+  private:
+    static kelRenderDecal* DecalOf(EntData* entity) {
+        return entity != nullptr && entity->Type() == ENT_RENDER_DECAL ? static_cast<kelRenderDecal*>(entity)
+                                                                       : nullptr;
+    }
 };
 
 ProgramRenderData g_renderData;
@@ -203,6 +261,17 @@ class ProgramTextureQuestions : public TextureQuestionPort {
     }
 };
 ProgramTextureQuestions g_textureQuestions;
+
+// A picture the preferences name that is missing from its folder: the same
+// question as for documents (locate it, which copies it in, or skip).
+class ProgramTextureLocator : public TextureLocatorPort {
+  public:
+    bool LocateMissingTexture(const std::string& name, int16_t folderId) override {
+        CheckTextureFile(name.c_str(), folderId);
+        return !texcheck_FindPicture(name, folderId).empty();
+    }
+};
+ProgramTextureLocator g_textureLocator;
 
 // What the solids ask of the renderer: render properties passed along a
 // solid's history, and their per-face primitives let go when the facets go.
@@ -366,6 +435,7 @@ void program_InstallPhotorender() {
     renu_Register();
     entedit_SetRenderData(&g_renderData);
     texcheck_SetQuestionPort(&g_textureQuestions);
+    rend_SetTextureLocator(&g_textureLocator);
     rendmat_SetTextureCheckPort(&g_textureChecker);
     renderspec_SetPreviewPort(&g_previewWorlds);
     DocServices doc = DOC_Services();
@@ -380,6 +450,7 @@ void program_RemovePhotorender() {
     renderspec_SetPreviewPort(nullptr);
     rendmat_SetTextureCheckPort(nullptr);
     texcheck_SetQuestionPort(nullptr);
+    rend_SetTextureLocator(nullptr);
     entedit_SetRenderData(nullptr);
     renu_Unregister();
     decal_SetSurfacePort(nullptr);

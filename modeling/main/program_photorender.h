@@ -4,13 +4,11 @@
 // Edit Object window's material and face-material pages read and write the
 // materials of those records. A picture a document names that is missing
 // from its folder is asked about once per document (the question's dialog,
-// the open dialog to locate it). Library items render their preview
+// the open dialog to locate it), and so is a picture the preferences name. Library items render their preview
 // pictures in a fresh preview world each. The main render world (REN2_pRenderWorld)
 // is made when the application main starts photorendering and destroyed
-// when it stops it.
-//
-// Defaults that stay, and why: the decal values of the Edit Object window's
-// render data (their row of the stand-in table).
+// when it stops it. The Edit Object window's decal page reads and writes
+// the decal entities' values.
 #pragma once
 
 void program_InstallPhotorender();

@@ -13,9 +13,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The file copy of the files drop-down",
          {"modeling/dialogs/AddFile.cpp"},
          {"ControlServices::AddFileToFolder"}},
-        {"The locator of missing texture pictures and the decal values of the Edit Object window",
-         {"modeling/dialogs/render/rendermaterialdlg"},
-         {"TextureLocatorPort", "EntEditRenderData::ReadDecal", "EntEditRenderData::WriteDecal"}},
     };
     return table;
 }

@@ -225,7 +225,8 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_MOVIE, 4}, {MENUID_MOVIE, 5},
+        {MENUID_MOVIE, 4},
+        {MENUID_MOVIE, 5},
     };
     const RowCase working[] = {
         {MENUID_VIEW, 34},       // Render Now

@@ -3,7 +3,8 @@
 // callers that meet a decal on a real solid (the Booleans' moving and
 // dropping of decals, a copy of the solid keeping its face ids, the
 // deletion's dependants, a blend rebuilding the solid under its decal, a
-// saved decal whose face is gone opened again).
+// saved decal whose face is gone opened again), and the Edit Object window's
+// decal page over a real decal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/clipboard/del_delete.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
@@ -242,6 +244,46 @@ TEST_F(DecalOnKernelSolids, AnOpenedDecalKeepsItsPlaceWhenItsFaceIsGone) {
         ExpectNear(places[0], Pt3D(2.5, 1.5, 10));
         EXPECT_TRUE(log.Contains("face 9999 is not on its solid")) << log.Text();
     }
+}
+
+// The Edit Object window's decal page reads a decal's values and writes them
+// back through the program's render data: each mode with its argument, and
+// an argument of a mode not chosen left alone.
+TEST_F(DecalOnKernelSolids, TheDecalPageReadsAndWritesTheDecalsValues) {
+    EntEditRenderData& data = entedit_RenderData();
+    RendDecal none;
+    EXPECT_FALSE(data.ReadDecal(nullptr, &none));
+    auto* decal = Add(new kelRenderDecal());
+    RendDecal d;
+    ASSERT_TRUE(data.ReadDecal(decal, &d));
+    d.autoWrap = 1;
+    d.lockNormal = 1;
+    d.wrapMode = DECAL_WRAP_CYLINDRICAL;
+    d.rotation = 30.0;
+    d.width = 2.5;
+    d.height = 4.0;
+    d.maskMode = DECAL_MASK_FACTOR;
+    d.maskFactor = 0.25;
+    d.logoMode = DECAL_LOGO_COLOR;
+    d.logoColor = Color8(10, 200, 30);
+    d.logoImage = "never.png";
+    data.WriteDecal(decal, d);
+
+    RendDecal back;
+    ASSERT_TRUE(data.ReadDecal(decal, &back));
+    EXPECT_EQ(back.autoWrap, 1);
+    EXPECT_EQ(back.lockNormal, 1);
+    EXPECT_EQ(back.wrapMode, DECAL_WRAP_CYLINDRICAL);
+    EXPECT_DOUBLE_EQ(back.rotation, 30.0);
+    EXPECT_DOUBLE_EQ(back.width, 2.5);
+    EXPECT_DOUBLE_EQ(back.height, 4.0);
+    EXPECT_EQ(back.maskMode, DECAL_MASK_FACTOR);
+    EXPECT_NEAR(back.maskFactor, 0.25, 1e-6);
+    EXPECT_EQ(back.logoMode, DECAL_LOGO_COLOR);
+    EXPECT_EQ(back.logoColor.red, 10);
+    EXPECT_EQ(back.logoColor.green, 200);
+    EXPECT_EQ(back.logoColor.blue, 30);
+    EXPECT_EQ(back.logoImage, "") << "the image of a colour logo is not set";
 }
 
 }  // namespace
