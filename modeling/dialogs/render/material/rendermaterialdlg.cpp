@@ -650,6 +650,11 @@ bool kelRenderMaterialDlgC::BuildPreviewScene(kelRenderMaterial* material) {
     double field = 1.6;
     if (material != nullptr)
         material->ApplyDecal(nullptr);
+    // The shapes wear the world's copy of the material, made as a model
+    // render makes its scene's copies: the copy carries the kit's meaning of
+    // the transparency colour, so an opaque material does not render clear.
+    if (material != nullptr && shape != Text(mattext::kEntity))
+        material = world_->KeepMaterial(std::make_unique<kelRenderMaterial>(*material));
     const RenderPrimitiveFlags flags;
     bool built = false;
     if (shape == Text(mattext::kCone)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
@@ -381,6 +382,44 @@ TEST_F(MaterialDialog, ThePreviewCountsDownOnceAfterChangesAndLeavesTheMaterialA
     ASSERT_TRUE(material.ColorShader()->GetArgColor("colour", &kept));
     EXPECT_EQ(kept.green, 220);
     EXPECT_EQ(material.PreviewSettings().GetShape(), IString_Text(mattext::kCone));
+}
+
+// The sphere in each quality of the list: a lit sphere, its pixels running
+// from the lit side to the shaded side, not one flat disc of colour.
+TEST_F(MaterialDialog, ThePreviewSphereIsShadedInEveryQuality) {
+    kelRenderMaterial material("");
+    material.SetUseEntityColor(0);
+    ASSERT_NE(material.ColorShader(), nullptr);
+    material.ColorShader()->SetArgColor("colour", Color8(200, 200, 200));
+    kelRenderMaterialDlgC d(&material, nullptr, nullptr, 0, kFlags);
+    Start(d);
+    ChooseText(d, MATDLG_SHAPE, IString_Text(mattext::kSphere));
+    for (const int32_t mode : {1, 3, 4, 5, 6}) {
+        SCOPED_TRACE(mode);
+        ChooseIndex(d, MATDLG_QUALITY, mode - 1);
+        d.Countdown().Stop();
+        d.RenderPreview();
+        const RenderImage* image = d.PreviewImage();
+        ASSERT_NE(image, nullptr);
+        Color8 corner, p;
+        ASSERT_TRUE(image->GetPixel(0, 0, &corner));
+        int covered = 0, darkest = 3 * 255, brightest = 0;
+        std::set<uint32_t> colours;
+        for (int y = 0; y < image->GetHeight(); ++y)
+            for (int x = 0; x < image->GetWidth(); ++x) {
+                if (!image->GetPixel(x, y, &p) || !p.NotEqual(corner))
+                    continue;
+                ++covered;
+                const int sum = p.red + p.green + p.blue;
+                darkest = std::min(darkest, sum);
+                brightest = std::max(brightest, sum);
+                colours.insert(static_cast<uint32_t>(p.red) << 16 | static_cast<uint32_t>(p.green) << 8 |
+                               p.blue);
+            }
+        EXPECT_GT(covered, image->GetWidth() * image->GetHeight() / 8) << "the sphere fills the preview";
+        EXPECT_GT(colours.size(), 20u) << "a shaded sphere, not one colour";
+        EXPECT_GT(brightest - darkest, 3 * 60) << "lit and shaded sides differ";
+    }
 }
 
 }  // namespace
