@@ -183,7 +183,8 @@ void PreviewAgainstKit(benchmark::State& state) {
     const int reference = RenderStraight(preview.material, width, height);
     // Both pictures are made at the preview's size; how much of each the
     // sphere covers is reported beside the times.
-    if (!bench::Agree(state, width > 0 && height > 0 && ours >= 0 && reference >= 0, "no preview image"))
+    if (!bench::Agree(state, width > 0 && height > 0 && ours > 0 && reference > 0,
+                      "both pictures show the sphere"))
         return;
     state.counters["ours_covered"] = ours;
     state.counters["ref_covered"] = reference;

@@ -163,6 +163,8 @@ kelRenderMaterialDlgC::~kelRenderMaterialDlgC() {
 
 void kelRenderMaterialDlgC::BuildControls() {
     world_ = std::make_unique<RenderWorld>(RenderWorld::Kind::preview);
+    inputSet_ = std::make_unique<dlg_NoFieldsSet>(this);
+    AddInputSet(inputSet_.get(), true);
     image_ = std::make_unique<RenderImage>(RenderImage::RenderImageFromRect(
         RenderRect{MATDLG_PREVIEW_LEFT, MATDLG_PREVIEW_TOP, static_cast<int16_t>(MATDLG_PREVIEW_RIGHT - 1),
                    static_cast<int16_t>(MATDLG_PREVIEW_BOTTOM - 1)}));
@@ -481,6 +483,7 @@ void kelRenderMaterialDlgC::CreateArgumentPage(const char* name, int32_t type) {
     if (page_ != nullptr)
         page_->Deactivate();
     page_ = nullptr;
+    SetActiveInputSet(inputSet_.get());
     if (name == nullptr || *name == '\0') {
         arguments_->ResetContent();
         arguments_->AddString(Text(mattext::kNoArgument).c_str());

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "modeling/dialogs/no_fields_set.h"
 #include "modeling/dialogs/render/material/sharg_pages.h"
 #include "modeling/dialogs/render/material/sharg_shader_pages.h"
 #include "modeling/dialogs/render/material/sharg_triple_pages.h"
@@ -82,6 +83,8 @@ class kelRenderMaterialDlgC : public kelDialog {
     kelShader* EditedShader() const { return editedShader_.get(); }
     const RenderImage* PreviewImage() const { return image_.get(); }
     UpdateTimer& Countdown() { return timer_; }
+    // The dialog's own input set, without fields.
+    kelInputSet* OwnInputSet() const { return inputSet_.get(); }
     // The number of preview renders made so far.
     int32_t PreviewCount() const { return previews_; }
     std::string HelpText();
@@ -122,6 +125,9 @@ class kelRenderMaterialDlgC : public kelDialog {
     std::unique_ptr<kelShader> editedShader_;
     int16_t dirty_ = 0;
     std::unique_ptr<RenderWorld> world_;
+    // The dialog's own input set, active while no argument page takes typed
+    // or picked values.
+    std::unique_ptr<dlg_NoFieldsSet> inputSet_;
     std::unique_ptr<RenderImage> image_;
     kelDropDownControl* classes_ = nullptr;
     kelListControl* shaders_ = nullptr;

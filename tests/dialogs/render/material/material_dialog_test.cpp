@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/dialogs/render/material/material_texts.h"
+#include "modeling/inputsets/inputsets.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshader.h"
 #include "tests/dialogs/render/material/material_dialog_fixture.h"
@@ -92,7 +93,8 @@ TEST_F(MaterialDialog, EachArgumentGetsThePageOfItsTypeAndRange) {
     const Case cases[] = {
         {"count", "Int", 0},     {"flag", "Boolean", 0},   {"ranged", "Boolean", 0}, {"box", "none", 1},
         {"corners", "Point", 0}, {"names", "Enum", 0},     {"tint", "Color", 0},     {"bare", "Color", 0},
-        {"sub", "Shader", 0},    {"picture", "String", 0}, {"length", "Float", 0},
+        {"sub", "Shader", 0},    {"picture", "String", 0}, {"length", "Float", 0},   {"spot", "Point", 0},
+        {"aim", "Vector", 0},
     };
     for (const Case& c : cases) {
         const int before = beep_.beeps;
@@ -178,6 +180,60 @@ TEST_F(MaterialDialog, ALengthShowsInTheDocumentsUnitAndEnumerationTextsAreCut) 
     EXPECT_LE(help.size(), 255u + IString_Text(mattext::kRange).size() + 2);
     EXPECT_EQ(Items(*d, SHARG_ENUM).size(), 12u);
     EXPECT_EQ(Selected(*d, SHARG_ENUM), "A rather long value name number 1");
+}
+
+// The point and vector rows are the dialog's input sets while their page
+// shows an argument: a point set and a direction set, each taking the dialog's
+// active set over and handing it back when another page is chosen; values
+// put into a set reach the argument.
+TEST_F(MaterialDialog, PointAndVectorRowsAreTheDialogsInputSets) {
+    auto d = OpenProbe();
+    EXPECT_EQ(d->CurrentInputSet(), d->OwnInputSet());
+    struct Case {
+        const char* argument;
+        int32_t firstField;
+        bool direction;
+    };
+    for (const Case& c : {Case{"spot", SHARG_POINT_X, false}, Case{"aim", SHARG_VECTOR_X, true}}) {
+        SCOPED_TRACE(c.argument);
+        Argument(*d, c.argument);
+        auto* page = dynamic_cast<TripleCtlPage*>(d->CurrentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->InputSetInUse(0));
+        kelInputSetBase* set = page->InputSet(0);
+        EXPECT_EQ(d->CurrentInputSet(), set);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_TRUE(set->OwnsControlId(c.firstField + axis * 2));
+        Pt3D shown;
+        if (c.direction) {
+            auto* vector = dynamic_cast<kelInputSetVector*>(set);
+            ASSERT_NE(vector, nullptr);
+            ASSERT_TRUE(vector->GetVector(&shown.x, &shown.y, &shown.z));
+            EXPECT_EQ(shown, Pt3D(0, 0, 1));
+            vector->SetVector(Pt3D(0, 1, 0), true);
+            Pt3D stored;
+            ASSERT_TRUE(d->EditedShader()->GetArgVector("aim", &stored));
+            EXPECT_EQ(stored, Pt3D(0, 1, 0));
+        } else {
+            auto* point = dynamic_cast<kelInputSetXYZ*>(set);
+            ASSERT_NE(point, nullptr);
+            ASSERT_TRUE(point->GetXYZ(&shown.x, &shown.y, &shown.z));
+            Pt3D display;
+            UNIT_PointToDisplay(&display, Pt3D(1, 2, 3), UNIT_DOCUMENT);
+            EXPECT_NEAR(shown.x, display.x, 1e-9);
+            EXPECT_NEAR(shown.z, display.z, 1e-9);
+            point->SetXYZ(Pt3D(display.z, display.y, display.x), true);
+            Pt3D stored;
+            ASSERT_TRUE(d->EditedShader()->GetArgPoint("spot", &stored));
+            EXPECT_NEAR(stored.x, 3, 1e-5);
+            EXPECT_NEAR(stored.z, 1, 1e-5);
+        }
+        EXPECT_TRUE(d->IsPreviewDirty()) << "the set's values are an edit";
+        // Another page takes the set out of use and gives the dialog its own.
+        Argument(*d, "count");
+        EXPECT_FALSE(page->InputSetInUse(0));
+        EXPECT_EQ(d->CurrentInputSet(), d->OwnInputSet());
+    }
 }
 
 // ---- The colour page ----
