@@ -733,8 +733,17 @@ void kelRenderMaterialDlgC::RenderPreview() {
         world_->SetForeground(kelShaderForeground());
         if (editedShader_ != nullptr && class_ == 6)
             world_->SetForeground(*editedShader_);
-        IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, 8), false);
-        if (world_->LoadLights(ini, "PreviewLights", false) <= 0) {
+        // Every preview reads the same lights: the file is parsed once and
+        // again only when its path or its time stamp changes.
+        const std::string path = FILE_GetFilePath(FOLDERID_ENVIRON, 8);
+        std::error_code error;
+        const std::filesystem::file_time_type stamp = std::filesystem::last_write_time(path, error);
+        if (!lightsFile_ || path != lightsPath_ || stamp != lightsStamp_) {
+            lightsFile_ = std::make_unique<IniFile>(path, false);
+            lightsPath_ = path;
+            lightsStamp_ = stamp;
+        }
+        if (world_->LoadLights(*lightsFile_, "PreviewLights", false) <= 0) {
             const Pt3D white(1, 1, 1);
             world_->AddDistantLight(0.4, white, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0));
             world_->AddDistantLight(0.4, white, Pt3D(0.5, 9, 9), Pt3D(0, 0, 0));

@@ -21,9 +21,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "modeling/base/iniutils.h"
 #include "modeling/dialogs/no_fields_set.h"
 #include "modeling/dialogs/render/material/sharg_pages.h"
 #include "modeling/dialogs/render/material/sharg_shader_pages.h"
@@ -128,6 +130,10 @@ class kelRenderMaterialDlgC : public kelDialog {
     // The dialog's own input set, active while no argument page takes typed
     // or picked values.
     std::unique_ptr<dlg_NoFieldsSet> inputSet_;
+    // The preview lights' settings file, read again only when it changed.
+    std::unique_ptr<IniFile> lightsFile_;
+    std::string lightsPath_;
+    std::filesystem::file_time_type lightsStamp_{};
     std::unique_ptr<RenderImage> image_;
     kelDropDownControl* classes_ = nullptr;
     kelListControl* shaders_ = nullptr;
