@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bench/ours_vs_reference.h"
@@ -180,16 +181,22 @@ void PreviewAgainstKit(benchmark::State& state) {
     preview.dialog.RenderPreview();
     const int ours = image ? Covered(*image) : 0;
     const int width = image ? image->GetWidth() : 0, height = image ? image->GetHeight() : 0;
-    const int reference = RenderStraight(preview.material, width, height);
+    // The kit is given the material as a render's scene gives it: the
+    // world's copy, whose transparency colour carries the kit's meaning.
+    RenderWorld scratch(RenderWorld::Kind::preview);
+    const kelRenderMaterial& straight =
+        *scratch.KeepMaterial(std::make_unique<kelRenderMaterial>(preview.material));
+    const int reference = RenderStraight(straight, width, height);
     // Both pictures are made at the preview's size; how much of each the
     // sphere covers is reported beside the times.
-    if (!bench::Agree(state, width > 0 && height > 0 && ours >= 0 && reference >= 0, "no preview image"))
+    if (!bench::Agree(state, width > 0 && height > 0 && ours > 0 && reference > 0,
+                      "both pictures show the sphere"))
         return;
     state.counters["ours_covered"] = ours;
     state.counters["ref_covered"] = reference;
     const bench::Totals totals = bench::Interleaved(
         state, [&] { return bench::TimeOf([&] { preview.dialog.RenderPreview(); }); },
-        [&] { return bench::TimeOf([&] { RenderStraight(preview.material, width, height); }); });
+        [&] { return bench::TimeOf([&] { RenderStraight(straight, width, height); }); });
     bench::ReportRatio(state, totals.ours, totals.reference);
     state.counters["width"] = width;
     state.counters["height"] = height;

@@ -163,6 +163,8 @@ kelRenderMaterialDlgC::~kelRenderMaterialDlgC() {
 
 void kelRenderMaterialDlgC::BuildControls() {
     world_ = std::make_unique<RenderWorld>(RenderWorld::Kind::preview);
+    inputSet_ = std::make_unique<dlg_NoFieldsSet>(this);
+    AddInputSet(inputSet_.get(), true);
     image_ = std::make_unique<RenderImage>(RenderImage::RenderImageFromRect(
         RenderRect{MATDLG_PREVIEW_LEFT, MATDLG_PREVIEW_TOP, static_cast<int16_t>(MATDLG_PREVIEW_RIGHT - 1),
                    static_cast<int16_t>(MATDLG_PREVIEW_BOTTOM - 1)}));
@@ -481,6 +483,7 @@ void kelRenderMaterialDlgC::CreateArgumentPage(const char* name, int32_t type) {
     if (page_ != nullptr)
         page_->Deactivate();
     page_ = nullptr;
+    SetActiveInputSet(inputSet_.get());
     if (name == nullptr || *name == '\0') {
         arguments_->ResetContent();
         arguments_->AddString(Text(mattext::kNoArgument).c_str());
@@ -650,6 +653,11 @@ bool kelRenderMaterialDlgC::BuildPreviewScene(kelRenderMaterial* material) {
     double field = 1.6;
     if (material != nullptr)
         material->ApplyDecal(nullptr);
+    // The shapes wear the world's copy of the material, made as a model
+    // render makes its scene's copies: the copy carries the kit's meaning of
+    // the transparency colour, so an opaque material does not render clear.
+    if (material != nullptr && shape != Text(mattext::kEntity))
+        material = world_->KeepMaterial(std::make_unique<kelRenderMaterial>(*material));
     const RenderPrimitiveFlags flags;
     bool built = false;
     if (shape == Text(mattext::kCone)) {
@@ -725,8 +733,17 @@ void kelRenderMaterialDlgC::RenderPreview() {
         world_->SetForeground(kelShaderForeground());
         if (editedShader_ != nullptr && class_ == 6)
             world_->SetForeground(*editedShader_);
-        IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, 8), false);
-        if (world_->LoadLights(ini, "PreviewLights", false) <= 0) {
+        // Every preview reads the same lights: the file is parsed once and
+        // again only when its path or its time stamp changes.
+        const std::string path = FILE_GetFilePath(FOLDERID_ENVIRON, 8);
+        std::error_code error;
+        const std::filesystem::file_time_type stamp = std::filesystem::last_write_time(path, error);
+        if (!lightsFile_ || path != lightsPath_ || stamp != lightsStamp_) {
+            lightsFile_ = std::make_unique<IniFile>(path, false);
+            lightsPath_ = path;
+            lightsStamp_ = stamp;
+        }
+        if (world_->LoadLights(*lightsFile_, "PreviewLights", false) <= 0) {
             const Pt3D white(1, 1, 1);
             world_->AddDistantLight(0.4, white, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0));
             world_->AddDistantLight(0.4, white, Pt3D(0.5, 9, 9), Pt3D(0, 0, 0));

@@ -21,9 +21,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "modeling/base/iniutils.h"
+#include "modeling/dialogs/no_fields_set.h"
 #include "modeling/dialogs/render/material/sharg_pages.h"
 #include "modeling/dialogs/render/material/sharg_shader_pages.h"
 #include "modeling/dialogs/render/material/sharg_triple_pages.h"
@@ -82,6 +85,8 @@ class kelRenderMaterialDlgC : public kelDialog {
     kelShader* EditedShader() const { return editedShader_.get(); }
     const RenderImage* PreviewImage() const { return image_.get(); }
     UpdateTimer& Countdown() { return timer_; }
+    // The dialog's own input set, without fields.
+    kelInputSet* OwnInputSet() const { return inputSet_.get(); }
     // The number of preview renders made so far.
     int32_t PreviewCount() const { return previews_; }
     std::string HelpText();
@@ -122,6 +127,13 @@ class kelRenderMaterialDlgC : public kelDialog {
     std::unique_ptr<kelShader> editedShader_;
     int16_t dirty_ = 0;
     std::unique_ptr<RenderWorld> world_;
+    // The dialog's own input set, active while no argument page takes typed
+    // or picked values.
+    std::unique_ptr<dlg_NoFieldsSet> inputSet_;
+    // The preview lights' settings file, read again only when it changed.
+    std::unique_ptr<IniFile> lightsFile_;
+    std::string lightsPath_;
+    std::filesystem::file_time_type lightsStamp_{};
     std::unique_ptr<RenderImage> image_;
     kelDropDownControl* classes_ = nullptr;
     kelListControl* shaders_ = nullptr;

@@ -9,6 +9,7 @@
 #include "modeling/dialogs/render/material/material_texts.h"
 #include "modeling/dialogs/render/material/rendermaterialdlg.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/inputsets/inputsets.h"
 #include "modeling/photorender/kelshader.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/edit.h"
@@ -248,8 +249,9 @@ void ColorCtlPage::Apply() {
 // ---- Point, vector, bounds ----
 
 TripleCtlPage::TripleCtlPage(kelRenderMaterialDlgC& owner, int32_t pageId, const char* title, uint32_t flags,
-                             int32_t firstField, const std::array<uint32_t, 3>& labels, int corners)
-    : ShArgCtlPage(owner, pageId, title, flags), corners_(corners) {
+                             int32_t firstField, const std::array<uint32_t, 3>& labels, int corners,
+                             bool direction)
+    : ShArgCtlPage(owner, pageId, title, flags), corners_(corners), direction_(direction) {
     for (int corner = 0; corner < corners; ++corner) {
         for (int axis = 0; axis < 3; ++axis) {
             const int32_t id = firstField + (corner * 3 + axis) * 2;
@@ -259,13 +261,38 @@ TripleCtlPage::TripleCtlPage(kelRenderMaterialDlgC& owner, int32_t pageId, const
             fields_[corner * 3 + axis] =
                 Add(new kelFloatControl(&owner, id, 0, 0.0, kelRect(348, top, kRight, I16(top + 21))));
         }
+        // The corner's label and field pairs, without a title control; the
+        // set joins the dialog's sets without becoming active.
+        const int32_t first = firstField + corner * 6;
+        const auto pair = [first](int axis) {
+            return kelInputPairIds{first + axis * 2 - 1, first + axis * 2};
+        };
+        if (direction)
+            sets_[corner] = std::make_unique<kelInputSetVector>(&owner, 0, 0, pair(0), pair(1), pair(2));
+        else
+            sets_[corner] = std::make_unique<kelInputSetXYZ>(&owner, 0, 0, pair(0), pair(1), pair(2));
+        owner.AddInputSet(sets_[corner].get(), false);
     }
 }
 
+TripleCtlPage::~TripleCtlPage() = default;
+
 void TripleCtlPage::ShowPoint(int corner, const Pt3D& point) {
-    Field(corner, 0)->SetValue(point.x);
-    Field(corner, 1)->SetValue(point.y);
-    Field(corner, 2)->SetValue(point.z);
+    if (direction_)
+        static_cast<kelInputSetVector*>(sets_[corner].get())->SetVector(point, true);
+    else
+        static_cast<kelInputSetXYZ*>(sets_[corner].get())->SetXYZ(point, true);
+}
+
+void TripleCtlPage::UseInputSets(bool inUse) {
+    for (int corner = 0; corner < corners_; ++corner) {
+        inUse_[corner] = inUse;
+        // A set going out of use hands the dialog back its own set.
+        if (!inUse && sets_[corner] && owner_.CurrentInputSet() == sets_[corner].get())
+            owner_.SetActiveInputSet(owner_.OwnInputSet());
+    }
+    if (inUse && sets_[0])
+        owner_.SetActiveInputSet(sets_[0].get());
 }
 
 void TripleCtlPage::ReadPoint(int corner, Pt3D* point) const {
@@ -302,10 +329,12 @@ bool TripleCtlPage::OwnsField(int32_t controlId) const {
 }
 
 PointCtlPage::PointCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
-    : TripleCtlPage(owner, 4, "Point", flags, SHARG_POINT_X, {mattext::kX, mattext::kY, mattext::kZ}, 1) {}
+    : TripleCtlPage(owner, 4, "Point", flags, SHARG_POINT_X, {mattext::kX, mattext::kY, mattext::kZ}, 1,
+                    false) {}
 
 void PointCtlPage::Activate(bool active, bool setFocus) {
     ShArgCtlPage::Activate(active, setFocus);
+    UseInputSets(false);
     if (ArgType() != KIT_POINT || !Shader()->HasArgConstraint(ArgName().c_str(), false))
         return;
     ShowRange(true);
@@ -314,12 +343,14 @@ void PointCtlPage::Activate(bool active, bool setFocus) {
         value = Pt3D(0, 0, 0);
     UNIT_PointToDisplay(&point_, value, UNIT_DOCUMENT);
     ShowPoint(0, point_);
+    UseInputSets(true);
 }
 
 void PointCtlPage::HandleControlEvent(int32_t controlId, kelEvent* event) {
+    // A change the program makes counts too: a point picked through the
+    // input set reaches the argument.
     if (OwnsField(controlId) && event->code == KEL_EDIT_TEXTCHANGE) {
-        if (!Field(0, 0)->IsSettingText() && !Field(0, 1)->IsSettingText() && !Field(0, 2)->IsSettingText())
-            Apply();
+        Apply();
         event->result = 1;
     }
 }
@@ -335,23 +366,26 @@ void PointCtlPage::Apply() {
 }
 
 VectorCtlPage::VectorCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
-    : TripleCtlPage(owner, 5, "Vector", flags, SHARG_VECTOR_X, {mattext::kDX, mattext::kDY, mattext::kDZ},
-                    1) {}
+    : TripleCtlPage(owner, 5, "Vector", flags, SHARG_VECTOR_X, {mattext::kDX, mattext::kDY, mattext::kDZ}, 1,
+                    true) {}
 
 void VectorCtlPage::Activate(bool active, bool setFocus) {
     ShArgCtlPage::Activate(active, setFocus);
+    UseInputSets(false);
     if (ArgType() != KIT_VECTOR || !Shader()->HasArgConstraint(ArgName().c_str(), false))
         return;
     ShowRange(false);
     if (!Shader()->GetArgVector(ArgName().c_str(), &vector_))
         vector_ = Pt3D(0, 0, 1);
     ShowPoint(0, vector_);
+    UseInputSets(true);
 }
 
 void VectorCtlPage::HandleControlEvent(int32_t controlId, kelEvent* event) {
+    // A change the program makes counts too: a point picked through the
+    // input set reaches the argument.
     if (OwnsField(controlId) && event->code == KEL_EDIT_TEXTCHANGE) {
-        if (!Field(0, 0)->IsSettingText() && !Field(0, 1)->IsSettingText() && !Field(0, 2)->IsSettingText())
-            Apply();
+        Apply();
         event->result = 1;
     }
 }
@@ -365,11 +399,12 @@ void VectorCtlPage::Apply() {
 }
 
 BoundsCtlPage::BoundsCtlPage(kelRenderMaterialDlgC& owner, uint32_t flags)
-    : TripleCtlPage(owner, 4, "Point", flags, SHARG_BOUNDS_FIRST, {mattext::kX, mattext::kY, mattext::kZ},
-                    2) {}
+    : TripleCtlPage(owner, 4, "Point", flags, SHARG_BOUNDS_FIRST, {mattext::kX, mattext::kY, mattext::kZ}, 2,
+                    false) {}
 
 void BoundsCtlPage::Activate(bool active, bool setFocus) {
     ShArgCtlPage::Activate(active, setFocus);
+    UseInputSets(false);
     if (ArgType() != KIT_BOUNDS)
         return;
     if (Shader()->HasArgConstraint(ArgName().c_str(), false))
@@ -378,6 +413,7 @@ void BoundsCtlPage::Activate(bool active, bool setFocus) {
         first_ = second_ = Pt3D(0, 0, 0);
     ShowPoint(0, first_);
     ShowPoint(1, second_);
+    UseInputSets(true);
 }
 
 void BoundsCtlPage::HandleControlEvent(int32_t controlId, kelEvent* event) {

@@ -8,11 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "modeling/appstate/pen.h"
 #include "modeling/dialogs/render/material/sharg_pages.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/rect/kelrect.h"
+
+class kelInputSetBase;
 
 class ColorCtlPage : public ShArgCtlPage {
   public:
@@ -43,16 +46,29 @@ class ColorCtlPage : public ShArgCtlPage {
     std::array<int16_t, 3> setBySlider_{};
 };
 
-// The point, vector and bounds pages: rows of decimal fields.
+// The point, vector and bounds pages: rows of decimal fields, each corner's
+// three rows a numeric input set of the dialog (a point set, or a direction
+// set for the vector page), so that typed and picked values reach them the
+// way they reach the program's other dialogs.
 class TripleCtlPage : public ShArgCtlPage {
   public:
     // firstField: the id of the first field; the rows are label, field pairs
     // with ids counting on from firstField - 1.
     TripleCtlPage(kelRenderMaterialDlgC& owner, int32_t pageId, const char* title, uint32_t flags,
-                  int32_t firstField, const std::array<uint32_t, 3>& labels, int corners);
+                  int32_t firstField, const std::array<uint32_t, 3>& labels, int corners, bool direction);
+    ~TripleCtlPage() override;
+
+    // The corner's input set and whether it is in use (only while the page
+    // shows an argument of its type).
+    kelInputSetBase* InputSet(int corner) const { return sets_[corner].get(); }
+    bool InputSetInUse(int corner) const { return inUse_[corner]; }
 
   protected:
+    // The corner's set shows the point in its fields.
     void ShowPoint(int corner, const Pt3D& point);
+    // Marks every set in use or out of use; in use, the first corner's set
+    // becomes the dialog's active input set.
+    void UseInputSets(bool inUse);
     // The fields of a corner into point; a field without a number keeps the coordinate.
     void ReadPoint(int corner, Pt3D* point) const;
     // The range text of "[x, y, z]" ends into the help line.
@@ -62,7 +78,10 @@ class TripleCtlPage : public ShArgCtlPage {
 
   private:
     std::array<kelFloatControl*, 6> fields_{};
+    std::array<std::unique_ptr<kelInputSetBase>, 2> sets_;
+    std::array<bool, 2> inUse_{};
     int corners_;
+    bool direction_;
 };
 
 class PointCtlPage : public TripleCtlPage {

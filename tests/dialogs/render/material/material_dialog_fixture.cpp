@@ -67,6 +67,12 @@ void RegisterProbeShader() {
         box->set4 = ComponentRanges(-10.0f, 10.0f);
         p->args.push_back(std::move(box));
         p->args.push_back(Arg("corners", KIT_BOUNDS));
+        auto spot = Triple("spot", KIT_POINT, 1, 2, 3);
+        spot->set4 = ComponentRanges(-100.0f, 100.0f);
+        p->args.push_back(std::move(spot));
+        auto aim = Triple("aim", KIT_VECTOR, 0, 0, 1);
+        aim->set4 = ComponentRanges(-1.0f, 1.0f);
+        p->args.push_back(std::move(aim));
         p->args.push_back(Enum("names", 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         auto tint = Color("tint", 1.0f, 1.0f, 1.0f);
         tint->set4 = ComponentRanges(0.0f, 1.0f);

@@ -8,6 +8,7 @@
 //   length  SFLOAT 0..100 (1.0), a length
 //   flag    BOOLEAN                ranged  BOOLEAN with a list
 //   box     BOUNDS with a range    corners BOUNDS without one
+//   spot    POINT -100..100 (1, 2, 3)  aim VECTOR -1..1 (0, 0, 1)
 //   names   ENUM 1..12 with long value names
 //   tint    COLOR 0..1             bare    COLOR without a range (0.2, 0.4, 0.6)
 //   sub     SHADER of class 1      picture STRING, an image file

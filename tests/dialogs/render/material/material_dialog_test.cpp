@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
@@ -18,6 +19,7 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/dialogs/render/material/material_texts.h"
+#include "modeling/inputsets/inputsets.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/kelshader.h"
 #include "tests/dialogs/render/material/material_dialog_fixture.h"
@@ -91,7 +93,8 @@ TEST_F(MaterialDialog, EachArgumentGetsThePageOfItsTypeAndRange) {
     const Case cases[] = {
         {"count", "Int", 0},     {"flag", "Boolean", 0},   {"ranged", "Boolean", 0}, {"box", "none", 1},
         {"corners", "Point", 0}, {"names", "Enum", 0},     {"tint", "Color", 0},     {"bare", "Color", 0},
-        {"sub", "Shader", 0},    {"picture", "String", 0}, {"length", "Float", 0},
+        {"sub", "Shader", 0},    {"picture", "String", 0}, {"length", "Float", 0},   {"spot", "Point", 0},
+        {"aim", "Vector", 0},
     };
     for (const Case& c : cases) {
         const int before = beep_.beeps;
@@ -177,6 +180,60 @@ TEST_F(MaterialDialog, ALengthShowsInTheDocumentsUnitAndEnumerationTextsAreCut) 
     EXPECT_LE(help.size(), 255u + IString_Text(mattext::kRange).size() + 2);
     EXPECT_EQ(Items(*d, SHARG_ENUM).size(), 12u);
     EXPECT_EQ(Selected(*d, SHARG_ENUM), "A rather long value name number 1");
+}
+
+// The point and vector rows are the dialog's input sets while their page
+// shows an argument: a point set and a direction set, each taking the dialog's
+// active set over and handing it back when another page is chosen; values
+// put into a set reach the argument.
+TEST_F(MaterialDialog, PointAndVectorRowsAreTheDialogsInputSets) {
+    auto d = OpenProbe();
+    EXPECT_EQ(d->CurrentInputSet(), d->OwnInputSet());
+    struct Case {
+        const char* argument;
+        int32_t firstField;
+        bool direction;
+    };
+    for (const Case& c : {Case{"spot", SHARG_POINT_X, false}, Case{"aim", SHARG_VECTOR_X, true}}) {
+        SCOPED_TRACE(c.argument);
+        Argument(*d, c.argument);
+        auto* page = dynamic_cast<TripleCtlPage*>(d->CurrentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->InputSetInUse(0));
+        kelInputSetBase* set = page->InputSet(0);
+        EXPECT_EQ(d->CurrentInputSet(), set);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_TRUE(set->OwnsControlId(c.firstField + axis * 2));
+        Pt3D shown;
+        if (c.direction) {
+            auto* vector = dynamic_cast<kelInputSetVector*>(set);
+            ASSERT_NE(vector, nullptr);
+            ASSERT_TRUE(vector->GetVector(&shown.x, &shown.y, &shown.z));
+            EXPECT_EQ(shown, Pt3D(0, 0, 1));
+            vector->SetVector(Pt3D(0, 1, 0), true);
+            Pt3D stored;
+            ASSERT_TRUE(d->EditedShader()->GetArgVector("aim", &stored));
+            EXPECT_EQ(stored, Pt3D(0, 1, 0));
+        } else {
+            auto* point = dynamic_cast<kelInputSetXYZ*>(set);
+            ASSERT_NE(point, nullptr);
+            ASSERT_TRUE(point->GetXYZ(&shown.x, &shown.y, &shown.z));
+            Pt3D display;
+            UNIT_PointToDisplay(&display, Pt3D(1, 2, 3), UNIT_DOCUMENT);
+            EXPECT_NEAR(shown.x, display.x, 1e-9);
+            EXPECT_NEAR(shown.z, display.z, 1e-9);
+            point->SetXYZ(Pt3D(display.z, display.y, display.x), true);
+            Pt3D stored;
+            ASSERT_TRUE(d->EditedShader()->GetArgPoint("spot", &stored));
+            EXPECT_NEAR(stored.x, 3, 1e-5);
+            EXPECT_NEAR(stored.z, 1, 1e-5);
+        }
+        EXPECT_TRUE(d->IsPreviewDirty()) << "the set's values are an edit";
+        // Another page takes the set out of use and gives the dialog its own.
+        Argument(*d, "count");
+        EXPECT_FALSE(page->InputSetInUse(0));
+        EXPECT_EQ(d->CurrentInputSet(), d->OwnInputSet());
+    }
 }
 
 // ---- The colour page ----
@@ -381,6 +438,44 @@ TEST_F(MaterialDialog, ThePreviewCountsDownOnceAfterChangesAndLeavesTheMaterialA
     ASSERT_TRUE(material.ColorShader()->GetArgColor("colour", &kept));
     EXPECT_EQ(kept.green, 220);
     EXPECT_EQ(material.PreviewSettings().GetShape(), IString_Text(mattext::kCone));
+}
+
+// The sphere in each quality of the list: a lit sphere, its pixels running
+// from the lit side to the shaded side, not one flat disc of colour.
+TEST_F(MaterialDialog, ThePreviewSphereIsShadedInEveryQuality) {
+    kelRenderMaterial material("");
+    material.SetUseEntityColor(0);
+    ASSERT_NE(material.ColorShader(), nullptr);
+    material.ColorShader()->SetArgColor("colour", Color8(200, 200, 200));
+    kelRenderMaterialDlgC d(&material, nullptr, nullptr, 0, kFlags);
+    Start(d);
+    ChooseText(d, MATDLG_SHAPE, IString_Text(mattext::kSphere));
+    for (const int32_t mode : {1, 3, 4, 5, 6}) {
+        SCOPED_TRACE(mode);
+        ChooseIndex(d, MATDLG_QUALITY, mode - 1);
+        d.Countdown().Stop();
+        d.RenderPreview();
+        const RenderImage* image = d.PreviewImage();
+        ASSERT_NE(image, nullptr);
+        Color8 corner, p;
+        ASSERT_TRUE(image->GetPixel(0, 0, &corner));
+        int covered = 0, darkest = 3 * 255, brightest = 0;
+        std::set<uint32_t> colours;
+        for (int y = 0; y < image->GetHeight(); ++y)
+            for (int x = 0; x < image->GetWidth(); ++x) {
+                if (!image->GetPixel(x, y, &p) || !p.NotEqual(corner))
+                    continue;
+                ++covered;
+                const int sum = p.red + p.green + p.blue;
+                darkest = std::min(darkest, sum);
+                brightest = std::max(brightest, sum);
+                colours.insert(static_cast<uint32_t>(p.red) << 16 | static_cast<uint32_t>(p.green) << 8 |
+                               p.blue);
+            }
+        EXPECT_GT(covered, image->GetWidth() * image->GetHeight() / 8) << "the sphere fills the preview";
+        EXPECT_GT(colours.size(), 20u) << "a shaded sphere, not one colour";
+        EXPECT_GT(brightest - darkest, 3 * 60) << "lit and shaded sides differ";
+    }
 }
 
 }  // namespace
