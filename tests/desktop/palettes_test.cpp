@@ -346,7 +346,7 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
         const auto isToolWindow = [](const std::string& n) {
             static const std::set<std::string> kToolWindows = {
                 "Edit Object", "Design Explorer", "Bill of Materials", "Selection Mask",
-                "Equations",   "Cross Hatch",     "Snap Filters"};
+                "Equations",   "Cross Hatch",     "Snap Filters",      "Render Library"};
             return kToolWindows.count(n) != 0;
         };
         for (const WindowInfo& other : shown)
