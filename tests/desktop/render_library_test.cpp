@@ -1,7 +1,8 @@
 // The Render Library window and the render dialogs around it on the desktop,
 // as a user meets them: Window > Render Library shows the window with a red
 // material of the user's in its grid; the material's cell is dragged with the
-// mouse onto a block drawn in the drawing window; the decals' New item of the
+// mouse onto a block drawn in the drawing window, and Render > Smooth Shaded
+// afterwards shows the block in the material's red; the decals' New item of the
 // grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
 // Render > Environment Map (its Add to Library prompt answered) each open
 // their dialog, closed with OK by clicks.
@@ -22,6 +23,12 @@ constexpr size_t kViewMenu = 3;
 constexpr size_t kRenderMenu = 10;
 constexpr size_t kEnvironmentMapRow = 16;
 constexpr size_t kRenderLibraryRow = 12;
+constexpr size_t kSmoothShadedRow = 3;
+
+// A pixel of the red material as a render shows it.
+bool Red(QRgb p) {
+    return qRed(p) > 120 && qGreen(p) < 80 && qBlue(p) < 80;
+}
 
 class DesktopRenderLibrary : public DesktopTest {
   protected:
@@ -49,12 +56,14 @@ class DesktopRenderLibrary : public DesktopTest {
         picture.fill(qRgb(40, 90, 200));
         picture.save(QString::fromStdString(folder + "/Desk.bmp"), "BMP");
     }
-    // A red material among the user's library materials.
+    // A red material among the user's library materials, in its own colour
+    // whatever the colour of the entity it goes on.
     void UserMaterial() {
         const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Materials";
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/TestRed.tsm")
-            << "[Material]\nCategory=Test\nName=Red\n[Color]\nClass=Color\nType=plain\ncolour=255,0,0\n";
+            << "[Material]\nCategory=Test\nName=Red\n[Color]\nClass=Color\nType=plain\nUseEntityColor=FALSE\n"
+            << "colour=255,0,0\n";
     }
 };
 
@@ -106,6 +115,19 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     // The cell showed the library's one material.
     const QImage cells = desktop_->Capture(library.rect);
     EXPECT_EQ(qGray(cells.pixel(45 - 34, 45)), 0) << "the material's cell has no frame";
+
+    // A render afterwards shows the block's top face in the material's red.
+    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded is missing";
+    desktop_->Settle(3000);
+    const QImage rendered = Still();
+    KeepPicture(rendered, "render-library-rendered.png");
+    const Rect face{cx + 30, cy - 75, 100, 50};
+    int red = 0, all = 0;
+    for (int y = face.y; y < face.y + face.h; y += 2)
+        for (int x = face.x; x < face.x + face.w; x += 2, ++all)
+            red += Red(rendered.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(red, all / 2) << "the block's face is not in the dropped material's colour (" << red << " of " << all
+                            << " pixels red)";
 
     // The decals (the second library): the grid's menu offers New, which
     // opens the Decal dialog; Cancel closes it.
