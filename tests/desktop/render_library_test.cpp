@@ -126,8 +126,8 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     for (int y = face.y; y < face.y + face.h; y += 2)
         for (int x = face.x; x < face.x + face.w; x += 2, ++all)
             red += Red(rendered.pixel(x, y)) ? 1 : 0;
-    EXPECT_GT(red, all / 2) << "the block's face is not in the dropped material's colour (" << red << " of " << all
-                            << " pixels red)";
+    EXPECT_GT(red, all / 2) << "the block's face is not in the dropped material's colour (" << red << " of "
+                            << all << " pixels red)";
 
     // The decals (the second library): the grid's menu offers New, which
     // opens the Decal dialog; Cancel closes it.

@@ -43,8 +43,7 @@ std::string DefaultPresetName() {
 
 // Reads the world's options from one preset section through the presets' key
 // table, so a key the section leaves out reads as it does in the render
-// settings window (the use-materials flag apart: the world's is on unless a
-// preset says otherwise); the ambient colour stays when the section gives none.
+// settings window; the ambient colour stays when the section gives none.
 void ReadWorldPreset(IniFile& ini, const std::string& section, RenderWorld::RenderOptions* o,
                      int16_t* featureFollow, int16_t* useMaterials) {
     RenderPresetValues v;
@@ -75,10 +74,7 @@ void ReadWorldPreset(IniFile& ini, const std::string& section, RenderWorld::Rend
     o->overrideGlobalBounces = v.override_global_bounces;
     o->maxReflections = v.max_reflections;
     o->maxRefractions = v.max_refractions;
-    // The world renders the objects' materials unless the preset turns them
-    // off: a presets file lost, or a section without the key, must not show
-    // every entity in its plain colour after a material was applied.
-    *useMaterials = ini.GetBool(section.c_str(), "use_materials_for_rendering", true) ? 1 : 0;
+    *useMaterials = v.use_materials_for_rendering;
 }
 
 const char* const kModeSections[] = {
