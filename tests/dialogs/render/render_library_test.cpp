@@ -20,6 +20,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/render/LightSourceProps.h"
 #include "modeling/dialogs/render/envmap/EnvMapDlg.h"
 #include "modeling/dialogs/render/envmap/LwEnvMapSettings.h"
@@ -514,6 +515,42 @@ TEST_F(EnvMapSettingsDialog, TheCentreAndTheSizeAreShownInTheDocumentUnitAndKept
     EXPECT_EQ(record.images[0], longName);
     Push(d, KEL_ID_OK);
     EXPECT_NEAR(record.centre.x, 2.0, 1e-12);
+}
+
+// The model's environment opened, a library item added from it, then Cancel:
+// the library holds the new item and the model is as it was, without the
+// render settings the dialog read it from (it had none).
+TEST_F(EnvMapSettingsDialog, CancelAfterAddToLibraryLeavesTheModelUntouched) {
+    Picture(textures_ + "Sky.bmp", 4, 4);
+    FILE_ClearFolderListCache();
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    ASSERT_EQ(rend_GetModelRenderProps(false), nullptr);
+    int32_t typeIndex = -1, pictureIndex = -1;
+    Script({Look([&](kelDialog* d) {
+                auto* types = dynamic_cast<kelDropDownControl*>(d->FindControl(LWENV_TYPE));
+                auto* pictures = dynamic_cast<kelFilesDropDownControl*>(d->FindControl(LWENV_PICTURE));
+                ASSERT_NE(types, nullptr);
+                ASSERT_NE(pictures, nullptr);
+                typeIndex = 2;  // one picture completes the map
+                Choose(*d, LWENV_TYPE, typeIndex);
+                for (int32_t i = 0; i < pictures->GetCount(); ++i) {
+                    char text[256] = "";
+                    if (pictures->GetItemText(i, text, sizeof text) && std::string(text) == "Sky.bmp")
+                        pictureIndex = i;
+                }
+                Choose(*d, LWENV_PICTURE, pictureIndex);
+            }),
+            Press(LWENV_ADD), Type(ADDMAP_NAME, "Sky"), Press(KEL_ID_OK), Press(KEL_ID_CANCEL)});
+    EXPECT_EQ(envmap_EditModelEnvironment(), 1);
+    ASSERT_GE(pictureIndex, 0) << "the textures list lacks the picture";
+    kelRenderSpecDB* library = renderlib_EnvMapLibrary();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetCount(), 1) << "Add to Library wrote no item";
+    EXPECT_EQ(rend_GetModelRenderProps(false), nullptr) << "Cancel left render settings in the model";
+    EXPECT_EQ(model.Count(), 0);
+    ModelList = saved;
 }
 
 // ---- The environment-map and zebra dialog ----
