@@ -5,7 +5,9 @@
 // afterwards shows the block in the material's red; the decals' New item of the
 // grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
 // Render > Environment Map (its Add to Library prompt answered) each open
-// their dialog, closed with OK by clicks.
+// their dialog, closed with OK by clicks; with a block selected, Information >
+// Display Modes' first row opens the environment-map and zebra dialog, closed
+// with OK by a click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +26,8 @@ constexpr size_t kRenderMenu = 10;
 constexpr size_t kEnvironmentMapRow = 16;
 constexpr size_t kRenderLibraryRow = 12;
 constexpr size_t kSmoothShadedRow = 3;
+constexpr size_t kEditMenu = 1, kSelectAllRow = 6;
+constexpr size_t kInformationMenu = 8, kDisplayModesRow = 14, kEnvironmentZebraRow = 0;
 
 // A pixel of the red material as a render shows it.
 bool Red(QRgb p) {
@@ -200,6 +204,46 @@ TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
     ClickAt(settings, 274.0 / 400, 313.0 / 333);
     EXPECT_TRUE(Closes(settings)) << "OK did not close the environment-map settings";
 
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopRenderLibrary, TheDisplayModesRowOpensTheEnvironmentAndZebraDialogClosedWithOk) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    // The row serves the selected solids: greyed until one is selected, here
+    // by Edit > Select All once the block tool is left for the selection
+    // tool, the Tools palette's first button.
+    WindowInfo tools;
+    const std::vector<Rect> buttons = ToolsButtons(&tools);
+    ASSERT_FALSE(buttons.empty()) << "the Tools palette does not show";
+    desktop_->Move(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(500);
+    desktop_->Click(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(1500);
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    Park();
+    desktop_->Settle(1000);
+    KeepPicture(Still(), "render-zebra-selected.png");
+    WindowInfo dialog;
+    ASSERT_TRUE(Opens(
+        [&] {
+            const WindowInfo modes = OpenMenu(kInformationMenu, {kDisplayModesRow});
+            ASSERT_NE(modes.id, XCB_WINDOW_NONE) << "the Display Modes menu did not open";
+            const std::vector<MenuRow> rows = RowsOf(modes);
+            ASSERT_GT(rows.size(), kEnvironmentZebraRow);
+            KeepPicture(desktop_->Capture(modes.rect), "render-display-modes.png");
+            ASSERT_TRUE(rows[kEnvironmentZebraRow].enabled) << "the environment-map row is greyed";
+            desktop_->Click(rows[kEnvironmentZebraRow].rect.x + 40,
+                            rows[kEnvironmentZebraRow].rect.CentreY());
+        },
+        &dialog))
+        << "the Display Modes row opened no dialog";
+    KeepPicture(desktop_->Capture(dialog.rect), "render-envmap-zebra.png");
+    ClickAt(dialog, 345.0 / 461, 234.0 / 252);
+    EXPECT_TRUE(Closes(dialog)) << "OK did not close the environment-map and zebra dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
