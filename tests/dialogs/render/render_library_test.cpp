@@ -26,6 +26,7 @@
 #include "modeling/dialogs/render/envmap/LwEnvMapSettings.h"
 #include "modeling/dialogs/render/library/AddToLibrary.h"
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
+#include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -35,6 +36,7 @@
 #include "platform/win/winwindow.h"
 #include "tests/dialogs/dialog_events.h"
 #include "tests/dialogs/general_windows_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -283,6 +285,39 @@ TEST_F(RenderLibraryDialogs, DeleteIsRefusedForSystemItemsAndAskedForTheUsersBef
     EXPECT_FALSE(w.RemoveSpec(chrome));
     EXPECT_TRUE(port_.asked.empty());
     EXPECT_NE(materials.FindSpec("Metal", "Chrome"), nullptr);
+}
+
+// The materials' item menu offers Import Picture with or without a hovered
+// item; it copies the picture the user picks into the textures folder, and a
+// cancelled request copies nothing.
+TEST_F(RenderLibraryDialogs, ImportPictureCopiesThePickedPictureIntoTheTextures) {
+    kelRenderLibraryDlgC& w = OpenWindow();
+    ChooseLibrary(w, "Materials");
+    for (kelRenderSpec* hovered :
+         {static_cast<kelRenderSpec*>(nullptr), w.Materials().FindSpec("Wood", "Oak")}) {
+        w.UpdateHover(hovered);
+        int offered = 0;
+        for (const RenderLibMenuEntry& e : w.MenuEntries(false))
+            offered += e.command == RenderLibCommand::ImportPicture && e.enabled ? 1 : 0;
+        EXPECT_EQ(offered, 1) << (hovered ? "over an item" : "over no item");
+    }
+    TempDir elsewhere;
+    const std::string source = elsewhere.file("Marble.bmp");
+    Picture(source, 4, 4);
+    std::vector<int16_t> asked;
+    std::string picked;
+    imageimport_SetAsk([&](int16_t fileType, std::string* path) {
+        asked.push_back(fileType);
+        *path = picked;
+        return !picked.empty();
+    });
+    w.RunCommand(RenderLibCommand::ImportPicture);
+    EXPECT_FALSE(std::filesystem::exists(textures_ + "Marble.bmp")) << "a cancelled request copied a picture";
+    picked = source;
+    w.RunCommand(RenderLibCommand::ImportPicture);
+    EXPECT_TRUE(std::filesystem::exists(textures_ + "Marble.bmp")) << "the picture is not among the textures";
+    EXPECT_EQ(asked, (std::vector<int16_t>{0, 0}));
+    imageimport_SetAsk({});
 }
 
 TEST_F(RenderLibraryDialogs, TheLibrariesAnswerBeforeTheWindowWasEverShown) {
