@@ -152,12 +152,12 @@ bool kelRenderSpec::ReadTsiPicture() {
     bool found = false;
     // Only a picture the folder lists is read: no file is probed for each item.
     return MakePath(true, "bmp", "tsi", nullptr, picture, sizeof picture, &found) && found &&
-           ReadPicture(picture);
+           ReadPicture(picture, true);
 }
 
-bool kelRenderSpec::ReadPicture(const std::string& path) {
+bool kelRenderSpec::ReadPicture(const std::string& path, bool listed) {
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    if (path.empty() || (!listed && !std::filesystem::is_regular_file(path, error)))
         return false;
     ImgPixels pixels;
     if (!img_Read(path, img_FileFormat(path), &pixels, nullptr) || pixels.width <= 0 || pixels.height <= 0)

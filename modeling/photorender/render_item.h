@@ -144,7 +144,8 @@ class kelRenderSpec {
                          char* buffer, std::size_t length, bool* found) const;
     // Reads the picture of the "tsi" sub-folder when the folder lists one.
     bool ReadTsiPicture();
-    bool ReadPicture(const std::string& path);
+    // listed: the folder's listing named the file, so it is not probed first.
+    bool ReadPicture(const std::string& path, bool listed = false);
 
     char filePath_[kPathLength + 1] = "";
     char imageFile_[kPathLength + 1] = "";

@@ -1,10 +1,13 @@
 // The Render Library window and the render dialogs around it on the desktop,
 // as a user meets them: Window > Render Library shows the window with a red
 // material of the user's in its grid; the material's cell is dragged with the
-// mouse onto a block drawn in the drawing window; the decals' New item of the
+// mouse onto a block drawn in the drawing window, and Render > Smooth Shaded
+// afterwards shows the block in the material's red; the decals' New item of the
 // grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
 // Render > Environment Map (its Add to Library prompt answered) each open
-// their dialog, closed with OK by clicks.
+// their dialog, closed with OK by clicks; with a block selected, Information >
+// Display Modes' first row opens the environment-map and zebra dialog, closed
+// with OK by a click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +25,14 @@ constexpr size_t kViewMenu = 3;
 constexpr size_t kRenderMenu = 10;
 constexpr size_t kEnvironmentMapRow = 16;
 constexpr size_t kRenderLibraryRow = 12;
+constexpr size_t kSmoothShadedRow = 3;
+constexpr size_t kEditMenu = 1, kSelectAllRow = 6;
+constexpr size_t kInformationMenu = 8, kDisplayModesRow = 14, kEnvironmentZebraRow = 0;
+
+// A pixel of the red material as a render shows it.
+bool Red(QRgb p) {
+    return qRed(p) > 120 && qGreen(p) < 80 && qBlue(p) < 80;
+}
 
 class DesktopRenderLibrary : public DesktopTest {
   protected:
@@ -49,12 +60,14 @@ class DesktopRenderLibrary : public DesktopTest {
         picture.fill(qRgb(40, 90, 200));
         picture.save(QString::fromStdString(folder + "/Desk.bmp"), "BMP");
     }
-    // A red material among the user's library materials.
+    // A red material among the user's library materials, in its own colour
+    // whatever the colour of the entity it goes on.
     void UserMaterial() {
         const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Materials";
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/TestRed.tsm")
-            << "[Material]\nCategory=Test\nName=Red\n[Color]\nClass=Color\nType=plain\ncolour=255,0,0\n";
+            << "[Material]\nCategory=Test\nName=Red\n[Color]\nClass=Color\nType=plain\nUseEntityColor=FALSE\n"
+            << "colour=255,0,0\n";
     }
 };
 
@@ -106,6 +119,19 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     // The cell showed the library's one material.
     const QImage cells = desktop_->Capture(library.rect);
     EXPECT_EQ(qGray(cells.pixel(45 - 34, 45)), 0) << "the material's cell has no frame";
+
+    // A render afterwards shows the block's top face in the material's red.
+    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded is missing";
+    desktop_->Settle(3000);
+    const QImage rendered = Still();
+    KeepPicture(rendered, "render-library-rendered.png");
+    const Rect face{cx + 30, cy - 75, 100, 50};
+    int red = 0, all = 0;
+    for (int y = face.y; y < face.y + face.h; y += 2)
+        for (int x = face.x; x < face.x + face.w; x += 2, ++all)
+            red += Red(rendered.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(red, all / 2) << "the block's face is not in the dropped material's colour (" << red << " of "
+                            << all << " pixels red)";
 
     // The decals (the second library): the grid's menu offers New, which
     // opens the Decal dialog; Cancel closes it.
@@ -178,6 +204,46 @@ TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
     ClickAt(settings, 274.0 / 400, 313.0 / 333);
     EXPECT_TRUE(Closes(settings)) << "OK did not close the environment-map settings";
 
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopRenderLibrary, TheDisplayModesRowOpensTheEnvironmentAndZebraDialogClosedWithOk) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    // The row serves the selected solids: greyed until one is selected, here
+    // by Edit > Select All once the block tool is left for the selection
+    // tool, the Tools palette's first button.
+    WindowInfo tools;
+    const std::vector<Rect> buttons = ToolsButtons(&tools);
+    ASSERT_FALSE(buttons.empty()) << "the Tools palette does not show";
+    desktop_->Move(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(500);
+    desktop_->Click(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(1500);
+    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+    Park();
+    desktop_->Settle(1000);
+    KeepPicture(Still(), "render-zebra-selected.png");
+    WindowInfo dialog;
+    ASSERT_TRUE(Opens(
+        [&] {
+            const WindowInfo modes = OpenMenu(kInformationMenu, {kDisplayModesRow});
+            ASSERT_NE(modes.id, XCB_WINDOW_NONE) << "the Display Modes menu did not open";
+            const std::vector<MenuRow> rows = RowsOf(modes);
+            ASSERT_GT(rows.size(), kEnvironmentZebraRow);
+            KeepPicture(desktop_->Capture(modes.rect), "render-display-modes.png");
+            ASSERT_TRUE(rows[kEnvironmentZebraRow].enabled) << "the environment-map row is greyed";
+            desktop_->Click(rows[kEnvironmentZebraRow].rect.x + 40,
+                            rows[kEnvironmentZebraRow].rect.CentreY());
+        },
+        &dialog))
+        << "the Display Modes row opened no dialog";
+    KeepPicture(desktop_->Capture(dialog.rect), "render-envmap-zebra.png");
+    ClickAt(dialog, 345.0 / 461, 234.0 / 252);
+    EXPECT_TRUE(Closes(dialog)) << "OK did not close the environment-map and zebra dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -93,7 +93,7 @@ TEST_F(RenderPresetsTest, EveryKeyWrittenReadsBackAndTheClipSwitchIsReadFromEith
     written.use_clip = true;
     written.clip_near = 2.5;
     written.clip_far = 40.0;
-    written.use_materials_for_rendering = true;
+    written.use_materials_for_rendering = false;
     written.allow_shadows = true;
     written.anti_aliasing = true;
     written.anti_alias_edges = true;

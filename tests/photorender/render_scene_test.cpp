@@ -400,6 +400,48 @@ TEST_F(RenderSceneTest, FaceMaterialsTheLaterWinsAndAGroupWithoutMembersAddsNoth
     EXPECT_EQ(world->Primitives().size(), before);
 }
 
+// A material applied to a solid already rendered (as a library item is
+// dropped on it): the next render shows the solid in the new material's
+// colour, and the one after a second change in that one's, whether the
+// material goes on the solid itself or on a feature made from it.
+TEST_F(RenderSceneTest, AMaterialAppliedToARenderedSolidShowsInTheNextRender) {
+    const std::string folder = dir.file("materials");
+    std::filesystem::create_directories(folder);
+    const std::string red = folder + "/red.tsm", blue = folder + "/blue.tsm";
+    WriteFileBytes(red,
+                   "[Material]\nCategory=Test\nName=Red\n[Color]\nClass=Color\nType=plain\nUseEntityColor="
+                   "FALSE\ncolour=255,0,0\n");
+    WriteFileBytes(blue,
+                   "[Material]\nCategory=Test\nName=Blue\n[Color]\nClass=Color\nType=plain\nUseEntityColor="
+                   "FALSE\ncolour=0,0,255\n");
+    SolidClass* block = Add(new BlockClass(Pt3D(4, 4, 0), 8, 8, 8), Color8(20, 200, 20));
+    renu_Register();
+    const auto render = [&] {
+        world->Reset();
+        AddAll();
+        const std::string path = RenderFromAbove(3);
+        const LiHandle image = path.empty() ? 0 : LiImageRead(path.c_str());
+        const int dominant = image != 0 ? Dominant(Probe(image, 4, 4)) : -2;
+        if (image != 0)
+            LiImageDestroy(image);
+        return dominant;
+    };
+    EXPECT_EQ(render(), 1) << "the block in its own colour";
+    const LiHandle kept = ren_SolidFacePrimitives(block)->front();
+    struct Step {
+        const std::string* file;
+        int dominant;
+    };
+    for (const Step& step : {Step{&red, 0}, Step{&blue, 2}}) {
+        kelMaterialSpec item(step.file->c_str());
+        ASSERT_EQ(item.ApplyToEntity(block), 1) << *step.file;
+        EXPECT_EQ(render(), step.dominant) << *step.file;
+    }
+    // The material's colour did not need a new mesh: the kept one was handed again.
+    EXPECT_EQ(ren_SolidFacePrimitives(block)->front(), kept);
+    renu_Unregister();
+}
+
 TEST_F(RenderSceneTest, LightsByKindTheDefaultLightsAndTheSunAlone) {
     // No lights and no "DefaultLights": three distant lights and one ambient.
     ren_EnsureDefaultLights(*world);

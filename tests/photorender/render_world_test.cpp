@@ -313,13 +313,13 @@ TEST_F(RenderWorldTest, CopyrightTextJoinsHolderAndOrganisationCutAt64) {
 // ---- Settings ----
 
 // The defaults are the preset key table's, the ones the render settings
-// window reads too: the ambient light and the materials off, transparent
-// shadows on, clipping automatic.
+// window reads too: the ambient light off, transparent shadows on, clipping
+// automatic; the world's materials stay on without a preset saying otherwise.
 TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbientTurnsItOff) {
     RenderWorld world;
     const RenderWorld::RenderOptions& o = world.Options();
     EXPECT_EQ(o.useAmbientLight, 0);
-    EXPECT_EQ(world.UseMaterials(), 0);
+    EXPECT_EQ(world.UseMaterials(), 1) << "without a preset the objects' materials render";
     EXPECT_EQ(o.globalMaxReflections, 16);
     EXPECT_DOUBLE_EQ(o.sampleCutoff, 0.1);
     EXPECT_EQ(o.autoClip, 1);
@@ -339,6 +339,10 @@ TEST_F(RenderWorldTest, NoPresetsFileGivesTheDefaultsAndAChosenPresetWithoutAmbi
     LogCapture log;
     EXPECT_TRUE(world.LoadPreset("Damaged"));
     EXPECT_DOUBLE_EQ(world.Options().sampleCutoff, 0.1) << "a value that does not parse reads the default";
+    EXPECT_EQ(world.UseMaterials(), 1) << "a section without the key keeps the materials on";
+    Put(kPresets, "[Flat]\nuse_materials_for_rendering=FALSE\n");
+    EXPECT_TRUE(world.LoadPreset("Flat"));
+    EXPECT_EQ(world.UseMaterials(), 0) << "a preset turns the materials off";
 }
 
 // A preset that names the switch sets it; one that does not leaves the model's as it was.

@@ -34,8 +34,11 @@ const Key kKeys[] = {
     {"use_clip", &RenderPresetValues::use_clip, "use_clip", false},
     {"clip_near", &RenderPresetValues::clip_near, "clip_near", 1.0},
     {"clip_far", &RenderPresetValues::clip_far, "clip_far", 100.0},
+    // On unless a preset turns it off: a lost presets file, or a section
+    // without the key, must not render every entity in its plain colour
+    // after materials were applied to them.
     {"use_materials_for_rendering", &RenderPresetValues::use_materials_for_rendering,
-     "use_materials_for_rendering", false},
+     "use_materials_for_rendering", true},
     {"allow_shadows", &RenderPresetValues::allow_shadows, "allow_shadows", false},
     {"anti_aliasing", &RenderPresetValues::anti_aliasing, "anti_aliasing", false},
     {"anti_alias_edges", &RenderPresetValues::anti_alias_edges, "anti_alias_edges", false},

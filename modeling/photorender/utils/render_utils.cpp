@@ -562,11 +562,14 @@ int16_t rend_ApplyEnvironmentSpec(const kelRenderSpec* spec, int16_t undo) {
 namespace {
 
 // A library material given to a solid or a selected entity, with its undo records.
-int ApplyMaterial(kelMaterialSpec& spec, EntData* entity) {
-    if (!entity || (entity->Type() != ENT_SOLID && entity->Flags().selected == 0))
+int ApplyMaterial(kelMaterialSpec& spec, EntData* target) {
+    if (!target || (target->Type() != ENT_SOLID && target->Flags().selected == 0))
         return 0;
-    if (!spec.AcceptsEntityType(entity->Type(), entity->IsSubType()) || !spec.IsValid())
+    if (!spec.AcceptsEntityType(target->Type(), target->IsSubType()) || !spec.IsValid())
         return 0;
+    // A solid's material lives on its root solid, where the render and the
+    // feature history read it: a feature made later keeps it.
+    EntData* entity = Carrier(target, true);
     kelRenderProps* found = nullptr;
     if (RENU_GetEntityMaterial(entity, &found) && found) {
         found->Undo(UNDO_MISC_DATA, 0);

@@ -20,11 +20,13 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/render/LightSourceProps.h"
 #include "modeling/dialogs/render/envmap/EnvMapDlg.h"
 #include "modeling/dialogs/render/envmap/LwEnvMapSettings.h"
 #include "modeling/dialogs/render/library/AddToLibrary.h"
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
+#include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -34,6 +36,7 @@
 #include "platform/win/winwindow.h"
 #include "tests/dialogs/dialog_events.h"
 #include "tests/dialogs/general_windows_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -284,6 +287,39 @@ TEST_F(RenderLibraryDialogs, DeleteIsRefusedForSystemItemsAndAskedForTheUsersBef
     EXPECT_NE(materials.FindSpec("Metal", "Chrome"), nullptr);
 }
 
+// The materials' item menu offers Import Picture with or without a hovered
+// item; it copies the picture the user picks into the textures folder, and a
+// cancelled request copies nothing.
+TEST_F(RenderLibraryDialogs, ImportPictureCopiesThePickedPictureIntoTheTextures) {
+    kelRenderLibraryDlgC& w = OpenWindow();
+    ChooseLibrary(w, "Materials");
+    for (kelRenderSpec* hovered :
+         {static_cast<kelRenderSpec*>(nullptr), w.Materials().FindSpec("Wood", "Oak")}) {
+        w.UpdateHover(hovered);
+        int offered = 0;
+        for (const RenderLibMenuEntry& e : w.MenuEntries(false))
+            offered += e.command == RenderLibCommand::ImportPicture && e.enabled ? 1 : 0;
+        EXPECT_EQ(offered, 1) << (hovered ? "over an item" : "over no item");
+    }
+    TempDir elsewhere;
+    const std::string source = elsewhere.file("Marble.bmp");
+    Picture(source, 4, 4);
+    std::vector<int16_t> asked;
+    std::string picked;
+    imageimport_SetAsk([&](int16_t fileType, std::string* path) {
+        asked.push_back(fileType);
+        *path = picked;
+        return !picked.empty();
+    });
+    w.RunCommand(RenderLibCommand::ImportPicture);
+    EXPECT_FALSE(std::filesystem::exists(textures_ + "Marble.bmp")) << "a cancelled request copied a picture";
+    picked = source;
+    w.RunCommand(RenderLibCommand::ImportPicture);
+    EXPECT_TRUE(std::filesystem::exists(textures_ + "Marble.bmp")) << "the picture is not among the textures";
+    EXPECT_EQ(asked, (std::vector<int16_t>{0, 0}));
+    imageimport_SetAsk({});
+}
+
 TEST_F(RenderLibraryDialogs, TheLibrariesAnswerBeforeTheWindowWasEverShown) {
     ASSERT_EQ(renderlib_Window(), nullptr);
     kelRenderSpecDB* decals = renderlib_DecalLibrary();
@@ -514,6 +550,42 @@ TEST_F(EnvMapSettingsDialog, TheCentreAndTheSizeAreShownInTheDocumentUnitAndKept
     EXPECT_EQ(record.images[0], longName);
     Push(d, KEL_ID_OK);
     EXPECT_NEAR(record.centre.x, 2.0, 1e-12);
+}
+
+// The model's environment opened, a library item added from it, then Cancel:
+// the library holds the new item and the model is as it was, without the
+// render settings the dialog read it from (it had none).
+TEST_F(EnvMapSettingsDialog, CancelAfterAddToLibraryLeavesTheModelUntouched) {
+    Picture(textures_ + "Sky.bmp", 4, 4);
+    FILE_ClearFolderListCache();
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    ASSERT_EQ(rend_GetModelRenderProps(false), nullptr);
+    int32_t typeIndex = -1, pictureIndex = -1;
+    Script({Look([&](kelDialog* d) {
+                auto* types = dynamic_cast<kelDropDownControl*>(d->FindControl(LWENV_TYPE));
+                auto* pictures = dynamic_cast<kelFilesDropDownControl*>(d->FindControl(LWENV_PICTURE));
+                ASSERT_NE(types, nullptr);
+                ASSERT_NE(pictures, nullptr);
+                typeIndex = 2;  // one picture completes the map
+                Choose(*d, LWENV_TYPE, typeIndex);
+                for (int32_t i = 0; i < pictures->GetCount(); ++i) {
+                    char text[256] = "";
+                    if (pictures->GetItemText(i, text, sizeof text) && std::string(text) == "Sky.bmp")
+                        pictureIndex = i;
+                }
+                Choose(*d, LWENV_PICTURE, pictureIndex);
+            }),
+            Press(LWENV_ADD), Type(ADDMAP_NAME, "Sky"), Press(KEL_ID_OK), Press(KEL_ID_CANCEL)});
+    EXPECT_EQ(envmap_EditModelEnvironment(), 1);
+    ASSERT_GE(pictureIndex, 0) << "the textures list lacks the picture";
+    kelRenderSpecDB* library = renderlib_EnvMapLibrary();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetCount(), 1) << "Add to Library wrote no item";
+    EXPECT_EQ(rend_GetModelRenderProps(false), nullptr) << "Cancel left render settings in the model";
+    EXPECT_EQ(model.Count(), 0);
+    ModelList = saved;
 }
 
 // ---- The environment-map and zebra dialog ----

@@ -311,7 +311,9 @@ void kelLwEnvMapSettingsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
 int16_t envmap_EditModelEnvironment() {
     kelLwEnvMapSettingsDlgC dialog(0, DLG_MODAL);
     EnvironmentMapRecord working;
-    if (!rend_GetModelEnvironment(true, &working))
+    // Read without making the model's render settings: only OK may change
+    // the model, so Cancel leaves a model that had none without them.
+    if (!rend_GetModelEnvironment(false, &working))
         working = EnvironmentMapRecord();
     dialog.SetRecord(&working);
     dialog.LoadCentreFields();

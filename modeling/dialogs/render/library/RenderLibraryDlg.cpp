@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/input/input_services.h"
 #include "modeling/photorender/apply/render_apply.h"
@@ -60,6 +61,8 @@ constexpr int32_t kNoPreviewBitmap = 4503;
 constexpr uint32_t kUndoText = 3771;
 // The post-effect library (folder 16).
 constexpr int16_t kPostEffectFolder = 16;
+// The folder the materials' pictures are kept in.
+constexpr int32_t kTexturesFolder = 12;
 
 Log::Source& Logger() {
     static Log::Source source("dialogs/renderlib");
@@ -660,6 +663,7 @@ std::vector<RenderLibMenuEntry> kelRenderLibraryDlgC::MenuEntries(bool extended)
                 add(RenderLibCommand::Apply, text, true, true);
             }
             add(RenderLibCommand::New, RENDERLIB_STR_NEW, true, item == nullptr);
+            add(RenderLibCommand::ImportPicture, RENDERLIB_STR_IMPORT, true);
             if (item != nullptr)
                 add(RenderLibCommand::Delete, RENDERLIB_STR_DELETE, item->IsSysDefined() == 0);
             break;
@@ -749,8 +753,15 @@ void kelRenderLibraryDlgC::RunCommand(RenderLibCommand command) {
             EnableWindow(GetHwnd(), true);
             return;
         }
-        case RenderLibCommand::ImportPicture:
+        case RenderLibCommand::ImportPicture: {
+            // A picture brought into the textures folder, where the
+            // materials' image arguments list it.
+            EnableWindow(GetHwnd(), false);
+            std::string name;
+            ImportImageFile(&name, kTexturesFolder, 0);
+            EnableWindow(GetHwnd(), true);
             return;
+        }
         case RenderLibCommand::Delete:
             EnableWindow(GetHwnd(), false);
             RemoveSpec(item);
