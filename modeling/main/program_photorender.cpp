@@ -12,6 +12,7 @@
 #include "modeling/dialogs/SkipUnexistedTextures.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
+#include "modeling/dialogs/render/library/RenderLibraryDlg.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_document.h"
@@ -408,6 +409,7 @@ class ProgramRenderApp : public RenderAppHost {
         return win_GetKeyDown() == VK_ESCAPE;
     }
     void OpenDocument(const std::string& path) override { win_OpenDocument(path); }
+    bool AddLibraryMaterial(const kelMaterialSpec& spec) override { return renderlib_AddSpec(spec); }
 };
 ProgramRenderApp g_renderApp;
 

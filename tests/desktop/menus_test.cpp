@@ -85,11 +85,7 @@ constexpr QuietRow kQuietRows[] = {
     {"10/4", "Anti-aliased render: the empty drawing renders as its paper"},
     {"10/5", "Photorealistic render: the empty drawing renders as its paper"},
     {"10/6", "The user's render mode: the empty drawing renders as its paper"},
-    {"10/7", "Render to File: the Render to File dialog answers Cancel until it lands"},
     {"10/8", "Redisplay: the renders of the empty drawing are its paper"},
-    {"10/9", "Save Last Image: its save dialog answers Cancel until it lands"},
-    {"10/13", "Foreground: the material dialog's shader face answers Cancel until it lands"},
-    {"10/14", "Background: the material dialog's shader face answers Cancel until it lands"},
     // The Movie menu's camera-path movies ask for a pick on the status line
     // first; the sweep's Escape ends it.
     {"11/0", "Walk Through Movie: waits for the curves to be picked"},

@@ -3,13 +3,15 @@
 // ray-traced row renders it (the face differs from the shaded picture), a
 // wireframe redraw takes the picture away and the Redisplay row brings it
 // back; the sun row's check mark follows its toggle. Movie > Walk Through
-// Movie along a line picked by clicks asks for the movie's settings (the
-// case is skipped without a movie writer or without the Render to File
-// dialog).
+// Movie along a line picked by clicks, four frames typed into the Render to
+// File dialog, writes the line's five frames to the program's recording
+// movie writer (the case is skipped without a movie writer).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -114,7 +116,33 @@ TEST_F(RenderMenuCommands, ARenderedBlockComesBackWithRedisplayAndTheSunRowIsChe
         ADD_FAILURE() << fault;
 }
 
-TEST_F(RenderMenuCommands, AWalkThroughMovieAlongALinePickedByClicksAsksForItsSettings) {
+// The frames field of the movie's Render to File dialog: the lowest edit
+// field of the column the dialog's fields share (the output width, the two
+// texts, the field of view, then the frame count), found as the last band of
+// white rows down that column of the dialog's picture (the column lies right
+// of the numbers the fields show, so no text cuts a band); its centre in
+// screen coordinates, or (-1, -1) when none shows.
+std::pair<int, int> FramesField(const QImage& dialog, const Rect& at) {
+    const int x = at.w * 135 / 428;
+    int bandStart = -1, lastTop = -1, lastBottom = -1;
+    for (int y = 0; y <= dialog.height(); ++y) {
+        const bool white = y < dialog.height() && x < dialog.width() && qGray(dialog.pixel(x, y)) > 250;
+        if (white && bandStart < 0)
+            bandStart = y;
+        if (!white && bandStart >= 0) {
+            if (y - bandStart >= 10 && y - bandStart <= 40)
+                lastTop = bandStart, lastBottom = y;
+            bandStart = -1;
+        }
+    }
+    if (lastTop < 0)
+        return {-1, -1};
+    return {at.x + x, at.y + (lastTop + lastBottom) / 2};
+}
+
+TEST_F(RenderMenuCommands, AWalkThroughMovieAlongALinePickedByClicksWritesTheAskedFrames) {
+    const std::string record = Scratch() + "/movie-record.txt";
+    program_->AddEnvironment("TORVEX_MOVIE_RECORD=" + record);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     {
         const WindowInfo movie = OpenMenu(kMovieMenu);
@@ -138,6 +166,14 @@ TEST_F(RenderMenuCommands, AWalkThroughMovieAlongALinePickedByClicksAsksForItsSe
     desktop_->Settle(700);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
+    // The line as drawn (its ends snap to the grid): its darkest row near
+    // the clicks.
+    const QImage drawn = Still();
+    int lineY = cy, darkest = 256;
+    for (int y = cy - 12; y <= cy + 12; ++y)
+        if (const int gray = qGray(drawn.pixel(cx, y)); gray < darkest)
+            darkest = gray, lineY = y;
+    ASSERT_LT(darkest, 110) << "no line was drawn through the clicks";
 
     const std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo movie = OpenMenu(kMovieMenu);
@@ -148,11 +184,48 @@ TEST_F(RenderMenuCommands, AWalkThroughMovieAlongALinePickedByClicksAsksForItsSe
     desktop_->Click(rows[kWalkThroughRow].rect.x + 40, rows[kWalkThroughRow].rect.CentreY());
     desktop_->Settle(1500);
     // The line picked by a click on its middle.
-    desktop_->Click(cx, cy);
+    desktop_->Click(cx, lineY);
     desktop_->Settle(2000);
     WindowInfo box;
-    if (!WaitForDialog(ids, &box, 8000))
-        GTEST_SKIP() << "no Render to File dialog answered the movie's settings";
+    if (!WaitForDialog(ids, &box, 8000)) {
+        KeepPicture(desktop_->Capture(), "render-menu-movie-pick.png");
+        FAIL() << "picking the line showed no Render to File dialog";
+    }
+    desktop_->Settle(1000);
+    const QImage dialog = desktop_->Capture(box.rect);
+    KeepPicture(dialog, "render-menu-movie-dialog.png");
+    const auto [fx, fy] = FramesField(dialog, box.rect);
+    ASSERT_GE(fx, 0) << "the dialog shows no frames field";
+    // Four frames asked: a single open line gives its two ends and three
+    // points between, five frames.
+    desktop_->Click(fx, fy);
+    desktop_->Settle(300);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("4");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(box.rect), "render-menu-movie-frames.png");
+    desktop_->Key("Return");
+    const auto frames = [&] {
+        std::ifstream in(record);
+        std::string line, all;
+        int count = 0;
+        bool finished = false;
+        while (std::getline(in, line)) {
+            count += line.rfind("frame ", 0) == 0 ? 1 : 0;
+            finished = finished || line == "finish";
+        }
+        return finished ? count : -1;
+    };
+    const bool done = WaitUntil([&] { return frames() >= 0; }, 60000);
+    KeepPicture(desktop_->Capture(), "render-menu-movie-done.png");
+    ASSERT_TRUE(done) << "no movie was finished";
+    EXPECT_EQ(frames(), 5) << "the movie should hold the line's five frames";
+    {
+        std::ifstream in(record);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first.rfind("start ", 0), 0u) << first;
+    }
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
     EXPECT_TRUE(program_->Running());

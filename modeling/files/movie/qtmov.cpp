@@ -120,6 +120,8 @@ class CaptureWriter : public MovieWriter {
     int32_t FrameRate() const override { return QTMOV_GetFrameRate(); }
     void AddFrame(const QImage& frame, int32_t /*number*/) override { QTMOV_AddImageFrame(frame); }
     void Finish() override { QTMOV_Close(); }
+    bool Failed() const override { return QTMOV_Failed(); }
+    void Discard() override { QTMOV_Discard(); }
 };
 
 }  // namespace
@@ -262,6 +264,23 @@ void QTMOV_Close() {
     const bool reported = s.failureReported;
     if (!s.movie.Close() && !reported)
         ReportMovieError(s.movie.Error(), s.movie.KeptPath());
+}
+
+bool QTMOV_Failed() {
+    const Session& s = State();
+    return s.open && s.movie.WriteFailed();
+}
+
+void QTMOV_Discard() {
+    Session& s = State();
+    if (!s.open)
+        return;
+    s.open = false;
+    // The platform keeps a temporary file that holds frames; a discarded
+    // movie keeps nothing.
+    s.movie.Abandon();
+    if (!s.movie.KeptPath().empty())
+        std::remove(s.movie.KeptPath().c_str());
 }
 
 bool QTMOV_IsOpen() {

@@ -82,6 +82,11 @@ int16_t QTMOV_AddWindowFrame(int32_t mode);
 int16_t QTMOV_AddImageFrame(const QImage& frame);
 // Finishes the movie: renamed over the chosen file, or kept and named after a failure.
 void QTMOV_Close();
+// Whether a frame of the open movie could not be written.
+bool QTMOV_Failed();
+// Stops the open movie without finishing it and removes its file, frames
+// written or not: the chosen file keeps what it held before.
+void QTMOV_Discard();
 bool QTMOV_IsOpen();
 // Whole frames per second of the settings.
 int32_t QTMOV_GetFrameRate();

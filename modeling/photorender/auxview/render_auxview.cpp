@@ -156,6 +156,21 @@ bool ren_AuxViewEnvironment(kelList& entities, EnvironmentMapRecord* map) {
     return true;
 }
 
+bool ren_AuxViewSetEnvironment(RenderWorld& world, kelList& entities) {
+    world.SetEnvironment(nullptr, nullptr);
+    EnvironmentMapRecord map;
+    if (!ren_AuxViewEnvironment(entities, &map))
+        return false;
+    // The environment's backdrop replaces the plain one: rays straight from
+    // the eye see the model's background, mirrors the environment.
+    if (!world.SetEnvironment(&map, rend_GetModelBackgroundShader(false)) || world.Environment() == 0) {
+        LOGGER_Warning("The model's environment map cannot be read; the view renders without it", __FILE__,
+                       __LINE__);
+        return false;
+    }
+    return true;
+}
+
 bool RND2_RenderAuxView(AuxViewClass& view) {
     ViewClass* camera = view.Camera();
     if (camera == nullptr)
@@ -250,6 +265,7 @@ bool RND2_RenderAuxView(AuxViewClass& view) {
     kelShaderForeground* foreground = rend_GetModelForegroundShader();
     if (foreground == nullptr || !world.SetForeground(*foreground))
         world.SetForeground(kelShaderForeground("none"));
+    ren_AuxViewSetEnvironment(world, entities);
     world.SetImageType(19);
     world.Options().sampleCutoff = 0.2;
     world.Options().transparentShadows = 1;

@@ -17,6 +17,7 @@ class EnvironmentMapRecord;
 class PictClass;
 class RenderImage;
 class kelList;
+class RenderWorld;
 
 // The material file of a drawing view's display mode: "MiscPhong.tsm" for 5,
 // 6 and 19, "MiscPlain.tsm" for any other.
@@ -35,6 +36,11 @@ bool ren_AuxViewBox(kelList& entities, Pt3D* min, Pt3D* max);
 // The model's environment map fitted about the box when it is used and
 // auto-fitted; false (map unchanged) when it is not used or there is no box.
 bool ren_AuxViewEnvironment(kelList& entities, EnvironmentMapRecord* map);
+// Hands the world its environment: cleared, then the model's map fitted about
+// the entities when it is used, seen straight on through the model's
+// background shader (or the world's own fallback). True when the world holds
+// an environment afterwards.
+bool ren_AuxViewSetEnvironment(RenderWorld& world, kelList& entities);
 
 // The photorender hook of drawing views: true when a picture was made.
 bool RND2_RenderAuxView(AuxViewClass& view);

@@ -39,6 +39,7 @@ constexpr uint32_t kFrame = 12414;
 constexpr uint32_t kNotCurves = 12415;
 constexpr uint32_t kNoLength = 12416;
 constexpr uint32_t kNoFrames = 12417;
+constexpr uint32_t kNotWritten = 12418;
 
 // The Render to File dialog's movie kinds.
 constexpr int32_t kKindAlong = 39;
@@ -311,6 +312,7 @@ int32_t ren_RenderMovie(const CameraPath& path) {
         sun->BeginTimeLine(n);
     const std::string frameLabel = IString_Text(kFrame, "Frame");
     int32_t written = 0;
+    bool failed = false;
     for (int32_t i = 0; i < n; ++i) {
         if (host.FrameCancelled())
             break;
@@ -322,19 +324,33 @@ int32_t ren_RenderMovie(const CameraPath& path) {
         const Pt3D& target = path.targets[std::min(k, path.targets.size() - 1)];
         if (!world->SetView(Narrow(path.eyes[k]), Narrow(target), Narrow(up)))
             LOGGER_Error("SetView() failed", __FILE__, __LINE__);
-        world->RenderMovieFrame();
-        const QImage frame = FrameImage(ren_MovieFrameImage());
-        if (!frame.isNull()) {
-            writer->AddFrame(frame, i);
-            ++written;
+        // A frame that does not render or cannot be written would leave a
+        // movie with a gap or a truncated file: the movie is given up.
+        const QImage frame = world->RenderMovieFrame() != 0 ? FrameImage(ren_MovieFrameImage()) : QImage();
+        if (frame.isNull()) {
+            failed = true;
+            break;
         }
+        writer->AddFrame(frame, i);
+        if (writer->Failed()) {
+            failed = true;
+            break;
+        }
+        ++written;
         if (timeLine)
             sun->StepTimeLine();
     }
-    writer->Finish();
+    if (failed)
+        writer->Discard();
+    else
+        writer->Finish();
     if (timeLine)
         sun->EndTimeLine();
     host.EndProgress();
+    if (failed) {
+        Say(kNotWritten, "The movie file could not be written; nothing was kept.");
+        return 0;
+    }
     return written;
 }
 

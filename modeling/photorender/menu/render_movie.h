@@ -80,7 +80,8 @@ MovieHost& movie_Host();
 void movie_SetHost(MovieHost* host);
 
 // Renders one frame per camera into a movie through the movie writer; the
-// number of frames written (0: no movie).
+// number of frames written (0: no movie, also after a frame that failed to
+// render or to be written, whose partly written movie is discarded).
 int32_t ren_RenderMovie(const CameraPath& path);
 
 // The movie items: 1 along curves, 2 along curves looking at a point, 3 eye

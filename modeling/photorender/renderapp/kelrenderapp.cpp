@@ -171,9 +171,21 @@ int16_t ApplyResult(RenderWorld* world, int32_t code, const RenderAppArgs& args,
             }
             return 1;
         }
+        case kelRenderApp::kNewMaterial: {
+            // The library item keeps the path of the material file, which the
+            // hand-off therefore leaves in place.
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(result, error)) {
+                Say(kDamagedReply, "The render application's reply is damaged.");
+                return 0;
+            }
+            const kelMaterialSpec spec(result.c_str());
+            renderapp_Host().AddLibraryMaterial(spec);
+            return 1;
+        }
         default:
-            // The shader list, a new library material and previews are the
-            // render library's to read; the file stays for it where it is kept.
+            // The shader list and previews are the render library's to read;
+            // the file stays for it where it is kept.
             return 1;
     }
 }

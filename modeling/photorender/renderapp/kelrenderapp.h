@@ -28,6 +28,7 @@
 
 class EntData;
 class RenderWorld;
+class kelMaterialSpec;
 class kelRenderProps;
 class kelShader;
 
@@ -76,6 +77,9 @@ class RenderAppHost {
     virtual double Now();
     // Opens a file with its associated application.
     virtual void OpenDocument(const std::string& /*path*/) {}
+    // A material the application made, added to the Render Library window's
+    // materials; false when it was not added.
+    virtual bool AddLibraryMaterial(const kelMaterialSpec& /*spec*/) { return false; }
 };
 RenderAppHost& renderapp_Host();
 void renderapp_SetHost(RenderAppHost* host);

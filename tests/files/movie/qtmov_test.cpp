@@ -23,6 +23,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/dialogs/logs/MovieCompression.h"
 #include "modeling/files/movie/qtmov.h"
+#include "modeling/moviecapture/movie_writer.h"
 #include "platform/movie/movie_file.h"
 #include "tests/platform/movie/movie_probe.h"
 #include "tests/support/qt_app.h"
@@ -360,3 +361,55 @@ TEST_F(QtMovieTest, AFullDiskKeepsTheRecordingAndNamesItOnce) {
 }
 
 }  // namespace
+
+// A movie given up part way (the render stopped, a write failed) leaves
+// nothing of itself: no temporary file beside the target, and the target
+// keeps what it held. The screen-capture writer reports the failed write and
+// discards through the same calls.
+TEST_F(QtMovieTest, ADiscardedMovieLeavesNoFileAfterFramesOrAFailedWrite) {
+    std::ofstream(user_.target) << "earlier";
+    std::string path;
+    ASSERT_EQ(QTMOV_Open(64, 48, &path, 0, QTMOV_MODE_RENDER), 1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(QTMOV_AddImageFrame(Frame(64, 48, k)), 1);
+    EXPECT_FALSE(QTMOV_Failed());
+    QTMOV_Discard();
+    EXPECT_FALSE(QTMOV_IsOpen());
+    EXPECT_EQ(Files(), (std::vector<std::string>{"walk.mov"}));
+
+    const std::string report = dir_.file("report.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 300 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int failedAt = -1;
+        {
+            SaidMessages said;
+            std::string childPath;
+            if (QTMOV_Open(160, 120, &childPath, 0, QTMOV_MODE_CAPTURE) == 1)
+                for (int k = 0; k < 60 && failedAt < 0; ++k) {
+                    QTMOV_AddImageFrame(Frame(160, 120, k));
+                    if (QTMOV_CaptureWriter().Failed())
+                        failedAt = k;
+                }
+            QTMOV_CaptureWriter().Discard();
+        }
+        std::ofstream(report) << failedAt << ' ' << (QTMOV_IsOpen() ? 1 : 0) << '\n';
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    int failedAt = -1, open = -1;
+    std::ifstream(report) >> failedAt >> open;
+    EXPECT_GT(failedAt, 0) << "the writes should fail once the file reaches the limit";
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"report.txt", "walk.mov"}));
+    std::ifstream earlier(user_.target);
+    std::string kept;
+    earlier >> kept;
+    EXPECT_EQ(kept, "earlier");
+}

@@ -119,10 +119,23 @@ TEST_F(AuxViewRender, TheEnvironmentIsFittedAboutTheShownEntitiesOnlyAndNotWitho
     EXPECT_NEAR(fitted.centre.z, 11, 1e-6);
     EXPECT_NEAR(fitted.size, 1.5 * std::sqrt(3.0) + 1.0, 1e-6);
 
-    // Not used: nothing fitted.
+    // The view's render world is handed the fitted map; without entities it
+    // holds none.
+    {
+        RenderWorld world(RenderWorld::Kind::preview);
+        EXPECT_TRUE(ren_AuxViewSetEnvironment(world, entities));
+        EXPECT_NE(world.Environment(), 0u);
+        EXPECT_FALSE(ren_AuxViewSetEnvironment(world, none));
+        EXPECT_EQ(world.Environment(), 0u) << "an earlier environment should be cleared";
+    }
+
+    // Not used: nothing fitted, and the world holds no environment.
     map.use = 0;
     rend_SetModelEnvironment(map, 0);
     EXPECT_FALSE(ren_AuxViewEnvironment(entities, &fitted));
+    RenderWorld world(RenderWorld::Kind::preview);
+    EXPECT_FALSE(ren_AuxViewSetEnvironment(world, entities));
+    EXPECT_EQ(world.Environment(), 0u);
 }
 
 TEST_F(AuxViewRender, AnEmptyViewShowsTheNearWhiteBackdropOnScreenAndWhiteOnPaper) {

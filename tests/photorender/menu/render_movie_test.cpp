@@ -1,12 +1,13 @@
 // The camera-path movies: the arc-length sampling of the four path kinds,
 // and movies rendered by the kit into a fake movie writer: one frame a
 // camera, the sun moving only with its time line on and put back after, Esc
-// ending the movie with the frames so far, and the bad inputs that make no
-// movie.
+// ending the movie with the frames so far, a frame failing part way that
+// discards the movie, and the bad inputs that make no movie.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -125,9 +126,12 @@ class FakeWriter : public MovieWriter {
         numbers.push_back(number);
     }
     void Finish() override { ++finished; }
+    bool Failed() const override { return failAfter >= 0 && static_cast<int>(frames.size()) > failAfter; }
+    void Discard() override { ++discarded; }
 
     bool accept = true;
-    int starts = 0, finished = 0;
+    int failAfter = -1;  // frames written before a write fails (-1: none fails)
+    int starts = 0, finished = 0, discarded = 0;
     std::pair<int32_t, int32_t> size;
     std::vector<QImage> frames;
     std::vector<int32_t> numbers;
@@ -147,13 +151,19 @@ class FakeMovieHost : public MovieHost {
         return true;
     }
     double WindowAspect() override { return 4.0 / 3.0; }
-    bool FrameCancelled() override { return ++asked > escapeAfter; }
+    bool FrameCancelled() override {
+        ++asked;
+        if (beforeFrame)
+            beforeFrame(asked);
+        return asked > escapeAfter;
+    }
     void Tell(const std::string& text) override { told.push_back(text); }
 
     std::vector<EntData*> picks;
     std::vector<Pt3D> points;
     int asked = 0;
     int escapeAfter = 1000;
+    std::function<void(int)> beforeFrame;  // called with the frame's number from 1
     std::vector<std::string> told;
 };
 
@@ -261,6 +271,42 @@ TEST_F(RenderMovieTest, EscAfterTheThirdFrameFinishesAThreeFrameMovie) {
     SunStudy();
     EXPECT_EQ(writer.frames.size(), 3u);
     EXPECT_EQ(writer.finished, 1);
+}
+
+// A frame the writer cannot write, or one that does not render, gives up the
+// movie: the writer discards its file instead of finishing it, the user is
+// told, and the sun's start is back.
+TEST_F(RenderMovieTest, AFrameThatFailsPartWayDiscardsThePartlyWrittenMovie) {
+    SunSkyRecord* sun = rend_GetModelSunSky(true);
+    sun->useTimeLine = 1;
+    const SunDateTime start = sun->Start();
+    struct Case {
+        const char* what;
+        int failAfter;
+        int breakRenderAt;
+    };
+    for (const Case& c : {Case{"a write that fails at the third frame", 2, 0},
+                          Case{"a render that fails at the fourth frame", -1, 4}}) {
+        SCOPED_TRACE(c.what);
+        writer = FakeWriter();
+        writer.failAfter = c.failAfter;
+        host.told.clear();
+        host.asked = 0;
+        const int32_t mode = world_->RenderMode();
+        host.beforeFrame = [&](int frame) {
+            if (frame == c.breakRenderAt)
+                world_->SetRenderMode(9999);
+        };
+        SunStudy();
+        host.beforeFrame = nullptr;
+        world_->SetRenderMode(mode);
+        EXPECT_EQ(writer.starts, 1);
+        EXPECT_EQ(writer.discarded, 1);
+        EXPECT_EQ(writer.finished, 0);
+        EXPECT_LT(writer.frames.size(), 11u);
+        EXPECT_EQ(host.told.size(), 1u);
+        EXPECT_EQ(rend_GetModelSunSky(false)->Start(), start);
+    }
 }
 
 TEST_F(RenderMovieTest, BadInputsEndWithAMessageAndNoMovie) {

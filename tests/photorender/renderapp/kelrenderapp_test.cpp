@@ -114,8 +114,13 @@ class FakeHost : public RenderAppHost {
         return ++rounds == escapeAt;
     }
     double Now() override { return clock; }
+    bool AddLibraryMaterial(const kelMaterialSpec& spec) override {
+        added.push_back(spec.GetFilePath() != nullptr ? spec.GetFilePath() : "");
+        return true;
+    }
 
     bool window = true;
+    std::vector<std::string> added;  // the paths of the library materials added
     std::vector<std::string> told;
     double clock = 0;
     int rounds = 0;
@@ -324,6 +329,27 @@ TEST_F(RenderAppTest, AnAnswerIsTakenItsResultDeletedAndTheLeftoversRemoved) {
     std::ofstream(result) << "preview";
     EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kPreview, 3, 0), 1);
     EXPECT_TRUE(fs::exists(result));
+    fs::remove(kelRenderApp::RequestPath() + ".seen");
+}
+
+// Code 8: the material file the application made becomes an item of the
+// Render Library window and stays where it is (the item keeps its path); a
+// reply naming no file adds nothing and says so.
+TEST_F(RenderAppTest, ANewLibraryMaterialIsAddedToTheLibraryAndItsFileKept) {
+    const std::string result = FILE_GetTempFilePath("made.tsm");
+    std::ofstream(result) << "[Material]\nCategory=Metal\nName=Chrome\n";
+    WriteAll(dir.file("reply.bin"), Reply(0, result));
+    EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kNewMaterial, 0, 0), 1);
+    EXPECT_EQ(host.added, (std::vector<std::string>{result}));
+    EXPECT_TRUE(fs::exists(result)) << "the library item's file is kept";
+    EXPECT_TRUE(host.told.empty());
+    fs::remove(result);
+    fs::remove(kelRenderApp::RequestPath() + ".seen");
+
+    WriteAll(dir.file("reply.bin"), Reply(0, FILE_GetTempFilePath("missing.tsm")));
+    EXPECT_EQ(kelRenderApp::CalFunc(nullptr, kelRenderApp::kNewMaterial, 0, 0), 0);
+    EXPECT_EQ(host.added.size(), 1u);
+    EXPECT_EQ(host.told.size(), 1u);
     fs::remove(kelRenderApp::RequestPath() + ".seen");
 }
 
