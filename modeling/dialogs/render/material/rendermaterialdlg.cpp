@@ -95,18 +95,7 @@ kelRenderMaterialDlgC::kelRenderMaterialDlgC(kelRenderMaterial* material, EntDat
     : kelDialog(parent, kDialogId, Text(mattext::kTitleMaterial).c_str(), R(0, 0, 650, 304), flags, helpValue,
                 "Render Material Settings"),
       callerMaterial_(material),
-      entity_(entity),
-      enumPage_(*this, 0),
-      intPage_(*this, 0),
-      floatPage_(*this, 0),
-      colorPage_(*this, 0),
-      pointPage_(*this, 0),
-      vectorPage_(*this, 0),
-      boolPage_(*this, 0),
-      shaderPage_(*this, 0),
-      stringPage_(*this, 0),
-      boundsPage_(*this, 0),
-      timer_(*this) {
+      entity_(entity) {
     LoadPosition(0);
     BuildControls();
     classes_->ResetContent();
@@ -127,18 +116,7 @@ kelRenderMaterialDlgC::kelRenderMaterialDlgC(kelShader* shader, kelUserObj* pare
                                              uint32_t flags)
     : kelDialog(parent, kDialogId, Text(mattext::kTitleShader).c_str(), R(0, 0, 650, 304), flags, helpValue,
                 "Render Shader Settings"),
-      callerShader_(shader),
-      enumPage_(*this, 0),
-      intPage_(*this, 0),
-      floatPage_(*this, 0),
-      colorPage_(*this, 0),
-      pointPage_(*this, 0),
-      vectorPage_(*this, 0),
-      boolPage_(*this, 0),
-      shaderPage_(*this, 0),
-      stringPage_(*this, 0),
-      boundsPage_(*this, 0),
-      timer_(*this) {
+      callerShader_(shader) {
     LoadPosition(0);
     BuildControls();
     classes_->ResetContent();
