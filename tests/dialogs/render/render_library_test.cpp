@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "modeling/dialogs/render/library/AddToLibrary.h"
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
 #include "modeling/dialogs/render/material/image_import.h"
+#include "modeling/dialogs/render/material/material_texts.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -684,6 +686,116 @@ TEST_F(EnvMapZebraDialog, TheImagePageSelectsTheStoredNameOrNoImage) {
             EXPECT_EQ(d.Working().picture, nullptr);
         }
     }
+}
+
+TEST_F(EnvMapZebraDialog, TheTypeRowHoldsItsOneChoiceAndAPreviewShapeRestartsTheCountdown) {
+    EnvMapSettings record;
+    record.shaderType = ENVMAP_SHADER_COLOR;
+    record.red = 40;
+    kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
+    Start(d);
+    char text[128] = "";
+    d.GetItemText(ENVDLG_TYPE_LABEL, text, sizeof text);
+    EXPECT_EQ(std::string(text), IString_Text(mattext::kClassLabel));
+    const auto selected = [&d](int32_t id) {
+        auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id));
+        int32_t index = -1;
+        char item[64] = "";
+        if (list == nullptr || !list->GetCurSel(&index, item, sizeof item))
+            return std::make_pair(int32_t{-1}, std::string());
+        return std::make_pair(index, std::string(item));
+    };
+    auto* type = dynamic_cast<kelDropDownControl*>(d.FindControl(ENVDLG_TYPE));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetCount(), 1);
+    EXPECT_EQ(selected(ENVDLG_TYPE), std::make_pair(0, IString_Text(ENVDLG_STR_ENVIRONMENT_MAP)));
+    auto* shapes = dynamic_cast<kelDropDownControl*>(d.FindControl(ENVDLG_PREVIEW_SHAPE));
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(shapes->GetCount(), 6);
+    EXPECT_EQ(selected(ENVDLG_PREVIEW_SHAPE), std::make_pair(0, IString_Text(mattext::kCone)));
+    const auto caption = [&d] {
+        char t[80] = "";
+        d.GetItemText(ENVDLG_UPDATE, t, sizeof t);
+        return std::string(t);
+    };
+    const std::string update = caption();
+    ClickBox(d, ENVDLG_AUTO_UPDATE);
+    EXPECT_EQ(caption(), update + " 1.0") << "ticking auto-update while changed starts the countdown";
+    Push(d, ENVDLG_UPDATE);
+    EXPECT_EQ(caption(), update);
+    const auto picture = d.Working().picture;
+    // A preview shape counts as a change; the working record stays as it was.
+    Choose(d, ENVDLG_PREVIEW_SHAPE, 4);
+    EXPECT_EQ(selected(ENVDLG_PREVIEW_SHAPE), std::make_pair(4, IString_Text(mattext::kSphere)));
+    EXPECT_EQ(caption(), update + " 1.0");
+    EXPECT_EQ(d.Timer().Countdown(), 10);
+    EXPECT_EQ(d.Working().picture, picture);
+    // A choice of no item, in either drop-down, goes back to the first item
+    // and changes nothing.
+    for (const int32_t id : {ENVDLG_PREVIEW_SHAPE, ENVDLG_TYPE}) {
+        Push(d, ENVDLG_UPDATE);
+        Choose(d, id, -1);
+        EXPECT_EQ(selected(id).first, 0) << id;
+        EXPECT_EQ(caption(), update) << id << ": no countdown for no choice";
+        EXPECT_EQ(d.Working().picture, picture) << id;
+        EXPECT_EQ(d.Working().red, 40) << id;
+    }
+    Push(d, KEL_ID_OK);
+    EXPECT_EQ(d.GetResult(), 1);
+}
+
+TEST_F(EnvMapZebraDialog, TheCountdownEndsWithTheWorkingPictureInThePreviewAndThePlainCaption) {
+    EnvMapSettings record;
+    record.shaderType = ENVMAP_SHADER_COLOR;
+    record.red = 200;
+    record.green = 30;
+    record.blue = 10;
+    kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
+    Start(d);
+    char plain[80] = "";
+    d.GetItemText(ENVDLG_UPDATE, plain, sizeof plain);
+    const auto previewRed = [&d] {
+        win_FlushInput();
+        kelRect r;
+        EXPECT_NE(d.GetItemRect(ENVDLG_PREVIEW, &r), 0);
+        const QImage shown = qwin_Widget(d.GetHwnd())->grab().toImage();
+        const QColor middle = shown.pixelColor(r.left + r.Width() / 2, r.top + r.Height() / 2);
+        // The picture is scaled into the group: a component may move a little.
+        EXPECT_NEAR(middle.green(), 30, 4);
+        EXPECT_NEAR(middle.blue(), 10, 4);
+        return middle.red();
+    };
+    EXPECT_NEAR(previewRed(), 200, 4) << "the opening shows the record's picture";
+    ClickBox(d, ENVDLG_AUTO_UPDATE);
+    // Another category and back restart the countdown.
+    const auto category = [&d](int32_t index) {
+        auto* list = dynamic_cast<kelBaseListControl*>(d.FindControl(ENVDLG_CATEGORIES));
+        ASSERT_NE(list, nullptr);
+        list->SetCurSel(index);
+        kelEventBaseList chosen(KEL_LIST_SELCHANGE, list);
+        kelDialog::SendEvent(&d, ENVDLG_CATEGORIES, &chosen);
+    };
+    category(2);
+    EXPECT_EQ(d.Working().shaderType, ENVMAP_SHADER_STRIPES);
+    category(1);
+    EXPECT_EQ(d.Working().shaderType, ENVMAP_SHADER_COLOR);
+    Key(d, ENVDLG_RED, "60");
+    EXPECT_EQ(d.Working().red, 60);
+    EXPECT_NEAR(previewRed(), 200, 4) << "the preview waits for the countdown";
+    char text[80] = "";
+    for (int firing = 10; firing > 1; --firing) {
+        d.GetItemText(ENVDLG_UPDATE, text, sizeof text);
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "%s %2.1lf", plain, firing / 10.0);
+        EXPECT_STREQ(text, expected);
+        d.Timer().Notify(kelTimer::kFired);
+    }
+    d.Timer().Notify(kelTimer::kFired);
+    d.GetItemText(ENVDLG_UPDATE, text, sizeof text);
+    EXPECT_STREQ(text, plain);
+    EXPECT_NEAR(previewRed(), 60, 4) << "the countdown's end shows the working picture";
+    Push(d, KEL_ID_CANCEL);
+    EXPECT_EQ(record.red, 200);
 }
 
 // ---- Ambient light ----

@@ -9,6 +9,7 @@
 #include "modeling/base/folder.h"
 #include "modeling/base/istring.h"
 #include "modeling/dialogs/dialog_units.h"
+#include "modeling/dialogs/render/material/material_texts.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -41,6 +42,10 @@ constexpr uint32_t kDirectionText = 4324;
 constexpr uint32_t kNoPropertyText = 2810;
 constexpr uint32_t kPreviewText = 2211;
 constexpr uint32_t kUpdateText = 5953;
+// The preview shapes: cone, cube, cylinder, flat, sphere, torus.
+constexpr uint32_t kTorusText = 3803;
+constexpr uint32_t kPreviewShapeTexts[6] = {mattext::kCone, mattext::kCube,   mattext::kCylinder,
+                                            mattext::kFlat, mattext::kSphere, kTorusText};
 constexpr uint32_t kComponentTexts[3] = {548, 549, 550};
 constexpr uint32_t kHorizontalText = 487;
 constexpr uint32_t kVerticalText = 489;
@@ -76,31 +81,25 @@ std::string SelectedText(kelDialog& d, int32_t id) {
 
 // ---- Pages ---------------------------------------------------------------------------------
 
-kelCtrlEMPage::kelCtrlEMPage(kelEnvMapDlg& dialog, int32_t pageId, const char* title)
-    : dialog_(dialog), pageId_(pageId), title_(title != nullptr ? title : "") {}
+kelCtrlEMPage::kelCtrlEMPage(kelEnvMapDlg& dialog, int32_t pageId, const char* title, uint32_t flags)
+    : kelCtlPage(&dialog, pageId, title, flags), owner_(dialog) {}
 
 void kelCtrlEMPage::Add(kelControl* control) {
-    if (control == nullptr)
-        return;
-    const int32_t id = control->GetId();
-    dialog_.AddControl(control);
-    dialog_.ShowItem(id, false);
-    ids_.push_back(id);
+    if (control != nullptr)
+        AddControl(control, false);
 }
 
-void kelCtrlEMPage::Activate(bool active) {
-    active_ = active;
-    for (int32_t id : ids_)
-        dialog_.ShowItem(id, active);
+void kelCtrlEMPage::Activate(bool active, bool setFocus) {
+    kelCtlPage::Activate(active, setFocus);
     if (active)
-        dialog_.SetItemText(ENVDLG_PAGE_FRAME, title_.c_str());
+        owner_.SetItemText(ENVDLG_PAGE_FRAME, GetTitle());
 }
 
 void kelCtrlEMPage::SetPropertyName(const char* text) {
     propertyName_ = text != nullptr ? std::string(text).substr(0, 63) : "";
 }
 
-kelColorCtrlEMPage::kelColorCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dialog, 3, "Color") {
+kelColorCtrlEMPage::kelColorCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dialog, 3, "Color", 0) {
     Add(new kelDropDownControl(&dialog, ENVDLG_COLOUR_NAMES, 0, dlg_UnitRect(150, 30, 300, 160)));
     for (int i = 0; i < 3; ++i) {
         const auto top = static_cast<int16_t>(58 + 25 * i);
@@ -125,35 +124,35 @@ kelColorCtrlEMPage::kelColorCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dia
 void kelColorCtrlEMPage::ShowComponents() {
     for (int i = 0; i < 3; ++i) {
         const uint8_t value = colourrows_Component(colour_, i);
-        dialog_.SetItemUShort(ENVDLG_RED + 3 * i, value);
-        if (auto* slider = dynamic_cast<kelSliderControl*>(dialog_.FindControl(ENVDLG_RED + 1 + 3 * i)))
+        owner_.SetItemUShort(ENVDLG_RED + 3 * i, value);
+        if (auto* slider = dynamic_cast<kelSliderControl*>(owner_.FindControl(ENVDLG_RED + 1 + 3 * i)))
             slider->SetPos(value);
     }
 }
 
 void kelColorCtrlEMPage::SelectMatchingName() {
-    names_.SelectMatching(dynamic_cast<kelDropDownControl*>(dialog_.FindControl(ENVDLG_COLOUR_NAMES)),
+    names_.SelectMatching(dynamic_cast<kelDropDownControl*>(owner_.FindControl(ENVDLG_COLOUR_NAMES)),
                           colour_);
 }
 
 void kelColorCtrlEMPage::RepaintSwatch() {
-    if (dialog_.GetHwnd() == nullptr)
+    if (owner_.GetHwnd() == nullptr)
         return;
     const RECT r{swatch_.left, swatch_.top, swatch_.right, swatch_.bottom};
-    InvalidateRect(dialog_.GetHwnd(), &r, true);
+    InvalidateRect(owner_.GetHwnd(), &r, true);
 }
 
-void kelColorCtrlEMPage::Activate(bool active) {
-    kelCtrlEMPage::Activate(active);
+void kelColorCtrlEMPage::Activate(bool active, bool setFocus) {
+    kelCtrlEMPage::Activate(active, setFocus);
     if (active) {
-        dialog_.SetHelpText(kColourHelp);
+        owner_.SetHelpText(kColourHelp);
         ShowComponents();
     }
     RepaintSwatch();
 }
 
 void kelColorCtrlEMPage::Paint() {
-    if (!active_)
+    if (!IsActive())
         return;
     win2d_SetColor(colour_);
     win2d_FillRect(2, swatch_.left, swatch_.top, swatch_.right, swatch_.bottom, 0);
@@ -166,7 +165,7 @@ bool kelColorCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event) 
         event->code == KEL_LIST_SELCHANGE) {
         int32_t position = -1;
         Color8 chosen;
-        auto* names = dynamic_cast<kelDropDownControl*>(dialog_.FindControl(ENVDLG_COLOUR_NAMES));
+        auto* names = dynamic_cast<kelDropDownControl*>(owner_.FindControl(ENVDLG_COLOUR_NAMES));
         if (names != nullptr && names->GetCurSel(&position, nullptr, 0) &&
             names_.ColourAt(position, &chosen)) {
             colour_ = chosen;
@@ -184,9 +183,9 @@ bool kelColorCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event) 
                 flag = 0;
                 return true;
             }
-            const uint8_t value = colourrows_Typed(dialog_, controlId);
+            const uint8_t value = colourrows_Typed(owner_, controlId);
             colourrows_Component(colour_, row) = value;
-            if (auto* slider = dynamic_cast<kelSliderControl*>(dialog_.FindControl(controlId + 1)))
+            if (auto* slider = dynamic_cast<kelSliderControl*>(owner_.FindControl(controlId + 1)))
                 slider->SetPos(value);
             RepaintSwatch();
             SelectMatchingName();
@@ -199,12 +198,12 @@ bool kelColorCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event) 
                 Apply();
                 return true;
             }
-            auto* slider = dynamic_cast<kelSliderControl*>(dialog_.FindControl(controlId));
+            auto* slider = dynamic_cast<kelSliderControl*>(owner_.FindControl(controlId));
             uint16_t position = 0;
             if (slider != nullptr && slider->GetPos(&position)) {
                 colourrows_Component(colour_, row) = static_cast<uint8_t>(std::min<uint16_t>(position, 255));
                 setBySlider_[static_cast<std::size_t>(row)] = 1;
-                dialog_.SetItemUShort(controlId - 1, colourrows_Component(colour_, row));
+                owner_.SetItemUShort(controlId - 1, colourrows_Component(colour_, row));
                 RepaintSwatch();
             }
             return true;
@@ -214,34 +213,34 @@ bool kelColorCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event) 
 }
 
 void kelColorCtrlEMPage::Apply() {
-    EnvMapSettings& r = dialog_.Working();
+    EnvMapSettings& r = owner_.Working();
     r.picture = envmap_ColourPicture(colour_.red, colour_.green, colour_.blue);
     r.red = colour_.red;
     r.green = colour_.green;
     r.blue = colour_.blue;
     int32_t position = -1;
-    if (auto* names = dynamic_cast<kelDropDownControl*>(dialog_.FindControl(ENVDLG_COLOUR_NAMES)))
+    if (auto* names = dynamic_cast<kelDropDownControl*>(owner_.FindControl(ENVDLG_COLOUR_NAMES)))
         if (!names->GetCurSel(&position, nullptr, 0))
             position = -1;
     r.color = position;
-    dialog_.MarkChanged();
+    owner_.MarkChanged();
 }
 
-kelStringCtrlEMPage::kelStringCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dialog, 8, "String") {
+kelStringCtrlEMPage::kelStringCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dialog, 8, "String", 0) {
     Add(new kelFilesDropDownControl(&dialog, ENVDLG_FILES, 0, dlg_UnitRect(150, 30, 300, 200), nullptr, 0, 0,
                                     ENVMAP_FOLDER, ""));
 }
 
-void kelStringCtrlEMPage::Activate(bool active) {
-    kelCtrlEMPage::Activate(active);
+void kelStringCtrlEMPage::Activate(bool active, bool setFocus) {
+    kelCtrlEMPage::Activate(active, setFocus);
     if (!active)
         return;
-    dialog_.SetHelpText(Text(kPictureText).c_str());
+    owner_.SetHelpText(Text(kPictureText).c_str());
     // By the stored name: the folder's list may have changed since it was chosen.
-    auto* files = dynamic_cast<kelFilesDropDownControl*>(dialog_.FindControl(ENVDLG_FILES));
+    auto* files = dynamic_cast<kelFilesDropDownControl*>(owner_.FindControl(ENVDLG_FILES));
     if (files == nullptr)
         return;
-    const std::string& name = dialog_.Working().fileName;
+    const std::string& name = owner_.Working().fileName;
     if (name.empty() || !files->SelectString(name.c_str()))
         files->SetCurSel(KEL_FILES_NO_FILE_ITEM);
 }
@@ -254,8 +253,8 @@ bool kelStringCtrlEMPage::HandleControlEvent(int32_t controlId, kelEvent* event)
 }
 
 void kelStringCtrlEMPage::Apply() {
-    EnvMapSettings& r = dialog_.Working();
-    auto* files = dynamic_cast<kelFilesDropDownControl*>(dialog_.FindControl(ENVDLG_FILES));
+    EnvMapSettings& r = owner_.Working();
+    auto* files = dynamic_cast<kelFilesDropDownControl*>(owner_.FindControl(ENVDLG_FILES));
     char name[256] = "";
     int32_t index = -1;
     if (files == nullptr || !files->GetSelFileName(name, sizeof name) ||
@@ -263,7 +262,7 @@ void kelStringCtrlEMPage::Apply() {
         r.picture.reset();
         r.fileChoice = 0;
         r.fileName = "None";
-        dialog_.MarkChanged();
+        owner_.MarkChanged();
         return;
     }
     std::string path;
@@ -276,15 +275,16 @@ void kelStringCtrlEMPage::Apply() {
         files->SetCurSel(KEL_FILES_NO_FILE_ITEM);
         r.fileChoice = 0;
         r.fileName = Text(kDefaultNameText).substr(0, 4);
-        dialog_.MarkChanged();
+        owner_.MarkChanged();
         return;
     }
     r.fileChoice = index;
     r.fileName = name;
-    dialog_.MarkChanged();
+    owner_.MarkChanged();
 }
 
-kelThicknessCtrlEMPage::kelThicknessCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEMPage(dialog, 9, "THIKNESS") {
+kelThicknessCtrlEMPage::kelThicknessCtrlEMPage(kelEnvMapDlg& dialog)
+    : kelCtrlEMPage(dialog, 9, "THIKNESS", 0) {
     for (int i = 0; i < 5; ++i) {
         const auto top = static_cast<int16_t>(30 + 22 * i);
         Add(new kelRadioBtnControl(&dialog, ENVDLG_THICKNESS + i, i == 0 ? 0x20000000 : 0,
@@ -301,31 +301,31 @@ kelThicknessCtrlEMPage::kelThicknessCtrlEMPage(kelEnvMapDlg& dialog) : kelCtrlEM
     orientation_ = r.stripesOrientation;
 }
 
-void kelThicknessCtrlEMPage::Activate(bool active) {
-    active_ = active;
+void kelThicknessCtrlEMPage::Activate(bool active, bool setFocus) {
+    // The base shows all seven buttons; the mode's group stays, the other goes.
+    kelCtrlEMPage::Activate(active, setFocus);
     const auto tick = [this](int32_t id, bool on) {
-        if (auto* radio = dynamic_cast<kelRadioBtnControl*>(dialog_.FindControl(id)))
+        if (auto* radio = dynamic_cast<kelRadioBtnControl*>(FindControl(id)))
             radio->SetCheck(on);
     };
     for (int32_t id = ENVDLG_THICKNESS; id <= ENVDLG_VERTICAL; ++id) {
         tick(id, false);
-        dialog_.ShowItem(id, false);
+        owner_.ShowItem(id, false);
     }
     if (!active)
         return;
-    dialog_.SetItemText(ENVDLG_PAGE_FRAME, title_.c_str());
     if (mode_ == 0) {
-        dialog_.SetHelpText(Text(kThicknessText).c_str());
+        owner_.SetHelpText(Text(kThicknessText).c_str());
         for (int32_t id = ENVDLG_THICKNESS; id < ENVDLG_THICKNESS + 5; ++id)
-            dialog_.ShowItem(id, true);
+            owner_.ShowItem(id, true);
         if (thickness_ == -1)
             thickness_ = 2;
         if (thickness_ >= 0 && thickness_ <= 4)
             tick(ENVDLG_THICKNESS + thickness_, true);
     } else if (mode_ == 1) {
-        dialog_.SetHelpText(Text(kDirectionText).c_str());
-        dialog_.ShowItem(ENVDLG_HORIZONTAL, true);
-        dialog_.ShowItem(ENVDLG_VERTICAL, true);
+        owner_.SetHelpText(Text(kDirectionText).c_str());
+        owner_.ShowItem(ENVDLG_HORIZONTAL, true);
+        owner_.ShowItem(ENVDLG_VERTICAL, true);
         if (orientation_ == -1)
             orientation_ = 1;
         if (orientation_ == 0)
@@ -355,12 +355,12 @@ void kelThicknessCtrlEMPage::Apply() {
     std::string path;
     if (file == nullptr || !kelFolder(ENVMAP_FOLDER, "", "").Find(file, path))
         return;
-    EnvMapSettings& r = dialog_.Working();
+    EnvMapSettings& r = owner_.Working();
     r.picture = envmap_FilePicture(file);
     r.thicknessLevel = thickness_;
     r.attributeNumber = mode_;
     r.stripesOrientation = orientation_;
-    dialog_.MarkChanged();
+    owner_.MarkChanged();
 }
 
 // ---- The countdown ---------------------------------------------------------------------------
@@ -402,16 +402,35 @@ kelEnvMapDlg::kelEnvMapDlg(const EnvMapSettings& record, kelUserObj* parent, int
       working_(record),
       timer_(*this) {
     LoadPosition(DLG_PLACE_ON_FRAME);
+    BuildControls();
+    if (kelBaseListControl* type = ListOf(*this, ENVDLG_TYPE)) {
+        type->ResetContent();
+        type->AddString(Text(ENVDLG_STR_ENVIRONMENT_MAP).c_str());
+    }
+    CreatePages();
+    FillCategoryList();
+    FillPropertyList();
+    ShowPropertyPage(SelectedText(*this, ENVDLG_PROPERTIES).c_str());
+}
+
+void kelEnvMapDlg::BuildControls() {
+    AddControl(new kelTextControl(this, ENVDLG_TYPE_LABEL, 0, Text(mattext::kClassLabel).c_str(),
+                                  dlg_UnitRect(6, 8, 56, 22)));
+    AddControl(new kelDropDownControl(this, ENVDLG_TYPE, 0, dlg_UnitRect(58, 4, 140, 60)));
     AddControl(
-        new kelGroupControl(this, 1006, 0, Text(ENVDLG_STR_SOURCE).c_str(), dlg_UnitRect(4, 4, 140, 80)));
-    AddControl(new kelListControl(this, ENVDLG_CATEGORIES, 0, dlg_UnitRect(10, 18, 134, 76), 16));
-    AddControl(new kelListControl(this, ENVDLG_PROPERTIES, 0, dlg_UnitRect(10, 98, 134, 200), 16));
+        new kelGroupControl(this, 1006, 0, Text(ENVDLG_STR_SOURCE).c_str(), dlg_UnitRect(4, 26, 140, 96)));
+    AddControl(new kelListControl(this, ENVDLG_CATEGORIES, 0, dlg_UnitRect(10, 40, 134, 92), 16));
+    AddControl(new kelListControl(this, ENVDLG_PROPERTIES, 0, dlg_UnitRect(10, 114, 134, 200), 16));
     AddControl(new kelGroupControl(this, kPropertyFrame, 0, Text(ENVDLG_STR_PROPERTY).c_str(),
-                                   dlg_UnitRect(4, 84, 140, 204)));
+                                   dlg_UnitRect(4, 100, 140, 204)));
     AddControl(new kelGroupControl(this, ENVDLG_PAGE_FRAME, 0, Text(ENVDLG_STR_SETTINGS).c_str(),
                                    dlg_UnitRect(144, 4, 306, 204)));
     AddControl(new kelGroupControl(this, ENVDLG_PREVIEW, 0, Text(kPreviewText).c_str(),
-                                   dlg_UnitRect(310, 4, 457, 160)));
+                                   dlg_UnitRect(310, 4, 457, 140)));
+    AddControl(new kelDropDownControl(this, ENVDLG_PREVIEW_SHAPE, 0, dlg_UnitRect(316, 144, 450, 240)));
+    if (kelBaseListControl* shapes = ListOf(*this, ENVDLG_PREVIEW_SHAPE))
+        for (uint32_t text : kPreviewShapeTexts)
+            shapes->AddString(Text(text).c_str());
     AddControl(new kelCheckBtnControl(this, ENVDLG_AUTO_UPDATE, 0, Text(ENVDLG_STR_AUTO_UPDATE).c_str(),
                                       dlg_UnitRect(316, 166, 450, 184)));
     AddControl(new kelPushBtnControl(this, ENVDLG_UPDATE, 0, Text(kUpdateText).c_str(),
@@ -422,12 +441,21 @@ kelEnvMapDlg::kelEnvMapDlg(const EnvMapSettings& record, kelUserObj* parent, int
         new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk).c_str(), dlg_UnitRect(310, 222, 380, 246)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel).c_str(),
                                      dlg_UnitRect(386, 222, 456, 246)));
+}
+
+void kelEnvMapDlg::CreatePages() {
     image_ = std::make_unique<kelStringCtrlEMPage>(*this);
     colour_ = std::make_unique<kelColorCtrlEMPage>(*this);
     zebra_ = std::make_unique<kelThicknessCtrlEMPage>(*this);
-    FillCategoryList();
-    FillPropertyList();
-    ShowPropertyPage(SelectedText(*this, ENVDLG_PROPERTIES).c_str());
+}
+
+bool kelEnvMapDlg::KeepSelection(int32_t id) {
+    kelBaseListControl* list = ListOf(*this, id);
+    int32_t index = -1;
+    if (list == nullptr || (list->GetCurSel(&index, nullptr, 0) && index >= 0))
+        return true;
+    list->SetCurSel(0);
+    return false;
 }
 
 kelEnvMapDlg::~kelEnvMapDlg() {
@@ -510,7 +538,7 @@ void kelEnvMapDlg::ShowPropertyPage(const char* text) {
     if (page != nullptr) {
         g_switchingPage = true;
         page->SetPropertyName(t.c_str());
-        page->Activate(true);
+        page->Activate(true, true);
         current_ = page;
         page->Apply();
         g_switchingPage = false;
@@ -596,6 +624,10 @@ void kelEnvMapDlg::HandleEvent(int32_t controlId, kelEvent* event) {
         switch (event->code) {
             case KEL_DLG_INIT:
                 kelDialog::HandleEvent(controlId, event);
+                if (kelBaseListControl* type = ListOf(*this, ENVDLG_TYPE))
+                    type->SetCurSel(0);
+                if (kelBaseListControl* shapes = ListOf(*this, ENVDLG_PREVIEW_SHAPE))
+                    shapes->SetCurSel(0);
                 MarkChanged();
                 SetDirty(1);
                 RefreshPreview();
@@ -620,6 +652,14 @@ void kelEnvMapDlg::HandleEvent(int32_t controlId, kelEvent* event) {
     } else if (controlId == ENVDLG_PROPERTIES && event->group == KEL_GROUP_LIST &&
                event->code == KEL_LIST_SELCHANGE) {
         SelectProperty();
+    } else if (controlId == ENVDLG_TYPE && event->group == KEL_GROUP_LIST &&
+               event->code == KEL_LIST_SELCHANGE) {
+        // Its one choice is fixed: nothing reads it.
+        KeepSelection(ENVDLG_TYPE);
+    } else if (controlId == ENVDLG_PREVIEW_SHAPE && event->group == KEL_GROUP_LIST &&
+               event->code == KEL_LIST_SELCHANGE) {
+        if (KeepSelection(ENVDLG_PREVIEW_SHAPE))
+            MarkChanged();
     } else if (controlId == ENVDLG_AUTO_UPDATE && event->group == KEL_GROUP_CHECKBTN &&
                event->code == KEL_CHECK_CLICKED) {
         auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(ENVDLG_AUTO_UPDATE));

@@ -11,7 +11,10 @@
 // the folder no longer has it. The colour page holds typed components to
 // 0..255. The preview group shows the working picture; with auto-update
 // ticked a one-second countdown after each change redraws it, and the Update
-// button redraws it at once and gets its plain caption back.
+// button redraws it at once and gets its plain caption back. The type
+// drop-down above the categories holds its one fixed choice; choosing a
+// preview shape counts as a change (the countdown restarts), and a choice of
+// no item puts either drop-down back on its first item.
 #pragma once
 
 #include <array>
@@ -22,6 +25,7 @@
 
 #include "modeling/dialogs/render/colour_rows.h"
 #include "modeling/display/render_modes/envmap.h"
+#include "modeling/ui/controls/ctlpage.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/timer.h"
 #include "modeling/ui/rect/kelrect.h"
@@ -29,12 +33,15 @@
 class kelEnvMapDlg;
 
 // Control ids.
+inline constexpr int32_t ENVDLG_TYPE_LABEL = 1003;
+inline constexpr int32_t ENVDLG_TYPE = 1004;
 inline constexpr int32_t ENVDLG_CATEGORIES = 1007;
 inline constexpr int32_t ENVDLG_PROPERTIES = 1009;
 inline constexpr int32_t ENVDLG_PAGE_FRAME = 1010;
 inline constexpr int32_t ENVDLG_PREVIEW = 1012;
 inline constexpr int32_t ENVDLG_AUTO_UPDATE = 1014;
 inline constexpr int32_t ENVDLG_UPDATE = 1016;
+inline constexpr int32_t ENVDLG_PREVIEW_SHAPE = 1017;
 inline constexpr int32_t ENVDLG_HELP = 1019;
 inline constexpr int32_t ENVDLG_COLOUR_NAMES = 1027;
 inline constexpr int32_t ENVDLG_RED = 1029;  // green 1032, blue 1035; each slider one above its field
@@ -51,42 +58,39 @@ inline constexpr uint32_t ENVDLG_STR_SOURCE = 12497;
 inline constexpr uint32_t ENVDLG_STR_PROPERTY = 12498;
 inline constexpr uint32_t ENVDLG_STR_AUTO_UPDATE = 12499;
 inline constexpr uint32_t ENVDLG_STR_SETTINGS = 12470;
+inline constexpr uint32_t ENVDLG_STR_ENVIRONMENT_MAP = 12620;
 
-// A page of the dialog: its controls live in the dialog, shown only while
-// the page is active.
-class kelCtrlEMPage {
+// A page of the dialog: its controls live in the dialog's control list and
+// on the page, hidden until the page is activated.
+class kelCtrlEMPage : public kelCtlPage {
   public:
-    kelCtrlEMPage(kelEnvMapDlg& dialog, int32_t pageId, const char* title);
-    virtual ~kelCtrlEMPage() = default;
-    kelCtrlEMPage(const kelCtrlEMPage&) = delete;
-    kelCtrlEMPage& operator=(const kelCtrlEMPage&) = delete;
+    kelCtrlEMPage(kelEnvMapDlg& dialog, int32_t pageId, const char* title, uint32_t flags);
 
-    virtual void Activate(bool active);
-    void Deactivate() { Activate(false); }
-    bool IsActive() const { return active_; }
+    // The page's controls shown or hidden, and its title on the page frame.
+    void Activate(bool active, bool setFocus) override;
     // True when the page handled the event of one of its controls.
     virtual bool HandleControlEvent(int32_t /*controlId*/, kelEvent* /*event*/) { return false; }
-    void SetPropertyName(const char* text);
+    // Keeps the name of the property the page was opened for (63 characters).
+    virtual void SetPropertyName(const char* text);
     const char* PropertyName() const { return propertyName_.c_str(); }
     // Writes the page's state into the working record and rebuilds its picture.
     virtual void Apply() = 0;
     virtual void Paint() {}
-    int32_t PageId() const { return pageId_; }
+    int32_t PageId() const { return GetPageId(); }
 
   protected:
+    // The control added hidden to the dialog and to the page.
     void Add(kelControl* control);
-    kelEnvMapDlg& dialog_;
-    int32_t pageId_;
-    std::string title_;
+    kelEnvMapDlg& owner_;
+
+  private:
     std::string propertyName_;
-    std::vector<int32_t> ids_;
-    bool active_ = false;
 };
 
 class kelColorCtrlEMPage : public kelCtrlEMPage {
   public:
     explicit kelColorCtrlEMPage(kelEnvMapDlg& dialog);
-    void Activate(bool active) override;
+    void Activate(bool active, bool setFocus) override;
     bool HandleControlEvent(int32_t controlId, kelEvent* event) override;
     void Apply() override;
     void Paint() override;
@@ -105,7 +109,7 @@ class kelColorCtrlEMPage : public kelCtrlEMPage {
 class kelStringCtrlEMPage : public kelCtrlEMPage {
   public:
     explicit kelStringCtrlEMPage(kelEnvMapDlg& dialog);
-    void Activate(bool active) override;
+    void Activate(bool active, bool setFocus) override;
     bool HandleControlEvent(int32_t controlId, kelEvent* event) override;
     void Apply() override;
 };
@@ -113,7 +117,7 @@ class kelStringCtrlEMPage : public kelCtrlEMPage {
 class kelThicknessCtrlEMPage : public kelCtrlEMPage {
   public:
     explicit kelThicknessCtrlEMPage(kelEnvMapDlg& dialog);
-    void Activate(bool active) override;
+    void Activate(bool active, bool setFocus) override;
     bool HandleControlEvent(int32_t controlId, kelEvent* event) override;
     void Apply() override;
     void SetMode(int32_t mode) { mode_ = mode; }
@@ -164,6 +168,11 @@ class kelEnvMapDlg : public kelDialog {
     void ShowPropertyPage(const char* text);
 
   private:
+    void BuildControls();
+    void CreatePages();
+    // A drop-down left without a selection goes back to its first item;
+    // true when it had one.
+    bool KeepSelection(int32_t id);
     void FillCategoryList();
     void FillPropertyList();
     void SelectCategory();
