@@ -6,8 +6,9 @@
 // grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
 // Render > Environment Map (its Add to Library prompt answered) each open
 // their dialog, closed with OK by clicks; with a block selected, Information >
-// Display Modes' first row opens the environment-map and zebra dialog, closed
-// with OK by a click.
+// Display Modes' first row opens the environment-map and zebra dialog, where
+// the Color category's picture reaches the preview group on Update and a
+// preview shape is chosen from its drop-down, closed with OK by a click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -242,6 +243,34 @@ TEST_F(DesktopRenderLibrary, TheDisplayModesRowOpensTheEnvironmentAndZebraDialog
         &dialog))
         << "the Display Modes row opened no dialog";
     KeepPicture(desktop_->Capture(dialog.rect), "render-envmap-zebra.png");
+    // The preview group shows the stripes. The Color category builds a plain
+    // picture, shown there once Update is clicked (auto-update is off).
+    const auto previewColours = [&] {
+        const QImage shown = desktop_->Capture(dialog.rect);
+        std::set<QRgb> colours;
+        const int x = static_cast<int>(383.0 / 461 * shown.width());
+        for (int y = static_cast<int>(30.0 / 252 * shown.height());
+             y < static_cast<int>(120.0 / 252 * shown.height()); y += 2)
+            colours.insert(shown.pixel(x, y) & 0xFFFFFFu);
+        return colours.size();
+    };
+    EXPECT_GT(previewColours(), 1u) << "the preview group shows no stripes";
+    ClickAt(dialog, 34.0 / 806, 85.0 / 409);
+    EXPECT_GT(previewColours(), 1u) << "the preview changed before Update";
+    ClickAt(dialog, 383.0 / 461, 196.0 / 252);
+    KeepPicture(desktop_->Capture(dialog.rect), "render-envmap-colour.png");
+    EXPECT_EQ(previewColours(), 1u) << "Update did not show the plain colour";
+    // The preview shape chosen with the keyboard from its drop-down.
+    const Rect shapeBox{dialog.rect.x + static_cast<int>(316.0 / 461 * dialog.rect.w),
+                        dialog.rect.y + static_cast<int>(142.0 / 252 * dialog.rect.h),
+                        static_cast<int>(134.0 / 461 * dialog.rect.w),
+                        static_cast<int>(14.0 / 252 * dialog.rect.h)};
+    const QImage shapeBefore = desktop_->Capture(shapeBox);
+    ClickAt(dialog, 383.0 / 461, 151.0 / 252);
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(600);
+    EXPECT_NE(desktop_->Capture(shapeBox), shapeBefore) << "the preview shape did not change";
     ClickAt(dialog, 345.0 / 461, 234.0 / 252);
     EXPECT_TRUE(Closes(dialog)) << "OK did not close the environment-map and zebra dialog";
     for (const std::string& fault : WindowFaults())
