@@ -602,6 +602,14 @@ class EnvMapZebraDialog : public RenderLibraryDialogs {
             Picture(folder_ + name, 4, 4);
         FILE_ClearFolderListCache();
     }
+    static EnvMapSettings ColourRecord(uint8_t red, uint8_t green, uint8_t blue) {
+        EnvMapSettings record;
+        record.shaderType = ENVMAP_SHADER_COLOR;
+        record.red = red;
+        record.green = green;
+        record.blue = blue;
+        return record;
+    }
     static bool Ticked(kelDialog& d, int32_t id) {
         auto* radio = dynamic_cast<kelRadioBtnControl*>(d.FindControl(id));
         return radio != nullptr && radio->IsChecked();
@@ -637,9 +645,7 @@ TEST_F(EnvMapZebraDialog, AnUnsetThicknessTicksTheMediumStripesAndIsStoredAsMedi
 }
 
 TEST_F(EnvMapZebraDialog, ATypedComponentAbove255Gives255) {
-    EnvMapSettings record;
-    record.shaderType = ENVMAP_SHADER_COLOR;
-    record.red = 10;
+    const EnvMapSettings record = ColourRecord(10, 0, 0);
     kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
     Start(d);
     ASSERT_NE(d.CurrentPage(), nullptr);
@@ -689,9 +695,7 @@ TEST_F(EnvMapZebraDialog, TheImagePageSelectsTheStoredNameOrNoImage) {
 }
 
 TEST_F(EnvMapZebraDialog, TheTypeRowHoldsItsOneChoiceAndAPreviewShapeRestartsTheCountdown) {
-    EnvMapSettings record;
-    record.shaderType = ENVMAP_SHADER_COLOR;
-    record.red = 40;
+    const EnvMapSettings record = ColourRecord(40, 0, 0);
     kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
     Start(d);
     char text[128] = "";
@@ -745,11 +749,7 @@ TEST_F(EnvMapZebraDialog, TheTypeRowHoldsItsOneChoiceAndAPreviewShapeRestartsThe
 }
 
 TEST_F(EnvMapZebraDialog, TheCountdownEndsWithTheWorkingPictureInThePreviewAndThePlainCaption) {
-    EnvMapSettings record;
-    record.shaderType = ENVMAP_SHADER_COLOR;
-    record.red = 200;
-    record.green = 30;
-    record.blue = 10;
+    const EnvMapSettings record = ColourRecord(200, 30, 10);
     kelEnvMapDlg d(record, nullptr, 0, DLG_MODAL);
     Start(d);
     char plain[80] = "";
