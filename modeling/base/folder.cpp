@@ -47,19 +47,22 @@ void ListInto(const fs::path& dir, const std::string& prefix, const std::string&
         if (Hidden(name)) {
             continue;
         }
+        // The entry's own type comes with the listing on most file systems:
+        // only a link (or an entry of unknown type) is looked up, so a large
+        // folder is listed without a status call per file.
         std::error_code sec;
-        const fs::file_status link = it->symlink_status(sec);
+        const bool link = it->is_symlink(sec);
         if (sec) {
             continue;
         }
-        if (fs::is_directory(link)) {
+        if (!link && it->is_directory(sec)) {
             folders.push_back(name);
             continue;
         }
         // A link is listed when it leads to a file; links to folders are not
         // followed, so a link loop cannot make the listing endless.
-        const fs::file_status target = fs::is_symlink(link) ? it->status(sec) : link;
-        if (!sec && fs::is_regular_file(target) && fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+        if (!sec && it->is_regular_file(sec) && !sec &&
+            fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
             files.push_back(name);
         }
     }

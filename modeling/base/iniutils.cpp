@@ -142,12 +142,26 @@ IniFile::IniFile(std::string i_fn, bool writable) : m_writable(writable) {
 }
 
 void IniFile::Open(std::string fn) {
-    const std::string diskPath = ResolveFileName(fn);
-    const FileIdentity identity = IdentityOf(diskPath);
+    // A path that exists as spelled is its own disk path: one status call
+    // gives that and the file's identity.
+    std::string diskPath;
+    FileIdentity identity;
+    struct stat st {};
+    if (!fn.empty() && ::stat(fn.c_str(), &st) == 0) {
+        diskPath = fn;
+        identity.exists = true;
+        identity.device = st.st_dev;
+        identity.inode = st.st_ino;
+    } else {
+        diskPath = ResolveFileName(fn);
+        identity = IdentityOf(diskPath);
+    }
     for (IniSharedDocument* doc : Documents()) {
-        // Empty paths share one document with each other only.
-        const bool same = (doc->m_fn.empty() || fn.empty()) ? doc->m_fn.empty() && fn.empty()
-                                                            : IdentityOf(doc->m_diskPath) == identity;
+        // Empty paths share one document with each other only; a document
+        // read from the same disk path is the same file without asking.
+        const bool same = (doc->m_fn.empty() || fn.empty())
+                              ? doc->m_fn.empty() && fn.empty()
+                              : doc->m_diskPath == diskPath || IdentityOf(doc->m_diskPath) == identity;
         if (same) {
             m_doc = doc;
             ++doc->m_refCount;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "modeling/base/folder.h"
 #include "modeling/base/iniutils.h"
@@ -155,12 +157,39 @@ bool kelRenderSpec::ReadTsiPicture() {
            ReadPicture(picture, true);
 }
 
+namespace {
+
+// A preview picture is small: one read of the file serves both the test of
+// its format and its decoding, so it is opened once instead of once for each.
+constexpr std::streamoff kInMemoryPicture = 1 << 20;
+
+bool ReadPictureOnce(const std::string& path, ImgPixels* pixels, bool* tooLarge) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    *tooLarge = size > kInMemoryPicture;
+    if (size <= 0 || *tooLarge)
+        return false;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0, std::ios::beg);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return false;
+    return img_ReadBuffer(bytes.data(), bytes.size(), pixels, nullptr);
+}
+
+}  // namespace
+
 bool kelRenderSpec::ReadPicture(const std::string& path, bool listed) {
     std::error_code error;
     if (path.empty() || (!listed && !std::filesystem::is_regular_file(path, error)))
         return false;
     ImgPixels pixels;
-    if (!img_Read(path, img_FileFormat(path), &pixels, nullptr) || pixels.width <= 0 || pixels.height <= 0)
+    bool tooLarge = false;
+    const bool read = ReadPictureOnce(path, &pixels, &tooLarge) ||
+                      (tooLarge && img_Read(path, img_FileFormat(path), &pixels, nullptr));
+    if (!read || pixels.width <= 0 || pixels.height <= 0)
         return false;
     preview_ = std::move(pixels);
     return true;

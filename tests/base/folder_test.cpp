@@ -127,6 +127,23 @@ TEST(FolderLists, SubFoldersAreListedEvenWithoutFilesOfTheirOwn) {
     EXPECT_FALSE(flat.Refresh(0));
 }
 
+TEST(FolderLists, LinksToFilesAreListedAndLinksToFoldersAreNotFollowed) {
+    TempDir dir;
+    Touch(dir.path() / "real.ext");
+    Touch(dir.path() / "sub" / "inner.ext");
+    namespace fs = std::filesystem;
+    fs::create_symlink(dir.path() / "real.ext", dir.path() / "link.ext");
+    fs::create_symlink(dir.path() / "missing.ext", dir.path() / "dangling.ext");
+    fs::create_directory_symlink(dir.path() / "sub", dir.path() / "loop");
+    fs::create_directories(dir.path() / "folder.ext");
+    // A link to a file is a file; a dangling link, a folder named like a
+    // file and a link to a folder are not, with or without sub-folders.
+    kelFolder flat(dir.path().string(), ".ext", false);
+    EXPECT_EQ(Names(*flat.List()), (V{"link.ext", "real.ext"}));
+    kelFolder deep(dir.path().string(), ".ext", true);
+    EXPECT_EQ(Names(*deep.List()), (V{"sub/inner.ext", "link.ext", "real.ext"}));
+}
+
 TEST(FolderLists, PathsAndIndexes) {
     TempDir dir;
     const auto first = dir.path() / "first";

@@ -12,6 +12,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/photorender/render_item.h"
 #include "modeling/photorender/render_library.h"
+#include "platform/render/image_files.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -183,6 +184,52 @@ TEST_F(RenderSpecs, LibraryScan) {
     library.RemoveAll();
     EXPECT_EQ(library.GetCount(), 0);
     EXPECT_EQ(library.GetFirstCategory(nullptr, 0), nullptr);
+}
+
+// A library item's preview is judged by the picture file's contents, not by
+// its name; a file that holds no picture leaves the item listed without one.
+TEST_F(RenderSpecs, PreviewPicturesAreReadByTheirContents) {
+    ImgPixels picture;
+    picture.width = picture.height = 64;
+    picture.rgba.assign(64 * 64 * 4, 255);
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+        picture.rgba[i] = static_cast<uint8_t>(i / 4);
+    struct Case {
+        const char* name;
+        int format;         // the picture written, -1 for the bytes below
+        const char* bytes;  // what the file holds otherwise
+        int width;          // the preview read
+    };
+    const std::vector<Case> cases = {
+        {"Bitmap", IMG_BMP, nullptr, 64},
+        {"Png", IMG_PNG, nullptr, 64},
+        {"Junk", -1, "not a picture at all", 0},
+        {"Empty", -1, "", 0},
+    };
+    std::filesystem::create_directories(folder + "tsi");
+    for (const Case& c : cases) {
+        Put(std::string(c.name) + ".tsm", Material("Set", c.name));
+        const std::string target = folder + "tsi/Set" + c.name + ".bmp";
+        if (c.format < 0) {
+            WriteFileBytes(target, c.bytes);
+            continue;
+        }
+        const std::string written = dir.file(std::string(c.name) + ".pic");
+        std::string message;
+        ASSERT_TRUE(img_Write(written, c.format, picture, &message)) << message;
+        std::filesystem::rename(written, target);
+    }
+    FILE_ClearFolderListCache();
+    MaterialLibrary library;
+    EXPECT_EQ(library.Load(0, 0), 1);
+    for (const Case& c : cases) {
+        const kelRenderSpec* item = library.FindSpec("Set", c.name);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_TRUE(item->IsValid()) << c.name;
+        EXPECT_EQ(item->PreviewImage().width, c.width) << c.name;
+        if (c.width > 0)
+            EXPECT_EQ(item->PreviewImage().rgba, picture.rgba) << c.name;
+    }
 }
 
 }  // namespace
