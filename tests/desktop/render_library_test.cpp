@@ -5,9 +5,8 @@
 // afterwards shows the block in the material's red; the decals' New item of the
 // grid's menu opens the Decal dialog, closed with Cancel. A decal of the user's
 // dragged over the block shows its preview on the face before the release.
-// View > Ambient Light and
-// Render > Environment Map (its Add to Library prompt answered) each open
-// their dialog, closed with OK by clicks; with a block selected, Information >
+// View > Ambient Light and Render > Environment Map (its Add to Library prompt
+// answered) each open their dialog, closed with OK by clicks; with a block selected, Information >
 // Display Modes' first row opens the environment-map and zebra dialog, closed
 // with OK by a click.
 #include <gtest/gtest.h>
