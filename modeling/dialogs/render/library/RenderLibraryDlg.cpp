@@ -1128,6 +1128,7 @@ int16_t renderlib_Show(int16_t mode, bool createOnly) {
 void renderlib_Close(bool keepOnScreen) {
     if (g_window == nullptr)
         return;
+    g_window->CancelDrag();
     g_window->Expand();
     if (keepOnScreen)
         win_KeepWindowOnScreen(g_window);
