@@ -54,6 +54,17 @@ class DesktopRenderLibrary : public DesktopTest {
     bool Closes(const WindowInfo& dialog) {
         return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000);
     }
+    // The library of the window's list at that place (0 the first), chosen
+    // with the keyboard in the list below the grid.
+    void ChooseLibrary(const WindowInfo& library, int place) {
+        desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+        desktop_->Settle(400);
+        desktop_->Key("Home");
+        for (int i = 0; i < place; ++i)
+            desktop_->Key("Down");
+        desktop_->Key("Return");
+        desktop_->Settle(800);
+    }
     // A picture among the user's textures.
     void UserTexture() {
         const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Textures";
@@ -103,13 +114,7 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     // The first cell of the grid holds the library's first item; the
     // materials are the window's fourth library: chosen with the keyboard in
     // the library list below the grid.
-    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
-    desktop_->Settle(400);
-    desktop_->Key("Home");
-    for (int i = 0; i < 3; ++i)
-        desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
+    ChooseLibrary(library, 3);
     KeepPicture(desktop_->Capture(library.rect), "render-library-materials.png");
 
     const int faceX = cx + 80, faceY = cy - 50;
@@ -143,12 +148,7 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
 
     // The decals (the second library): the grid's menu offers New, which
     // opens the Decal dialog; Cancel closes it.
-    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
-    desktop_->Settle(400);
-    desktop_->Key("Home");
-    desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
+    ChooseLibrary(library, 1);
     KeepPicture(desktop_->Capture(library.rect), "render-library-decals.png");
     const WindowInfo menu = RightClickMenu(library.rect.x + library.rect.w - 60, library.rect.y + 50);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the grid's menu did not open";
@@ -196,12 +196,7 @@ TEST_F(DesktopRenderLibrary, ADecalCellDraggedOverABlockShowsItsPreviewBeforeThe
         << "Window > Render Library showed no window";
     desktop_->Settle(800);
     // The decals, the window's second library, chosen with the keyboard.
-    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
-    desktop_->Settle(400);
-    desktop_->Key("Home");
-    desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
+    ChooseLibrary(library, 1);
     KeepPicture(desktop_->Capture(library.rect), "render-library-decal-cell.png");
 
     const int faceX = cx + 80, faceY = cy - 50;
