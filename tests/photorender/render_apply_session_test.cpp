@@ -5,7 +5,10 @@
 // render-properties entity under the block whose material has that face
 // alone, the pick the watched port saw. A material of the Render Library
 // dropped where the pointer stands over a drilled block goes onto the
-// block's root solid in one undo step, which one Undo takes away.
+// block's root solid in one undo step, which one Undo takes away. A decal
+// of the library dragged over a block shows its preview on the face under the
+// pointer and none off it; Esc leaves nothing; the drop is one decal in one
+// undo step.
 #include <gtest/gtest.h>
 
 #include <QImage>
