@@ -3,18 +3,21 @@
 // material of the user's in its grid; the material's cell is dragged with the
 // mouse onto a block drawn in the drawing window, and Render > Smooth Shaded
 // afterwards shows the block in the material's red; the decals' New item of the
-// grid's menu opens the Decal dialog, closed with Cancel. View > Ambient Light and
-// Render > Environment Map (its Add to Library prompt answered) each open
-// their dialog, closed with OK by clicks; with a block selected, Information >
-// Display Modes' first row opens the environment-map and zebra dialog, where
-// the Color category's picture reaches the preview group on Update and a
-// preview shape is chosen from its drop-down, closed with OK by a click.
+// grid's menu opens the Decal dialog, closed with Cancel. A decal of the user's
+// dragged over the block shows its preview on the face before the release.
+// View > Ambient Light and Render > Environment Map (its Add to Library prompt
+// answered) each open their dialog, closed with OK by clicks; with a block
+// selected, Information > Display Modes' first row opens the environment-map
+// and zebra dialog, where the Color category's picture reaches the preview
+// group on Update and a preview shape is chosen from its drop-down, closed
+// with OK by a click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
 
@@ -53,6 +56,17 @@ class DesktopRenderLibrary : public DesktopTest {
     bool Closes(const WindowInfo& dialog) {
         return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000);
     }
+    // The library of the window's list at that place (0 the first), chosen
+    // with the keyboard in the list below the grid.
+    void ChooseLibrary(const WindowInfo& library, int place) {
+        desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+        desktop_->Settle(400);
+        desktop_->Key("Home");
+        for (int i = 0; i < place; ++i)
+            desktop_->Key("Down");
+        desktop_->Key("Return");
+        desktop_->Settle(800);
+    }
     // A picture among the user's textures.
     void UserTexture() {
         const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Textures";
@@ -60,6 +74,12 @@ class DesktopRenderLibrary : public DesktopTest {
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(qRgb(40, 90, 200));
         picture.save(QString::fromStdString(folder + "/Desk.bmp"), "BMP");
+    }
+    // A decal among the user's library decals.
+    void UserDecal() {
+        const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Decals";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/TestLabel.tsd") << "[Info]\nCategory=Test\nName=Label\n";
     }
     // A red material among the user's library materials, in its own colour
     // whatever the colour of the entity it goes on.
@@ -96,13 +116,7 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     // The first cell of the grid holds the library's first item; the
     // materials are the window's fourth library: chosen with the keyboard in
     // the library list below the grid.
-    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
-    desktop_->Settle(400);
-    desktop_->Key("Home");
-    for (int i = 0; i < 3; ++i)
-        desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
+    ChooseLibrary(library, 3);
     KeepPicture(desktop_->Capture(library.rect), "render-library-materials.png");
 
     const int faceX = cx + 80, faceY = cy - 50;
@@ -136,12 +150,7 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
 
     // The decals (the second library): the grid's menu offers New, which
     // opens the Decal dialog; Cancel closes it.
-    desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
-    desktop_->Settle(400);
-    desktop_->Key("Home");
-    desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
+    ChooseLibrary(library, 1);
     KeepPicture(desktop_->Capture(library.rect), "render-library-decals.png");
     const WindowInfo menu = RightClickMenu(library.rect.x + library.rect.w - 60, library.rect.y + 50);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the grid's menu did not open";
@@ -153,6 +162,66 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     KeepPicture(desktop_->Capture(decal.rect), "render-library-decal-dialog.png");
     ClickAt(decal, 170.0 / 250, 192.0 / 210);
     EXPECT_TRUE(Closes(decal)) << "Cancel did not close the Decal dialog";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// How many pixels of the area differ between two screen pictures, those of
+// the rectangles left out.
+int ChangedPixels(const QImage& a, const QImage& b, const Rect& area, const std::vector<Rect>& leaveOut) {
+    int changed = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            bool inside = false;
+            for (const Rect& r : leaveOut)
+                inside = inside || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+            if (!inside && x >= 0 && y >= 0 && x < a.width() && y < a.height() &&
+                a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+        }
+    return changed;
+}
+
+// The user's decal cell dragged with the mouse over the block's top face:
+// while the button is still held the decal's preview shows on the face (its
+// pixels change before the drop); the release over the face leaves the
+// placed decal there.
+TEST_F(DesktopRenderLibrary, ADecalCellDraggedOverABlockShowsItsPreviewBeforeTheDrop) {
+    UserDecal();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kRenderLibraryRow)) << "Window > Render Library is missing";
+    WindowInfo library;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Render Library", false, &library); }, 10000))
+        << "Window > Render Library showed no window";
+    desktop_->Settle(800);
+    // The decals, the window's second library, chosen with the keyboard.
+    ChooseLibrary(library, 1);
+    KeepPicture(desktop_->Capture(library.rect), "render-library-decal-cell.png");
+
+    const int faceX = cx + 80, faceY = cy - 50;
+    const Rect around{cx - 60, cy - 200, 360, 300};
+    const int cellX = library.rect.x + 45, cellY = library.rect.y + 45;
+    desktop_->Move(cellX, cellY);
+    const QImage before = desktop_->Settle(1000);
+    desktop_->Press(cellX, cellY);
+    desktop_->Move(cellX + 10, cellY + 10);
+    desktop_->Move((cellX + faceX) / 2, (cellY + faceY) / 2);
+    desktop_->Move(faceX, faceY);
+    desktop_->Move(faceX + 2, faceY + 1);
+    const QImage dragging = desktop_->Settle(1000);
+    KeepPicture(dragging, "render-library-decal-dragging.png");
+    // The library window and the snap label the drawing shows beside the
+    // pointer once it tracks it again are no part of the decal.
+    const std::vector<Rect> leaveOut{library.rect, Rect{faceX - 2, faceY - 24, 90, 26}};
+    const int previewed = ChangedPixels(before, dragging, around, leaveOut);
+    desktop_->Release(faceX + 2, faceY + 1);
+    const QImage dropped = desktop_->Settle(1500);
+    KeepPicture(dropped, "render-library-decal-dropped.png");
+    EXPECT_GT(previewed, 20) << "the face shows no preview decal while the cell is dragged over it";
+    EXPECT_GT(ChangedPixels(before, dropped, around, leaveOut), 20) << "the dropped decal does not show";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

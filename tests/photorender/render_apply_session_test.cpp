@@ -5,10 +5,15 @@
 // render-properties entity under the block whose material has that face
 // alone, the pick the watched port saw. A material of the Render Library
 // dropped where the pointer stands over a drilled block goes onto the
-// block's root solid in one undo step, which one Undo takes away.
+// block's root solid in one undo step, which one Undo takes away. A decal
+// of the library dragged over a block shows its preview on the face under the
+// pointer and none off it; Esc leaves nothing; the drop is one decal in one
+// undo step.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "modeling/base/filemgr_lists.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
@@ -30,7 +36,13 @@
 #include "modeling/tools/solids/solid_input.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/winops.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winconst.h"
+#include "platform/win/winpaint.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -205,6 +217,193 @@ TEST_F(ApplySession, ALibraryMaterialDroppedOnAFeatureSolidGoesOnItsRootInOneUnd
     EXPECT_EQ(onRoot, "Oak") << "the root solid carries the material";
     EXPECT_EQ(stepsAfter, stepsBefore + 1) << "one undo step";
     EXPECT_EQ(afterUndo, "") << "one Undo removes the material";
+}
+
+// The live decals of the model.
+int LiveDecals() {
+    int count = 0;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        count += e->GetEntity() && e->GetEntity()->Type() == ENT_RENDER_DECAL &&
+                         e->GetEntity()->Flags().DeleteState() == 0
+                     ? 1
+                     : 0;
+    return count;
+}
+
+// The Render Library window's drag as its mouse events reach it while it
+// holds the mouse: a press on the item's cell, moves with the button down
+// (the first starts the drag), the release, Esc.
+class LibraryDrag {
+  public:
+    LibraryDrag(kelRenderLibraryDlgC& window, const kelRenderSpec& item) : w_(window) {
+        const auto& visible = w_.VisibleItems();
+        for (std::size_t i = 0; i < visible.size(); ++i)
+            if (w_.Decals().GetAt(visible[i].index) == &item)
+                cell_ = static_cast<int>(i);
+    }
+    bool Found() const { return cell_ >= 0 && cell_ < w_.Rows() * w_.Columns(); }
+    void Press() {
+        Send(KEL_RAW_MOUSEBTN, KEL_FLAG_PRIMARY_DOWN, 30, 30);
+        Send(KEL_RAW_MOUSEMOVE, KEL_FLAG_PRIMARY_DOWN, 36, 36);
+    }
+    void Move() { Send(KEL_RAW_MOUSEMOVE, KEL_FLAG_PRIMARY_DOWN, 36, 36); }
+    void Release() { Send(KEL_RAW_MOUSEBTN, KEL_FLAG_PRIMARY_UP, 36, 36); }
+    void Escape() {
+        kelEvent key(KEL_RAW_KEYDOWN, KEL_GROUP_RAW);
+        key.key = VK_ESCAPE;
+        kelDialog::SendEvent(&w_, w_.GetId(), &key);
+    }
+
+  private:
+    // An event at a point of the cell (its offset from the cell's corner).
+    void Send(int16_t code, uint32_t flags, int16_t dx, int16_t dy) {
+        const int row = w_.Layout() == RENDERLIB_HORIZONTAL ? cell_ % w_.Rows() : cell_ / w_.Columns();
+        const int column = w_.Layout() == RENDERLIB_HORIZONTAL ? cell_ / w_.Rows() : cell_ % w_.Columns();
+        WinPoint p{static_cast<int16_t>(w_.GridRect().left + column * RENDERLIB_CELL + dx),
+                   static_cast<int16_t>(w_.GridRect().top + row * RENDERLIB_CELL + dy)};
+        win_MapPoint(&p, w_.GetHwnd(), nullptr);
+        kelEvent event(code, KEL_GROUP_RAW);
+        event.x = p.x;
+        event.y = p.y;
+        event.flags = flags;
+        kelDialog::SendEvent(&w_, w_.GetId(), &event);
+    }
+    kelRenderLibraryDlgC& w_;
+    int cell_ = -1;
+};
+
+QImage DrawingPicture() {
+    const QImage* image = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    return image != nullptr ? image->copy() : QImage();
+}
+
+// How many pixels of the drawing window differ from a picture taken before.
+int ChangedPixels(const QImage& before) {
+    const QImage now = DrawingPicture();
+    if (now.isNull() || now.size() != before.size())
+        return -1;
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += now.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+// A decal of the Render Library dragged over a block: over its top face the
+// preview decal shows there (the window's pixels change, the model holds no
+// new entity), off every face there is none and the window shows the block
+// as it was, Esc gives the drag up leaving nothing, and a second drag
+// dropped on the face records one decal on the block in one undo step, which
+// one Undo takes away.
+TEST_F(ApplySession, ADraggedDecalShowsItsPreviewOnTheFaceAndItsDropIsOneDecalInOneUndoStep) {
+    FILE_ClearFolderListCache();
+    const std::string folder = FILE_GetFolderPathEx(SCENESPEC_DECAL_FOLDER, "");
+    std::filesystem::create_directories(folder);
+    WriteFileBytes(folder + "TestLabel.tsd",
+                   "[Info]\nCategory=Test\nName=Label\n[Decal]\nWidth=8\nHeight=8\nLockNormal=TRUE\n");
+    kelRenderLibraryDlgC* w = nullptr;
+    kelRenderSpec* label = nullptr;
+    std::unique_ptr<LibraryDrag> drag;
+    SolidClass* block = nullptr;
+    QImage before;
+    struct Seen {
+        bool preview = false;
+        int32_t face = -1;
+        int changed = 0;
+        int decals = 0;
+        int16_t steps = 0;
+    };
+    Seen overFace, offFace, escaped, dropped;
+    int16_t stepsBefore = 0;
+    int decalsAfterUndo = -1;
+    const auto look = [&](Seen* seen) {
+        seen->preview = w->PreviewDecal() != nullptr;
+        seen->face = w->PreviewDecal() != nullptr ? w->PreviewDecal()->FaceId() : -1;
+        seen->changed = ChangedPixels(before);
+        seen->decals = LiveDecals();
+        seen->steps = undo_GetCurrent()->CountUndo();
+    };
+    QImage beside;
+    int offFaceLater = -1;
+    DrawingSession s = Session();
+    s.Wait(100)
+        .Do([&] {
+            session_LookFrom({1.0, -1.0, 1.0}, {0, 0, 1});
+            InScene([&] { block = Block({0, 0, 0}, 20, 20, 10); });
+        })
+        .Move({30, 30, 0})  // beside the block
+        .Wait(300)
+        .Do([&] {
+            beside = DrawingPicture();
+            ASSERT_EQ(renderlib_Show(0, false), 1);
+            w = renderlib_Window();
+            ASSERT_NE(w, nullptr);
+            label = w->Decals().FindSpec("Test", "Label");
+            ASSERT_NE(label, nullptr);
+            auto* libraries = dynamic_cast<kelDropDownControl*>(w->FindControl(RENDERLIB_LIBRARIES));
+            ASSERT_NE(libraries, nullptr);
+            ASSERT_TRUE(libraries->SelectString("Decals"));
+            w->LibraryChanged(false);
+            drag = std::make_unique<LibraryDrag>(*w, *label);
+            ASSERT_TRUE(drag->Found()) << "the decal has no cell in the grid";
+        })
+        .Move({0, 0, 10})  // the top face
+        .Wait(300)
+        .Do([&] {
+            ASSERT_TRUE(drag);
+            stepsBefore = undo_GetCurrent()->CountUndo();
+            drag->Press();
+            before = DrawingPicture();
+            drag->Move();
+            look(&overFace);
+        })
+        .Move({30, 30, 0})
+        .Wait(300)
+        .Do([&] {
+            ASSERT_TRUE(drag);
+            drag->Move();
+            look(&offFace);
+        })
+        .Wait(300)
+        .Do([&] { offFaceLater = ChangedPixels(beside); })
+        .Move({0, 0, 10})
+        .Wait(300)
+        .Do([&] {
+            ASSERT_TRUE(drag);
+            drag->Move();
+            drag->Escape();
+            look(&escaped);
+            EXPECT_FALSE(w->Dragging()) << "Esc left the drag going";
+        })
+        .Wait(300)
+        .Do([&] {
+            ASSERT_TRUE(drag);
+            drag->Press();
+            drag->Move();
+            drag->Release();
+            look(&dropped);
+            renderlib_Close(false);
+        })
+        .Wait(300)
+        .Undo()
+        .Do([&] { decalsAfterUndo = LiveDecals(); })
+        .Escape();
+    ASSERT_TRUE(Run(s));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(overFace.preview) << "no preview decal over the face";
+    EXPECT_GE(overFace.face, 0) << "the preview decal lies on no face";
+    EXPECT_GT(overFace.changed, 20) << "the drawing window shows no preview";
+    EXPECT_EQ(overFace.decals, 0) << "the preview decal went into the model";
+    EXPECT_EQ(overFace.steps, stepsBefore) << "the preview recorded an undo step";
+    EXPECT_FALSE(offFace.preview) << "a preview decal off every face";
+    EXPECT_EQ(offFaceLater, 0) << "the preview's outline stays in the window off every face";
+    EXPECT_FALSE(escaped.preview) << "Esc left the preview decal";
+    EXPECT_EQ(escaped.decals, 0);
+    EXPECT_EQ(escaped.steps, stepsBefore) << "Esc recorded an undo step";
+    EXPECT_FALSE(dropped.preview);
+    EXPECT_EQ(dropped.decals, 1) << "the drop made no decal, or more than one";
+    EXPECT_EQ(dropped.steps, stepsBefore + 1) << "one undo step";
+    EXPECT_EQ(decalsAfterUndo, 0) << "one Undo removes the decal";
 }
 
 }  // namespace

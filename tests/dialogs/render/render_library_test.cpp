@@ -5,11 +5,14 @@
 // own loop runs, message boxes answered from a queue with their texts kept.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +32,17 @@
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
 #include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/dialogs/render/material/material_texts.h"
+#include "modeling/photorender/utils/render_preview_world.h"
 #include "modeling/photorender/world/envmap_record.h"
+#include "modeling/photorender/world/render_system.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/filesdropdown.h"
 #include "modeling/ui/controls/slider.h"
 #include "platform/render/image_files.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winconst.h"
+#include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 #include "tests/dialogs/dialog_events.h"
 #include "tests/dialogs/general_windows_fixture.h"
@@ -347,6 +355,100 @@ TEST_F(RenderLibraryDialogs, DropsOnNothingChangeNothing) {
     offFace.faceId = -1;
     EXPECT_EQ(w.DropDecal(*stop, offFace), 0) << "a decal dropped off every face";
     EXPECT_EQ(ModelList != nullptr ? ModelList->Count() : 0, before) << "a preview decal was left behind";
+}
+
+// Update All Previews, run on the materials with the program's preview
+// renderer: one step of the progress dialog per item that allows a preview
+// (the library's empty choice has none), in library order. An item whose file
+// went is named in a message and the others still get theirs; Esc or the
+// dialog's Cancel stops between items with a beep, the pictures made so far
+// kept.
+class PreviewSteps : public RenderSystemHooks {
+  public:
+    void FlushEvents() override {
+        ++steps;
+        if (steps == stopAfter && stop)
+            stop();
+    }
+    int steps = 0;
+    int stopAfter = 0;
+    std::function<void()> stop;
+};
+
+TEST_F(RenderLibraryDialogs, UpdateAllPreviewsStepsThroughTheItemsNamesAFailureAndStopsOnEscOrCancel) {
+    RenderPreviewPort renderer;
+    renderspec_SetPreviewPort(&renderer);
+    {
+        IniFile ini(Settings(), true);
+        ini.WriteBool("Render Library", "AllowUpdateAllPreviewImages", true);
+    }
+    const std::string brass = materials_ + "tsi/MetalBrass.bmp", chrome = materials_ + "tsi/MetalChrome.bmp",
+                      oak = materials_ + "tsi/WoodOak.bmp";
+    // The Cancel of the progress dialog clicked as the user clicks it.
+    const auto clickCancel = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != QString::fromStdString(IString_Text(4385)))
+                continue;
+            for (QPushButton* button : top->findChildren<QPushButton*>())
+                if (button->text() == QString::fromStdString(IString_Text(129)))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+        win_FlushInput();
+    };
+    const struct {
+        const char* what;
+        bool removeOak;  // the item's file deleted before the run
+        int stopAfter;   // the step after which Esc or Cancel comes (0: none)
+        bool escape;
+        int steps;
+        std::vector<bool> made;  // Brass, Chrome, Oak
+        int failures;
+    } cases[] = {
+        {"every item", true, 0, false, 3, {true, true, false}, 1},
+        {"Esc after the first", false, 1, true, 1, {true, false, false}, 0},
+        {"Cancel after the second", false, 2, false, 2, {true, true, false}, 0},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& picture : {brass, chrome, oak})
+            std::filesystem::remove(picture);
+        WriteItem(materials_ + "WoodOak.tsm", "Wood", "Oak", false, "Material");
+        FILE_ClearFolderListCache();
+        kelRenderLibraryDlgC& w = OpenWindow();
+        ChooseLibrary(w, "Materials");
+        if (c.removeOak)
+            std::filesystem::remove(materials_ + "WoodOak.tsm");
+        PreviewSteps steps;
+        steps.stopAfter = c.stopAfter;
+        if (c.stopAfter > 0)
+            steps.stop =
+                c.escape ? std::function<void()>([&w] { PostMessage(w.GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 0); })
+                         : std::function<void()>(clickCancel);
+        ren_SetHooks(&steps);
+        const unsigned long beeps = qwin_BeepCount();
+        boxes_.clear();
+        w.UpdateHover(nullptr);
+        bool offered = false;
+        // The extended menu (Control held) with the settings' permission.
+        for (const RenderLibMenuEntry& e : w.MenuEntries(true))
+            offered = offered || (e.command == RenderLibCommand::UpdateAllPreviews && e.enabled);
+        EXPECT_TRUE(offered) << c.what << ": the menu offers no Update All Previews";
+        w.RunCommand(RenderLibCommand::UpdateAllPreviews);
+        ren_SetHooks(nullptr);
+        EXPECT_EQ(steps.steps, c.steps) << c.what;
+        EXPECT_EQ((std::vector<bool>{std::filesystem::exists(brass), std::filesystem::exists(chrome),
+                                     std::filesystem::exists(oak)}),
+                  c.made)
+            << c.what;
+        int named = 0;
+        for (const std::string& said : boxes_)
+            named += said.find("Wood.Oak") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(named, c.failures) << c.what;
+        EXPECT_EQ(static_cast<int>(boxes_.size()), c.failures) << c.what;
+        EXPECT_EQ(qwin_BeepCount() - beeps, c.stopAfter > 0 ? 1u : 0u) << c.what << ": the stop's beep";
+        EXPECT_TRUE(IsWindowEnabled(w.GetHwnd())) << c.what << ": the window stays disabled";
+        renderlib_CloseOnExit(0);
+    }
+    renderspec_SetPreviewPort(nullptr);
 }
 
 // ---- Add to library ----

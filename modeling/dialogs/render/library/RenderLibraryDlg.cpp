@@ -27,6 +27,7 @@
 #include "modeling/photorender/default_material.h"
 #include "modeling/photorender/new_decal_port.h"
 #include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/world/render_system.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ports/render_dialog_port.h"
 #include "modeling/selection/selection.h"
@@ -37,6 +38,7 @@
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/ui/msgbox/progress.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
@@ -44,8 +46,11 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "modeling/windows/winevents.h"
 #include "modeling/windows/winops.h"
+#include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "platform/win/winconst.h"
 #include "platform/win/wingeometry.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
@@ -143,6 +148,7 @@ bool RenderLibraryPort::DropTarget(int16_t screenX, int16_t screenY, bool wantFa
         return false;
     win_ScreenToClient(window, &x, &y);
     win_SetPortWindow(window, 1);
+    drop->window = window;
     drop->entity = selection_Port().DragPickAt(x, y, 4);
     selection_Port().ClearPickBuffer();
     if (!wantFace || drop->entity == nullptr || drop->entity->Type() != ENT_SOLID)
@@ -229,6 +235,7 @@ kelRenderLibraryDlgC::kelRenderLibraryDlgC()
 }
 
 kelRenderLibraryDlgC::~kelRenderLibraryDlgC() {
+    CancelDrag();
     {
         IniFile ini(SettingsPath(), true);
         ini.WriteString(kSection, "Layout", layout_ == RENDERLIB_HORIZONTAL ? "Horizontal" : "Vertical");
@@ -523,9 +530,60 @@ kelRenderSpecDB* kelRenderLibraryDlgC::LibraryOf(const kelRenderSpec& item) {
     return nullptr;
 }
 
-void kelRenderLibraryDlgC::UpdatePreview(kelRenderSpec& item) {
+bool kelRenderLibraryDlgC::UpdatePreview(kelRenderSpec& item) {
     pictures_.erase(&item);
-    item.GetPreviewImage(&item, 1);
+    // An item whose file went since the library was read has no scene to
+    // render; its old picture would be shown as if it were new.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(item.GetFilePath(), error))
+        return false;
+    const ImgPixels& picture = item.GetPreviewImage(&item, 1);
+    return picture.width > 0 && picture.height > 0 && !picture.rgba.empty();
+}
+
+void kelRenderLibraryDlgC::UpdateAllPreviews() {
+    if (current_ < 0)
+        return;
+    kelRenderSpecDB* library = records_[static_cast<std::size_t>(current_)].library;
+    std::vector<int> due;
+    for (int i = 0; i < library->GetCount(); ++i)
+        if (kelRenderSpec* each = library->GetAt(i);
+            each != nullptr && PassesFilter(*each) && !each->IsCategoryNone() && each->IsImgAllowed() != 0)
+            due.push_back(i);
+    if (due.empty())
+        return;
+    EnableWindow(GetHwnd(), false);
+    {
+        kelProgressDlgC progress(PROGRESS_CANCEL, 0, 0);
+        progress.DoModal();
+        progress.SetLabel2(Text(RENDERLIB_STR_UPDATING_ALL).c_str(), 1);
+        std::size_t done = 0;
+        for (int index : due) {
+            if (win_CheckEscape() != 0 || progress.IsCancelled()) {
+                win_Beep();
+                break;
+            }
+            // The item is looked up again: a message box shown for an
+            // earlier item ran the event loop.
+            kelRenderSpec* each = library->GetAt(index);
+            if (each == nullptr)
+                continue;
+            progress.SetLabel1(each->GetDisplayName(), 1);
+            progress.SetBar1(static_cast<double>(done) / static_cast<double>(due.size()));
+            if (!UpdatePreview(*each)) {
+                char text[320];
+                std::snprintf(text, sizeof text, Text(RENDERLIB_STR_PREVIEW_FAILED).c_str(),
+                              each->GetDisplayName());
+                msgbox_Show(1, text, Text(RENDERLIB_STR_TITLE).c_str());
+            }
+            ++done;
+            RepaintGrid();
+            ren_FlushEvents();
+        }
+        progress.SetBar1(static_cast<double>(done) / static_cast<double>(due.size()));
+    }
+    EnableWindow(GetHwnd(), true);
+    RepaintGrid();
 }
 
 bool kelRenderLibraryDlgC::AddSpec(kelRenderSpec* item) {
@@ -614,14 +672,68 @@ int kelRenderLibraryDlgC::DropSpec(kelRenderSpec& item, const RenderLibDrop& dro
     return changed != 0 ? 1 : 0;
 }
 
-int kelRenderLibraryDlgC::DropDecal(kelRenderSpec& item, const RenderLibDrop& drop) {
-    if (gLeaveTool != 0 || drop.entity == nullptr || drop.faceId < 0 || item.GetFilePath()[0] == '\0')
+void kelRenderLibraryDlgC::ShowPreview() {
+    if (preview_ == nullptr || previewShown_ || previewWindow_ < 0 || !win_IsValidWindow(previewWindow_))
+        return;
+    win_SetPortWindow(previewWindow_, 1);
+    preview_->Tessellate(2, 0.0, 0.0);
+    preview_->DrawAs(2);
+    previewShown_ = true;
+}
+
+void kelRenderLibraryDlgC::HidePreview(bool redraw) {
+    if (preview_ == nullptr || !previewShown_)
+        return;
+    previewShown_ = false;
+    if (previewWindow_ < 0 || !win_IsValidWindow(previewWindow_))
+        return;
+    // Drawn again in the inverting pen the outline goes. When the preview
+    // goes for good the window is also redrawn: a frame shown since the
+    // outline was drawn keeps none of it, and the second inversion drew it.
+    win_SetPortWindow(previewWindow_, 1);
+    preview_->DrawAs(-2);
+    if (redraw)
+        InvalidateRect(win_TableWindow(previewWindow_), nullptr, false);
+}
+
+void kelRenderLibraryDlgC::CancelDrag() {
+    dragged_ = nullptr;
+    HidePreview(true);
+    preview_.reset();
+    previewWindow_ = -1;
+}
+
+int kelRenderLibraryDlgC::DropDecal(kelRenderSpec& item, const RenderLibDrop& drop, int phase) {
+    const bool onFace = drop.entity != nullptr && drop.faceId >= 0 && item.GetFilePath()[0] != '\0';
+    if (phase == RENDERLIB_DRAG_MOVE) {
+        HidePreview(!onFace);
+        if (!onFace) {
+            // Off every face nothing is shown.
+            preview_.reset();
+            previewWindow_ = -1;
+            return 0;
+        }
+        if (preview_ == nullptr)
+            preview_ = std::make_unique<kelRenderDecal>(item.GetFilePath());
+        preview_->SetFace(drop.faceId, drop.u, drop.v);
+        double k1 = 0, k2 = 0;
+        decal_SurfacePort().Curvatures(drop.entity, drop.point, &k1, &k2);
+        preview_->PlaceAt(drop.point, drop.normal, k1, k2, 0.0);
+        previewWindow_ = drop.window;
+        ShowPreview();
+        return 1;
+    }
+    HidePreview(true);
+    std::unique_ptr<kelRenderDecal> decal = std::move(preview_);
+    previewWindow_ = -1;
+    if (gLeaveTool != 0 || !onFace)
         return 0;
     EntData* target = drop.entity;
     if (target->Type() == ENT_SOLID)
         if (EntData* root = Solid_GetRootSolid(target, true))
             target = root;
-    auto decal = std::make_unique<kelRenderDecal>(item.GetFilePath());
+    if (decal == nullptr)
+        decal = std::make_unique<kelRenderDecal>(item.GetFilePath());
     decal->SetFace(drop.faceId, drop.u, drop.v);
     double k1 = 0, k2 = 0;
     decal_SurfacePort().Curvatures(target, drop.point, &k1, &k2);
@@ -774,12 +886,7 @@ void kelRenderLibraryDlgC::RunCommand(RenderLibCommand command) {
             }
             return;
         case RenderLibCommand::UpdateAllPreviews:
-            for (int i = 0; i < record.library->GetCount(); ++i)
-                if (kelRenderSpec* each = record.library->GetAt(i); each != nullptr && PassesFilter(*each) &&
-                                                                    !each->IsCategoryNone() &&
-                                                                    each->IsImgAllowed() != 0)
-                    UpdatePreview(*each);
-            RepaintGrid();
+            UpdateAllPreviews();
             return;
     }
 }
@@ -802,6 +909,12 @@ void kelRenderLibraryDlgC::Initialise() {
     LibraryChanged(true);
 }
 
+// Whether an item of the library is placed as a decal on a face when dragged
+// (the materials go onto faces too, but as a whole item).
+static bool DraggingDecal(const kelRenderLibraryDlgC::LibraryRecord& record) {
+    return record.usage != 3 && (record.usage & 2) != 0;
+}
+
 // The pointer events carry the pointer's place on the screen; the grid is
 // in the window's client coordinates.
 static void ClientPoint(kelDialog& dialog, const kelEvent& event, int16_t* x, int16_t* y) {
@@ -819,8 +932,18 @@ void kelRenderLibraryDlgC::MouseMoved(kelEvent* event) {
     ClientPoint(*this, *event, &x, &y);
     kelRenderSpec* item = ItemAt(x, y);
     if (dragged_ != nullptr) {
-        if ((event->flags & KEL_FLAG_PRIMARY_DOWN) == 0)
-            dragged_ = nullptr;
+        if ((event->flags & KEL_FLAG_PRIMARY_DOWN) == 0) {
+            CancelDrag();
+            return;
+        }
+        // A decal shows where it would go while the pointer moves over the
+        // drawing windows.
+        if (current_ >= 0 && DraggingDecal(records_[static_cast<std::size_t>(current_)])) {
+            RenderLibDrop drop;
+            if (!renderlib_Port().DropTarget(event->x, event->y, true, &drop))
+                drop = RenderLibDrop();
+            DropDecal(*dragged_, drop, RENDERLIB_DRAG_MOVE);
+        }
         return;
     }
     if ((event->flags & KEL_FLAG_PRIMARY_DOWN) != 0 && hovered_ != nullptr && item == hovered_ &&
@@ -841,11 +964,13 @@ void kelRenderLibraryDlgC::EndDrag(kelEvent* event) {
     const LibraryRecord& record = records_[static_cast<std::size_t>(current_)];
     const int16_t sx = event->x, sy = event->y;
     RenderLibDrop drop;
-    const bool decal = record.usage != 3 && (record.usage & 2) != 0;
-    if (!renderlib_Port().DropTarget(sx, sy, decal, &drop))
+    const bool decal = DraggingDecal(record);
+    if (!renderlib_Port().DropTarget(sx, sy, decal, &drop)) {
+        CancelDrag();
         return;
+    }
     if (decal)
-        DropDecal(*item, drop);
+        DropDecal(*item, drop, RENDERLIB_DRAG_DROP);
     else
         DropSpec(*item, drop);
 }
@@ -876,10 +1001,15 @@ void kelRenderLibraryDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     if (event == nullptr)
         return;
     if (controlId == GetId() && event->group == KEL_GROUP_RAW) {
-        if (event->code == KEL_RAW_MOUSEMOVE)
+        if (event->code == KEL_RAW_MOUSEMOVE) {
             MouseMoved(event);
-        else if (event->code == KEL_RAW_MOUSEBTN)
+        } else if (event->code == KEL_RAW_MOUSEBTN) {
             MouseButton(event);
+        } else if (event->code == KEL_RAW_KEYDOWN && event->key == VK_ESCAPE && dragged_ != nullptr) {
+            // Esc gives the drag up.
+            CancelDrag();
+            event->result = 1;
+        }
         if (event->result != 0)
             return;
         kelDialog::HandleEvent(controlId, event);
@@ -893,6 +1023,7 @@ void kelRenderLibraryDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
                 Initialise();
                 return;
             case KEL_DLG_CLOSE_REQUEST:
+                CancelDrag();
                 Close();
                 event->result = 1;
                 return;
@@ -997,6 +1128,7 @@ int16_t renderlib_Show(int16_t mode, bool createOnly) {
 void renderlib_Close(bool keepOnScreen) {
     if (g_window == nullptr)
         return;
+    g_window->CancelDrag();
     g_window->Expand();
     if (keepOnScreen)
         win_KeepWindowOnScreen(g_window);

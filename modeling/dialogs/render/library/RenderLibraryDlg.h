@@ -77,6 +77,13 @@ inline constexpr uint32_t RENDERLIB_STR_UPDATE_ALL = 12490;
 inline constexpr uint32_t RENDERLIB_STR_ASK_DELETE = 12491;
 inline constexpr uint32_t RENDERLIB_STR_DRAG_HINT = 12492;
 inline constexpr uint32_t RENDERLIB_STR_REMOVE_BACKGROUND = 12493;
+inline constexpr uint32_t RENDERLIB_STR_UPDATING_ALL = 12600;
+inline constexpr uint32_t RENDERLIB_STR_PREVIEW_FAILED = 12601;
+
+// The phases of a decal's drag over the drawing windows: the pointer moved,
+// the button released.
+inline constexpr int RENDERLIB_DRAG_MOVE = 1;
+inline constexpr int RENDERLIB_DRAG_DROP = 3;
 
 // One row of the item menu: its command (None for the title row, which is
 // shown disabled), text and state; a separator precedes a row that asks for one.
@@ -87,10 +94,11 @@ struct RenderLibMenuEntry {
     bool separatorBefore = false;
 };
 
-// Where a dragged item came down: the entity under the pointer (null for
-// none) and, for a decal, the face there (id below 0 for none) with its
-// point and normal.
+// Where a dragged item came down: the drawing window and the entity under the
+// pointer (null for none) and, for a decal, the face there (id below 0 for
+// none) with its point and normal.
 struct RenderLibDrop {
+    int16_t window = -1;
     EntData* entity = nullptr;
     int32_t faceId = -1;
     double u = 0.0;
@@ -176,9 +184,19 @@ class kelRenderLibraryDlgC : public kelDialog {
     // solid) and the model's scene items applied, in one undo step; 1 when
     // something changed.
     int DropSpec(kelRenderSpec& item, const RenderLibDrop& drop);
-    // A decal item dropped on a face: a new decal placed there, linked to the
-    // solid and added in one undo step; 1 when placed.
-    int DropDecal(kelRenderSpec& item, const RenderLibDrop& drop);
+    // A decal item dragged over the drawing windows. Moving over a face
+    // shows the preview decal there (made from the item's file on the first
+    // face, drawn as feedback in that drawing window, never part of the model
+    // or its undo history); off every face it is removed. Dropped on a face,
+    // the preview decal is linked to the solid (a feature's root solid) and
+    // added in one undo step: 1 when placed; dropped elsewhere it goes.
+    int DropDecal(kelRenderSpec& item, const RenderLibDrop& drop, int phase = RENDERLIB_DRAG_DROP);
+    // The drag given up (Esc, the button released over no drawing window,
+    // the window closed): the preview decal removed, nothing recorded.
+    void CancelDrag();
+    // The decal shown while a decal is dragged over a face, null when none.
+    const kelRenderDecal* PreviewDecal() const { return preview_.get(); }
+    bool Dragging() const { return dragged_ != nullptr; }
 
     // The item menu for the hovered item (extended with Control); the
     // commands offered, in order, with their enabled states.
@@ -198,8 +216,18 @@ class kelRenderLibraryDlgC : public kelDialog {
     std::string HelpText() const;
     std::string SettingsPath();
     kelRenderSpecDB* LibraryOf(const kelRenderSpec& item);
-    void UpdatePreview(kelRenderSpec& item);
+    // Regenerates the item's preview picture; false when the item's file
+    // cannot be read or no picture came of it.
+    bool UpdatePreview(kelRenderSpec& item);
+    // Every item of the current library under the filter that allows it, a
+    // step of the progress dialog each; Esc or Cancel stops between items.
+    void UpdateAllPreviews();
     void RepaintGrid();
+    // Takes the preview decal off the drawing window it is shown in (with
+    // redraw, the window is drawn again after).
+    void HidePreview(bool redraw);
+    // The preview decal shown as feedback in its drawing window.
+    void ShowPreview();
 
     kelBackgroundSpecDB backgrounds_;
     kelDecalSpecDB decals_;
@@ -222,6 +250,11 @@ class kelRenderLibraryDlgC : public kelDialog {
     std::vector<VisibleItem> visible_;
     kelRenderSpec* hovered_ = nullptr;
     kelRenderSpec* dragged_ = nullptr;
+    // The decal shown while a decal is dragged over a face, the drawing
+    // window it is drawn in, and whether it is drawn there now.
+    std::unique_ptr<kelRenderDecal> preview_;
+    int16_t previewWindow_ = -1;
+    bool previewShown_ = false;
     // The cell pictures made from the items' previews, by item.
     std::map<const kelRenderSpec*, Win2dImage> pictures_;
 };
