@@ -11,7 +11,7 @@
 //   TwoRailSweepVsGuidedPipe   the two-rail sweep of three profiles (a triangle of
 //                              lines) as a sheet, against MakePipeShell along the
 //                              first rail guided by the second (SetMode with an
-//                              auxiliary spine) (target: within 2x)
+//                              auxiliary spine) (target: within 1.5x)
 //   TwoRailSolidVsPipeAndSew   the same sweep made a closed solid, against that
 //                              pipe plus its end faces sewn by
 //                              BRepBuilderAPI_Sewing into a solid (target: within 2x)

@@ -9,6 +9,7 @@
 #include "modeling/acis/curves/kernel_geometry.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/session/operations.h"
+#include "modeling/acis/session/points.h"
 #include "modeling/acis/session/report.h"
 #include "modeling/acis/session/services.h"
 #include "modeling/base/kellist.h"
@@ -134,9 +135,40 @@ MemberEdges EdgesOf(const std::vector<EntData*>& members) {
     return edges;
 }
 
+// Members that are all two-point lines, as the line builder makes their edges,
+// joined end to end: their wire made straight from their points (the same wire as
+// joining the lines' own edges, without a body for each line and a join of them).
+// Null when the members are not such lines or do not join end to end in their
+// order: the general way then makes and joins their edges.
+tvk::BodyPtr SegmentChainWire(const std::vector<EntData*>& members) {
+    if (members.size() < 2 || members.size() > static_cast<std::size_t>(GEI_MAX_COMPOSITE_EDGES))
+        return nullptr;
+    std::vector<tvk::Point3> starts, ends;
+    starts.reserve(members.size());
+    ends.reserve(members.size());
+    for (EntData* member : members) {
+        if (member->Type() != ENT_LINE || GEI_CurveEdgeBuilderOf(ENT_LINE) != &GEI_MakeLineEdge ||
+            member->NumDefPts() != 2 || member->AllocatedPts() < 2)
+            return nullptr;
+        const Pt3D* pts = static_cast<const EntData*>(member)->AccessPts(ENT_PTS_START);
+        starts.push_back(Pt3D_ToPosition(pts[0]));
+        ends.push_back(Pt3D_ToPosition(pts[1]));
+    }
+    const tvk::OpResult chain = tvk::geom::makeSegmentChain(starts, ends);
+    return chain.ok() ? chain.body : nullptr;
+}
+
 // The builder of groups and sketches over their ordered members.
 int16_t CompositeWire(const std::vector<EntData*>& members, int16_t makeWire, KernelObject* edge,
                       tvk::BodyPtr* body) {
+    if (makeWire != 0 && body != nullptr) {
+        if (tvk::BodyPtr chain = SegmentChainWire(members)) {
+            if (edge != nullptr)
+                *edge = KernelObject::OfEdge(chain, 0);
+            *body = std::move(chain);
+            return 1;
+        }
+    }
     const MemberEdges edges = EdgesOf(members);
     if (edges.wires.empty())
         return 0;

@@ -54,6 +54,12 @@ CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder)
     return previous;
 }
 
+CurveEdgeBuilder GEI_CurveEdgeBuilderOf(int32_t type) {
+    if (type < 0 || static_cast<std::size_t>(type) >= kTypeCount)
+        return nullptr;
+    return Builders()[static_cast<std::size_t>(type)];
+}
+
 int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t closed, tvk::BodyPtr* out) {
     if (out == nullptr)
         return 0;

@@ -54,6 +54,8 @@ using CurveEdgeBuilder = int16_t (*)(EntData* entity, int16_t makeWire, KernelOb
 // previous one. Lines (type 9) have GEI_MakeLineEdge and groups (type 22)
 // GEI_MakeGroupWire from the start.
 CurveEdgeBuilder GEI_SetCurveEdgeBuilder(int32_t type, CurveEdgeBuilder builder);
+// The builder registered for a type code; null when none is.
+CurveEdgeBuilder GEI_CurveEdgeBuilderOf(int32_t type);
 
 // Two line ends closer than this in every coordinate make no edge (the kernel's
 // segment tolerance, tvk::geom::kSegmentTolerance).

@@ -94,6 +94,25 @@ int16_t GEI_EvalEdgeCurvature(EntData* curve, double t, Pt3D* point, Pt3D* curva
     return 1;
 }
 
+int32_t GEI_EvalEdgeCurvatures(EntData* curve, int32_t count, const double* ts, Pt3D* curvature,
+                               uint8_t* ok) {
+    if (count <= 0 || ts == nullptr || curvature == nullptr || ok == nullptr)
+        return 0;
+    const auto edge = acis_PreparedEdge(curve);
+    int32_t evaluated = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        tvk::Point3 p, k;
+        ok[i] = edge && std::isfinite(ts[i]) && edge->curvature(ts[i], &p, &k) ? 1 : 0;
+        if (ok[i] != 0) {
+            Put(&curvature[i], k);
+            ++evaluated;
+        } else {
+            Zero(&curvature[i]);
+        }
+    }
+    return evaluated;
+}
+
 int16_t GEI_PointOnEdgeAt(const EntData* entity, int32_t edgeId, double fraction, Pt3D* point) {
     const KernelObject object = GEI_GetBody(entity);
     const KernelObject edge = object ? GEI_FindEdgeById(object.body, edgeId, false) : KernelObject{};

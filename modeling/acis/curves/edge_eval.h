@@ -32,6 +32,10 @@ int16_t GEI_EvalEdgeDerivs(EntData* curve, double t, Pt3D* point, Pt3D* d1, Pt3D
 // Point and curvature vector of the curve's edge at t: towards the centre of
 // curvature, of length 1 / radius; zero where the curve is straight.
 int16_t GEI_EvalEdgeCurvature(EntData* curve, double t, Pt3D* point, Pt3D* curvature);
+// The same at each of `count` parameters, the edge prepared once: ok[i] is 1 where
+// GEI_EvalEdgeCurvature would answer 1 at ts[i] (curvature[i] set as it would set
+// it), else 0 (curvature[i] zeroed). Answers the number of parameters evaluated.
+int32_t GEI_EvalEdgeCurvatures(EntData* curve, int32_t count, const double* ts, Pt3D* curvature, uint8_t* ok);
 
 // The point at the fraction of the edge with the id in the entity's body; 0 (the
 // point zeroed) when there is no body, no such edge or the fraction is not finite.

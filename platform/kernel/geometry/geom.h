@@ -81,6 +81,15 @@ OpResult makeSegment(const Point3& a, const Point3& b);
 // kPolylineMergeDistance from input point i; closed makes the last kept point the first
 // one again (the caller passes the closing point). One kept point gives a point body.
 OpResult makePolylineWire(std::span<const Point3> points, bool closed);
+// The wire of the segments from starts[i] to ends[i] (at least two, as many ends as
+// starts) joined end to end onto shared vertices: the wire that joining the segments'
+// own wires (makeSegment each) onto their shared vertices gives, the same lines over
+// the same ranges, each later segment starting on the vertex where the one before
+// ends, made straight from the points. Closed when the last segment ends on the
+// first one's start. Fails, with nothing made, unless every segment would be made
+// (finite points that do not coincide) and each starts where the one before ends
+// (within the vertex precision): the caller then joins the segments' own wires.
+OpResult makeSegmentChain(std::span<const Point3> starts, std::span<const Point3> ends);
 // A body of one vertex.
 OpResult makePointBody(const Point3& point);
 // A wire of one B-spline edge; fails (with a message) for a record that is not a valid

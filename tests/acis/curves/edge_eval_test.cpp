@@ -190,6 +190,16 @@ TEST(EdgeEval, AMovedBodyMovesPointsAndCurvature) {
         ExpectNear(d1, b.XYZ(), 1e-9);
         ExpectNear(d2, c.XYZ(), 1e-9);
     }
+    // The batch form answers what each single call answers, a NaN parameter failed.
+    const double ts[] = {0.0, 0.4, kNaN, 1.0};
+    Pt3D batch[4];
+    uint8_t ok[4];
+    EXPECT_EQ(GEI_EvalEdgeCurvatures(&curve, 4, ts, batch, ok), 3);
+    for (int i = 0; i < 4; ++i) {
+        Pt3D p, k;
+        EXPECT_EQ(ok[i], GEI_EvalEdgeCurvature(&curve, ts[i], &p, &k)) << i;
+        EXPECT_EQ(batch[i], k) << i;
+    }
 }
 
 TEST(EdgeEval, FailuresAnswerZeroWithEveryOutputZeroed) {
@@ -229,6 +239,12 @@ TEST(EdgeEval, FailuresAnswerZeroWithEveryOutputZeroed) {
     EXPECT_EQ(GEI_EdgeLength({}), 0.0);
     EXPECT_EQ(GEI_EdgeLength(KernelObject::OfEdge(body, 3)), 0.0);
     EXPECT_EQ(GEI_EvalEdgeCurvature(nullptr, 0.5, nullptr, nullptr), 0);
+    const double ts[] = {0.5};
+    Pt3D k = stale;
+    uint8_t ok = 1;
+    EXPECT_EQ(GEI_EvalEdgeCurvatures(&without, 1, ts, &k, &ok), 0);
+    EXPECT_EQ(ok, 0);
+    ExpectZero(k);
 }
 
 TEST(EdgeEval, LengthByIdIsTheLengthOfThatEdgeOrZero) {

@@ -319,12 +319,18 @@ void SURF_RailStations(EntData* rail, double* a, int* count, int capacity) {
     int trend = 0;
     double lastBreak = 0;
     bool first = true;
+    // The rail's edge prepared once for all its samples.
+    double ts[kCurvatureSamples];
+    Pt3D curvature[kCurvatureSamples];
+    uint8_t evaluated[kCurvatureSamples];
+    for (int i = 0; i < kCurvatureSamples; ++i)
+        ts[i] = static_cast<double>(i) / (kCurvatureSamples - 1);
+    GEI_EvalEdgeCurvatures(rail, kCurvatureSamples, ts, curvature, evaluated);
     for (int i = 0; i < kCurvatureSamples; ++i) {
-        const double t = static_cast<double>(i) / (kCurvatureSamples - 1);
-        Pt3D p, k;
-        if (GEI_EvalEdgeCurvature(rail, t, &p, &k) == 0)
+        const double t = ts[i];
+        if (evaluated[i] == 0)
             continue;
-        const double kappa = k.Length();
+        const double kappa = curvature[i].Length();
         if (!havePrevious) {
             previous = kappa;
             havePrevious = true;

@@ -22,6 +22,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
@@ -40,6 +41,7 @@
 #include "platform/kernel/bodies/model_range.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_occt.h"
+#include "platform/kernel/sweeps/sweeps.h"
 
 namespace tvk::geom {
 namespace {
@@ -146,6 +148,87 @@ TEST(GeomMake, SegmentsAreTheTrimmedLineOfTheirPoints) {
                                   .Edge());
         EXPECT_EQ(bytes(wire), bytes(expected));
         EXPECT_EQ(made.body->edgeVertices(0), (std::array<int, 2>{0, 1}));
+    }
+}
+
+// A chain of segments made from its points is the wire that joining the segments'
+// own wires gives: the same lines over the same ranges, the same vertices shared in
+// the same places, closed alike; chains that would not join are refused.
+TEST(GeomMake, SegmentChainsAreTheJoinedSegments) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-100.0, 100.0);
+    auto edgesOf = [](const TopoDS_Shape& wire) {
+        std::vector<TopoDS_Edge> edges;
+        for (TopExp_Explorer ex(wire, TopAbs_EDGE); ex.More(); ex.Next())
+            edges.push_back(TopoDS::Edge(ex.Current()));
+        return edges;
+    };
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const int n = 2 + i % 4;
+        const bool closed = i % 2 == 1;
+        std::vector<Point3> corners;
+        for (int k = 0; k < n; ++k)
+            corners.push_back({spread(random), spread(random), spread(random)});
+        std::vector<Point3> starts, ends;
+        const int segments = closed ? n : n - 1;
+        for (int k = 0; k < segments; ++k) {
+            starts.push_back(corners[static_cast<size_t>(k)]);
+            ends.push_back(corners[static_cast<size_t>((k + 1) % n)]);
+        }
+        if (segments < 2)
+            continue;
+        std::vector<BodyPtr> wires;
+        for (int k = 0; k < segments; ++k)
+            wires.push_back(makeSegment(starts[static_cast<size_t>(k)], ends[static_cast<size_t>(k)]).body);
+        const OpResult joined = joinPathWire(wires);
+        const OpResult chain = makeSegmentChain(starts, ends);
+        ASSERT_TRUE(joined.ok() && chain.ok()) << chain.outcome.message;
+        const TopoDS_Shape& a = shapeOf(*joined.body);
+        const TopoDS_Shape& b = shapeOf(*chain.body);
+        EXPECT_EQ(a.Closed(), b.Closed());
+        EXPECT_EQ(b.Closed(), closed);
+        const std::vector<TopoDS_Edge> ea = edgesOf(a), eb = edgesOf(b);
+        ASSERT_EQ(ea.size(), eb.size());
+        for (size_t e = 0; e < ea.size(); ++e) {
+            double fa = 0, la = 0, fb = 0, lb = 0;
+            const Handle(Geom_Line) ca = Handle(Geom_Line)::DownCast(BRep_Tool::Curve(ea[e], fa, la));
+            const Handle(Geom_Line) cb = Handle(Geom_Line)::DownCast(BRep_Tool::Curve(eb[e], fb, lb));
+            ASSERT_FALSE(ca.IsNull() || cb.IsNull());
+            EXPECT_EQ(ca->Lin().Location().Distance(cb->Lin().Location()), 0.0);
+            EXPECT_TRUE(ca->Lin().Direction().IsEqual(cb->Lin().Direction(), 0.0));
+            EXPECT_EQ(fa, fb);
+            EXPECT_EQ(la, lb);
+            EXPECT_EQ(ea[e].Orientation(), eb[e].Orientation());
+            for (size_t other = 0; other < ea.size(); ++other) {
+                EXPECT_EQ(TopExp::LastVertex(ea[e]).IsSame(TopExp::FirstVertex(ea[other])),
+                          TopExp::LastVertex(eb[e]).IsSame(TopExp::FirstVertex(eb[other])));
+            }
+            EXPECT_EQ(BRep_Tool::Pnt(TopExp::FirstVertex(ea[e]))
+                          .Distance(BRep_Tool::Pnt(TopExp::FirstVertex(eb[e]))),
+                      0.0);
+            EXPECT_EQ(
+                BRep_Tool::Pnt(TopExp::LastVertex(ea[e])).Distance(BRep_Tool::Pnt(TopExp::LastVertex(eb[e]))),
+                0.0);
+        }
+        EXPECT_EQ(chain.body->edgeCount(), joined.body->edgeCount());
+        EXPECT_EQ(chain.body->vertexCount(), joined.body->vertexCount());
+    }
+    struct Refused {
+        const char* name;
+        std::vector<Point3> starts, ends;
+    };
+    const Refused refused[] = {
+        {"one segment", {{0, 0, 0}}, {{1, 0, 0}}},
+        {"an end missing", {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}}},
+        {"a gap", {{0, 0, 0}, {1, 0, 1e-6}}, {{1, 0, 0}, {1, 1, 0}}},
+        {"a segment of coincident points", {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 0, 5e-7}}},
+        {"a point beyond the model", {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {2 * kModelRange, 0, 0}}},
+    };
+    for (const Refused& r : refused) {
+        const OpResult made = makeSegmentChain(r.starts, r.ends);
+        EXPECT_FALSE(made.ok()) << r.name;
+        EXPECT_FALSE(made.body) << r.name;
     }
 }
 
