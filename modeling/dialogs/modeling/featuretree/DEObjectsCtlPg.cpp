@@ -380,6 +380,14 @@ const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity
     return &g_rowsOf;
 }
 
+bool FeatureTree_HasOtherItems(const EntData* entity, const kelDEObjsTreeItem* row) {
+    uint32_t first = 0;
+    bool more = false;
+    if (entity == nullptr || !g_slots.First(entity, &first, &more))
+        return false;
+    return more || g_table[first].second != row;
+}
+
 // ---- badges ----
 
 int16_t FeatureTree_BadgeFor(EntData* entity) {
