@@ -13,7 +13,9 @@ namespace {
 
 struct Row {
     static void* operator new(std::size_t size) { return BlockPool<sizeof(Row)>::Take(size); }
-    static void operator delete(void* pointer, std::size_t size) { BlockPool<sizeof(Row)>::Give(pointer, size); }
+    static void operator delete(void* pointer, std::size_t size) {
+        BlockPool<sizeof(Row)>::Give(pointer, size);
+    }
     virtual ~Row() = default;
     int64_t value = 0;
 };

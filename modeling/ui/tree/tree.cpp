@@ -435,6 +435,12 @@ void kelTreeItem::SetSuffix(const char* text) {
     TextChanged();
 }
 
+void kelTreeItem::SetSuffix(std::string_view text) {
+    hasSuffix_ = true;
+    suffix_.assign(text);
+    TextChanged();
+}
+
 const char* kelTreeItem::GetText(char* buffer, int32_t size) {
     const char* source = GetDisplayText();
     if (source == nullptr)

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modeling/base/block_pool.h"
@@ -268,6 +269,8 @@ class kelTreeItem {
     // ---- texts ----
     void SetPrefix(const char* text);
     void SetSuffix(const char* text);
+    // The same for a text of known length (never none).
+    void SetSuffix(std::string_view text);
     // GetDisplayText or else the stored text; copied into the buffer (always
     // terminated) when one is given, which is answered; without a buffer, or
     // for a missing text, the text itself.

@@ -171,23 +171,35 @@ struct RowLinks {
     GroupLinks groups;
     uint64_t signature = 0;
 };
+// One link record folded into the links' part of a row's signature.
+inline uint64_t FoldRecord(uint64_t h, const LinkRecord* r, bool live) {
+    const EntData* other = r->other;
+    h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(other));
+    uint64_t kind = static_cast<uint64_t>(r->role) | static_cast<uint64_t>(r->type) << 8 |
+                    static_cast<uint64_t>(static_cast<uint32_t>(r->state)) << 16;
+    if (other != nullptr)
+        kind |= static_cast<uint64_t>(live) << 48 | static_cast<uint64_t>(other->Type()) << 49 |
+                static_cast<uint64_t>(other->IsSubType()) << 56;
+    return FeatureTree_Fold(h, kind);
+}
+
+// The links' part of the row's signature alone.
+uint64_t LinksSignature(const EntData* entity) {
+    uint64_t h = 0;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
+        h = FoldRecord(h, r, Live(r->other));
+    return h;
+}
+
 // Signed: with the signature (the suffix alone needs none).
 template <bool Signed>
 RowLinks ReadRowLinks(const EntData* entity) {
     RowLinks found;
     uint64_t h = 0;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        const EntData* other = r->other;
-        const bool live = Live(other);
-        if constexpr (Signed) {
-            h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(other));
-            uint64_t kind = static_cast<uint64_t>(r->role) | static_cast<uint64_t>(r->type) << 8 |
-                            static_cast<uint64_t>(static_cast<uint32_t>(r->state)) << 16;
-            if (other != nullptr)
-                kind |= static_cast<uint64_t>(live) << 48 | static_cast<uint64_t>(other->Type()) << 49 |
-                        static_cast<uint64_t>(other->IsSubType()) << 56;
-            h = FeatureTree_Fold(h, kind);
-        }
+        const bool live = Live(r->other);
+        if constexpr (Signed)
+            h = FoldRecord(h, r, live);
         if (!live)
             continue;
         if (r->role == LINK_ROLE_CHILD) {
@@ -240,11 +252,11 @@ uint64_t RowSignatureOf(const EntData* entity, const char* name, size_t length, 
     return FeatureTree_Fold(h, links);
 }
 
-// " [parents/dependents/history]" into the buffer, which is answered. Three
+// " [parents/dependents/history]" into the buffer; the text written. Three
 // counts of at most 11 characters each and their five marks fit the buffer.
 // Written by hand: a rebuild makes one suffix per row, and the general
 // formatter costs more than the rest of a row's text.
-const char* WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
+std::string_view WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
     char* out = text;
     char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
     *out++ = ' ';
@@ -256,7 +268,7 @@ const char* WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_S
     out = std::to_chars(out, end, links.history).ptr;
     *out++ = ']';
     *out = 0;
-    return text;
+    return std::string_view(text, static_cast<size_t>(out - text));
 }
 
 // Sets a text of the row only when it differs: every change moves the layout.
@@ -265,8 +277,9 @@ void SetPrefixOf(kelDEObjsTreeItem* row, const char* prefix) {
         row->SetPrefix(prefix);
 }
 
-void SetSuffixOf(kelDEObjsTreeItem* row, const char* suffix) {
-    if (!SameText(row->GetSuffix(), suffix))
+void SetSuffixOf(kelDEObjsTreeItem* row, std::string_view suffix) {
+    const char* current = row->GetSuffix();
+    if (current == nullptr || suffix != current)
         row->SetSuffix(suffix);
 }
 
@@ -314,7 +327,7 @@ uint64_t FeatureTree_RowSignature(EntData* entity, const char* name) {
         return 0;
     const char* text = name != nullptr ? name : "";
     return RowSignatureOf(entity, text, std::strlen(text), FeatureTree_IconFor(entity),
-                          FeatureTree_BadgeFor(entity), RowLinksOf(entity).signature);
+                          FeatureTree_BadgeFor(entity), LinksSignature(entity));
 }
 
 uint64_t FeatureTree_SelectionSignature() {
@@ -381,7 +394,7 @@ std::string FeatureTree_Suffix(EntData* entity) {
 }
 
 const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
-    return WriteSuffix(ReadRowLinks<false>(entity), text);
+    return WriteSuffix(ReadRowLinks<false>(entity), text).data();
 }
 
 void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
