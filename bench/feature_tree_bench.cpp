@@ -3,17 +3,18 @@
 //
 // BM_RebuildAgainstOneWalk: one selected solid whose chain holds 100, 500 or
 // 2,000 features (each with one input curve). Ours: the page's full rebuild
-// of the tree it shows, with nothing changed since the last one (every row's
+// into an emptied tree (emptied untimed before each timed rebuild), so that
+// every row is made, registered, given its picture, badge and suffix, and
+// laid out and measured: the first showing of a selection. The reference:
+// one walk from the chain's result down its history that visits every
+// feature and its links once and makes the text a row shows (name and link
+// counts). Target: the counter "ratio" at most 3.
+//
+// BM_RefreshUnchangedAgainstOneWalk: the same against the page's refresh of
+// the tree it shows with nothing changed since the last build (every row's
 // entity, name, picture, badge and links read again and found as the rows
 // were made from them, so the rows stand; nothing is laid out or measured
 // again; the repaint waits for the next paint pass).
-// The reference: one walk from the chain's result down its history that
-// visits every feature and its links once and makes the text a row shows
-// (name and link counts). Target: the counter "ratio" at most 3.
-//
-// BM_RebuildIntoEmptyTree: the same with the tree emptied before each timed
-// rebuild (untimed), so that every row is made, laid out and measured: the
-// first showing of a selection.
 //
 // BM_RebuildAmongOtherEntities: the same rebuild of a 500-feature chain in a
 // model that also holds 100,000 other entities, against the rebuild of an
@@ -139,10 +140,10 @@ void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
 }
 
 void BM_RebuildAgainstOneWalk(benchmark::State& state) {
-    RebuildAgainstOneWalk(state, false);
-}
-void BM_RebuildIntoEmptyTree(benchmark::State& state) {
     RebuildAgainstOneWalk(state, true);
+}
+void BM_RefreshUnchangedAgainstOneWalk(benchmark::State& state) {
+    RebuildAgainstOneWalk(state, false);
 }
 BENCHMARK(BM_RebuildAgainstOneWalk)
     ->Arg(100)
@@ -150,7 +151,7 @@ BENCHMARK(BM_RebuildAgainstOneWalk)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK(BM_RebuildIntoEmptyTree)
+BENCHMARK(BM_RefreshUnchangedAgainstOneWalk)
     ->Arg(100)
     ->Arg(500)
     ->Arg(2000)

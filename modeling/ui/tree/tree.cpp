@@ -333,6 +333,14 @@ bool kelTree::TestFlags(uint32_t mask, bool ownOnly) const {
     return parentItem_->parentTree_->TestFlags(mask, false);
 }
 
+uint32_t kelTree::EffectiveFlags() const {
+    const kelTree* list = this;
+    while ((list->flags_ & 0x1) == 0 && list->parentItem_ != nullptr &&
+           list->parentItem_->parentTree_ != nullptr)
+        list = list->parentItem_->parentTree_;
+    return list->flags_;
+}
+
 // ---- kelTreeItem ----
 
 kelTreeItem::kelTreeItem(const char* text, uintptr_t data, uint32_t openIcon, uint32_t icon)
@@ -427,6 +435,12 @@ void kelTreeItem::SetSuffix(const char* text) {
     TextChanged();
 }
 
+void kelTreeItem::SetSuffix(std::string_view text) {
+    hasSuffix_ = true;
+    suffix_.assign(text);
+    TextChanged();
+}
+
 const char* kelTreeItem::GetText(char* buffer, int32_t size) {
     const char* source = GetDisplayText();
     if (source == nullptr)
@@ -478,6 +492,12 @@ bool kelTreeItem::TestFlags(uint32_t mask, bool ownOnly) const {
     if (ownOnly || (flags_ & (KEL_TREEITEM_OWN_FLAGS | KEL_TREEITEM_ITALIC)) != 0)
         return (flags_ & mask) == mask;
     return parentTree_ != nullptr && parentTree_->TestFlags(mask, false);
+}
+
+uint32_t kelTreeItem::EffectiveFlags() const {
+    if ((flags_ & (KEL_TREEITEM_OWN_FLAGS | KEL_TREEITEM_ITALIC)) != 0)
+        return flags_;
+    return parentTree_ != nullptr ? parentTree_->EffectiveFlags() : 0;
 }
 
 void kelTreeItem::SetToolTip(const char* text, int32_t number) {

@@ -27,8 +27,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "modeling/base/block_pool.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/ui/dialog/inputset.h"
 #include "modeling/ui/rect/kelrect.h"
@@ -98,6 +100,11 @@ class kelTree {
     virtual ~kelTree();
     kelTree(const kelTree&) = delete;
     kelTree& operator=(const kelTree&) = delete;
+    // Children lists come and go with their items by the thousand: from a pool.
+    static void* operator new(std::size_t size) { return BlockPool<sizeof(kelTree)>::Take(size); }
+    static void operator delete(void* pointer, std::size_t size) {
+        BlockPool<sizeof(kelTree)>::Give(pointer, size);
+    }
 
     // The list's one-argument hook; nothing here.
     virtual void ListHook(int32_t /*value*/) {}
@@ -155,6 +162,8 @@ class kelTree {
     // own flags (bit 0x1) or when it has no parent item in a tree; else the
     // answer of the parent item's list.
     bool TestFlags(uint32_t mask, bool ownOnly) const;
+    // The flags word that TestFlags (mask, false) tests.
+    uint32_t EffectiveFlags() const;
     uint32_t GetFlags() const { return flags_; }
 
     kelTreeItem* GetParentItem() const { return parentItem_; }
@@ -180,7 +189,8 @@ class kelTree {
     // a removal left the remembered positions stale.
     int32_t PositionOf(const kelTreeItem* item) const;
 
-    std::vector<kelTreeItem*> items_;
+    // Most children lists hold a row or two: their storage comes from a pool.
+    std::vector<kelTreeItem*, SmallBlockAllocator<kelTreeItem*, 32>> items_;
     uint32_t defaultOpenIcon_;
     uint32_t defaultIcon_;
     kelTreeItem* parentItem_ = nullptr;
@@ -259,6 +269,8 @@ class kelTreeItem {
     // ---- texts ----
     void SetPrefix(const char* text);
     void SetSuffix(const char* text);
+    // The same for a text of known length (never none).
+    void SetSuffix(std::string_view text);
     // GetDisplayText or else the stored text; copied into the buffer (always
     // terminated) when one is given, which is answered; without a buffer, or
     // for a missing text, the text itself.
@@ -285,6 +297,9 @@ class kelTreeItem {
     // (flags & mask) == mask of the item when ownOnly or when its word has
     // bit 0x1 or 0x8; else the answer of its list (false in no list).
     bool TestFlags(uint32_t mask, bool ownOnly) const;
+    // The flags word that TestFlags (mask, false) tests for a non-zero mask
+    // (0 outside a list): one walk up for several bits.
+    uint32_t EffectiveFlags() const;
     uint32_t GetItemFlags() const { return flags_; }
     void SetColor(const Color8& color) { color_ = color; }
     const Color8& GetColor() const { return color_; }

@@ -403,10 +403,11 @@ int16_t kelTreeItem::GetLabelWidth() {
 int16_t kelTreeItem::MeasureLabel(const char* text) const {
     if (text == nullptr || text[0] == 0)
         return 0;
+    const uint32_t flags = EffectiveFlags();
     uint8_t style = kForceSelect;
-    if (TestFlags(KEL_TREEITEM_BOLD, false))
+    if ((flags & KEL_TREEITEM_BOLD) != 0)
         style |= kBold;
-    if (TestFlags(KEL_TREEITEM_ITALIC, false))
+    if ((flags & KEL_TREEITEM_ITALIC) != 0)
         style |= kItalic;
     return static_cast<int16_t>(std::min<int32_t>(LabelTextWidth(text, style) + 11, INT16_MAX));
 }

@@ -39,6 +39,10 @@ uint64_t g_rowsSignature = 0;
 // The entries of each entity in the table: one open-addressing table that
 // keeps its storage from rebuild to rebuild, no allocation per entity.
 SlotIndex g_slots;
+// The row registered last when it was the first of its entity (else null):
+// the builder asks at once whether its entity has other rows, and most
+// entities have one.
+kelDEObjsTreeItem* g_firstRow = nullptr;
 // The answer of FeatureTree_ItemsOf, and the slots read for it.
 std::vector<kelDEObjsTreeItem*> g_rowsOf;
 std::vector<uint32_t> g_slotsOf;
@@ -330,12 +334,19 @@ bool FeatureTree_RegisterItem(kelDEObjsTreeItem* item, EntData* entity) {
     if (item == nullptr || entity == nullptr)
         return false;
     item->SetHandlers(FeatureTree_OnItemSelected, FeatureTree_OnContextClick);
-    g_slots.Add(entity, static_cast<uint32_t>(g_table.size()));
+    const auto slot = static_cast<uint32_t>(g_table.size());
+    if (g_slots.AddIfAbsent(entity, slot)) {
+        g_firstRow = item;
+    } else {
+        g_slots.Add(entity, slot);
+        g_firstRow = nullptr;
+    }
     g_table.emplace_back(entity, item);
     return true;
 }
 
 void FeatureTree_ForgetEntity(const EntData* entity) {
+    g_firstRow = nullptr;
     g_slotsOf.clear();
     if (entity == nullptr || !g_slots.Slots(entity, &g_slotsOf))
         return;
@@ -358,6 +369,7 @@ void FeatureTree_NoteRowSignature(uint64_t signature) {
 }
 
 void FeatureTree_ResetItemTable() {
+    g_firstRow = nullptr;
     g_table.clear();
     g_dead = 0;
     g_rowsSignature = 0;
@@ -378,6 +390,16 @@ const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity
     for (const uint32_t slot : g_slotsOf)
         g_rowsOf.push_back(g_table[slot].second);
     return &g_rowsOf;
+}
+
+bool FeatureTree_HasOtherItems(const EntData* entity, const kelDEObjsTreeItem* row) {
+    if (row != nullptr && row == g_firstRow && row->Entity() == entity)
+        return false;
+    uint32_t first = 0;
+    bool more = false;
+    if (entity == nullptr || !g_slots.First(entity, &first, &more))
+        return false;
+    return more || g_table[first].second != row;
 }
 
 // ---- badges ----

@@ -102,6 +102,8 @@ const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTabl
 // The rows recorded for the entity in creation order (null when none); the
 // list is good until the next call or the next change to the table.
 const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity);
+// Whether a row other than the given one is recorded for the entity.
+bool FeatureTree_HasOtherItems(const EntData* entity, const kelDEObjsTreeItem* row);
 
 // ---- badges ----
 // The badge an entity's rows show: regeneration pending 2, a suppressed

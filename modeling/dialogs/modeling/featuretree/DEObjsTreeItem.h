@@ -7,9 +7,11 @@
 // is refused with a message and the old name kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "modeling/base/block_pool.h"
 #include "modeling/dialogs/modeling/DesignExplCtlPg.h"
 
 class EntData;
@@ -32,6 +34,11 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     // entity's name is read.
     kelDEObjsTreeItem(EntData* entity, const char* text);
     ~kelDEObjsTreeItem() override = default;
+    // A rebuild makes and deletes every row at once: rows come from a pool.
+    static void* operator new(std::size_t size) { return BlockPool<sizeof(kelDEObjsTreeItem)>::Take(size); }
+    static void operator delete(void* pointer, std::size_t size) {
+        BlockPool<sizeof(kelDEObjsTreeItem)>::Give(pointer, size);
+    }
 
     EntData* Entity() const { return reinterpret_cast<EntData*>(GetData()); }
     // The id of the entity the row was made for (0 for a link group), kept

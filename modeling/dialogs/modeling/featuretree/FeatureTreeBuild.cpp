@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -34,13 +36,17 @@ std::vector<kelDEObjsTreeItem*> g_groupRows;
 
 void FillFromSelection(kelDEObjectsCtlPgC* page);
 
-// Whether the walk placed a row of the entity below the row already in this
-// build: a chain whose history links loop comes back to a row it already has
-// beside it. The rows of an entity come from the item table's index.
-bool WalkPlacedBelow(const EntData* entity, const kelDEObjsTreeItem* parent) {
+// Whether the walk placed another row of the entity than the given one, just
+// made, below the parent in this build: a chain whose history links loop
+// comes back to a row it already has beside it. The rows of an entity come
+// from the item table's index, which for an entity shown once answers with
+// the look-up its row was just registered with.
+bool WalkPlacedBelow(const EntData* entity, const kelDEObjsTreeItem* parent, const kelDEObjsTreeItem* made) {
+    if (!FeatureTree_HasOtherItems(entity, made))
+        return false;
     if (const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(entity))
         for (const kelDEObjsTreeItem* row : *rows)
-            if (row->WalkPlaced() && row->LogicalParent() == parent)
+            if (row != made && row->WalkPlaced() && row->LogicalParent() == parent)
                 return true;
     return false;
 }
@@ -156,16 +162,45 @@ struct GroupLinks {
 // What a row reads from its entity's links: the three counts of its suffix
 // and its link groups, in one walk of the links (each live check reads the
 // entity at the other end, the larger part of a row's cost).
+// The same walk folds every record into the links' part of the row's
+// signature (see FeatureTree_RowSignature), so a row reads its links once.
 struct RowLinks {
     int parents = 0;
     int dependents = 0;
     int history = 0;
     GroupLinks groups;
+    uint64_t signature = 0;
 };
-RowLinks RowLinksOf(const EntData* entity) {
+// One link record folded into the links' part of a row's signature.
+inline uint64_t FoldRecord(uint64_t h, const LinkRecord* r, bool live) {
+    const EntData* other = r->other;
+    h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(other));
+    uint64_t kind = static_cast<uint64_t>(r->role) | static_cast<uint64_t>(r->type) << 8 |
+                    static_cast<uint64_t>(static_cast<uint32_t>(r->state)) << 16;
+    if (other != nullptr)
+        kind |= static_cast<uint64_t>(live) << 48 | static_cast<uint64_t>(other->Type()) << 49 |
+                static_cast<uint64_t>(other->IsSubType()) << 56;
+    return FeatureTree_Fold(h, kind);
+}
+
+// The links' part of the row's signature alone.
+uint64_t LinksSignature(const EntData* entity) {
+    uint64_t h = 0;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
+        h = FoldRecord(h, r, Live(r->other));
+    return h;
+}
+
+// Signed: with the signature (the suffix alone needs none).
+template <bool Signed>
+RowLinks ReadRowLinks(const EntData* entity) {
     RowLinks found;
+    uint64_t h = 0;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (!Live(r->other))
+        const bool live = Live(r->other);
+        if constexpr (Signed)
+            h = FoldRecord(h, r, live);
+        if (!live)
             continue;
         if (r->role == LINK_ROLE_CHILD) {
             ++found.parents;
@@ -193,14 +228,35 @@ RowLinks RowLinksOf(const EntData* entity) {
                 break;
         }
     }
+    found.signature = h;
     return found;
 }
+RowLinks RowLinksOf(const EntData* entity) {
+    return ReadRowLinks<true>(entity);
+}
 
-// " [parents/dependents/history]" into the buffer, which is answered. Three
+// A row's signature from what its row was made with: the entity, its name
+// (of the given length), picture, badge and the links' part.
+uint64_t RowSignatureOf(const EntData* entity, const char* name, size_t length, uint32_t icon, int16_t badge,
+                        uint64_t links) {
+    uint64_t h = FeatureTree_Fold(0, reinterpret_cast<uintptr_t>(entity));
+    h = FeatureTree_Fold(h, static_cast<uint32_t>(entity->GetId()));
+    h = FeatureTree_Fold(h, static_cast<uint64_t>(entity->Type()) << 8 | entity->IsSubType());
+    const auto& f = entity->Flags();
+    h = FeatureTree_Fold(h, static_cast<uint64_t>(f.deleteState) | static_cast<uint64_t>(f.shown) << 8 |
+                                static_cast<uint64_t>(f.selected) << 16 |
+                                static_cast<uint64_t>(f.needsRegen) << 24 |
+                                static_cast<uint64_t>(f.hiddenState) << 32);
+    h = FeatureTree_Fold(h, static_cast<uint64_t>(icon) << 16 | static_cast<uint16_t>(badge));
+    h = FeatureTree_Fold(h, std::hash<std::string_view>{}(std::string_view(name, length)));
+    return FeatureTree_Fold(h, links);
+}
+
+// " [parents/dependents/history]" into the buffer; the text written. Three
 // counts of at most 11 characters each and their five marks fit the buffer.
 // Written by hand: a rebuild makes one suffix per row, and the general
 // formatter costs more than the rest of a row's text.
-const char* WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
+std::string_view WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
     char* out = text;
     char* const end = text + FEATURETREE_SUFFIX_SIZE - 1;
     *out++ = ' ';
@@ -212,7 +268,7 @@ const char* WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_S
     out = std::to_chars(out, end, links.history).ptr;
     *out++ = ']';
     *out = 0;
-    return text;
+    return std::string_view(text, static_cast<size_t>(out - text));
 }
 
 // Sets a text of the row only when it differs: every change moves the layout.
@@ -221,8 +277,9 @@ void SetPrefixOf(kelDEObjsTreeItem* row, const char* prefix) {
         row->SetPrefix(prefix);
 }
 
-void SetSuffixOf(kelDEObjsTreeItem* row, const char* suffix) {
-    if (!SameText(row->GetSuffix(), suffix))
+void SetSuffixOf(kelDEObjsTreeItem* row, std::string_view suffix) {
+    const char* current = row->GetSuffix();
+    if (current == nullptr || suffix != current)
         row->SetSuffix(suffix);
 }
 
@@ -268,31 +325,9 @@ kelDEObjsTreeItem* AddGroupRow(kelDEObjectsCtlPgC* page, kelDEObjsTreeItem* item
 uint64_t FeatureTree_RowSignature(EntData* entity, const char* name) {
     if (entity == nullptr)
         return 0;
-    uint64_t h = FeatureTree_Fold(0, reinterpret_cast<uintptr_t>(entity));
-    h = FeatureTree_Fold(h, static_cast<uint32_t>(entity->GetId()));
-    h = FeatureTree_Fold(h, static_cast<uint64_t>(entity->Type()) << 8 | entity->IsSubType());
-    const auto& f = entity->Flags();
-    h = FeatureTree_Fold(h, static_cast<uint64_t>(f.deleteState) | static_cast<uint64_t>(f.shown) << 8 |
-                                static_cast<uint64_t>(f.selected) << 16 |
-                                static_cast<uint64_t>(f.needsRegen) << 24 |
-                                static_cast<uint64_t>(f.hiddenState) << 32);
-    h = FeatureTree_Fold(h, static_cast<uint64_t>(FeatureTree_IconFor(entity)) << 16 |
-                                static_cast<uint16_t>(FeatureTree_BadgeFor(entity)));
-    uint64_t text = 1469598103934665603ull;
-    for (const char* c = name != nullptr ? name : ""; *c != 0; ++c)
-        text = (text ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-    h = FeatureTree_Fold(h, text);
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(r->other));
-        uint64_t kind = static_cast<uint64_t>(r->role) | static_cast<uint64_t>(r->type) << 8 |
-                        static_cast<uint64_t>(static_cast<uint32_t>(r->state)) << 16;
-        if (r->other != nullptr)
-            kind |= static_cast<uint64_t>(Live(r->other)) << 48 |
-                    static_cast<uint64_t>(r->other->Type()) << 49 |
-                    static_cast<uint64_t>(r->other->IsSubType()) << 56;
-        h = FeatureTree_Fold(h, kind);
-    }
-    return h;
+    const char* text = name != nullptr ? name : "";
+    return RowSignatureOf(entity, text, std::strlen(text), FeatureTree_IconFor(entity),
+                          FeatureTree_BadgeFor(entity), LinksSignature(entity));
 }
 
 uint64_t FeatureTree_SelectionSignature() {
@@ -359,7 +394,7 @@ std::string FeatureTree_Suffix(EntData* entity) {
 }
 
 const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
-    return WriteSuffix(RowLinksOf(entity), text);
+    return WriteSuffix(ReadRowLinks<false>(entity), text).data();
 }
 
 void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
@@ -427,10 +462,11 @@ namespace {
 kelDEObjsTreeItem* PlaceWalkedRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
                                   bool outputs, bool& ends) {
     ends = true;
-    const bool again = WalkPlacedBelow(entity, parent);
     kelDEObjsTreeItem* item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
     if (item == nullptr)
         return nullptr;
+    // The rows made for the entity's own link groups stand below its row, never beside it.
+    const bool again = WalkPlacedBelow(entity, parent, item);
     item->SetWalkPlaced();
     if (again || FeatureTree_IsOnItemPath(entity, parent)) {
         item->SetInCycle(true);
@@ -448,29 +484,31 @@ const LinkRecord* NextHistoryInput(const LinkRecord* r) {
     return r;
 }
 
-// The other inputs below the feature's row, the last linked first. Most
-// features have a few: they are gathered on the stack, a longer list on the
-// heap.
-void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs) {
-    constexpr size_t kFewInputs = 8;
-    EntData* few[kFewInputs];
-    std::vector<EntData*> many;
-    size_t count = 0;
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        if (r->role != LINK_ROLE_CHILD || r->state == LINK_STATE_HISTORY || !Live(r->other))
-            continue;
-        if (count < kFewInputs) {
-            few[count] = r->other;
-        } else {
-            if (many.empty())
-                many.assign(few, few + kFewInputs);
-            many.push_back(r->other);
-        }
-        ++count;
-    }
-    EntData* const* inputs = many.empty() ? few : many.data();
-    for (size_t n = count; n-- > 0;) {
-        EntData* input = inputs[n];
+// The inputs of every feature whose rows are being built, gathered while its
+// links are still in the cache (a feature's row is made long before its
+// inputs' rows when its chain is walked first). Each feature's inputs follow
+// those of the features whose inputs are still to be placed before it, and
+// are dropped once placed, so the list keeps its storage and never grows
+// past the deepest walk.
+std::vector<EntData*> g_inputs;
+
+// Appends the feature's other inputs (live, not history) in link order;
+// answers where they begin.
+size_t GatherInputs(const EntData* entity) {
+    const size_t at = g_inputs.size();
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
+        if (r->role == LINK_ROLE_CHILD && r->state != LINK_STATE_HISTORY && Live(r->other))
+            g_inputs.push_back(r->other);
+    return at;
+}
+
+// The gathered inputs from at on below the feature's row, the last linked
+// first; then they are dropped. They are read by place: building an input's
+// rows gathers the inputs of its own features after them.
+void PlaceInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs,
+                    size_t at) {
+    for (size_t n = g_inputs.size(); n-- > at;) {
+        EntData* input = g_inputs[n];
         if (!outputs && FeatureTree_IsOnItemPath(input, item))
             continue;
         if (IsSolid(input) && input->IsSubType() != kInstanceVariant && input->IsSubType() != kSplit) {
@@ -488,6 +526,12 @@ void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* 
         }
         FeatureTree_BuildItems(page, input, item, entity, outputs);
     }
+    g_inputs.resize(at);
+}
+
+// The other inputs below the feature's row, the last linked first.
+void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs) {
+    PlaceInputRows(page, entity, item, outputs, GatherInputs(entity));
 }
 
 // The chain of a holder below the holder's row, from its top solid's owner.
@@ -509,6 +553,8 @@ struct ChainStep {
     EntData* entity;
     kelDEObjsTreeItem* item;
     const LinkRecord* next;
+    // Where its other inputs begin in the gathered inputs.
+    size_t inputs;
 };
 std::vector<ChainStep> g_chainSteps;
 
@@ -562,13 +608,13 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
     }
     std::vector<ChainStep>& chain = g_chainSteps;
     const size_t base = chain.size();
-    chain.push_back({entity, item, first});
+    chain.push_back({entity, item, first, GatherInputs(entity)});
     while (chain.size() > base) {
         ChainStep& step = chain.back();
         if (step.next == nullptr) {
             const ChainStep done = step;
             chain.pop_back();
-            AddInputRows(page, done.entity, done.item, outputs);
+            PlaceInputRows(page, done.entity, done.item, outputs, done.inputs);
             continue;
         }
         EntData* input = step.next->other;
@@ -586,7 +632,7 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
             AddHolderChain(page, input, row, outputs);
             continue;
         }
-        chain.push_back({input, row, NextHistoryInput(input->LinkHead())});
+        chain.push_back({input, row, NextHistoryInput(input->LinkHead()), GatherInputs(input)});
     }
     return item;
 }
@@ -609,13 +655,20 @@ kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity
     item->SetOpenIcon(icon);
     item->SetLogicalParent(parent);
     SetPrefixOf(item, prefix);
-    FeatureTree_UpdateItemBadge(entity, item);
+    // The badge and the links are read once for the row and its signature.
+    const int16_t badge = FeatureTree_BadgeFor(entity);
+    item->SetBadge(item->InCycle() ? FEATURETREE_BADGE_FAILED : badge);
+    const RowLinks links = RowLinksOf(entity);
     if (FeatureTree_RegisterItem(item, entity))
-        FeatureTree_NoteRowSignature(FeatureTree_RowSignature(entity, name));
+        FeatureTree_NoteRowSignature(
+            RowSignatureOf(entity, name, std::strlen(name), icon, badge, links.signature));
     item->SetExpanded(1, false, nullptr);
     char suffix[FEATURETREE_SUFFIX_SIZE];
-    const RowLinks links = RowLinksOf(entity);
     SetSuffixOf(item, WriteSuffix(links, suffix));
+    // Measured now, while its text is at hand, rather than by the layout
+    // that follows the build (which measures only rows without a width).
+    if (item->LabelWidthCache() < 0)
+        item->SetLabelWidthCache(item->GetLabelWidth());
     const GroupLinks& groups = links.groups;
     if (outputs && groups.outputs)
         FeatureTree_AddOutputLinks(page, entity, item);
