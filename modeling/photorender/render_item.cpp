@@ -198,6 +198,8 @@ bool kelRenderSpec::ReadPicture(const std::string& path, bool listed) {
 const ImgPixels& kelRenderSpec::GetPreviewImage(kelRenderSpec* spec, int regenerate) {
     if (!spec)
         spec = this;
+    if (regenerate)
+        regenerationFailed_ = false;
     if (!spec->IsValid())
         return preview_;
     IniFile ini(filePath_, true);
@@ -205,14 +207,17 @@ const ImgPixels& kelRenderSpec::GetPreviewImage(kelRenderSpec* spec, int regener
         ini.GetString("Preview", "ImgFile", "", imageFile_, sizeof imageFile_);
         if (imageFile_[0]) {
             const std::filesystem::path folder = std::filesystem::path(filePath_).parent_path();
-            if (!ReadPicture(imageFile_) && !ReadPicture((folder / imageFile_).string()))
-                ReadPicture((folder / "tsi" / imageFile_).string());
+            const bool read = ReadPicture(imageFile_) || ReadPicture((folder / imageFile_).string()) ||
+                              ReadPicture((folder / "tsi" / imageFile_).string());
+            regenerationFailed_ = regenerate != 0 && !read;
             return preview_;
         }
     }
     if (regenerate && imgAllowed_) {
         preview_ = ImgPixels();
-        RenderPreview(spec);
+        // A render that made nothing leaves the picture of before in the
+        // folder: it is shown again below, but it is not a new one.
+        regenerationFailed_ = RenderPreview(spec) == 0;
     }
     if (preview_.rgba.empty())
         ReadTsiPicture();

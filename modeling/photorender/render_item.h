@@ -66,8 +66,12 @@ class kelRenderSpec {
     // file is kept. 1 when written, else 0.
     virtual int WriteSpecFile(const char* path, const char* category, const char* name);
     // The preview picture, read from "ImgFile" or the "tsi" picture, rendered
-    // when asked to regenerate and allowed.
+    // when asked to regenerate and allowed. A render that fails leaves the
+    // picture made before (on disk and shown) and is told by
+    // PreviewRegenerationFailed.
     virtual const ImgPixels& GetPreviewImage(kelRenderSpec* spec, int regenerate);
+    // Whether the last regeneration asked of GetPreviewImage rendered no picture.
+    bool PreviewRegenerationFailed() const { return regenerationFailed_; }
     // Renders the preview scene that spec (this item when null) builds from
     // this item's file into the item's 64 x 64 "tsi" picture, in a fresh
     // world of the preview port: the object of the "Preview" section dressed
@@ -156,6 +160,7 @@ class kelRenderSpec {
     char section_[32] = "Info";
     int32_t folderId_ = -1;
     ImgPixels preview_;
+    bool regenerationFailed_ = false;
 
   public:
     int16_t previewEnvironment = 0;

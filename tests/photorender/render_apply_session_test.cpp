@@ -7,11 +7,15 @@
 // dropped where the pointer stands over a drilled block goes onto the
 // block's root solid in one undo step, which one Undo takes away. A decal
 // of the library dragged over a block shows its preview on the face under the
-// pointer and none off it; Esc leaves nothing; the drop is one decal in one
-// undo step.
+// pointer, the block highlighted, and off every face on the work plane at the
+// pointer; dropped there or given up with Esc it leaves nothing; the drop on
+// the face is one decal in one undo step.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,7 +30,9 @@
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
+#include "modeling/display/view/view.h"
 #include "modeling/photorender/apply/render_apply.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/selection/selection.h"
@@ -291,8 +297,10 @@ int ChangedPixels(const QImage& before) {
 
 // A decal of the Render Library dragged over a block: over its top face the
 // preview decal shows there (the window's pixels change, the model holds no
-// new entity), off every face there is none and the window shows the block
-// as it was, Esc gives the drag up leaving nothing, and a second drag
+// new entity) and the block shows highlighted; off every face the preview
+// lies on the work plane at the pointer with face -1 and the block is shown
+// as before; released there nothing is recorded and the window shows the
+// block as it was; Esc gives the drag up leaving nothing, and a last drag
 // dropped on the face records one decal on the block in one undo step, which
 // one Undo takes away.
 TEST_F(ApplySession, ADraggedDecalShowsItsPreviewOnTheFaceAndItsDropIsOneDecalInOneUndoStep) {
@@ -309,16 +317,40 @@ TEST_F(ApplySession, ADraggedDecalShowsItsPreviewOnTheFaceAndItsDropIsOneDecalIn
     struct Seen {
         bool preview = false;
         int32_t face = -1;
+        Pt3D point, normal;
+        bool highlighted = false;  // the block under the pointer shown picked
+        int pixelsOff = -1;        // the preview's point on the screen from the pointer
+        double offPlane = -1;      // the preview's point from the work plane
+        Pt3D planeNormal;
+        bool dragging = false;
         int changed = 0;
         int decals = 0;
         int16_t steps = 0;
     };
-    Seen overFace, offFace, escaped, dropped;
+    Seen overFace, offFace, droppedOff, escaped, dropped;
     int16_t stepsBefore = 0;
     int decalsAfterUndo = -1;
     const auto look = [&](Seen* seen) {
         seen->preview = w->PreviewDecal() != nullptr;
         seen->face = w->PreviewDecal() != nullptr ? w->PreviewDecal()->FaceId() : -1;
+        if (w->PreviewDecal() != nullptr) {
+            seen->point = w->PreviewDecal()->RefPts(0);
+            seen->normal = w->PreviewDecal()->Normal();
+        }
+        seen->highlighted = block != nullptr && block->Flags().selected != 0;
+        // Where the preview's point is seen against the pointer's pixel, and
+        // how far it lies off the work plane.
+        int16_t x = 0, y = 0, buttons = 0, window = -1;
+        if (w->PreviewDecal() != nullptr && gCurView != nullptr && ActivePlane != nullptr &&
+            win_GetMousePos(&x, &y, &buttons, &window) != 0 && window >= 0) {
+            win_ScreenToClient(window, &x, &y);
+            int16_t h = 0, v = 0;
+            gCurView->WorldToScreen(seen->point.x, seen->point.y, seen->point.z, &h, &v);
+            seen->pixelsOff = std::max(std::abs(h - x), std::abs(v - y));
+            seen->offPlane = std::fabs((seen->point - ActivePlane->GetOrigin()) * ActivePlane->GetNormal());
+            seen->planeNormal = ActivePlane->GetNormal();
+        }
+        seen->dragging = w->Dragging();
         seen->changed = ChangedPixels(before);
         seen->decals = LiveDecals();
         seen->steps = undo_GetCurrent()->CountUndo();
@@ -363,10 +395,17 @@ TEST_F(ApplySession, ADraggedDecalShowsItsPreviewOnTheFaceAndItsDropIsOneDecalIn
             ASSERT_TRUE(drag);
             drag->Move();
             look(&offFace);
+            drag->Release();
+            look(&droppedOff);
         })
         .Wait(300)
         .Do([&] { offFaceLater = ChangedPixels(beside); })
         .Move({0, 0, 10})
+        .Wait(300)
+        .Do([&] {
+            ASSERT_TRUE(drag);
+            drag->Press();
+        })
         .Wait(300)
         .Do([&] {
             ASSERT_TRUE(drag);
@@ -392,15 +431,29 @@ TEST_F(ApplySession, ADraggedDecalShowsItsPreviewOnTheFaceAndItsDropIsOneDecalIn
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(overFace.preview) << "no preview decal over the face";
     EXPECT_GE(overFace.face, 0) << "the preview decal lies on no face";
+    EXPECT_TRUE(overFace.highlighted) << "the block under the pointer is not highlighted";
     EXPECT_GT(overFace.changed, 20) << "the drawing window shows no preview";
     EXPECT_EQ(overFace.decals, 0) << "the preview decal went into the model";
     EXPECT_EQ(overFace.steps, stepsBefore) << "the preview recorded an undo step";
-    EXPECT_FALSE(offFace.preview) << "a preview decal off every face";
-    EXPECT_EQ(offFaceLater, 0) << "the preview's outline stays in the window off every face";
+    EXPECT_TRUE(offFace.preview) << "no preview decal off every face";
+    EXPECT_EQ(offFace.face, -1) << "off every face the preview lies on a face";
+    EXPECT_GE(offFace.pixelsOff, 0);
+    EXPECT_LE(offFace.pixelsOff, 1) << "the preview is not at the pointer";
+    EXPECT_NEAR(offFace.offPlane, 0, 1e-6) << "the preview is not on the work plane";
+    EXPECT_LT(Pt3D_Distance(offFace.normal, offFace.planeNormal), 1e-9) << "not the work plane's normal";
+    EXPECT_GT(offFace.changed, 20) << "the drawing window shows no preview off every face";
+    EXPECT_FALSE(offFace.highlighted) << "the block stays highlighted after the pointer left it";
+    EXPECT_FALSE(droppedOff.preview) << "a drop off every face left the preview decal";
+    EXPECT_FALSE(droppedOff.dragging);
+    EXPECT_EQ(droppedOff.decals, 0) << "a drop off every face made a decal";
+    EXPECT_EQ(droppedOff.steps, stepsBefore) << "a drop off every face recorded an undo step";
+    EXPECT_EQ(offFaceLater, 0) << "the preview's outline stays in the window after a drop off every face";
     EXPECT_FALSE(escaped.preview) << "Esc left the preview decal";
+    EXPECT_FALSE(escaped.highlighted) << "Esc left the block highlighted";
     EXPECT_EQ(escaped.decals, 0);
     EXPECT_EQ(escaped.steps, stepsBefore) << "Esc recorded an undo step";
     EXPECT_FALSE(dropped.preview);
+    EXPECT_FALSE(dropped.highlighted) << "the drop left the block highlighted";
     EXPECT_EQ(dropped.decals, 1) << "the drop made no decal, or more than one";
     EXPECT_EQ(dropped.steps, stepsBefore + 1) << "one undo step";
     EXPECT_EQ(decalsAfterUndo, 0) << "one Undo removes the decal";

@@ -398,6 +398,12 @@ std::string kelRenderDecal::GetLogoImage() const {
     return place_.logoMode == DECAL_LOGO_IMAGE ? FileArg(*logo_) : std::string();
 }
 
+double kelRenderDecal::PictureDiagonal() const {
+    if (GetLogoImage().empty() && GetMaskStencil().empty())
+        return 1.0;
+    return std::hypot(place_.width, place_.height);
+}
+
 bool kelRenderDecal::SetLogoColor(const Color8& color) {
     const bool set = SetLogoMode(DECAL_LOGO_COLOR);
     logo_->SetEntityColor(color, false);

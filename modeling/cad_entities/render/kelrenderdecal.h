@@ -166,6 +166,9 @@ class kelRenderDecal : public EntData, public kelDecalLayer {
     // The default size: one document length unit (10 for millimetres, 0.1
     // for metres), in inches.
     static double DefaultSize();
+    // The diagonal of the picture the decal shows (a logo picture or a
+    // stencil mask), laid out at its width and height; 1.0 when it shows none.
+    double PictureDiagonal() const;
 
     // ---- Face and flags ----
     int32_t FaceId() const { return place_.faceId; }

@@ -24,6 +24,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/dialogs/render/LightSourceProps.h"
 #include "modeling/dialogs/render/envmap/EnvMapDlg.h"
@@ -39,6 +40,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/filesdropdown.h"
 #include "modeling/ui/controls/slider.h"
+#include "modeling/undo/undolist.h"
 #include "platform/render/image_files.h"
 #include "platform/win/winapp.h"
 #include "platform/win/winconst.h"
@@ -342,19 +344,45 @@ TEST_F(RenderLibraryDialogs, TheLibrariesAnswerBeforeTheWindowWasEverShown) {
     EXPECT_NE(renderlib_EnvMapLibrary(), nullptr);
 }
 
+// Off every face a dragged decal's preview stands at the pointer on the work
+// plane (face -1), its wrap centre the diagonal of its picture behind it (1.0
+// for a decal without a picture); dropped there it goes and nothing is kept.
 TEST_F(RenderLibraryDialogs, DropsOnNothingChangeNothing) {
+    std::ofstream(FILE_GetFolderPathEx(15, "") + "SignsLogo.tsd")
+        << "[Info]\nCategory=Signs\nName=Logo\n[Decal]\nWidth=8\nHeight=6\nLogoMode=Image\n"
+           "[Logo]\nImage.FileName=logo.bmp\n";
+    Picture(textures_ + "logo.bmp", 8, 6);
+    FILE_ClearFolderListCache();
     kelRenderLibraryDlgC& w = OpenWindow();
     kelRenderSpec* chrome = w.Materials().FindSpec("Metal", "Chrome");
-    kelRenderSpec* stop = w.Decals().FindSpec("Signs", "Stop");
     ASSERT_NE(chrome, nullptr);
-    ASSERT_NE(stop, nullptr);
     const int before = ModelList != nullptr ? ModelList->Count() : 0;
+    const auto undoSteps = [] { return undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountUndo() : 0; };
+    const int16_t steps = undoSteps();
     RenderLibDrop nothing;
     EXPECT_EQ(w.DropSpec(*chrome, nothing), 0) << "a material dropped on nothing";
-    RenderLibDrop offFace;
-    offFace.faceId = -1;
-    EXPECT_EQ(w.DropDecal(*stop, offFace), 0) << "a decal dropped off every face";
+    const struct {
+        const char* name;
+        double diagonal;
+    } decals[] = {{"Stop", 1.0}, {"Logo", 10.0}};
+    for (const auto& c : decals) {
+        kelRenderSpec* decal = w.Decals().FindSpec("Signs", c.name);
+        ASSERT_NE(decal, nullptr) << c.name;
+        RenderLibDrop offFace;
+        offFace.point = Pt3D(3, 4, 5);
+        offFace.normal = Pt3D(0, 1, 0);
+        EXPECT_EQ(w.DropDecal(*decal, offFace, RENDERLIB_DRAG_MOVE), 0) << c.name;
+        const kelRenderDecal* preview = w.PreviewDecal();
+        ASSERT_NE(preview, nullptr) << c.name << ": no preview off every face";
+        EXPECT_EQ(preview->FaceId(), -1) << c.name;
+        EXPECT_LT(Pt3D_Distance(preview->RefPts(0), offFace.point), 1e-9) << c.name << ": not at the pointer";
+        EXPECT_LT(Pt3D_Distance(preview->Normal(), offFace.normal), 1e-9) << c.name << ": not on the plane";
+        EXPECT_NEAR(preview->WrapRadius(), c.diagonal, 1e-9) << c.name << ": the size is not the picture's";
+        EXPECT_EQ(w.DropDecal(*decal, offFace), 0) << c.name << ": a decal dropped off every face";
+        EXPECT_EQ(w.PreviewDecal(), nullptr) << c.name << ": the preview outlived the drop";
+    }
     EXPECT_EQ(ModelList != nullptr ? ModelList->Count() : 0, before) << "a preview decal was left behind";
+    EXPECT_EQ(undoSteps(), steps) << "a drop on nothing recorded an undo step";
 }
 
 // Update All Previews, run on the materials with the program's preview
@@ -362,7 +390,9 @@ TEST_F(RenderLibraryDialogs, DropsOnNothingChangeNothing) {
 // (the library's empty choice has none), in library order. An item whose file
 // went is named in a message and the others still get theirs; Esc or the
 // dialog's Cancel stops between items with a beep, the pictures made so far
-// kept.
+// kept. A render that fails where an earlier picture lies is no success: the
+// old picture stays and the item is named, by Update All Previews and by
+// Update Preview alike.
 class PreviewSteps : public RenderSystemHooks {
   public:
     void FlushEvents() override {
@@ -395,24 +425,80 @@ TEST_F(RenderLibraryDialogs, UpdateAllPreviewsStepsThroughTheItemsNamesAFailureA
         }
         win_FlushInput();
     };
+    using C = RenderLibCommand;
     const struct {
         const char* what;
-        bool removeOak;  // the item's file deleted before the run
-        int stopAfter;   // the step after which Esc or Cancel comes (0: none)
+        C command;         // Update All Previews, or Update Preview on Chrome
+        bool renders;      // the preview renderer installed (without it no render succeeds)
+        bool oldPictures;  // the pictures of an earlier run on disk
+        bool removeOak;    // the item's file deleted before the run
+        int stopAfter;     // the step after which Esc or Cancel comes (0: none)
         bool escape;
         int steps;
-        std::vector<bool> made;  // Brass, Chrome, Oak
-        int failures;
+        std::vector<bool> made;          // Brass, Chrome, Oak
+        std::vector<std::string> named;  // the items the messages name
     } cases[] = {
-        {"every item", true, 0, false, 3, {true, true, false}, 1},
-        {"Esc after the first", false, 1, true, 1, {true, false, false}, 0},
-        {"Cancel after the second", false, 2, false, 2, {true, true, false}, 0},
+        {"every item",
+         C::UpdateAllPreviews,
+         true,
+         false,
+         true,
+         0,
+         false,
+         3,
+         {true, true, false},
+         {"Wood.Oak"}},
+        {"Esc after the first",
+         C::UpdateAllPreviews,
+         true,
+         false,
+         false,
+         1,
+         true,
+         1,
+         {true, false, false},
+         {}},
+        {"Cancel after the second",
+         C::UpdateAllPreviews,
+         true,
+         false,
+         false,
+         2,
+         false,
+         2,
+         {true, true, false},
+         {}},
+        {"every item, no render over the old pictures",
+         C::UpdateAllPreviews,
+         false,
+         true,
+         false,
+         0,
+         false,
+         3,
+         {true, true, true},
+         {"Metal.Brass", "Metal.Chrome", "Wood.Oak"}},
+        {"Update Preview", C::UpdatePreview, true, false, false, 0, false, 0, {false, true, false}, {}},
+        {"Update Preview, no render over the old picture",
+         C::UpdatePreview,
+         false,
+         true,
+         false,
+         0,
+         false,
+         0,
+         {true, true, true},
+         {"Metal.Chrome"}},
     };
     for (const auto& c : cases) {
-        for (const std::string& picture : {brass, chrome, oak})
+        for (const std::string& picture : {brass, chrome, oak}) {
             std::filesystem::remove(picture);
+            if (c.oldPictures)
+                Picture(picture, 64, 64);
+        }
         WriteItem(materials_ + "WoodOak.tsm", "Wood", "Oak", false, "Material");
         FILE_ClearFolderListCache();
+        renderspec_SetPreviewPort(c.renders ? &renderer : nullptr);
         kelRenderLibraryDlgC& w = OpenWindow();
         ChooseLibrary(w, "Materials");
         if (c.removeOak)
@@ -426,24 +512,26 @@ TEST_F(RenderLibraryDialogs, UpdateAllPreviewsStepsThroughTheItemsNamesAFailureA
         ren_SetHooks(&steps);
         const unsigned long beeps = qwin_BeepCount();
         boxes_.clear();
-        w.UpdateHover(nullptr);
+        w.UpdateHover(c.command == C::UpdatePreview ? w.Materials().FindSpec("Metal", "Chrome") : nullptr);
         bool offered = false;
         // The extended menu (Control held) with the settings' permission.
         for (const RenderLibMenuEntry& e : w.MenuEntries(true))
-            offered = offered || (e.command == RenderLibCommand::UpdateAllPreviews && e.enabled);
-        EXPECT_TRUE(offered) << c.what << ": the menu offers no Update All Previews";
-        w.RunCommand(RenderLibCommand::UpdateAllPreviews);
+            offered = offered || (e.command == c.command && e.enabled);
+        EXPECT_TRUE(offered) << c.what << ": the menu does not offer the command";
+        w.RunCommand(c.command);
         ren_SetHooks(nullptr);
         EXPECT_EQ(steps.steps, c.steps) << c.what;
         EXPECT_EQ((std::vector<bool>{std::filesystem::exists(brass), std::filesystem::exists(chrome),
                                      std::filesystem::exists(oak)}),
                   c.made)
             << c.what;
-        int named = 0;
+        std::vector<std::string> named;
         for (const std::string& said : boxes_)
-            named += said.find("Wood.Oak") != std::string::npos ? 1 : 0;
-        EXPECT_EQ(named, c.failures) << c.what;
-        EXPECT_EQ(static_cast<int>(boxes_.size()), c.failures) << c.what;
+            for (const char* item : {"Metal.Brass", "Metal.Chrome", "Wood.Oak"})
+                if (said.find(item) != std::string::npos)
+                    named.push_back(item);
+        EXPECT_EQ(named, c.named) << c.what;
+        EXPECT_EQ(boxes_.size(), c.named.size()) << c.what;
         EXPECT_EQ(qwin_BeepCount() - beeps, c.stopAfter > 0 ? 1u : 0u) << c.what << ": the stop's beep";
         EXPECT_TRUE(IsWindowEnabled(w.GetHwnd())) << c.what << ": the window stays disabled";
         renderlib_CloseOnExit(0);

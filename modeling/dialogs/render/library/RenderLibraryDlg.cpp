@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/render/kelrenderdecal.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/input/input_services.h"
@@ -151,6 +152,11 @@ bool RenderLibraryPort::DropTarget(int16_t screenX, int16_t screenY, bool wantFa
     drop->window = window;
     drop->entity = selection_Port().DragPickAt(x, y, 4);
     selection_Port().ClearPickBuffer();
+    // Off every face a decal stands at the pointer on the work plane.
+    drop->faceId = -1;
+    drop->u = drop->v = 0.0;
+    drop->point = input_PointerToModel(x, y);
+    drop->normal = ActivePlane != nullptr ? ActivePlane->GetNormal() : Pt3D(0, 0, 1);
     if (!wantFace || drop->entity == nullptr || drop->entity->Type() != ENT_SOLID)
         return true;
     // The face is the first one the line of sight through the pointer meets,
@@ -538,7 +544,14 @@ bool kelRenderLibraryDlgC::UpdatePreview(kelRenderSpec& item) {
     if (!std::filesystem::is_regular_file(item.GetFilePath(), error))
         return false;
     const ImgPixels& picture = item.GetPreviewImage(&item, 1);
-    return picture.width > 0 && picture.height > 0 && !picture.rgba.empty();
+    return !item.PreviewRegenerationFailed() && picture.width > 0 && picture.height > 0 &&
+           !picture.rgba.empty();
+}
+
+void kelRenderLibraryDlgC::ReportPreviewFailed(const kelRenderSpec& item, uint32_t text) {
+    char message[320];
+    std::snprintf(message, sizeof message, Text(text).c_str(), item.GetDisplayName());
+    msgbox_Show(1, message, Text(RENDERLIB_STR_TITLE).c_str());
 }
 
 void kelRenderLibraryDlgC::UpdateAllPreviews() {
@@ -570,12 +583,8 @@ void kelRenderLibraryDlgC::UpdateAllPreviews() {
                 continue;
             progress.SetLabel1(each->GetDisplayName(), 1);
             progress.SetBar1(static_cast<double>(done) / static_cast<double>(due.size()));
-            if (!UpdatePreview(*each)) {
-                char text[320];
-                std::snprintf(text, sizeof text, Text(RENDERLIB_STR_PREVIEW_FAILED).c_str(),
-                              each->GetDisplayName());
-                msgbox_Show(1, text, Text(RENDERLIB_STR_TITLE).c_str());
-            }
+            if (!UpdatePreview(*each))
+                ReportPreviewFailed(*each, RENDERLIB_STR_PREVIEWS_FAILED);
             ++done;
             RepaintGrid();
             ren_FlushEvents();
@@ -654,6 +663,7 @@ bool kelRenderLibraryDlgC::RemoveSpec(kelRenderSpec* item) {
 }
 
 int kelRenderLibraryDlgC::DropSpec(kelRenderSpec& item, const RenderLibDrop& drop) {
+    ShowUnderPointer(nullptr);
     int changed = 0;
     {
         UndoCommandScope command(UndoName(item).c_str());
@@ -696,34 +706,72 @@ void kelRenderLibraryDlgC::HidePreview(bool redraw) {
         InvalidateRect(win_TableWindow(previewWindow_), nullptr, false);
 }
 
+// Whether an item of the library is placed as a decal on a face when dragged
+// (the materials go onto faces too, but as a whole item).
+static bool DraggingDecal(const kelRenderLibraryDlgC::LibraryRecord& record) {
+    return record.usage != 3 && (record.usage & 2) != 0;
+}
+
+void kelRenderLibraryDlgC::ShowUnderPointer(EntData* entity) {
+    if (entity == picked_)
+        return;
+    if (picked_ != nullptr)
+        selection_Port().ShowPicked(picked_, false);
+    picked_ = nullptr;
+    // An entity selected before the drag already shows so, and stays selected.
+    if (entity != nullptr && entity->Flags().selected == 0) {
+        selection_Port().ShowPicked(entity, true);
+        picked_ = entity;
+    }
+}
+
 void kelRenderLibraryDlgC::CancelDrag() {
     dragged_ = nullptr;
     HidePreview(true);
+    ShowUnderPointer(nullptr);
     preview_.reset();
     previewWindow_ = -1;
 }
 
+void kelRenderLibraryDlgC::DragMoved(const RenderLibDrop& drop) {
+    if (dragged_ == nullptr || current_ < 0)
+        return;
+    if (DraggingDecal(records_[static_cast<std::size_t>(current_)])) {
+        DropDecal(*dragged_, drop, RENDERLIB_DRAG_MOVE);
+        return;
+    }
+    ShowUnderPointer(drop.entity);
+}
+
+// The decal at the drop's point: on its face there, else (face -1) on the
+// work plane at the pointer. The wrap centre lies the diagonal of the
+// decal's picture behind it.
+static void PlaceDecal(kelRenderDecal& decal, const RenderLibDrop& drop) {
+    decal.SetFace(drop.faceId, drop.u, drop.v);
+    double k1 = 0, k2 = 0;
+    if (drop.entity != nullptr && drop.faceId >= 0)
+        decal_SurfacePort().Curvatures(drop.entity, drop.point, &k1, &k2);
+    decal.PlaceAt(drop.point, drop.normal, k1, k2, decal.PictureDiagonal());
+}
+
 int kelRenderLibraryDlgC::DropDecal(kelRenderSpec& item, const RenderLibDrop& drop, int phase) {
-    const bool onFace = drop.entity != nullptr && drop.faceId >= 0 && item.GetFilePath()[0] != '\0';
+    const bool readable = item.GetFilePath()[0] != '\0';
+    const bool onFace = drop.entity != nullptr && drop.faceId >= 0 && readable;
     if (phase == RENDERLIB_DRAG_MOVE) {
-        HidePreview(!onFace);
-        if (!onFace) {
-            // Off every face nothing is shown.
-            preview_.reset();
-            previewWindow_ = -1;
+        // The outline goes for good when the pointer leaves its window.
+        HidePreview(drop.window != previewWindow_);
+        ShowUnderPointer(drop.entity);
+        if (!readable)
             return 0;
-        }
         if (preview_ == nullptr)
             preview_ = std::make_unique<kelRenderDecal>(item.GetFilePath());
-        preview_->SetFace(drop.faceId, drop.u, drop.v);
-        double k1 = 0, k2 = 0;
-        decal_SurfacePort().Curvatures(drop.entity, drop.point, &k1, &k2);
-        preview_->PlaceAt(drop.point, drop.normal, k1, k2, 0.0);
+        PlaceDecal(*preview_, drop);
         previewWindow_ = drop.window;
         ShowPreview();
-        return 1;
+        return onFace ? 1 : 0;
     }
     HidePreview(true);
+    ShowUnderPointer(nullptr);
     std::unique_ptr<kelRenderDecal> decal = std::move(preview_);
     previewWindow_ = -1;
     if (gLeaveTool != 0 || !onFace)
@@ -734,10 +782,7 @@ int kelRenderLibraryDlgC::DropDecal(kelRenderSpec& item, const RenderLibDrop& dr
             target = root;
     if (decal == nullptr)
         decal = std::make_unique<kelRenderDecal>(item.GetFilePath());
-    decal->SetFace(drop.faceId, drop.u, drop.v);
-    double k1 = 0, k2 = 0;
-    decal_SurfacePort().Curvatures(target, drop.point, &k1, &k2);
-    decal->PlaceAt(drop.point, drop.normal, k1, k2, 0.0);
+    PlaceDecal(*decal, drop);
     UndoCommandScope command(UndoName(item).c_str());
     kelRenderDecal* placed = decal.release();
     if (globals != nullptr)
@@ -881,8 +926,12 @@ void kelRenderLibraryDlgC::RunCommand(RenderLibCommand command) {
             return;
         case RenderLibCommand::UpdatePreview:
             if (item != nullptr && item->IsImgAllowed() != 0) {
-                UpdatePreview(*item);
+                EnableWindow(GetHwnd(), false);
+                const bool made = UpdatePreview(*item);
                 RepaintGrid();
+                if (!made)
+                    ReportPreviewFailed(*item, RENDERLIB_STR_PREVIEW_FAILED);
+                EnableWindow(GetHwnd(), true);
             }
             return;
         case RenderLibCommand::UpdateAllPreviews:
@@ -909,12 +958,6 @@ void kelRenderLibraryDlgC::Initialise() {
     LibraryChanged(true);
 }
 
-// Whether an item of the library is placed as a decal on a face when dragged
-// (the materials go onto faces too, but as a whole item).
-static bool DraggingDecal(const kelRenderLibraryDlgC::LibraryRecord& record) {
-    return record.usage != 3 && (record.usage & 2) != 0;
-}
-
 // The pointer events carry the pointer's place on the screen; the grid is
 // in the window's client coordinates.
 static void ClientPoint(kelDialog& dialog, const kelEvent& event, int16_t* x, int16_t* y) {
@@ -936,13 +979,14 @@ void kelRenderLibraryDlgC::MouseMoved(kelEvent* event) {
             CancelDrag();
             return;
         }
-        // A decal shows where it would go while the pointer moves over the
-        // drawing windows.
-        if (current_ >= 0 && DraggingDecal(records_[static_cast<std::size_t>(current_)])) {
+        // What the item would go onto shows highlighted while the pointer
+        // moves over the drawing windows, and a decal shows where it would go.
+        if (current_ >= 0) {
+            const bool decal = DraggingDecal(records_[static_cast<std::size_t>(current_)]);
             RenderLibDrop drop;
-            if (!renderlib_Port().DropTarget(event->x, event->y, true, &drop))
+            if (!renderlib_Port().DropTarget(event->x, event->y, decal, &drop))
                 drop = RenderLibDrop();
-            DropDecal(*dragged_, drop, RENDERLIB_DRAG_MOVE);
+            DragMoved(drop);
         }
         return;
     }

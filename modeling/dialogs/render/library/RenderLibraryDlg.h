@@ -78,7 +78,8 @@ inline constexpr uint32_t RENDERLIB_STR_ASK_DELETE = 12491;
 inline constexpr uint32_t RENDERLIB_STR_DRAG_HINT = 12492;
 inline constexpr uint32_t RENDERLIB_STR_REMOVE_BACKGROUND = 12493;
 inline constexpr uint32_t RENDERLIB_STR_UPDATING_ALL = 12600;
-inline constexpr uint32_t RENDERLIB_STR_PREVIEW_FAILED = 12601;
+inline constexpr uint32_t RENDERLIB_STR_PREVIEWS_FAILED = 12601;
+inline constexpr uint32_t RENDERLIB_STR_PREVIEW_FAILED = 12602;
 
 // The phases of a decal's drag over the drawing windows: the pointer moved,
 // the button released.
@@ -184,16 +185,25 @@ class kelRenderLibraryDlgC : public kelDialog {
     // solid) and the model's scene items applied, in one undo step; 1 when
     // something changed.
     int DropSpec(kelRenderSpec& item, const RenderLibDrop& drop);
-    // A decal item dragged over the drawing windows. Moving over a face
-    // shows the preview decal there (made from the item's file on the first
-    // face, drawn as feedback in that drawing window, never part of the model
-    // or its undo history); off every face it is removed. Dropped on a face,
-    // the preview decal is linked to the solid (a feature's root solid) and
-    // added in one undo step: 1 when placed; dropped elsewhere it goes.
+    // A decal item dragged over the drawing windows. Moving shows the
+    // preview decal (made from the item's file on the first move, drawn as
+    // feedback in the drawing window under the pointer, never part of the
+    // model or its undo history) on the face under the pointer, or off every
+    // face on the work plane at the pointer with face -1; the entity under
+    // the pointer shows highlighted. Moving answers 1 over a face. Dropped on
+    // a face, the preview decal is linked to the solid (a feature's root
+    // solid) and added in one undo step: 1 when placed; dropped elsewhere it
+    // goes and nothing is recorded.
     int DropDecal(kelRenderSpec& item, const RenderLibDrop& drop, int phase = RENDERLIB_DRAG_DROP);
+    // The pointer moved during a drag onto what the drop describes: the
+    // entity there highlighted, a decal's preview placed.
+    void DragMoved(const RenderLibDrop& drop);
     // The drag given up (Esc, the button released over no drawing window,
-    // the window closed): the preview decal removed, nothing recorded.
+    // the window closed): the preview decal removed, the entity under the
+    // pointer shown as before, nothing recorded.
     void CancelDrag();
+    // The entity shown highlighted under the pointer during a drag, or null.
+    EntData* PickedUnderPointer() const { return picked_; }
     // The decal shown while a decal is dragged over a face, null when none.
     const kelRenderDecal* PreviewDecal() const { return preview_.get(); }
     bool Dragging() const { return dragged_ != nullptr; }
@@ -217,8 +227,11 @@ class kelRenderLibraryDlgC : public kelDialog {
     std::string SettingsPath();
     kelRenderSpecDB* LibraryOf(const kelRenderSpec& item);
     // Regenerates the item's preview picture; false when the item's file
-    // cannot be read or no picture came of it.
+    // cannot be read or no new picture came of it (the one of before may
+    // still be shown).
     bool UpdatePreview(kelRenderSpec& item);
+    // The message naming the item whose preview could not be made.
+    void ReportPreviewFailed(const kelRenderSpec& item, uint32_t text);
     // Every item of the current library under the filter that allows it, a
     // step of the progress dialog each; Esc or Cancel stops between items.
     void UpdateAllPreviews();
@@ -228,6 +241,9 @@ class kelRenderLibraryDlgC : public kelDialog {
     void HidePreview(bool redraw);
     // The preview decal shown as feedback in its drawing window.
     void ShowPreview();
+    // Highlights the entity under the pointer (null: none), the one shown
+    // before back as it was.
+    void ShowUnderPointer(EntData* entity);
 
     kelBackgroundSpecDB backgrounds_;
     kelDecalSpecDB decals_;
@@ -255,6 +271,8 @@ class kelRenderLibraryDlgC : public kelDialog {
     std::unique_ptr<kelRenderDecal> preview_;
     int16_t previewWindow_ = -1;
     bool previewShown_ = false;
+    // The entity highlighted under the pointer during a drag.
+    EntData* picked_ = nullptr;
     // The cell pictures made from the items' previews, by item.
     std::map<const kelRenderSpec*, Win2dImage> pictures_;
 };
