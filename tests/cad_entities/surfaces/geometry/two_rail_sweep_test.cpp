@@ -5,6 +5,7 @@
 // message, result 0, the old body kept).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -302,6 +303,27 @@ TEST_F(TwoRail, LineProfilesGiveTheSheetOfTheirStationCurves) {
         ASSERT_TRUE(tvk::area(a, areaA));
         ASSERT_TRUE(tvk::area(b, areaB));
         EXPECT_NEAR(areaA, areaB, 1e-9 * areaB);
+        // Face by face the same surface over the same parameters, edge by edge the same length.
+        for (int f = 0; f < std::min(a.faceCount(), b.faceCount()); ++f) {
+            double range[2][4];
+            ASSERT_TRUE(tvk::faceParamRange(a, f, range[0][0], range[0][1], range[0][2], range[0][3]));
+            ASSERT_TRUE(tvk::faceParamRange(b, f, range[1][0], range[1][1], range[1][2], range[1][3]));
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(range[0][k], range[1][k], 1e-9) << "face " << f;
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j) {
+                    const double u = range[1][0] + (range[1][1] - range[1][0]) * i / 4;
+                    const double v = range[1][2] + (range[1][3] - range[1][2]) * j / 4;
+                    tvk::Point3 pa, pb, na, nb;
+                    ASSERT_TRUE(tvk::evalFace(a, f, u, v, pa, na));
+                    ASSERT_TRUE(tvk::evalFace(b, f, u, v, pb, nb));
+                    EXPECT_NEAR(pa.x, pb.x, 1e-9);
+                    EXPECT_NEAR(pa.y, pb.y, 1e-9);
+                    EXPECT_NEAR(pa.z, pb.z, 1e-9);
+                }
+        }
+        for (int e = 0; e < std::min(a.edgeCount(), b.edgeCount()); ++e)
+            EXPECT_NEAR(tvk::edgeLength(a, e), tvk::edgeLength(b, e), 1e-9) << "edge " << e;
         EXPECT_EQ(straight.fields.ShortParam2, curves.fields.ShortParam2);
         EXPECT_EQ(GEI_IsEntityValid(straight.body), 1);
     }
