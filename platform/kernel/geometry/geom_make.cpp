@@ -157,51 +157,70 @@ OpResult makeSegment(const Point3& a, const Point3& b) {
     });
 }
 
+TopoDS_Wire segmentChainWire(std::span<const Point3> starts, std::span<const Point3> ends, Fault* fault,
+                             const char** problem) {
+    *fault = Fault::none;
+    const size_t n = starts.size();
+    if (n < 2 || ends.size() != n) {
+        *problem = "segment chain: fewer than two segments";
+        return {};
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (!finitePoint(starts[i]) || !finitePoint(ends[i]) ||
+            coincide(starts[i], ends[i], kSegmentTolerance)) {
+            *problem = "segment chain: a segment would not be made";
+            return {};
+        }
+    // Each line as makeSegment makes it: from its start towards its end over
+    // [0, length], its end vertex where the line puts the length. A later segment
+    // starts on the vertex the one before ends on, as joining their wires gives.
+    const double precision = BRepLib::Precision();
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    TopoDS_Vertex first, at;
+    for (size_t i = 0; i < n; ++i) {
+        const gp_Pnt p(starts[i].x, starts[i].y, starts[i].z), q(ends[i].x, ends[i].y, ends[i].z);
+        const double length = p.Distance(q);
+        if (length <= gp::Resolution()) {
+            *problem = "segment chain: a segment would not be made";
+            return {};
+        }
+        const gp_Lin line(p, gp_Dir(gp_Vec(p, q)));
+        const gp_Pnt end = ElCLib::Value(length, line);
+        if (i == 0) {
+            builder.MakeVertex(first, p, precision);
+            at = first;
+        } else if (BRep_Tool::Pnt(at).Distance(p) > precision) {
+            *fault = Fault::pathNotJoined;
+            *problem = "segment chain: the segments do not join end to end";
+            return {};
+        }
+        TopoDS_Vertex next;
+        if (i + 1 == n && BRep_Tool::Pnt(first).Distance(end) <= precision)
+            next = first;
+        else
+            builder.MakeVertex(next, end, precision);
+        TopoDS_Edge edge;
+        builder.MakeEdge(edge, new Geom_Line(line), precision);
+        builder.Add(edge, at.Oriented(TopAbs_FORWARD));
+        builder.Add(edge, next.Oriented(TopAbs_REVERSED));
+        builder.Range(edge, 0.0, length);
+        builder.Add(wire, edge);
+        at = next;
+    }
+    wire.Closed(at.IsSame(first));
+    return wire;
+}
+
 OpResult makeSegmentChain(std::span<const Point3> starts, std::span<const Point3> ends) {
     return guardedOp("segment chain", Fault::curve, [&] {
-        const size_t n = starts.size();
-        if (n < 2 || ends.size() != n)
-            return failedOp(Code::invalidArgument, "segment chain: fewer than two segments");
-        for (size_t i = 0; i < n; ++i)
-            if (!finitePoint(starts[i]) || !finitePoint(ends[i]) ||
-                coincide(starts[i], ends[i], kSegmentTolerance))
-                return failedOp(Code::invalidArgument, "segment chain: a segment would not be made");
-        // Each line as makeSegment makes it: from its start towards its end over
-        // [0, length], its end vertex where the line puts the length. A later segment
-        // starts on the vertex the one before ends on, as joining their wires gives.
-        const double precision = BRepLib::Precision();
-        BRep_Builder builder;
-        TopoDS_Wire wire;
-        builder.MakeWire(wire);
-        TopoDS_Vertex first, at;
-        for (size_t i = 0; i < n; ++i) {
-            const gp_Pnt p(starts[i].x, starts[i].y, starts[i].z), q(ends[i].x, ends[i].y, ends[i].z);
-            const double length = p.Distance(q);
-            if (length <= gp::Resolution())
-                return failedOp(Code::invalidArgument, "segment chain: a segment would not be made");
-            const gp_Lin line(p, gp_Dir(gp_Vec(p, q)));
-            const gp_Pnt end = ElCLib::Value(length, line);
-            if (i == 0) {
-                builder.MakeVertex(first, p, precision);
-                at = first;
-            } else if (BRep_Tool::Pnt(at).Distance(p) > precision) {
-                return failedOp(Code::failed, Fault::pathNotJoined,
-                                "segment chain: the segments do not join end to end");
-            }
-            TopoDS_Vertex next;
-            if (i + 1 == n && BRep_Tool::Pnt(first).Distance(end) <= precision)
-                next = first;
-            else
-                builder.MakeVertex(next, end, precision);
-            TopoDS_Edge edge;
-            builder.MakeEdge(edge, new Geom_Line(line), precision);
-            builder.Add(edge, at.Oriented(TopAbs_FORWARD));
-            builder.Add(edge, next.Oriented(TopAbs_REVERSED));
-            builder.Range(edge, 0.0, length);
-            builder.Add(wire, edge);
-            at = next;
-        }
-        wire.Closed(at.IsSame(first));
+        Fault fault = Fault::none;
+        const char* problem = "";
+        const TopoDS_Wire wire = segmentChainWire(starts, ends, &fault, &problem);
+        if (wire.IsNull())
+            return fault == Fault::none ? failedOp(Code::invalidArgument, problem)
+                                        : failedOp(Code::failed, fault, problem);
         OpResult r;
         r.body = makeBody(wire);
         return r;

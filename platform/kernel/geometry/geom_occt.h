@@ -11,6 +11,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
@@ -42,6 +43,12 @@ struct CurveEdge::Impl {
 
 // A wire body of one edge on `curve` between the parameters a and b.
 OpResult edgeBody(const Handle(Geom_Curve) & curve, double a, double b, const char* what);
+
+// The wire of makeSegmentChain (geom.h) without a body: null when it would fail,
+// with the reason in *problem and, for segments that do not join, *fault set to
+// Fault::pathNotJoined (Fault::none otherwise).
+TopoDS_Wire segmentChainWire(std::span<const Point3> starts, std::span<const Point3> ends, Fault* fault,
+                             const char** problem);
 
 // The curve restricted to [a, b] as a B-spline in model space (exact when the kernel can
 // convert it, approximated within 1e-6 otherwise); null when neither works.

@@ -40,9 +40,11 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/geometry/geom_occt.h"
 #include "platform/kernel/sweeps/sheet_check_occt.h"
 
 namespace tvk {
@@ -602,6 +604,39 @@ OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const c
     return r;
 }
 
+// The skin through the section wires, which skinWires and skinSegmentChains make.
+OpResult skinSectionWires(const std::vector<TopoDS_Wire>& wires, const SkinOptions& options) {
+    const double tolerance = options.tolerance > 0.0 ? options.tolerance : skinTolerance();
+    const bool ownCaps = options.solid && options.capOwnEnds && !options.closed;
+    BRepOffsetAPI_ThruSections skin(options.solid && !ownCaps ? Standard_True : Standard_False,
+                                    options.ruled ? Standard_True : Standard_False, tolerance);
+    // Without the compatibility step the sections are joined as they start and run;
+    // with it the kernel matches their starts, directions and corners first: asked
+    // for by the no-twist switch, and by the kernel-wide corner matching.
+    const bool match = options.noTwist || skinCornerMatching();
+    skin.CheckCompatibility(match ? Standard_True : Standard_False);
+    for (const TopoDS_Wire& w : wires)
+        skin.AddWire(w);
+    if (options.closed)
+        skin.AddWire(wires.front());
+    skin.Build();
+    if (interruptRequested())
+        return failedOp(Code::interrupted, "skin: interrupted");
+    if (!skin.IsDone())
+        return failedOp(Code::failed, "skin: the sections could not be skinned");
+    if (ownCaps) {
+        TopoDS_Vertex start, end;
+        TopExp::Vertices(wires.front(), start, end);
+        const TopoDS_Shape capped =
+            start.IsNull() ? TopoDS_Shape() : capOwnEnds(skin.Shape(), BRep_Tool::Pnt(start));
+        if (capped.IsNull())
+            return failedOp(Code::failed, "skin: the skin did not close into a solid");
+        return finishSkin(capped, true, Facing::asMade, "skin");
+    }
+    return finishSkin(skin.Shape(), options.solid, Facing::asMade, "skin",
+                      !cannotBeInvalid(wires, options, tolerance));
+}
+
 }  // namespace
 
 SkinFaultHook setSkinFaultHook(SkinFaultHook hook) {
@@ -637,35 +672,33 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
         std::string problem;
         if (!sectionWires(sections, wires, problem))
             return failedOp(Code::invalidArgument, Fault::sectionNotChained, problem);
-        const double tolerance = options.tolerance > 0.0 ? options.tolerance : skinTolerance();
-        const bool ownCaps = options.solid && options.capOwnEnds && !options.closed;
-        BRepOffsetAPI_ThruSections skin(options.solid && !ownCaps ? Standard_True : Standard_False,
-                                        options.ruled ? Standard_True : Standard_False, tolerance);
-        // Without the compatibility step the sections are joined as they start and run;
-        // with it the kernel matches their starts, directions and corners first: asked
-        // for by the no-twist switch, and by the kernel-wide corner matching.
-        const bool match = options.noTwist || skinCornerMatching();
-        skin.CheckCompatibility(match ? Standard_True : Standard_False);
-        for (const TopoDS_Wire& w : wires)
-            skin.AddWire(w);
-        if (options.closed)
-            skin.AddWire(wires.front());
-        skin.Build();
-        if (interruptRequested())
-            return failedOp(Code::interrupted, "skin: interrupted");
-        if (!skin.IsDone())
+        return skinSectionWires(wires, options);
+    });
+}
+
+OpResult skinSegmentChains(std::span<const Point3> starts, std::span<const Point3> ends, size_t perSection,
+                           const SkinOptions& options) {
+    return guardedOp("skin", Fault::skin, [&]() -> OpResult {
+        if (perSection == 0 || starts.size() != ends.size() || starts.size() % perSection != 0 ||
+            starts.size() / perSection < 2)
+            return failedOp(Code::invalidArgument, Fault::tooFewSections,
+                            "skin: a skin needs two sections or more");
+        if (faultHook() && faultHook()(options))
             return failedOp(Code::failed, "skin: the sections could not be skinned");
-        if (ownCaps) {
-            TopoDS_Vertex start, end;
-            TopExp::Vertices(wires.front(), start, end);
-            const TopoDS_Shape capped =
-                start.IsNull() ? TopoDS_Shape() : capOwnEnds(skin.Shape(), BRep_Tool::Pnt(start));
-            if (capped.IsNull())
-                return failedOp(Code::failed, "skin: the skin did not close into a solid");
-            return finishSkin(capped, true, Facing::asMade, "skin");
+        std::vector<TopoDS_Wire> wires;
+        wires.reserve(starts.size() / perSection);
+        for (size_t at = 0; at < starts.size(); at += perSection) {
+            Fault fault = Fault::none;
+            const char* problem = "";
+            TopoDS_Wire wire = geom::segmentChainWire(starts.subspan(at, perSection),
+                                                      ends.subspan(at, perSection), &fault, &problem);
+            if (wire.IsNull())
+                return failedOp(
+                    Code::invalidArgument, Fault::sectionNotChained,
+                    "skin: section " + std::to_string(at / perSection + 1) + " is not one chain of curves");
+            wires.push_back(std::move(wire));
         }
-        return finishSkin(skin.Shape(), options.solid, Facing::asMade, "skin",
-                          !cannotBeInvalid(wires, options, tolerance));
+        return skinSectionWires(wires, options);
     });
 }
 

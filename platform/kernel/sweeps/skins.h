@@ -86,6 +86,14 @@ SkinFaultHook setSkinFaultHook(SkinFaultHook hook);
 // edge counts as a wire) in order. Fails for fewer than two sections.
 OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options);
 
+// The same skin through sections that are chains of straight segments, each section
+// `perSection` segments of starts and ends (sections one after another), its wire the
+// one geom::makeSegmentChain makes of them: the same skin as skinWires of those wire
+// bodies, without a body made for each section. Fails, as skinWires does, for fewer
+// than two sections, and for a section that makeSegmentChain would not make.
+OpResult skinSegmentChains(std::span<const Point3> starts, std::span<const Point3> ends, size_t perSection,
+                           const SkinOptions& options);
+
 // The skin through the sections, swept along the guide (a wire body) with each section
 // placed where it lies along it. Fails for fewer than one section or an empty guide.
 OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, const SkinOptions& options);

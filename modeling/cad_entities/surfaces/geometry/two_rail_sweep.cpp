@@ -5,16 +5,20 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/acis/curves/composite.h"
 #include "modeling/acis/curves/curve_edges.h"
 #include "modeling/acis/curves/edge_eval.h"
 #include "modeling/acis/features/stitch.h"
 #include "modeling/acis/session/operations.h"
+#include "modeling/acis/session/points.h"
 #include "modeling/acis/surfaces/face_services.h"
+#include "modeling/acis/sweeps/swept_surfaces.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
@@ -135,6 +139,61 @@ Matrix3D FrameToFrame(const Pt3D& o1, const TwoRailFrame& f1, const Pt3D& o2, co
     return m;
 }
 
+// The uniform scaling by s about n1.
+Matrix3D ScaleAbout(double s, const Pt3D& n1) {
+    Matrix3D m;
+    m.Translate(-n1.x, -n1.y, -n1.z);
+    m = Matrix3D_Multiply(m, Matrix3D().ScaleUniform(s));
+    m.Translate(n1.x, n1.y, n1.z);
+    return m;
+}
+
+// The stretch by s along the profile frame's X (the chord) about n1: into world
+// axes (the chord along Z), scaled along Z, and back, applied in that order.
+struct ChordStretch {
+    Matrix3D toWorld, stretch, back;
+};
+
+ChordStretch StretchAlongChord(double s, const Pt3D& n1, const TwoRailFrame& frame) {
+    const TwoRailFrame world{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    ChordStretch c;
+    c.toWorld = FrameToFrame(n1, frame, Pt3D(), world);
+    c.stretch = Matrix3D().Scale(1, 1, s);
+    c.stretch.SetType(4);
+    c.back = FrameToFrame(Pt3D(), world, n1, frame);
+    return c;
+}
+
+// Where a station stands: nothing (a rail not evaluated), a point where the rails
+// meet, or the rail-1 point and the frame of the profile copy there.
+enum class StationKind { none, point, frame };
+
+StationKind StationAt(int16_t code, CurveClass* r1, CurveClass* r2, double t, Pt3D* p1, Pt3D* p2,
+                      TwoRailFrame* station) {
+    Pt3D t1, t2;
+    if (r1->Evaluate(2, t, p1, &t1) != 1)
+        return StationKind::none;
+    if (code == TWORAIL_INSIDE_CLOSED)
+        Foot(r2, *p1, p2, &t2);
+    else if (r2->Evaluate(2, t, p2, &t2) != 1)
+        return StationKind::none;
+    if ((*p1 - *p2).Length() < kRailsMeet)
+        return StationKind::point;
+    Pt3D c = *p2 - *p1;
+    Pt3D a = t1;
+    Pt3D b = c ^ a;
+    if (b.Length() < 1e-6) {
+        Pt3D p, tangent;
+        r1->Evaluate(2, t > 0.5 ? t - 0.01 : t + 0.01, &p, &tangent);
+        a = tangent;
+        b = c ^ a;
+    }
+    a = b ^ c;
+    b = c ^ a;
+    *station = TwoRailFrame{Unit(a), Unit(b), Unit(c)};
+    return StationKind::frame;
+}
+
 // A circle or ellipse as a spline through points along it, so that it can be
 // stretched along one direction.
 CurveClass* AsSpline(CurveClass* c) {
@@ -242,6 +301,133 @@ SolidSkinResult SolidSkin(kelList* groups, SolidClass* solid) {
     GEI_MakeFacesSingleSided(&body);
     GEI_ZeroVolumeTest(&body);
     return GEI_HandOver(solid, body) == 1 ? SolidSkinResult::made : kNotClosed;
+}
+
+// Profiles that are all two-point lines as the line builder makes their edges:
+// each station's copy of them is a chain of segments that can be made straight from
+// the copied points.
+bool TwoPointLines(kelList* profiles) {
+    const int32_t n = profiles->GetCount();
+    if (n < 2 || n > GEI_MAX_COMPOSITE_EDGES || GEI_CurveEdgeBuilderOf(ENT_LINE) != &GEI_MakeLineEdge)
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        auto* e = static_cast<EntData*>(profiles->GetAt(i));
+        if (e == nullptr || e->Type() != ENT_LINE || Curve(e) == nullptr ||
+            e->Flags().subType == LINE_MIDPOINT || e->NumDefPts() != 2 || e->AllocatedPts() < 2)
+            return false;
+    }
+    return true;
+}
+
+// Whether the segments, given in this order, are what the group wire's chain
+// ordering keeps in this order: it starts an open chain at its first segment with
+// one neighbour (a closed one at its first segment) and takes the first untaken
+// segment touching the last one taken. Ends nearly at the ordering's tolerance
+// answer false, as they might be taken either way.
+bool KeptInOrder(const std::vector<Pt3D>& starts, const std::vector<Pt3D>& ends) {
+    const size_t n = starts.size();
+    int undecided = 0;
+    auto touch = [&](size_t i, size_t j) {
+        const double d = std::min({Pt3D_Distance(starts[i], starts[j]), Pt3D_Distance(starts[i], ends[j]),
+                                   Pt3D_Distance(ends[i], starts[j]), Pt3D_Distance(ends[i], ends[j])});
+        if (d > 0.5 * GEI_CHAIN_TOLERANCE && d < 2 * GEI_CHAIN_TOLERANCE)
+            ++undecided;
+        return d < GEI_CHAIN_TOLERANCE;
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        int touching = 0;
+        for (size_t j = 0; j < n && touching < 2; ++j)
+            touching += j != i && touch(i, j) ? 1 : 0;
+        if (touching == 1) {
+            start = i;
+            break;
+        }
+    }
+    if (start != 0)
+        return false;
+    std::vector<bool> taken(n, false);
+    taken[0] = true;
+    for (size_t last = 0, at = 1; at < n; ++at) {
+        size_t next = n;
+        for (size_t j = 0; j < n && next == n; ++j)
+            if (!taken[j] && touch(last, j))
+                next = j;
+        if (next != at)
+            return false;
+        taken[next] = true;
+        last = next;
+    }
+    return undecided == 0;
+}
+
+// The sheet skinned from station wires of two-point line profiles made straight
+// from the copied points: the points every station's curve copies would get (the
+// same transforms, in the same order), their chain made as the group wire of those
+// copies makes it (without a wire body for each), skinned as the kernel's skin of
+// the stations skins them. False,
+// with the surface untouched, wherever that way does not apply (other profiles, a
+// station where the rails meet or that gets no copy, ends the group wire would
+// order otherwise, another skin installed, end take-offs asked) or the skin is not
+// made: the station curves are then placed and skinned as entities.
+bool SkinLineStations(ASurfClass& surface, int16_t code, int16_t mode, kelList* profiles, EntData* rail1,
+                      EntData* rail2, const double* stations, int kept, const TwoRailFrame& frame,
+                      const Pt3D& n1, const Pt3D& n2, bool closed) {
+    if (kept < 2 || surfgeom_Kernel().skin != surfgeom_LandedKernel().skin || !TwoPointLines(profiles))
+        return false;
+    const ASurfFields& f = surface.fields;
+    const int16_t closure = closed ? SURF_SKIN_CLOSED : f.ShortParam2;
+    tvk::SkinOptions options;
+    options.noTwist = static_cast<int>(f.Param[1]) != 0;
+    options.closed = closure == 2 || closure == 4;
+    options.solid = closure == 4;
+    const bool drafted = std::fabs(f.Param[4]) > 180.0 && std::fabs(f.Param[5]) > 180.0;
+    const bool normal = static_cast<int16_t>(f.IntParam1 & 0xFFFF) != 0 && !options.closed;
+    const double gap = (n1 - n2).Length();
+    if (drafted || normal || gap < kNoSpan)
+        return false;
+    const int32_t n = profiles->GetCount();
+    std::vector<Pt3D> starts(static_cast<size_t>(n)), ends(static_cast<size_t>(n));
+    std::vector<tvk::Point3> from, to;
+    from.reserve(static_cast<size_t>(n) * static_cast<size_t>(kept));
+    to.reserve(from.capacity());
+    for (int k = 0; k < kept; ++k) {
+        Pt3D p1, p2;
+        TwoRailFrame station;
+        if (StationAt(code, Curve(rail1), Curve(rail2), stations[k], &p1, &p2, &station) !=
+            StationKind::frame)
+            return false;
+        const double s = (p1 - p2).Length() / gap;
+        const Matrix3D place = FrameToFrame(n1, frame, p1, station);
+        const ChordStretch chord = mode == 0 ? ChordStretch{} : StretchAlongChord(s, n1, frame);
+        const Matrix3D scale = mode == 0 ? ScaleAbout(s, n1) : Matrix3D();
+        for (int32_t i = 0; i < n; ++i) {
+            const Pt3D* at = static_cast<const EntData*>(profiles->GetAt(i))->AccessPts(ENT_PTS_START);
+            Pt3D pts[2] = {at[0], at[1]};
+            if (mode == 0) {
+                Pt3D_TransformArray(2, pts, scale);
+            } else {
+                Pt3D_TransformArray(2, pts, chord.toWorld);
+                Pt3D_TransformArray(2, pts, chord.stretch);
+                Pt3D_TransformArray(2, pts, chord.back);
+            }
+            Pt3D_TransformArray(2, pts, place);
+            starts[static_cast<size_t>(i)] = pts[0];
+            ends[static_cast<size_t>(i)] = pts[1];
+            from.push_back(Pt3D_ToPosition(pts[0]));
+            to.push_back(Pt3D_ToPosition(pts[1]));
+        }
+        if (!KeptInOrder(starts, ends))
+            return false;
+    }
+    const tvk::SkinToleranceScope tolerance(kStationSkinTolerance);
+    const tvk::SkinCornerScope corners(false);
+    const tvk::OpResult made = tvk::skinSegmentChains(from, to, static_cast<size_t>(n), options);
+    if (!made.ok())
+        return false;
+    if (closed)
+        surface.fields.ShortParam2 = SURF_SKIN_CLOSED;
+    return GEI_FinishSurface(&surface, made.body) != 0;
 }
 
 }  // namespace
@@ -374,18 +560,14 @@ void SURF_RailStations(EntData* rail, double* a, int* count, int capacity) {
 void SURF_ScaleProfiles(int16_t mode, kelList* profiles, kelList* out, double s, const Pt3D& n1,
                         const TwoRailFrame& frame) {
     if (mode == 0) {
-        Matrix3D m;
-        m.Translate(-n1.x, -n1.y, -n1.z);
-        m = Matrix3D_Multiply(m, Matrix3D().ScaleUniform(s));
-        m.Translate(n1.x, n1.y, n1.z);
+        const Matrix3D m = ScaleAbout(s, n1);
         for (int32_t i = 0; i < profiles->GetCount(); ++i)
             if (CurveClass* c = CurveAt(profiles, i))
                 if (EntData* copy = c->Clone(m))
                     out->Add(copy);
         return;
     }
-    const TwoRailFrame world{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const Matrix3D toWorld = FrameToFrame(n1, frame, Pt3D(), world);
+    const ChordStretch chord = StretchAlongChord(s, n1, frame);
     const int32_t first = out->GetCount();
     for (int32_t i = 0; i < profiles->GetCount(); ++i) {
         CurveClass* c = CurveAt(profiles, i);
@@ -393,52 +575,33 @@ void SURF_ScaleProfiles(int16_t mode, kelList* profiles, kelList* out, double s,
             continue;
         if (c->Type() == ENT_CIRCLE || c->Type() == ENT_ELLIPSE) {
             if (CurveClass* spline = AsSpline(c)) {
-                spline->Transform(2, toWorld);
+                spline->Transform(2, chord.toWorld);
                 out->Add(spline);
             }
-        } else if (EntData* copy = c->Clone(toWorld)) {
+        } else if (EntData* copy = c->Clone(chord.toWorld)) {
             out->Add(copy);
         }
     }
     // The frame's X (the chord) lies along the world Z there.
-    Matrix3D stretch = Matrix3D().Scale(1, 1, s);
-    stretch.SetType(4);
-    const Matrix3D back = FrameToFrame(Pt3D(), world, n1, frame);
     for (int32_t i = first; i < out->GetCount(); ++i) {
         auto* e = static_cast<EntData*>(out->GetAt(i));
-        e->Transform(2, stretch);
-        e->Transform(2, back);
+        e->Transform(2, chord.stretch);
+        e->Transform(2, chord.back);
     }
 }
 
 int16_t SURF_PlaceStationSection(int16_t code, int16_t mode, kelList* profiles, EntData* rail1,
                                  EntData* rail2, double t, const TwoRailFrame& frame, const Pt3D& n1,
                                  const Pt3D& n2, kelList* out) {
-    CurveClass* r1 = Curve(rail1);
-    CurveClass* r2 = Curve(rail2);
-    Pt3D p1, t1, p2, t2;
-    if (r1->Evaluate(2, t, &p1, &t1) != 1)
+    Pt3D p1, p2;
+    TwoRailFrame station;
+    const StationKind kind = StationAt(code, Curve(rail1), Curve(rail2), t, &p1, &p2, &station);
+    if (kind == StationKind::none)
         return 0;
-    if (code == TWORAIL_INSIDE_CLOSED)
-        Foot(r2, p1, &p2, &t2);
-    else if (r2->Evaluate(2, t, &p2, &t2) != 1)
-        return 0;
-    if ((p1 - p2).Length() < kRailsMeet) {
+    if (kind == StationKind::point) {
         out->Add(new PointClass(p1));
         return 1;
     }
-    Pt3D c = p2 - p1;
-    Pt3D a = t1;
-    Pt3D b = c ^ a;
-    if (b.Length() < 1e-6) {
-        Pt3D p, tangent;
-        r1->Evaluate(2, t > 0.5 ? t - 0.01 : t + 0.01, &p, &tangent);
-        a = tangent;
-        b = c ^ a;
-    }
-    a = b ^ c;
-    b = c ^ a;
-    const TwoRailFrame station{Unit(a), Unit(b), Unit(c)};
     const double gap = (n1 - n2).Length();
     if (gap < kNoSpan)
         return 0;
@@ -569,12 +732,17 @@ int16_t SURF_TwoRailSweep(EntData* target, EntData* rail1, EntData* rail2, kelLi
     int count = 3;
     if (!(IsLine(rail1) && IsLine(rail2)))
         SURF_RailStations(rail1, stations, &count, TWORAIL_CAPACITY);
+    const bool closed = Curve(rail1)->IsClosed() && Curve(rail2)->IsClosed();
+    const int kept = closed ? count - 1 : count;
+    if (surface != nullptr && SkinLineStations(*surface, code, mode, profiles, rail1, rail2, stations, kept,
+                                               frame, n1, n2, closed)) {
+        delete reversed;
+        return 1;
+    }
     auto lists = std::make_unique<kelList[]>(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k)
         SURF_PlaceStationSection(code, mode, profiles, rail1, rail2, stations[k], frame, n1, n2, &lists[k]);
 
-    const bool closed = Curve(rail1)->IsClosed() && Curve(rail2)->IsClosed();
-    const int kept = closed ? count - 1 : count;
     kelList groups, sections;
     for (int k = 0; k < kept; ++k) {
         if (lists[k].GetCount() == 0)

@@ -5,6 +5,7 @@
 // message, result 0, the old body kept).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -239,6 +240,92 @@ TEST_F(TwoRail, StretchingTurnsCirclesIntoSplinesAndUniformScalingKeepsThem) {
         for (int32_t type : spy.calls[0].types)
             EXPECT_EQ(type, c.type) << c.mode;
         EXPECT_EQ(GEI_IsEntityValid(sheet.body), 1) << c.mode;
+    }
+}
+
+// Profiles of two-point lines are skinned from their copied points, without station
+// curves or groups: the same sheet (faces, edges, area) as the skin of the station
+// groups, which a skin installed in the table (the spy, passing them on) is still
+// handed. Profiles that join in another order than given keep the station groups.
+TEST_F(TwoRail, LineProfilesGiveTheSheetOfTheirStationCurves) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<CurveClass> r1, r2;
+        std::vector<std::vector<Pt3D>> lines;
+        int16_t mode;
+        int groupsWithoutSpy;
+    };
+    const std::vector<std::vector<Pt3D>> triangle = {
+        {{10, 0, 0}, {12, 0, 0}}, {{12, 0, 0}, {11, 0, 1}}, {{11, 0, 1}, {10, 0, 0}}};
+    std::vector<Case> cases;
+    for (int16_t mode : {0, 1})
+        cases.push_back({mode == 0 ? "a triangle round arcs" : "a triangle round arcs, stretched",
+                         Arc({0, 0, 0}, 10, 0, 90), Arc({0, 0, 0}, 12, 0, 90), triangle, mode, 0});
+    cases.push_back({"an open chain round closed rails",
+                     Arc({0, 0, 0}, 10, 0, 360),
+                     Arc({0, 0, 0}, 12, 0, 360),
+                     {{{10, 0, 0}, {11, 0, 1}}, {{11, 0, 1}, {12, 0, 0}}},
+                     0,
+                     0});
+    cases.push_back({"a chain given out of order",
+                     Arc({0, 0, 0}, 10, 0, 90),
+                     Arc({0, 0, 0}, 12, 0, 90),
+                     {triangle[1], triangle[0], triangle[2]},
+                     0,
+                     21});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<LineClass>> owned;
+        kelList profiles;
+        for (const std::vector<Pt3D>& points : c.lines) {
+            owned.push_back(Polyline(points));
+            profiles.Add(owned.back().get());
+        }
+        GroupMakers groups;
+        ASurfClass straight, curves;
+        straight.SetSubType(23);
+        curves.SetSubType(23);
+        ASSERT_EQ(SURF_TwoRailSweep(&straight, c.r1.get(), c.r2.get(), &profiles, c.mode), 1);
+        EXPECT_EQ(groups.made, c.groupsWithoutSpy);
+        {
+            SkinSpy spy;
+            ASSERT_EQ(SURF_TwoRailSweep(&curves, c.r1.get(), c.r2.get(), &profiles, c.mode), 1);
+            ASSERT_EQ(spy.calls.size(), 1u);
+            for (int32_t type : spy.calls[0].types)
+                EXPECT_EQ(type, ENT_GROUP);
+        }
+        ASSERT_TRUE(straight.body.body && curves.body.body);
+        const tvk::Body& a = *straight.body.body;
+        const tvk::Body& b = *curves.body.body;
+        EXPECT_EQ(a.faceCount(), b.faceCount());
+        EXPECT_EQ(a.edgeCount(), b.edgeCount());
+        double areaA = 0, areaB = 0;
+        ASSERT_TRUE(tvk::area(a, areaA));
+        ASSERT_TRUE(tvk::area(b, areaB));
+        EXPECT_NEAR(areaA, areaB, 1e-9 * areaB);
+        // Face by face the same surface over the same parameters, edge by edge the same length.
+        for (int f = 0; f < std::min(a.faceCount(), b.faceCount()); ++f) {
+            double range[2][4];
+            ASSERT_TRUE(tvk::faceParamRange(a, f, range[0][0], range[0][1], range[0][2], range[0][3]));
+            ASSERT_TRUE(tvk::faceParamRange(b, f, range[1][0], range[1][1], range[1][2], range[1][3]));
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(range[0][k], range[1][k], 1e-9) << "face " << f;
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j) {
+                    const double u = range[1][0] + (range[1][1] - range[1][0]) * i / 4;
+                    const double v = range[1][2] + (range[1][3] - range[1][2]) * j / 4;
+                    tvk::Point3 pa, pb, na, nb;
+                    ASSERT_TRUE(tvk::evalFace(a, f, u, v, pa, na));
+                    ASSERT_TRUE(tvk::evalFace(b, f, u, v, pb, nb));
+                    EXPECT_NEAR(pa.x, pb.x, 1e-9);
+                    EXPECT_NEAR(pa.y, pb.y, 1e-9);
+                    EXPECT_NEAR(pa.z, pb.z, 1e-9);
+                }
+        }
+        for (int e = 0; e < std::min(a.edgeCount(), b.edgeCount()); ++e)
+            EXPECT_NEAR(tvk::edgeLength(a, e), tvk::edgeLength(b, e), 1e-9) << "edge " << e;
+        EXPECT_EQ(straight.fields.ShortParam2, curves.fields.ShortParam2);
+        EXPECT_EQ(GEI_IsEntityValid(straight.body), 1);
     }
 }
 
