@@ -203,11 +203,15 @@ TopoDS_Wire segmentChainWire(std::span<const Point3> starts, std::span<const Poi
             builder.MakeVertex(next, end, precision);
         TopoDS_Edge edge;
         builder.MakeEdge(edge, new Geom_Line(line), precision);
-        builder.Add(edge, at.Oriented(TopAbs_FORWARD));
-        builder.Add(edge, next.Oriented(TopAbs_REVERSED));
+        // The vertices are made forward: the end is added reversed and turned back,
+        // without a copy of either.
+        builder.Add(edge, at);
+        next.Orientation(TopAbs_REVERSED);
+        builder.Add(edge, next);
+        next.Orientation(TopAbs_FORWARD);
         builder.Range(edge, 0.0, length);
         builder.Add(wire, edge);
-        at = next;
+        at = std::move(next);
     }
     wire.Closed(at.IsSame(first));
     return wire;

@@ -676,26 +676,27 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
     });
 }
 
-OpResult skinSegmentChains(std::span<const Point3> starts, std::span<const Point3> ends, size_t perSection,
+OpResult skinSegmentChains(size_t sections, size_t perSection, const SegmentChainSection& section,
                            const SkinOptions& options) {
     return guardedOp("skin", Fault::skin, [&]() -> OpResult {
-        if (perSection == 0 || starts.size() != ends.size() || starts.size() % perSection != 0 ||
-            starts.size() / perSection < 2)
+        if (perSection == 0 || sections < 2)
             return failedOp(Code::invalidArgument, Fault::tooFewSections,
                             "skin: a skin needs two sections or more");
         if (faultHook() && faultHook()(options))
             return failedOp(Code::failed, "skin: the sections could not be skinned");
         std::vector<TopoDS_Wire> wires;
-        wires.reserve(starts.size() / perSection);
-        for (size_t at = 0; at < starts.size(); at += perSection) {
+        wires.reserve(sections);
+        std::vector<Point3> starts(perSection), ends(perSection);
+        for (size_t at = 0; at < sections; ++at) {
+            if (!section(at, starts, ends))
+                return failedOp(Code::invalidArgument,
+                                "skin: section " + std::to_string(at + 1) + " was not given");
             Fault fault = Fault::none;
             const char* problem = "";
-            TopoDS_Wire wire = geom::segmentChainWire(starts.subspan(at, perSection),
-                                                      ends.subspan(at, perSection), &fault, &problem);
+            TopoDS_Wire wire = geom::segmentChainWire(starts, ends, &fault, &problem);
             if (wire.IsNull())
-                return failedOp(
-                    Code::invalidArgument, Fault::sectionNotChained,
-                    "skin: section " + std::to_string(at / perSection + 1) + " is not one chain of curves");
+                return failedOp(Code::invalidArgument, Fault::sectionNotChained,
+                                "skin: section " + std::to_string(at + 1) + " is not one chain of curves");
             wires.push_back(std::move(wire));
         }
         return skinSectionWires(wires, options);

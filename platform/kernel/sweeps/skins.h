@@ -86,12 +86,19 @@ SkinFaultHook setSkinFaultHook(SkinFaultHook hook);
 // edge counts as a wire) in order. Fails for fewer than two sections.
 OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options);
 
-// The same skin through sections that are chains of straight segments, each section
-// `perSection` segments of starts and ends (sections one after another), its wire the
-// one geom::makeSegmentChain makes of them: the same skin as skinWires of those wire
-// bodies, without a body made for each section. Fails, as skinWires does, for fewer
-// than two sections, and for a section that makeSegmentChain would not make.
-OpResult skinSegmentChains(std::span<const Point3> starts, std::span<const Point3> ends, size_t perSection,
+// Fills the starts and ends (perSection of each) of the section with the given index,
+// or answers false when there is none.
+using SegmentChainSection =
+    std::function<bool(size_t section, std::span<Point3> starts, std::span<Point3> ends)>;
+
+// The same skin through `sections` sections that are chains of straight segments,
+// each asked of `section` in turn (`perSection` segments of starts and ends), its wire
+// the one geom::makeSegmentChain makes of them: the same skin as skinWires of those
+// wire bodies, without a body made for each section, and each section's wire made as
+// soon as it is given, so that no array of every section's points is needed. Fails,
+// as skinWires does, for fewer than two sections, for a section that makeSegmentChain
+// would not make, and (Code::invalidArgument) for a section that is not given.
+OpResult skinSegmentChains(size_t sections, size_t perSection, const SegmentChainSection& section,
                            const SkinOptions& options);
 
 // The skin through the sections, swept along the guide (a wire body) with each section

@@ -19,10 +19,12 @@
 #include <Bnd_Box.hxx>
 #include <GC_MakeCircle.hxx>
 #include <Geom_Circle.hxx>
+#include <NCollection_DataMap.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -33,6 +35,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/kernel/bodies/model_range.h"
 #include "platform/kernel/bodies/ops_occt.h"
@@ -114,42 +117,85 @@ OpResult offsetShape(const TopoDS_Shape& faces, double distance, const char* wha
 }  // namespace
 
 bool geometryRecorded(const TopoDS_Shape& made, double worst) {
-    TopTools_IndexedMapOfShape edges, faces;
-    TopExp::MapShapes(made, TopAbs_EDGE, edges);
-    TopExp::MapShapes(made, TopAbs_FACE, faces);
-    for (int i = 1; i <= edges.Extent(); ++i) {
-        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+    // Each edge is read where the explorer meets it (a shared edge once per face):
+    // the checks are cheaper than gathering the edges into a map first.
+    bool anyEdge = false, anyFace = false;
+    for (TopExp_Explorer ex(made, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
         const double tol = BRep_Tool::Tolerance(e);
         if (!BRep_Tool::SameParameter(e) || !BRep_Tool::SameRange(e) || !std::isfinite(tol) || tol > worst)
             return false;
         if (!BRep_Tool::Degenerated(e)) {
+            TopLoc_Location where;
             double a = 0.0, b = 0.0;
-            if (BRep_Tool::Curve(e, a, b).IsNull())
+            if (BRep_Tool::Curve(e, where, a, b).IsNull())
                 return false;
         }
+        anyEdge = true;
     }
-    for (int i = 1; i <= faces.Extent(); ++i)
-        if (BRep_Tool::Surface(TopoDS::Face(faces(i))).IsNull())
+    for (TopExp_Explorer ex(made, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location where;
+        if (BRep_Tool::Surface(TopoDS::Face(ex.Current()), where).IsNull())
             return false;
-    return edges.Extent() > 0 && faces.Extent() > 0;
+        anyFace = true;
+    }
+    return anyEdge && anyFace;
 }
 
-bool topologySound(const TopoDS_Shape& made) {
-    for (TopExp_Explorer w(made, TopAbs_WIRE); w.More(); w.Next()) {
-        TopTools_IndexedDataMapOfShapeListOfShape ends;
-        TopExp::MapShapesAndAncestors(w.Current(), TopAbs_VERTEX, TopAbs_EDGE, ends);
-        for (int i = 1; i <= ends.Extent(); ++i) {
-            // Each edge meets its vertex once per end: a closed edge (a circle, a seam
-            // pair) twice.
-            int count = 0;
-            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
-                TopoDS_Vertex a, b;
-                TopExp::Vertices(TopoDS::Edge(e.Current()), a, b);
-                count += (a.IsSame(ends.FindKey(i)) ? 1 : 0) + (b.IsSame(ends.FindKey(i)) ? 1 : 0);
-            }
-            if (count % 2 != 0)
-                return false;
+namespace {
+
+// Whether every vertex among the ends is met an even number of times. Few ends (a
+// face's wire mostly has a handful of edges) are paired directly; many are counted
+// in a map.
+bool endsPair(const std::vector<TopoDS_Vertex>& ends) {
+    constexpr size_t kPairedDirectly = 64;
+    if (ends.size() > kPairedDirectly) {
+        NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> count;
+        for (const TopoDS_Vertex& v : ends) {
+            if (int* n = count.ChangeSeek(v))
+                ++*n;
+            else
+                count.Bind(v, 1);
         }
+        for (NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher>::Iterator it(count); it.More();
+             it.Next())
+            if (it.Value() % 2 != 0)
+                return false;
+        return true;
+    }
+    bool counted[kPairedDirectly] = {};
+    for (size_t i = 0; i < ends.size(); ++i) {
+        if (counted[i])
+            continue;
+        int n = 1;
+        for (size_t j = i + 1; j < ends.size(); ++j)
+            if (!counted[j] && ends[j].IsSame(ends[i])) {
+                counted[j] = true;
+                ++n;
+            }
+        if (n % 2 != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool topologySound(const TopoDS_Shape& made) {
+    // Each edge meets its vertex once per end: a closed edge (a circle, a seam pair)
+    // twice.
+    std::vector<TopoDS_Vertex> ends;
+    for (TopExp_Explorer w(made, TopAbs_WIRE); w.More(); w.Next()) {
+        ends.clear();
+        for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            TopoDS_Vertex a, b;
+            TopExp::Vertices(TopoDS::Edge(e.Current()), a, b);
+            for (TopoDS_Vertex* v : {&a, &b})
+                if (!v->IsNull())
+                    ends.push_back(std::move(*v));
+        }
+        if (!endsPair(ends))
+            return false;
     }
     TopTools_IndexedDataMapOfShapeListOfShape faceOf;
     TopExp::MapShapesAndUniqueAncestors(made, TopAbs_EDGE, TopAbs_FACE, faceOf);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "modeling/acis/curves/composite.h"
@@ -388,10 +389,9 @@ bool SkinLineStations(ASurfClass& surface, int16_t code, int16_t mode, kelList* 
         return false;
     const int32_t n = profiles->GetCount();
     std::vector<Pt3D> starts(static_cast<size_t>(n)), ends(static_cast<size_t>(n));
-    std::vector<tvk::Point3> from, to;
-    from.reserve(static_cast<size_t>(n) * static_cast<size_t>(kept));
-    to.reserve(from.capacity());
-    for (int k = 0; k < kept; ++k) {
+    // Each station's points go straight into its wire: a station that gets no copy,
+    // or whose ends the group wire would order otherwise, stops the skin.
+    auto section = [&](size_t k, std::span<tvk::Point3> from, std::span<tvk::Point3> to) {
         Pt3D p1, p2;
         TwoRailFrame station;
         if (StationAt(code, Curve(rail1), Curve(rail2), stations[k], &p1, &p2, &station) !=
@@ -412,17 +412,18 @@ bool SkinLineStations(ASurfClass& surface, int16_t code, int16_t mode, kelList* 
                 Pt3D_TransformArray(2, pts, chord.back);
             }
             Pt3D_TransformArray(2, pts, place);
-            starts[static_cast<size_t>(i)] = pts[0];
-            ends[static_cast<size_t>(i)] = pts[1];
-            from.push_back(Pt3D_ToPosition(pts[0]));
-            to.push_back(Pt3D_ToPosition(pts[1]));
+            const auto j = static_cast<size_t>(i);
+            starts[j] = pts[0];
+            ends[j] = pts[1];
+            from[j] = Pt3D_ToPosition(pts[0]);
+            to[j] = Pt3D_ToPosition(pts[1]);
         }
-        if (!KeptInOrder(starts, ends))
-            return false;
-    }
+        return KeptInOrder(starts, ends);
+    };
     const tvk::SkinToleranceScope tolerance(kStationSkinTolerance);
     const tvk::SkinCornerScope corners(false);
-    const tvk::OpResult made = tvk::skinSegmentChains(from, to, static_cast<size_t>(n), options);
+    const tvk::OpResult made =
+        tvk::skinSegmentChains(static_cast<size_t>(kept), static_cast<size_t>(n), section, options);
     if (!made.ok())
         return false;
     if (closed)
@@ -430,10 +431,10 @@ bool SkinLineStations(ASurfClass& surface, int16_t code, int16_t mode, kelList* 
     return GEI_FinishSurface(&surface, made.body) != 0;
 }
 
-}  // namespace
-
-int16_t SURF_RailNearestProfile(EntData* rail, kelList* profiles, Pt3D* railPoint, Pt3D* tangent,
-                                Pt3D* profilePoint, double* distance) {
+// SURF_RailNearestProfile's contact, answering the normalised rail parameter of
+// the rail point.
+double NearestOnRail(EntData* rail, kelList* profiles, Pt3D* railPoint, Pt3D* tangent, Pt3D* profilePoint,
+                     double* distance) {
     *distance = 100000.0;
     // A profile that starts or ends on the rail is nearest there: no distance beats
     // zero, so the search over every pair of curves is not needed.
@@ -445,12 +446,12 @@ int16_t SURF_RailNearestProfile(EntData* rail, kelList* profiles, Pt3D* railPoin
             Pt3D p, t, foot;
             if (c->Evaluate(2, end, &p, &t) != 1)
                 continue;
-            Foot(Curve(rail), p, &foot, tangent);
+            const double at = Foot(Curve(rail), p, &foot, tangent);
             if ((foot - p).Length() <= kOnRail) {
                 *distance = 0;
                 *profilePoint = p;
                 *railPoint = foot;
-                return 1;
+                return at;
             }
         }
     }
@@ -463,14 +464,11 @@ int16_t SURF_RailNearestProfile(EntData* rail, kelList* profiles, Pt3D* railPoin
             *profilePoint = onProfile;
         }
     }
-    Foot(Curve(rail), *profilePoint, railPoint, tangent);
-    return 1;
+    return Foot(Curve(rail), *profilePoint, railPoint, tangent);
 }
 
-int16_t SURF_RailEndCode(EntData* rail1, EntData* rail2, const Pt3D& a1, const Pt3D& a2) {
-    Pt3D at;
-    const double t1 = Foot(Curve(rail1), a1, &at, nullptr);
-    const double t2 = Foot(Curve(rail2), a2, &at, nullptr);
+// SURF_RailEndCode from the normalised parameters of the two rail points.
+int16_t EndCodeAt(EntData* rail1, EntData* rail2, double t1, double t2) {
     if (t1 < kNearStart && t2 < kNearStart)
         return TWORAIL_AT_STARTS;
     if (t1 > kNearEnd && t2 > kNearEnd)
@@ -480,6 +478,20 @@ int16_t SURF_RailEndCode(EntData* rail1, EntData* rail2, const Pt3D& a1, const P
     if (t1 > kNearEnd)
         return TWORAIL_AT_END_OF_FIRST;
     return Curve(rail1)->IsClosed() || Curve(rail2)->IsClosed() ? TWORAIL_INSIDE_CLOSED : TWORAIL_INSIDE;
+}
+
+}  // namespace
+
+int16_t SURF_RailNearestProfile(EntData* rail, kelList* profiles, Pt3D* railPoint, Pt3D* tangent,
+                                Pt3D* profilePoint, double* distance) {
+    NearestOnRail(rail, profiles, railPoint, tangent, profilePoint, distance);
+    return 1;
+}
+
+int16_t SURF_RailEndCode(EntData* rail1, EntData* rail2, const Pt3D& a1, const Pt3D& a2) {
+    Pt3D at;
+    return EndCodeAt(rail1, rail2, Foot(Curve(rail1), a1, &at, nullptr),
+                     Foot(Curve(rail2), a2, &at, nullptr));
 }
 
 void SURF_InsertStation(double t, double* a, int* count, int capacity) {
@@ -702,8 +714,8 @@ int16_t SURF_TwoRailSweep(EntData* target, EntData* rail1, EntData* rail2, kelLi
         return 0;
     Pt3D a1, t1, n1, a2, t2, n2;
     double d1 = 0, d2 = 0;
-    SURF_RailNearestProfile(rail1, profiles, &a1, &t1, &n1, &d1);
-    SURF_RailNearestProfile(rail2, profiles, &a2, &t2, &n2, &d2);
+    const double at1 = NearestOnRail(rail1, profiles, &a1, &t1, &n1, &d1);
+    const double at2 = NearestOnRail(rail2, profiles, &a2, &t2, &n2, &d2);
     Pt3D m;
     if (ProfilesNormal(profiles, &m)) {
         if (m * t1 < 0)
@@ -721,7 +733,10 @@ int16_t SURF_TwoRailSweep(EntData* target, EntData* rail1, EntData* rail2, kelLi
         reversed->Reverse(int16_t{0});
         rail2 = reversed;
     }
-    const int16_t code = SURF_RailEndCode(rail1, rail2, a1, a2);
+    // The rail points' parameters as the contact search found them; a reversed copy
+    // of the second rail is measured afresh.
+    const int16_t code =
+        reversed == nullptr ? EndCodeAt(rail1, rail2, at1, at2) : SURF_RailEndCode(rail1, rail2, a1, a2);
     Pt3D x = n2 - n1;
     Pt3D y = x ^ m;
     Pt3D z = y ^ x;

@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,73 @@ TEST(Skins, TrianglesJoinedFromSegmentsSkinIntoAPrism) {
     EXPECT_TRUE(test::isValid(*prism.body));
     EXPECT_EQ(prism.body->faceCount(), 5);
     EXPECT_NEAR(volumeOf(*prism.body), 12.0, 1e-6);
+}
+
+// Sections of segments given one at a time: the same sheet as the skin of their
+// chain wires, and a section that is not given, a chain that does not join and too
+// few sections refused with their reasons.
+TEST(Skins, SegmentChainsGivenOneAtATimeSkinAsTheirChainWires) {
+    auto triangle = [](size_t k, std::span<Point3> from, std::span<Point3> to) {
+        const double z = static_cast<double>(k), grow = 1.0 + 0.25 * static_cast<double>(k * k);
+        const Point3 p[3] = {{0, 0, z}, {4 * grow, 0, z}, {0, 3, z}};
+        for (size_t i = 0; i < 3; ++i) {
+            from[i] = p[i];
+            to[i] = p[(i + 1) % 3];
+        }
+        return true;
+    };
+    std::vector<BodyPtr> wires;
+    for (size_t k = 0; k < 4; ++k) {
+        std::vector<Point3> from(3), to(3);
+        triangle(k, from, to);
+        wires.push_back(geom::makeSegmentChain(from, to).body);
+        ASSERT_TRUE(wires.back());
+    }
+    SkinOptions open;
+    open.solid = false;
+    const OpResult direct = skinSegmentChains(4, 3, triangle, open);
+    const OpResult joined = skinWires(wires, open);
+    ASSERT_TRUE(direct.ok()) << direct.outcome.message;
+    ASSERT_TRUE(joined.ok()) << joined.outcome.message;
+    EXPECT_TRUE(test::isValid(*direct.body));
+    EXPECT_EQ(direct.body->faceCount(), 3);
+    EXPECT_EQ(direct.body->faceCount(), joined.body->faceCount());
+    EXPECT_EQ(direct.body->edgeCount(), joined.body->edgeCount());
+    double a = 0, b = 0;
+    ASSERT_TRUE(area(*direct.body, a) && area(*joined.body, b));
+    EXPECT_NEAR(a, b, 1e-9 * b);
+
+    auto noSecond = [&](size_t k, std::span<Point3> from, std::span<Point3> to) {
+        return k != 1 && triangle(k, from, to);
+    };
+    auto broken = [&](size_t k, std::span<Point3> from, std::span<Point3> to) {
+        triangle(k, from, to);
+        if (k == 2)
+            from[1] = {9, 9, 9};
+        return true;
+    };
+    struct Refusal {
+        const char* name;
+        size_t sections;
+        SegmentChainSection section;
+        Code code;
+        Fault fault;
+        const char* says;
+    } refusals[] = {
+        {"a section not given", 4, noSecond, Code::invalidArgument, Fault::none, "section 2 was not given"},
+        {"a chain that does not join", 4, broken, Code::invalidArgument, Fault::sectionNotChained,
+         "section 3 is not one chain"},
+        {"one section", 1, triangle, Code::invalidArgument, Fault::tooFewSections, "two sections or more"},
+    };
+    for (const Refusal& r : refusals) {
+        const OpResult made = skinSegmentChains(r.sections, 3, r.section, open);
+        EXPECT_EQ(made.outcome.code, r.code) << r.name;
+        if (r.fault != Fault::none)
+            EXPECT_EQ(made.outcome.fault, r.fault) << r.name;
+        EXPECT_NE(made.outcome.message.find(r.says), std::string::npos)
+            << r.name << ": " << made.outcome.message;
+        EXPECT_FALSE(made.body) << r.name;
+    }
 }
 
 TEST(Skins, TheApproximationToleranceIsScoped) {

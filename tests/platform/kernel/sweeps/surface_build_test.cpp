@@ -6,16 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp.hxx>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/sweeps/sheet_check_occt.h"
 #include "platform/kernel/sweeps/sweep_options.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
@@ -116,4 +123,40 @@ TEST(SurfaceBuild, TubesAndExtrusions) {
 }
 
 }  // namespace
+// The short sheet check pairs the ends of a face's edges directly in a wire of few
+// edges and counts them in a map in a wire of many: either way a closed polygon is
+// sound, the same polygon with an edge left out is not, and an edge left without a
+// face is not.
+TEST(SurfaceBuild, TheShortSheetCheckFindsOpenWiresSmallAndLarge) {
+    for (int corners : {4, 40}) {
+        BRepBuilderAPI_MakePolygon polygon;
+        for (int i = 0; i < corners; ++i) {
+            const double a = 2 * std::numbers::pi * i / corners;
+            polygon.Add(gp_Pnt(std::cos(a), std::sin(a), 0));
+        }
+        polygon.Close();
+        const TopoDS_Wire closed = polygon.Wire();
+        const TopoDS_Face face = BRepBuilderAPI_MakeFace(closed, Standard_True).Face();
+        EXPECT_TRUE(topologySound(face)) << corners;
+        EXPECT_TRUE(geometryRecorded(face, kRecordedSheetTolerance)) << corners;
+
+        BRep_Builder builder;
+        TopoDS_Wire open;
+        builder.MakeWire(open);
+        TopExp_Explorer edges(closed, TopAbs_EDGE);
+        for (edges.Next(); edges.More(); edges.Next())
+            builder.Add(open, edges.Current());
+        TopoDS_Face gap;
+        builder.MakeFace(gap, new Geom_Plane(gp::XOY()), 1e-7);
+        builder.Add(gap, open);
+        EXPECT_FALSE(topologySound(gap)) << corners;
+
+        TopoDS_Compound loose;
+        builder.MakeCompound(loose);
+        builder.Add(loose, face);
+        builder.Add(loose, TopExp_Explorer(closed, TopAbs_EDGE).Current().EmptyCopied());
+        EXPECT_FALSE(topologySound(loose)) << corners;
+    }
+}
+
 }  // namespace tvk
