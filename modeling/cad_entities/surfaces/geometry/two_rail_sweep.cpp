@@ -1,6 +1,7 @@
 // The two-rail sweep of several profiles (see two_rail_sweep.h).
 #include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -347,7 +348,10 @@ bool KeptInOrder(const std::vector<Pt3D>& starts, const std::vector<Pt3D>& ends)
     }
     if (start != 0)
         return false;
-    std::vector<bool> taken(n, false);
+    // As many segments as a composite takes (TwoPointLines keeps to that).
+    std::array<bool, GEI_MAX_COMPOSITE_EDGES> taken{};
+    if (n > taken.size())
+        return false;
     taken[0] = true;
     for (size_t last = 0, at = 1; at < n; ++at) {
         size_t next = n;
