@@ -596,6 +596,42 @@ void DesktopTest::ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, c
     desktop_->Key("Escape");
 }
 
+QImage DesktopTest::ParkInFrame(const WindowInfo& frame) {
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    return desktop_->Settle(1000);
+}
+
+void DesktopTest::ClickAfterRest(int x, int y, int rest, int settle) {
+    desktop_->Move(x, y);
+    desktop_->Settle(rest);
+    desktop_->Click(x, y);
+    desktop_->Settle(settle);
+}
+
+void DesktopTest::CutVerticalSection(const WindowInfo& frame, const WindowInfo& palette,
+                                     const std::vector<Rect>& cells, const QImage& before, int pickX,
+                                     int cutX, int placeX, int y) {
+    ASSERT_GT(cells.size(), kSectionButton);
+    // The tool's bar (the three cutting-line pictures and the label) shows under the menus.
+    const Rect bar{frame.rect.x, frame.rect.y, std::min(frame.rect.w / 2, palette.rect.x - frame.rect.x),
+                   100};
+    desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
+                    palette.rect.y + cells[kSectionButton].CentreY());
+    EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), bar) > 0; }, 8000))
+        << "the Section button showed no bar";
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> ids = WindowIds();
+    ClickAfterRest(pickX, y, 300, 1500);
+    EXPECT_TRUE(WindowIds() == ids) << "the click on the view opened a window";
+    ClickAfterRest(cutX, y, 300, 1500);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the cutting line was refused: " << stuck;
+    desktop_->Move((cutX + placeX) / 2, y);
+    desktop_->Settle(300);
+    ClickAfterRest(placeX, y, 800, 2500);
+    desktop_->Key("Escape");
+}
+
 void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
     const std::string folder = std::string(TORVEX_DESKTOP_ARTEFACTS);
     std::filesystem::create_directories(folder);

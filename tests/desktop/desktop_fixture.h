@@ -216,6 +216,23 @@ class DesktopTest : public ::testing::Test {
     // without the pick object chooser, for cases that are not about it.
     static constexpr const char* kAmbPopupOff = "[Select]\r\nAmbPopup=FALSE\r\n";
 
+    // The pointer parked in the frame's lower left corner; the settled screen.
+    QImage ParkInFrame(const WindowInfo& frame);
+    // A click at the point, the pointer come there and rested `rest` ms first
+    // as a hand does; then `settle` ms for the program.
+    void ClickAfterRest(int x, int y, int rest, int settle);
+    // The Sheet Tools palette's Section button clicked (its bar must show in
+    // the frame's top left, changed from `before`), the view picked by a click
+    // at (pickX, y), the vertical cutting line by a click at (cutX, y), and
+    // the new view dragged to (placeX, y) and placed; Escape leaves the tool.
+    // A window the pick or the cut opens is a failure.
+    void CutVerticalSection(const WindowInfo& frame, const WindowInfo& palette,
+                            const std::vector<Rect>& cells, const QImage& before, int pickX, int cutX,
+                            int placeX, int y);
+    // "Sheet Tools" is the eighth row of the Window menu; its Section button.
+    static constexpr size_t kSheetToolsRow = 7;
+    static constexpr size_t kSectionButton = 3;
+
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);
     // The program's windows that a user deals with (dialogs, boxes, other

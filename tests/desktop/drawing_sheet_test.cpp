@@ -23,7 +23,6 @@ namespace {
 
 constexpr size_t kLayoutMenu = 2;
 constexpr size_t kDrawingSheetRow = 8;
-constexpr size_t kSectionButton = 3;
 constexpr size_t kAuxiliaryButton = 2;
 constexpr size_t kDetailButton = 4;
 constexpr int kDetailView = 1;

@@ -38,24 +38,6 @@ struct DrawingViewSheet {
 
 class DrawingViewSheetTest : public DesktopTest {
   protected:
-    // "Sheet Tools" is the eighth row of the Window menu.
-    static constexpr size_t kSheetToolsRow = 7;
-
-    // The pointer parked in the frame's lower left corner; the settled screen.
-    QImage ParkInFrame(const WindowInfo& frame) {
-        desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
-        return desktop_->Settle(1000);
-    }
-
-    // A click at the point, the pointer come there and rested `rest` ms first
-    // as a hand does; then `settle` ms for the program.
-    void ClickAfterRest(int x, int y, int rest, int settle) {
-        desktop_->Move(x, y);
-        desktop_->Settle(rest);
-        desktop_->Click(x, y);
-        desktop_->Settle(settle);
-    }
-
     // Writes and opens the sheet, shows the palette and finds the view; the
     // screen before any tool is kept as `picture`. Failures are fatal.
     void OpenSheetWithTools(const std::string& picture, DrawingViewSheet* sheet) {
@@ -73,25 +55,10 @@ class DrawingViewSheetTest : public DesktopTest {
         for (const std::string& stuck : AnswerNewWindows(sheet->ids))
             ADD_FAILURE() << stuck;
 
-        const WindowInfo menu = OpenMenu(kWindowMenu);
-        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        ASSERT_GT(rows.size(), kSheetToolsRow);
-        desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
-        Park();
-        WindowInfo& palette = sheet->palette;
-        ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
-            << "the row showed no Sheet Tools palette";
-        desktop_->Raise(palette.id);
-        desktop_->Settle(1500);
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Sheet Tools", false, &palette);
-                sheet->cells = PaletteCells(desktop_->Capture(palette.rect));
-                return sheet->cells.size() == 6;
-            },
-            4000);
+        ASSERT_NO_FATAL_FAILURE(
+            ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, &sheet->palette, &sheet->cells));
         ASSERT_EQ(sheet->cells.size(), 6u) << "the palette shows no six buttons";
+        const WindowInfo& palette = sheet->palette;
 
         // The view's curves: the right half of the red on the sheet (the block is the left).
         sheet->before = ParkInFrame(frame);

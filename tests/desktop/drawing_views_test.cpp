@@ -305,8 +305,6 @@ TEST_F(DesktopDrawingViews, AnOpaqueViewHidesTheSheetBehindIt) {
 // away again; Regen Views with every view up to date says so in a box.
 class DesktopSheetTools : public DesktopTest {};
 
-// The Window menu's rows: "Sheet Tools" is the eighth.
-constexpr size_t kSheetToolsRow = 7;
 constexpr size_t kModelToSheetButton = 0;
 constexpr size_t kDrawingButton = 1;
 constexpr size_t kRegenButton = 5;

@@ -118,7 +118,6 @@ int Changed(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1) {
 }
 
 constexpr size_t kEditMenu = 1;
-constexpr size_t kSectionButton = 3;
 
 class DesktopSectionViews : public DrawingViewSheetTest {};
 
@@ -130,34 +129,16 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
     const std::vector<Rect> cells = sheet.cells;
     const QImage before = sheet.before;
     const PixelBox view = sheet.view;
-    std::set<xcb_window_t> ids = sheet.ids;
     const auto park = [&] { return ParkInFrame(frame); };
     const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
 
     // Section: the view picked by a click, the vertical cutting line by a click through
     // its middle, the new view dragged out to the right and placed.
-    // The tool's bar (the three cutting-line pictures and the label) shows under the menus.
-    const Rect bar{frame.rect.x, frame.rect.y, std::min(frame.rect.w / 2, palette.rect.x - frame.rect.x),
-                   100};
-    desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
-                    palette.rect.y + cells[kSectionButton].CentreY());
-    EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), bar) > 0; }, 8000))
-        << "the Section button showed no bar";
-    desktop_->Settle(1500);
-    ids = WindowIds();
-    ClickAfterRest(cx, cy, 300, 1500);
-    EXPECT_TRUE(WindowIds() == ids) << "the click on the view opened a window";
     // The cut a little right of the picking click: on its pixel it would be a double click.
     const int cut = cx + (view.x1 - view.x0) / 8;
-    ClickAfterRest(cut, cy, 300, 1500);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << "the cutting line was refused: " << stuck;
     const int w = view.x1 - view.x0;
     const int px = std::min(frame.rect.x + frame.rect.w - w - 20, view.x1 + w / 2 + 60);
-    desktop_->Move((cut + px) / 2, cy);
-    desktop_->Settle(300);
-    ClickAfterRest(px, cy, 800, 2500);
-    desktop_->Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(CutVerticalSection(frame, palette, cells, before, cx, cut, px, cy));
     const QImage made = park();
     KeepPicture(made, "sectionview-made.png");
     for (const std::string& fault : WindowFaults())
