@@ -99,14 +99,6 @@ bool Red(QRgb p) {
     return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
 }
 
-int CountWhere(const QImage& picture, const Rect& area, bool (*test)(QRgb)) {
-    int n = 0;
-    for (int y = std::max(area.y, 0); y < area.y + area.h && y < picture.height(); ++y)
-        for (int x = std::max(area.x, 0); x < area.x + area.w && x < picture.width(); ++x)
-            n += test(picture.pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
 class DesktopEditObjectEntData : public DesktopEditObject {};
 
 TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsCloseBoxHidesIt) {
@@ -177,7 +169,7 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
     // The clicks snap to the grid: the line lies within a grid step of them.
     const Rect band{cx - 90, cy - 16, 180, 33};
     const QImage before = desktop_->Capture();
-    ASSERT_EQ(CountWhere(before, band, Red), 0) << "the new line is red already";
+    ASSERT_EQ(PixelsWhere(before, band, Red), 0) << "the new line is red already";
     WindowInfo dialog;
     ASSERT_NO_FATAL_FAILURE(OpenWindow(&dialog));
     KeepPicture(desktop_->Capture(), "entdata-open.png");
@@ -208,7 +200,7 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
                             ? Rect{right, band.y, band.x + band.w - right, band.h}
                             : Rect{band.x, band.y, leftEnd - band.x, band.h};
     ASSERT_GT(beside.w, 40) << "the window covers the line";
-    EXPECT_GT(CountWhere(after, beside, Red), beside.w / 2) << "the line was not redrawn red";
+    EXPECT_GT(PixelsWhere(after, beside, Red), beside.w / 2) << "the line was not redrawn red";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

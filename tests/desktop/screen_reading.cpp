@@ -225,6 +225,14 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& within) {
     return differ;
 }
 
+int PixelsWhere(const QImage& picture, const Rect& within, bool (*test)(QRgb)) {
+    int n = 0;
+    for (int y = std::max(within.y, 0); y < within.y + within.h && y < picture.height(); ++y)
+        for (int x = std::max(within.x, 0); x < within.x + within.w && x < picture.width(); ++x)
+            n += test(picture.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
 std::vector<int> WhiteFieldRows(const QImage& screen, const Rect& window, int left) {
     std::vector<int> rows;
     bool inField = false;

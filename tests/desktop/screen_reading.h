@@ -44,6 +44,9 @@ std::string UnpaintedWhy(const QImage& picture);
 // How many pixels differ between two pictures of the same size inside the
 // rectangle (all of them when it is empty).
 int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
+// How many pixels of the picture inside the rectangle pass the test (the
+// part of the rectangle outside the picture counts none).
+int PixelsWhere(const QImage& picture, const Rect& within, bool (*test)(QRgb));
 // The top rows of the white edit fields down a window's page, from the top:
 // rows whose band of 70 pixels from `left` into the window is mostly white.
 std::vector<int> WhiteFieldRows(const QImage& screen, const Rect& window, int left = 125);

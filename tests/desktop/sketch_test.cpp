@@ -48,14 +48,6 @@ bool BoxOf(const QImage& image, Test test, int least, Rect* box) {
 bool LineInk(QRgb p) {
     return LineRed(p) || (qBlue(p) > 170 && qRed(p) < 90 && qGreen(p) < 90);
 }
-// How many pixels of the rectangle are line ink.
-int InkIn(const QImage& image, const Rect& r) {
-    int count = 0;
-    for (int y = std::max(0, r.y); y < std::min(image.height(), r.y + r.h); ++y)
-        for (int x = std::max(0, r.x); x < std::min(image.width(), r.x + r.w); ++x)
-            count += LineInk(image.pixel(x, y)) ? 1 : 0;
-    return count;
-}
 
 class SketchMode : public DesktopTest {
   protected:
@@ -194,7 +186,7 @@ TEST_F(SketchMode, ALineDrawnInSketchModeStaysOnLeavingAndOneUndoTakesTheSession
     EXPECT_LT(DifferingPixels(before, undone, band), 5) << "the drawn line stayed after one Undo";
     // The sketch's lines still show where they were: their colour may go
     // back from the solved status colour to red as the Undo redraws them.
-    const int inkLeft = InkIn(left, red), inkUndone = InkIn(undone, red);
+    const int inkLeft = PixelsWhere(left, red, LineInk), inkUndone = PixelsWhere(undone, red, LineInk);
     EXPECT_GE(inkLeft, 40);
     EXPECT_GE(inkUndone, inkLeft * 8 / 10) << "the sketch's lines went with the Undo";
     EXPECT_TRUE(program_->Running());

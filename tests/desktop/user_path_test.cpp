@@ -94,14 +94,6 @@ bool PageLine(QRgb p) {
     return qGray(p) < 240;
 }
 
-int InkIn(const QImage& page, const Rect& r) {
-    int ink = 0;
-    for (int y = std::max(0, r.y); y < std::min(page.height(), r.y + r.h); ++y)
-        for (int x = std::max(0, r.x); x < std::min(page.width(), r.x + r.w); ++x)
-            ink += PageInk(page.pixel(x, y)) ? 1 : 0;
-    return ink;
-}
-
 class DesktopUserPath : public DimenDesktopTest {
   protected:
     // A menu's row clicked and the dialog it opens answered with Return.
@@ -175,8 +167,9 @@ class DesktopUserPath : public DimenDesktopTest {
             return;
         }
         const Rect box = OnPage(section, screenBorder, pageBorder, 1);
-        EXPECT_GT(InkIn(page, box), box.w + box.h) << pdf << " shows no section view in its " << box.w << "x"
-                                                   << box.h << " box at " << box.x << "," << box.y;
+        EXPECT_GT(PixelsWhere(page, box, PageInk), box.w + box.h)
+            << pdf << " shows no section view in its " << box.w << "x" << box.h << " box at " << box.x << ","
+            << box.y;
     }
 };
 
