@@ -37,10 +37,6 @@
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
-#include "modeling/tools/holes/hole_state.h"
-#include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/solids/solid_input.h"
-#include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
@@ -51,6 +47,7 @@
 #include "platform/win/winpaint.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
+#include "tests/support/harness/solid_steps.h"
 
 namespace torvex::test {
 namespace {
@@ -135,17 +132,6 @@ TEST_F(ApplySession, TheClickedFaceOfABlockTakesTheMaterialAndIsSaved) {
     EXPECT_TRUE(linked);
 }
 
-std::vector<SolidClass*> LiveSolids(uint8_t subtype) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity && entity->Type() == ENT_SOLID && entity->IsSubType() == subtype &&
-            entity->Flags().DeleteState() == 0)
-            out.push_back(static_cast<SolidClass*>(entity));
-    }
-    return out;
-}
-
 // The name of the whole-entity material the entity itself carries, "" when none.
 std::string OwnMaterial(EntData* entity) {
     kelRenderProps* props = nullptr;
@@ -164,31 +150,7 @@ TEST_F(ApplySession, ALibraryMaterialDroppedOnAFeatureSolidGoesOnItsRootInOneUnd
     int16_t stepsBefore = 0, stepsAfter = 0;
     std::string onRoot, onFeature, afterUndo = "?";
     DrawingSession s = Session();
-    s.Do([] { LastBlockSelect = 0; })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-        .Move({-40, -30, 0})
-        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-        .Click({0, 0, 0})
-        .Wait(200)
-        .Escape()
-        .Wait(200)
-        .Do([] {
-            soltool_SetHoleDefaults();
-            LastHoleSelect = HOLE_KIND_PLAIN;
-            gHoleThruType = 1;
-            gHoleDirType = SOLDIR_CLOSEST;
-            gHoleLocType = HOLE_AT_CLICK;
-        })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FEATURES)
-        .Move({-40, -30, 0})
-        .Palette(SOLFEAT_PALETTE_ID, SOLFEAT_HOLE)
-        .Move({-40, -30, 0})
-        .Click({0, 0, 0})
-        .Wait(500)
-        .Move({1, 0, 0})
-        .Wait(300)
-        .Click({0, 0, 0})
-        .Wait(300)
+    PlainHoleAtOrigin(BlockAtOrigin(s))
         .Escape()
         .Wait(200)
         .Move({0.05, 0.05, 0})  // the block's corner, beside the hole

@@ -20,25 +20,12 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/photorender/utils/render_utils.h"
-#include "modeling/tools/holes/hole_state.h"
-#include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/solids/solid_input.h"
-#include "modeling/tools/solids/solid_palette.h"
 #include "tests/support/harness/drawing_session.h"
+#include "tests/support/harness/solid_scene.h"
+#include "tests/support/harness/solid_steps.h"
 
 namespace torvex::test {
 namespace {
-
-std::vector<SolidClass*> LiveSolids(uint8_t subtype) {
-    std::vector<SolidClass*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity && entity->Type() == ENT_SOLID && entity->IsSubType() == subtype &&
-            entity->Flags().DeleteState() == 0)
-            out.push_back(static_cast<SolidClass*>(entity));
-    }
-    return out;
-}
 
 // The name of the root solid's whole-entity material, "" when none.
 std::string RootMaterial(SolidClass* solid) {
@@ -59,45 +46,23 @@ TEST_F(RenderDataSession, ADrilledBlockKeepsItsMaterialAndTheSunIsSaved) {
     std::string afterDrill, afterUndo;
     size_t holesDrilled = 0, holesAfterUndo = 1;
     DrawingSession s = Session();
-    s.Do([] { LastBlockSelect = 0; })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-        .Move({-40, -30, 0})
-        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-        .Click({0, 0, 0})
-        .Wait(200)
-        .Escape()
-        .Wait(200)
-        .Do([&] {
-            std::vector<SolidClass*> blocks = LiveSolids(solidsub::block);
-            if (blocks.size() != 1)
-                return;
-            block = blocks[0];
-            const kelMaterialSpec oak((folder + "oak.tsm").c_str());
-            kelRenderProps* props = nullptr;
-            RENU_SetMaterialSpec(Solid_GetRootSolid(block, true), oak, &props);
-            // The document keeps the render properties' name, not the library item's.
-            if (props)
-                props->SetName("Oak finish");
-            SunSkyRecord* sun = rend_GetModelSunSky(true);
-            sun->isOn = 1;
-            sun->latitude = 47.5;
-            sun->SetStart({2024, 6, 21, 9, 0, 0});
-            soltool_SetHoleDefaults();
-            LastHoleSelect = HOLE_KIND_PLAIN;
-            gHoleThruType = 1;
-            gHoleDirType = SOLDIR_CLOSEST;
-            gHoleLocType = HOLE_AT_CLICK;
-        })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_FEATURES)
-        .Move({-40, -30, 0})
-        .Palette(SOLFEAT_PALETTE_ID, SOLFEAT_HOLE)
-        .Move({-40, -30, 0})
-        .Click({0, 0, 0})
-        .Wait(500)
-        .Move({1, 0, 0})
-        .Wait(300)
-        .Click({0, 0, 0})
-        .Wait(300)
+    BlockAtOrigin(s).Do([&] {
+        std::vector<SolidClass*> blocks = LiveSolids(solidsub::block);
+        if (blocks.size() != 1)
+            return;
+        block = blocks[0];
+        const kelMaterialSpec oak((folder + "oak.tsm").c_str());
+        kelRenderProps* props = nullptr;
+        RENU_SetMaterialSpec(Solid_GetRootSolid(block, true), oak, &props);
+        // The document keeps the render properties' name, not the library item's.
+        if (props)
+            props->SetName("Oak finish");
+        SunSkyRecord* sun = rend_GetModelSunSky(true);
+        sun->isOn = 1;
+        sun->latitude = 47.5;
+        sun->SetStart({2024, 6, 21, 9, 0, 0});
+    });
+    PlainHoleAtOrigin(s)
         .Do([&] {
             std::vector<SolidClass*> holes = LiveSolids(solidsub::holePlain);
             holesDrilled = holes.size();

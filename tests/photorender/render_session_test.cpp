@@ -25,11 +25,10 @@
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/ports/render_dialog_port.h"
-#include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/solids/solid_palette.h"
 #include "platform/render/image_files.h"
 #include "platform/render/kit_state.h"
 #include "tests/support/harness/drawing_session.h"
+#include "tests/support/harness/solid_steps.h"
 #include "tests/support/log_capture.h"
 
 namespace torvex::test {
@@ -52,17 +51,8 @@ TEST_F(RenderSession, AnEscStopsTheRenderAndLeavesTheModelThenAFullRenderShowsTh
     int16_t refreshed = 0;
     bool stoppedLogged = false;
     DrawingSession s = Session();
-    s.Do([] {
-         ren2_Init(true);
-         LastBlockSelect = 0;
-     })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-        .Move({-40, -30, 0})
-        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-        .Click({0, 0, 0})
-        .Wait(200)
-        .Escape()
-        .Wait(200)
+    s.Do([] { ren2_Init(true); });
+    BlockAtOrigin(s)
         .Do([&] {
             auto* light = new LightClass(LIGHT_POINT, Pt3D(0, 0, 50), Pt3D(0, 0, -1), 0.8);
             light->Flags().shown = 1;
@@ -123,48 +113,37 @@ TEST_F(RenderSession, TheModelsEnvironmentMapIsFittedAroundTheModelBox) {
     float centre[3] = {0, 0, 0}, size = 0;
     Pt3D low(1e9, 1e9, 1e9), high(-1e9, -1e9, -1e9);
     DrawingSession s = Session();
-    s.Do([] {
-         ren2_Init(true);
-         LastBlockSelect = 0;
-     })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-        .Move({-40, -30, 0})
-        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-        .Click({0, 0, 0})
-        .Wait(200)
-        .Escape()
-        .Wait(200)
-        .Do([&] {
-            EnvironmentMapRecord map;
-            map.use = 1;
-            map.mapType = 3;  // a fixed cross: placed by its centre and size
-            map.images[0] = picture;
-            map.autoFit = 1;
-            ASSERT_TRUE(rend_GetModelRenderProps(true) != nullptr);
-            ASSERT_EQ(rend_SetModelEnvironment(map, 0), 1);
-            for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-                EntData* entity = e->GetEntity();
-                if (entity == nullptr || entity->Type() != ENT_SOLID ||
-                    entity->Flags().DeleteState() != ENT_LIVE)
-                    continue;
-                Pt3D a, b;
-                entity->ComputeExtents(2);
-                entity->GetExtents(2, &a, &b);
-                low = Pt3D(std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z));
-                high = Pt3D(std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z));
-            }
-            ren2_MenuRender(3, 0, 0);
-            const auto environment = kit::S().environment;
-            fixed = environment != nullptr && environment->fixed;
-            if (environment != nullptr) {
-                for (int k = 0; k < 3; ++k)
-                    centre[k] = environment->centre[k];
-                size = environment->size;
-            }
-            EnvironmentMapRecord after;
-            kept = rend_GetModelEnvironment(false, &after) && after.autoFit == 1 && after.size == 0.0 &&
-                   after.centre.x == 0.0;
-        });
+    s.Do([] { ren2_Init(true); });
+    BlockAtOrigin(s).Do([&] {
+        EnvironmentMapRecord map;
+        map.use = 1;
+        map.mapType = 3;  // a fixed cross: placed by its centre and size
+        map.images[0] = picture;
+        map.autoFit = 1;
+        ASSERT_TRUE(rend_GetModelRenderProps(true) != nullptr);
+        ASSERT_EQ(rend_SetModelEnvironment(map, 0), 1);
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+            EntData* entity = e->GetEntity();
+            if (entity == nullptr || entity->Type() != ENT_SOLID || entity->Flags().DeleteState() != ENT_LIVE)
+                continue;
+            Pt3D a, b;
+            entity->ComputeExtents(2);
+            entity->GetExtents(2, &a, &b);
+            low = Pt3D(std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z));
+            high = Pt3D(std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z));
+        }
+        ren2_MenuRender(3, 0, 0);
+        const auto environment = kit::S().environment;
+        fixed = environment != nullptr && environment->fixed;
+        if (environment != nullptr) {
+            for (int k = 0; k < 3; ++k)
+                centre[k] = environment->centre[k];
+            size = environment->size;
+        }
+        EnvironmentMapRecord after;
+        kept = rend_GetModelEnvironment(false, &after) && after.autoFit == 1 && after.size == 0.0 &&
+               after.centre.x == 0.0;
+    });
     ASSERT_TRUE(Run(s));
     ASSERT_LT(low.x, high.x) << "no block was made";
     EXPECT_TRUE(fixed) << "the render has no environment: " << log.Text();
@@ -204,36 +183,26 @@ TEST_F(RenderSession, WindowRendersKeepTheClipboardAndFileRendersFollowTheirDial
     bool unknownRendered = true, unknownPicture = true;
     QGuiApplication::clipboard()->setText("the user's text");
     DrawingSession s = Session();
-    s.Do([] {
-         ren2_Init(true);
-         LastBlockSelect = 0;
-     })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-        .Move({-40, -30, 0})
-        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-        .Click({0, 0, 0})
-        .Wait(200)
-        .Escape()
-        .Wait(200)
-        .Do([&] {
-            // An unknown mode is refused before anything is set up.
+    s.Do([] { ren2_Init(true); });
+    BlockAtOrigin(s).Do([&] {
+        // An unknown mode is refused before anything is set up.
+        REN2_pRenderWorld->SetLastPicture(nullptr);
+        unknownRendered = ren2_MenuRender(99, 0, 0);
+        unknownPicture = REN2_pRenderWorld->LastPicture() != nullptr;
+        for (int on = 0; on < 2; ++on) {
+            ren_SetShowProgress(on != 0);
             REN2_pRenderWorld->SetLastPicture(nullptr);
-            unknownRendered = ren2_MenuRender(99, 0, 0);
-            unknownPicture = REN2_pRenderWorld->LastPicture() != nullptr;
-            for (int on = 0; on < 2; ++on) {
-                ren_SetShowProgress(on != 0);
-                REN2_pRenderWorld->SetLastPicture(nullptr);
-                ren2_MenuRender(3, 0, 0);
-                pictures[on] = REN2_pRenderWorld->LastPicture() != nullptr;
-                refreshed[on] = REN2_pRenderWorld->RefreshLastRender();
-            }
-            ren_SetShowProgress(false);
-            ren2_MenuRender(0, 1, 0);  // the dialog cancelled
-            cancelledWrote = std::filesystem::exists(target);
-            dialog.path = target;
-            ren2_MenuRender(0, 1, 0);
-            chosenWrote = std::filesystem::exists(target);
-        });
+            ren2_MenuRender(3, 0, 0);
+            pictures[on] = REN2_pRenderWorld->LastPicture() != nullptr;
+            refreshed[on] = REN2_pRenderWorld->RefreshLastRender();
+        }
+        ren_SetShowProgress(false);
+        ren2_MenuRender(0, 1, 0);  // the dialog cancelled
+        cancelledWrote = std::filesystem::exists(target);
+        dialog.path = target;
+        ren2_MenuRender(0, 1, 0);
+        chosenWrote = std::filesystem::exists(target);
+    });
     ASSERT_TRUE(Run(s));
     renderdialog_SetPort(nullptr);
     EXPECT_TRUE(pictures[0]) << "ShowProgress off";

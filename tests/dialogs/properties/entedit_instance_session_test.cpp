@@ -14,13 +14,12 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_instance.h"
-#include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/solids/solid_palette.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/xform/instances/instances.h"
 #include "platform/kernel/bodies/query.h"
 #include "tests/dialogs/properties/entedit_steps.h"
 #include "tests/support/harness/drawing_session.h"
+#include "tests/support/harness/solid_steps.h"
 
 namespace torvex::test {
 namespace {
@@ -56,14 +55,7 @@ TEST_F(EditObjectInstanceSession, AScaleFactorTypedOnTheInstanceIsSavedWithIt) {
     std::vector<int32_t> faces;
     bool shown = false;
     DrawingSession s = Session();
-    s.Do([] { LastBlockSelect = 0; })
-        .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-        .Move({-40, -30, 0})
-        .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-        .Click({0, 0, 0})
-        .Wait(200)
-        .Escape()
-        .Wait(200)
+    BlockAtOrigin(s)
         .Do([&] {
             for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
                 if (e->GetEntity()->Type() == ENT_SOLID && e->GetEntity()->IsSubType() == solidsub::block)

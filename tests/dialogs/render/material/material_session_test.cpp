@@ -20,12 +20,10 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/photorender/kelrendermaterial.h"
 #include "modeling/photorender/utils/render_utils.h"
-#include "modeling/tools/options/toolopt.h"
-#include "modeling/tools/solids/solid_input.h"
-#include "modeling/tools/solids/solid_palette.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/listctl.h"
 #include "tests/support/harness/drawing_session.h"
+#include "tests/support/harness/solid_steps.h"
 
 namespace torvex::test {
 namespace {
@@ -76,14 +74,7 @@ class MaterialSession : public DrawingSessionTest {
     // with ok, sets the first decimal argument of the reflectance to 0.75.
     DrawingSession Edit(bool ok) {
         DrawingSession s = Session();
-        s.Do([] { LastBlockSelect = 0; })
-            .Palette(SOLIDS_PALETTE_ID, SOLIDS_ITEM_PRIMITIVES)
-            .Move({-40, -30, 0})
-            .Palette(SOLPRIM_PALETTE_ID, SOLPRIM_BLOCK)
-            .Click({0, 0, 0})
-            .Wait(200)
-            .Escape()
-            .Wait(200)
+        BlockAtOrigin(s)
             .Do([this] {
                 SolidClass* block = TheBlock();
                 if (block == nullptr)
