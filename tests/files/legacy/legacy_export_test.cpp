@@ -57,6 +57,7 @@
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_surface.h"
 #include "platform/kernel/mesh/faceting.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -1060,12 +1061,9 @@ TEST_F(LegacyExport, FailedWritesLeaveTheTargetAlone) {
     // A full disk: a child writes under a file-size limit.
     for (int i = 0; i < 3000; ++i)
         AddLine(Pt3D(i, 0.1 * i, 0), Pt3D(i + 0.37, 2.9, 1.3));
-    const pid_t child = ::fork();
+    const pid_t child = ForkWithFileSizeLimit(16384);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{16384, 16384};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
         const size_t shown = messages_.size();
         const int16_t result = Export(kept);
         ::_exit(result == 0 && messages_.size() == shown + 1 ? 0 : 1);

@@ -26,6 +26,7 @@
 #include "modeling/moviecapture/movie_writer.h"
 #include "platform/movie/movie_file.h"
 #include "tests/platform/movie/movie_probe.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/said_messages.h"
 #include "tests/support/temp_dir.h"
@@ -314,13 +315,9 @@ TEST_F(QtMovieTest, FramesOfAnotherSizeAreSkippedAndSaidOnce) {
 TEST_F(QtMovieTest, AFullDiskKeepsTheRecordingAndNamesItOnce) {
     const std::string report = dir_.file("report.txt");
     std::ofstream(user_.target) << "earlier";
-    const pid_t child = fork();
+    const pid_t child = torvex::test::ForkWithFileSizeLimit(300 * 1024);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 300 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
         std::vector<std::string> texts;
         {
             SaidMessages said;
@@ -378,13 +375,9 @@ TEST_F(QtMovieTest, ADiscardedMovieLeavesNoFileAfterFramesOrAFailedWrite) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"walk.mov"}));
 
     const std::string report = dir_.file("report.txt");
-    const pid_t child = fork();
+    const pid_t child = torvex::test::ForkWithFileSizeLimit(300 * 1024);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 300 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
         int failedAt = -1;
         {
             SaidMessages said;

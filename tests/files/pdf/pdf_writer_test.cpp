@@ -16,6 +16,7 @@
 #include "modeling/files/pdf/pdf_writer.h"
 #include "modeling/files/pdf_state.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -243,12 +244,9 @@ TEST(PdfWriter, NumbersKeepThePointUnderACommaLocale) {
 TEST(PdfWriter, AFullDiskFailsTheFinish) {
     TempDir dir;
     const std::string path = dir.file("full.pdf");
-    const pid_t child = ::fork();
+    const pid_t child = ForkWithFileSizeLimit(8192);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{8192, 8192};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
         if (PDF_Open(path) != 1)
             ::_exit(3);
         PDF_BeginContent(100, 100);

@@ -22,6 +22,7 @@
 
 #include "platform/movie/movie_file.h"
 #include "tests/platform/movie/movie_probe.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -193,13 +194,9 @@ TEST(MovieFileTest, AFullDiskKeepsTheRecordingAndTheEarlierFile) {
     const std::string target = dir.file("full.mov");
     WriteFileBytes(target, "earlier movie");
     const std::string report = dir.file("report.txt");
-    const pid_t child = fork();
+    const pid_t child = torvex::test::ForkWithFileSizeLimit(400 * 1024);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 400 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
         MovieFile movie;
         int failedAt = -1;
         bool refusedAfter = false;
