@@ -43,34 +43,6 @@ struct Rubber {
 };
 Rubber g_rubber;
 
-// The visible curve nearest the click within half the pick aperture, for a
-// click that snapped to none.
-EntData* CurveUnderClick(const Pt3D& click) {
-    int16_t h = 0, v = 0;
-    input_ModelToPixel(click, &h, &v);
-    const int half = input_Services().PickAperture() / 2;
-    EntData* best = nullptr;
-    double bestDistance = 1e300;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        CurveClass* curve = curve_Cast(entity);
-        if (curve == nullptr || entity->Flags().DeleteState() != ENT_LIVE || !entity->IsVisible())
-            continue;
-        Pt3D foot;
-        curve->ClosestPoint(0, click, &foot, nullptr, nullptr);
-        int16_t fh = 0, fv = 0;
-        input_ModelToPixel(foot, &fh, &fv);
-        if (std::abs(fh - h) > half || std::abs(fv - v) > half)
-            continue;
-        const double d = Pt3D_Distance(foot, click);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = entity;
-        }
-    }
-    return best;
-}
-
 // The drag across curves while Shift is held: armed by the Shift press, it
 // collects the curves the pointer crosses during the drag, in the order
 // crossed, with the points where it crossed them.
@@ -161,7 +133,7 @@ bool PickCurve(EntData* other, bool rubber, EntData** curve, Pt3D* point) {
         const Pt3D click = record.RefPts(0);
         EntData* entity = gSCData != nullptr ? gSCData->GetSnapEntity() : nullptr;
         if (curve_Cast(entity) == nullptr || entity->Category() != 1)
-            entity = CurveUnderClick(click);
+            entity = drawtool_CurveUnderClick(click);
         if (entity == nullptr || entity == other || curve_Cast(entity) == nullptr)
             continue;
         *curve = entity;

@@ -2,13 +2,16 @@
 #include "modeling/tools/draw/draw_frame.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/math/matrix3d.h"
@@ -116,6 +119,32 @@ void drawtool_CopyLoop(DrawToolPlaceCopy place) {
             input_GetOnePoint(0, &button, &key, &ignored);
         }
     }
+}
+
+EntData* drawtool_CurveUnderClick(const Pt3D& click) {
+    int16_t h = 0, v = 0;
+    input_ModelToPixel(click, &h, &v);
+    const int half = input_Services().PickAperture() / 2;
+    EntData* best = nullptr;
+    double bestDistance = 1e300;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        CurveClass* curve = curve_Cast(entity);
+        if (curve == nullptr || entity->Flags().DeleteState() != ENT_LIVE || !entity->IsVisible())
+            continue;
+        Pt3D foot;
+        curve->ClosestPoint(0, click, &foot, nullptr, nullptr);
+        int16_t fh = 0, fv = 0;
+        input_ModelToPixel(foot, &fh, &fv);
+        if (std::abs(fh - h) > half || std::abs(fv - v) > half)
+            continue;
+        const double d = Pt3D_Distance(foot, click);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = entity;
+        }
+    }
+    return best;
 }
 
 EntData* drawtool_CloneMoved(EntData& source, const Pt3D& anchor, const Pt3D& at) {

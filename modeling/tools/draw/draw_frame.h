@@ -66,6 +66,11 @@ int16_t drawtool_ControlCopyHook(int32_t* pressSeen, AppState::KeyHook self, boo
 // One `place` per click, each click's release waited out before the next,
 // until Control is up or the tool is left. Sets its own Control hook.
 void drawtool_CopyLoop(DrawToolPlaceCopy place);
+// The visible live curve nearest the click within half the pick aperture
+// (in pixels, both ways), for a click that snapped to none; null when none
+// is that near.
+EntData* drawtool_CurveUnderClick(const Pt3D& click);
+
 // A clone of the entity moved so that `anchor` lands on `at` (null when the
 // entity gives no clone).
 EntData* drawtool_CloneMoved(EntData& source, const Pt3D& anchor, const Pt3D& at);

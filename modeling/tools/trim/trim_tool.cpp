@@ -84,34 +84,6 @@ bool NewPress() {
     return true;
 }
 
-// The visible curve nearest the click within half the pick aperture (in
-// pixels, both ways), for a click that snapped to none.
-EntData* CurveUnderClick(const Pt3D& click) {
-    int16_t h = 0, v = 0;
-    input_ModelToPixel(click, &h, &v);
-    const int half = input_Services().PickAperture() / 2;
-    EntData* best = nullptr;
-    double bestDistance = 1e300;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        CurveClass* curve = curve_Cast(entity);
-        if (curve == nullptr || entity->Flags().DeleteState() != ENT_LIVE || !entity->IsVisible())
-            continue;
-        Pt3D foot;
-        curve->ClosestPoint(0, click, &foot, nullptr, nullptr);
-        int16_t fh = 0, fv = 0;
-        input_ModelToPixel(foot, &fh, &fv);
-        if (std::abs(fh - h) > half || std::abs(fv - v) > half)
-            continue;
-        const double d = Pt3D_Distance(foot, click);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = entity;
-        }
-    }
-    return best;
-}
-
 // Reads the click of one pass: the entity under it and the pick point (on
 // the curve for a curve). False when the tool is left or nothing usable lies there.
 bool PickTarget(EntData** target, Pt3D* pick) {
@@ -141,7 +113,7 @@ bool PickTarget(EntData** target, Pt3D* pick) {
     const Pt3D click = record.RefPts(0);
     EntData* entity = snapped;
     if (entity == nullptr || (curve_Cast(entity) == nullptr && entity->Type() != ENT_ASURF))
-        entity = CurveUnderClick(click);
+        entity = drawtool_CurveUnderClick(click);
     if (entity == nullptr)
         return false;
     if (CurveClass* curve = curve_Cast(entity)) {
