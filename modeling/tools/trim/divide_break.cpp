@@ -22,7 +22,6 @@
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/trim/trim_compute.h"
 #include "modeling/tools/trim/trim_state.h"
-#include "modeling/undo/undolist.h"
 
 namespace {
 
@@ -85,21 +84,6 @@ void Replace(EntData* curve, const std::vector<EntData*>& pieces) {
             trim_HandOverLinks(curve, piece);
         }
     }
-}
-
-// Runs one command named by a string id around fn; kept only when fn changed something.
-template <typename Fn>
-void OneCommand(uint32_t nameId, Fn fn) {
-    UndoList* history = undo_GetCurrent();
-    const std::string name = drawtool_Text(nameId);
-    const bool open = history != nullptr && history->InitList(name.c_str(), 1) != 0;
-    const bool changed = fn();
-    if (!open)
-        return;
-    if (changed)
-        history->CloseList();
-    else
-        history->AbortOpen();
 }
 
 }  // namespace
@@ -208,7 +192,7 @@ void divide_Tool() {
         const std::vector<EntData*> curves = Selected();
         if (curves.empty())
             continue;
-        OneCommand(TRIM_TEXT_DIVIDE_UNDO, [&curves, &s] {
+        trim_OneCommand(TRIM_TEXT_DIVIDE_UNDO, [&curves, &s] {
             bool changed = false;
             for (EntData* curve : curves)
                 changed = divide_Curve(curve, s.divisionCount) || changed;
@@ -259,7 +243,8 @@ void break_Tool() {
             const std::vector<EntData*> curves = Selected();
             if (gLeaveTool == 0 && record.NumPts >= 1 && !curves.empty()) {
                 const Pt3D click = record.RefPts(0);
-                OneCommand(TRIM_TEXT_DIVIDE_UNDO, [&] { return break_CurveAtPoint(curves.front(), click); });
+                trim_OneCommand(TRIM_TEXT_DIVIDE_UNDO,
+                                [&] { return break_CurveAtPoint(curves.front(), click); });
             }
         }
         selection_Port().DeselectAll(true);

@@ -25,7 +25,6 @@
 #include "modeling/tools/trim/trim_compute.h"
 #include "modeling/tools/trim/trim_state.h"
 #include "modeling/undo/hook/undo.h"
-#include "modeling/undo/undolist.h"
 
 namespace {
 
@@ -34,21 +33,6 @@ constexpr int kFilterCurves = 1;
 bool EndPoints(EntData* e, Pt3D* start, Pt3D* end) {
     CurveClass* c = curve_Cast(e);
     return c != nullptr && c->Evaluate(1, 0.0, start, nullptr) != 0 && c->Evaluate(1, 1.0, end, nullptr) != 0;
-}
-
-// One command named 420 around fn, kept only when fn changed something.
-template <typename Fn>
-void JoinCommand(Fn fn) {
-    UndoList* history = undo_GetCurrent();
-    const std::string name = drawtool_Text(TRIM_TEXT_JOIN_UNDO);
-    const bool open = history != nullptr && history->InitList(name.c_str(), 1) != 0;
-    const bool changed = fn();
-    if (!open)
-        return;
-    if (changed)
-        history->CloseList();
-    else
-        history->AbortOpen();
 }
 
 }  // namespace
@@ -168,7 +152,7 @@ bool join_ReplaceByJoined(EntData* a, EntData* b, double tolerance) {
     if (join_JoinPair(a, b, tolerance, &joined) == 0 || joined == nullptr)
         return false;
     bool added = false;
-    JoinCommand([&] {
+    trim_OneCommand(TRIM_TEXT_JOIN_UNDO, [&] {
         trim_DeleteRecorded(a);
         trim_DeleteRecorded(b);
         EntData::CopyAttributes(a, joined);
@@ -200,7 +184,8 @@ void join_ConnectPicked(EntData* a, EntData* b, const Pt3D& pickA, const Pt3D& p
     cb->ClosestPoint(0, q, nullptr, nullptr, &tb);
     Pt3D target;
     ca->Evaluate(1, ta > 0.5 ? 1.0 : 0.0, &target, nullptr);
-    JoinCommand([&] { return join_MoveEnd(b, target, tb > 0.5 ? JOIN_END : JOIN_START, beep) != 0; });
+    trim_OneCommand(TRIM_TEXT_JOIN_UNDO,
+                    [&] { return join_MoveEnd(b, target, tb > 0.5 ? JOIN_END : JOIN_START, beep) != 0; });
 }
 
 namespace {
@@ -334,7 +319,7 @@ void join_ConnectAll(const PickRequest&, double tolerance) {
     }
     if (curves.size() < 2)
         return;
-    JoinCommand([&] { return !join_CloseGaps(curves, tolerance).empty(); });
+    trim_OneCommand(TRIM_TEXT_JOIN_UNDO, [&] { return !join_CloseGaps(curves, tolerance).empty(); });
 }
 
 void join_Tool() {

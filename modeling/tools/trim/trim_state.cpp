@@ -47,6 +47,19 @@ void trim_ClosePass() {
     g_state.passChanged = false;
 }
 
+void trim_OneCommand(uint32_t nameId, const std::function<bool()>& fn) {
+    UndoList* history = undo_GetCurrent();
+    const std::string name = drawtool_Text(nameId);
+    const bool open = history != nullptr && history->InitList(name.c_str(), 1) != 0;
+    const bool changed = fn();
+    if (!open)
+        return;
+    if (changed)
+        history->CloseList();
+    else
+        history->AbortOpen();
+}
+
 TrimBodyPort& trim_BodyPort() {
     return g_bodies != nullptr ? *g_bodies : g_defaultBodies;
 }
