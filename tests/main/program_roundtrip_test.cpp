@@ -78,6 +78,7 @@
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/io/io.h"
+#include "tests/cad_entities/dimensions/dim_test_support.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
@@ -491,33 +492,10 @@ class DocumentRoundTrip : public ProgramDocFixture {
         bom_SetServices(wired);
         ASSERT_NE(table, nullptr);
 
-        GdtFrameRecord r;
+        // The filled record, with its leader and its size callout.
+        GdtFrameRecord r = FilledGdtFrame();
         r.Leader = 1;
-        r.TolType = 5;
-        r.FeatureCount = 4;
-        r.Feature = 2;
-        r.SizeValue = 1.25;
-        r.UpperTol = 0.003;
-        r.LowerTol = 0.001;
-        r.MinMaxAvg = 3;
-        r.SizeModifier = 2;
-        r.Reference = 1;
-        r.FrameKind = 3;
-        r.AllAround = 1;
-        for (int i = 0; i < 2; ++i) {
-            GdtFrameRow& row = r.Rows[static_cast<std::size_t>(i)];
-            row.GeomCharac = static_cast<int16_t>(5 + i);
-            row.TolShape = 1;
-            row.Tolerance = 0.01 * (i + 1);
-            row.UnitBasis = {2, 1.5, 0.5};
-            row.TolModMatCond = 2;
-            row.TolModOther = 3;
-            row.ProjTolZone = 1;
-            row.ProjHeight = 0.75;
-            row.Datums[0] = {1, "A", "", 1, -1};
-            row.Datums[1] = {2, "B", "CD", 2, 3};
-            row.Datums[2] = {-1, "", "", -1, -1};
-        }
+        r.NoSizeCallout = 0;
         DimStyleRecord style = DefaultDimStyle;
         style.ToleranceMode = r.TolType;
         auto* frame = new GDTDim(style, &r);

@@ -222,12 +222,7 @@ TEST_F(KindPictures, EveryKindSavedAndReopenedDrawsTheSamePicture) {
         FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
         ASSERT_NE(out, nullptr);
         std::vector<DimenClass*> originals;
-        for (EntListElement* e = EntListClass::GetHead(&model_->model); e != nullptr; e = e->Next()) {
-            DimenClass* d = dim_Of(e->GetEntity());
-            ASSERT_NE(d, nullptr);
-            originals.push_back(d);
-            ASSERT_EQ(d->Write(out, mode, FILE_SAVE_GENERATION_CURRENT), ENT_READ_OK);
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteDimensions(out, mode, &originals));
         ASSERT_TRUE(FIO_Close(out, mode));
         FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
         ASSERT_NE(in, nullptr);
@@ -249,19 +244,10 @@ TEST_F(KindPictures, EveryKindSavedAndReopenedDrawsTheSamePicture) {
         }
         FIO_Close(in, mode);
         std::remove(path.c_str());
-        for (DimenClass* d : originals)
-            model_->model.RemoveEntity(d);
-        for (auto& d : read)
-            model_->model.Append(d.release());
+        ShowCopies(originals, &read);
         const QImage after = Picture("every_kind_reopened");
         EXPECT_TRUE(after == before);
-        while (EntListElement* e = EntListClass::GetHead(&model_->model)) {
-            EntData* d = e->GetEntity();
-            model_->model.RemoveEntity(d);
-            delete d;
-        }
-        for (DimenClass* d : originals)
-            model_->model.Append(d);
+        RestoreOriginals(originals);
     }
 }
 

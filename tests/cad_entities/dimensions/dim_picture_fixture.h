@@ -2,15 +2,19 @@
 // GL fixture with the entity services of the drawing layer (lines through the
 // 2D layer's drawing calls in the fixed view), the stroke font loaded, the
 // dimension standards set, and the redraw asking which pass draws a dimension
-// as the program answers it.
+// as the program answers it; and the steps of a save and reopen, the model's
+// dimensions written and their copies drawn in their place.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/stroke_font.h"
 #include "modeling/cad_entities/text/text.h"
@@ -18,6 +22,7 @@
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
+#include "tests/support/entity_drawing.h"
 
 namespace torvex::test {
 
@@ -54,11 +59,6 @@ class DimRedrawServices : public FakeRedrawServices {
         const DimenClass* d = dim_Of(&e);
         return d != nullptr && (d->UsesStrokeFont() || d->Kind() == DIM_KIND_CENTER_MARK);
     }
-};
-
-class DimDrawEverything : public ModelDrawSink {
-  public:
-    void DrawEntity(EntData& entity, int mode) override { entity.Draw(mode); }
 };
 
 class DimPictureFixture : public RedrawGLFixture {
@@ -115,9 +115,38 @@ class DimPictureFixture : public RedrawGLFixture {
                                    centre.y + halfHeight, 100);
     }
 
+    // Writes every dimension of the model to the stream in the encoding, in the
+    // model's order, and lists them in originals.
+    void WriteDimensions(FILE* out, signed char mode, std::vector<DimenClass*>* originals) {
+        for (EntListElement* e = EntListClass::GetHead(&model_->model); e != nullptr; e = e->Next()) {
+            DimenClass* d = dim_Of(e->GetEntity());
+            ASSERT_NE(d, nullptr);
+            originals->push_back(d);
+            ASSERT_EQ(d->Write(out, mode, FILE_SAVE_GENERATION_CURRENT), ENT_READ_OK);
+        }
+    }
+    // Takes the originals out of the model and hands it the copies in their place.
+    void ShowCopies(const std::vector<DimenClass*>& originals,
+                    std::vector<std::unique_ptr<DimenClass>>* copies) {
+        for (DimenClass* d : originals)
+            model_->model.RemoveEntity(d);
+        for (auto& d : *copies)
+            model_->model.Append(d.release());
+    }
+    // Deletes what the model holds and puts the originals back in their order.
+    void RestoreOriginals(const std::vector<DimenClass*>& originals) {
+        while (EntListElement* e = EntListClass::GetHead(&model_->model)) {
+            EntData* d = e->GetEntity();
+            model_->model.RemoveEntity(d);
+            delete d;
+        }
+        for (DimenClass* d : originals)
+            model_->model.Append(d);
+    }
+
     std::unique_ptr<DimDrawingLayerServices> ent_;
     std::unique_ptr<EntServicesScope> entScope_;
-    DimDrawEverything sink_;
+    DrawEverything sink_;
     DimRedrawServices redraw_;
 };
 

@@ -1,12 +1,15 @@
 // What every dimension test program shares: the document unit and the
-// decimal comma set for one scope, and the comparison of two style records
-// field by field.
+// decimal comma set for one scope, the comparison of two style records field
+// by field, and a feature-control frame record filled in every saved field.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/cad_entities/dimensions/gdt_frame.h"
 
 namespace torvex::test {
 
@@ -65,6 +68,40 @@ inline void ExpectSameStyle(const DimStyleRecord& a, const DimStyleRecord& b) {
     SAME(MarkerStyle);
     SAME(LeaderPresent);
 #undef SAME
+}
+
+// A composite two-row frame record with something other than its default in
+// every saved field: no leader and no size callout among them.
+inline GdtFrameRecord FilledGdtFrame() {
+    GdtFrameRecord r;
+    r.Leader = 0;
+    r.NoSizeCallout = 1;
+    r.TolType = 5;
+    r.FeatureCount = 4;
+    r.Feature = 2;
+    r.SizeValue = 1.25;
+    r.UpperTol = 0.003;
+    r.LowerTol = 0.001;
+    r.MinMaxAvg = 3;
+    r.SizeModifier = 2;
+    r.Reference = 1;
+    r.FrameKind = 3;
+    r.AllAround = 1;
+    for (int i = 0; i < 2; ++i) {
+        GdtFrameRow& row = r.Rows[static_cast<std::size_t>(i)];
+        row.GeomCharac = static_cast<int16_t>(5 + i);
+        row.TolShape = 1;
+        row.Tolerance = 0.01 * (i + 1);
+        row.UnitBasis = {2, 1.5, 0.5};
+        row.TolModMatCond = 2;
+        row.TolModOther = 3;
+        row.ProjTolZone = 1;
+        row.ProjHeight = 0.75;
+        row.Datums[0] = {1, "A", "", 1, -1};
+        row.Datums[1] = {2, "B", "CD", 2, 3};
+        row.Datums[2] = {-1, "", "", -1, -1};
+    }
+    return r;
 }
 
 }  // namespace torvex::test

@@ -52,39 +52,6 @@ bool WritingFixtures() {
     return flag != nullptr && *flag != '\0';
 }
 
-// A record with something other than its default in every saved field.
-GdtFrameRecord Filled() {
-    GdtFrameRecord r;
-    r.Leader = 0;
-    r.NoSizeCallout = 1;
-    r.TolType = 5;
-    r.FeatureCount = 4;
-    r.Feature = 2;
-    r.SizeValue = 1.25;
-    r.UpperTol = 0.003;
-    r.LowerTol = 0.001;
-    r.MinMaxAvg = 3;
-    r.SizeModifier = 2;
-    r.Reference = 1;
-    r.FrameKind = 3;
-    r.AllAround = 1;
-    for (int i = 0; i < 2; ++i) {
-        GdtFrameRow& row = r.Rows[static_cast<std::size_t>(i)];
-        row.GeomCharac = static_cast<int16_t>(5 + i);
-        row.TolShape = 1;
-        row.Tolerance = 0.01 * (i + 1);
-        row.UnitBasis = {2, 1.5, 0.5};
-        row.TolModMatCond = 2;
-        row.TolModOther = 3;
-        row.ProjTolZone = 1;
-        row.ProjHeight = 0.75;
-        row.Datums[0] = {1, "A", "", 1, -1};
-        row.Datums[1] = {2, "B", "CD", 2, 3};
-        row.Datums[2] = {-1, "", "", -1, -1};
-    }
-    return r;
-}
-
 void ExpectSameRecord(const GdtFrameRecord& a, const GdtFrameRecord& b) {
     EXPECT_EQ(a.Leader, b.Leader);
     EXPECT_EQ(a.NoSizeCallout, b.NoSizeCallout);
@@ -206,7 +173,7 @@ TEST_F(GdtFrame, ANewRecordHoldsItsDefaults) {
         }
     }
     // A new frame owns a record of its own; a copy of a given one stays apart from it.
-    GdtFrameRecord given = Filled();
+    GdtFrameRecord given = FilledGdtFrame();
     GDTDim frame(DefaultDimStyle, &given);
     ASSERT_NE(frame.GdtFrame, nullptr);
     given.FrameKind = 1;
@@ -217,17 +184,17 @@ TEST_F(GdtFrame, ANewRecordHoldsItsDefaults) {
 TEST_F(GdtFrame, TheBlockIsWrittenAsItsGoldenBytesAndReadBackWhole) {
     for (signed char mode : kEncodings) {
         const std::string name = mode == FIO_MODE_BINARY_DOC ? "gdt_frame.bin" : "gdt_frame.txt";
-        const std::string bytes = Bytes(Filled(), mode);
+        const std::string bytes = Bytes(FilledGdtFrame(), mode);
         const std::string path = std::string(TORVEX_FIXTURES_DIR) + "/dimensions/" + name;
         if (WritingFixtures())
             Spill(path, bytes);
         EXPECT_EQ(bytes, Slurp(path)) << name;
         GdtFrameRecord read;
         ASSERT_EQ(Read(&read, mode, bytes), 101);
-        ExpectSameRecord(Filled(), read);
+        ExpectSameRecord(FilledGdtFrame(), read);
     }
     // The binary block opens with the two versions, the flags as 'F'/'T' and TolType.
-    const std::string bin = Bytes(Filled(), FIO_MODE_BINARY_DOC);
+    const std::string bin = Bytes(FilledGdtFrame(), FIO_MODE_BINARY_DOC);
     ASSERT_GE(bin.size(), 8u);
     EXPECT_EQ(bin.substr(0, 8), std::string("\x00\x01\x00\x01"
                                             "FT\x00\x05",
@@ -236,7 +203,7 @@ TEST_F(GdtFrame, TheBlockIsWrittenAsItsGoldenBytesAndReadBackWhole) {
 
 TEST_F(GdtFrame, ADatumOfFiveLettersInAFileReadsAsThree) {
     for (signed char mode : kEncodings) {
-        GdtFrameRecord r = Filled();
+        GdtFrameRecord r = FilledGdtFrame();
         std::strncpy(r.Rows[0].Datums[0].Datum, "XYZ", 4);
         std::string bytes = Bytes(r, mode);
         // The block as another program might write it: five letters there.
@@ -257,7 +224,7 @@ TEST_F(GdtFrame, ADatumOfFiveLettersInAFileReadsAsThree) {
 // message, and the reader stands after it.
 TEST_F(GdtFrame, TheDimensionRecordCarriesTheFrameAndRefusesADamagedOne) {
     for (signed char mode : kEncodings) {
-        const GdtFrameRecord filled = Filled();
+        const GdtFrameRecord filled = FilledGdtFrame();
         GDTDim frame(DefaultDimStyle, &filled);
         const std::string path = dir_.file("dim");
         FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());

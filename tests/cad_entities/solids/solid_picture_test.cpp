@@ -14,10 +14,10 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/redraw/shaded.h"
-#include "modeling/win2d/win2d_port.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
+#include "tests/support/entity_drawing.h"
+#include "tests/support/picture_probes.h"
 
 namespace torvex::test {
 namespace {
@@ -25,41 +25,6 @@ namespace {
 const Color8 kBackground(40, 40, 40);
 const Color8 kBlockColor(220, 60, 0);
 const Color8 kCylinderColor(0, 90, 230);
-
-// Entities draw as the program draws them: through the drawing layer, in OpenGL.
-class DrawingLayerServices : public EntServices {
-  public:
-    explicit DrawingLayerServices(const ViewClass& view) : view_(view) {}
-    bool HasLayerTable() const override { return true; }
-    bool HasDrawWindow() const override { return true; }
-    bool OpenGLDraws() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
-    int RenderMode() const override { return render_DrawnMode(gRenderOptions->passMode); }
-    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
-    void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
-    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
-        ::draw_PolyLine3D(count, points, &pen, 2);
-    }
-    Pt3D WorldToView(const Pt3D& p) const override {
-        Pt3D q = p;
-        view_.WorldToViewPoints(1, &q);
-        return q;
-    }
-    double ViewWidth() const override { return view_.Data().viewMax.x - view_.Data().viewMin.x; }
-    bool CurrentViewCamera(Pt3D* eye, Pt3D* reference, double* depth) const override {
-        *eye = view_.Data().eye;
-        *reference = view_.Data().reference;
-        *depth = 1.0;
-        return true;
-    }
-
-  private:
-    const ViewClass& view_;
-};
-
-class DrawEverything : public ModelDrawSink {
-  public:
-    void DrawEntity(EntData& entity, int mode) override { entity.Draw(mode); }
-};
 
 class SolidPictures : public RedrawGLFixture {
   protected:
@@ -101,36 +66,11 @@ class SolidPictures : public RedrawGLFixture {
     }
 
     QImage Picture(int16_t mode) { return RedrawGLFixture::Redraw(mode, Qt::black); }
-    QImage Reference(int16_t mode, const std::function<void()>& draw) {
-        image_.fill(Qt::black);
-        ViewDrawView view(&model_->view);
-        EXPECT_NE(gl_Frame(1, &view, mode), 0);
-        globals->InGLFrame = 1;
-        draw();
-        globals->InGLFrame = 0;
-        gl_Frame(2, &view, mode);
-        return image_.copy();
-    }
-    static Color8 At(const QImage& image, QPoint p) {
-        const QRgb c = image.pixel(p);
-        return Color8(qRed(c), qGreen(c), qBlue(c));
-    }
-    static bool Near(const Color8& a, const Color8& b, int tolerance) {
-        return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-               std::abs(a.blue - b.blue) <= tolerance;
-    }
-    static int Differing(const QImage& a, const QImage& b) {
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                n += Near(At(a, {x, y}), At(b, {x, y}), 2) ? 0 : 1;
-        return n;
-    }
     static int NotBackground(const QImage& a) {
         int n = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                n += Near(At(a, {x, y}), kBackground, 2) ? 0 : 1;
+                n += NearColor(PixelColor(a, {x, y}), kBackground, 2) ? 0 : 1;
         return n;
     }
 
@@ -143,17 +83,7 @@ class SolidPictures : public RedrawGLFixture {
                 render_AppendFacetTriangles(list->GetFacetsAt(f)[k], list->GetVerticesAt(f),
                                             list->GetVertexCountAt(f), list->GetNormalsAt(f),
                                             list->GetNormalCountAt(f), &v, &n);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_COLOR_MATERIAL);
-        glColor4ub(color.red, color.green, color.blue, 255);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, v.data());
-        glNormalPointer(GL_FLOAT, 0, n.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(v.size() / 3));
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
+        DrawLitTrianglesBare(v, n, color);
     }
     // Polylines bare, unlit, one pixel wide.
     static void DrawLinesBare(const std::vector<std::vector<Pt3D>>& lines, const Color8& color) {
@@ -200,16 +130,16 @@ TEST_F(SolidPictures, ShadedSolidsEqualTheirFacetsDrawnBare) {
         DrawFacetsBare(*block_, kBlockColor);
         DrawFacetsBare(*cylinder_, kCylinderColor);
     });
-    EXPECT_LE(Differing(shaded, reference), kWidth * kHeight / 500);
+    EXPECT_LE(PixelsNotNear(shaded, reference, 2), kWidth * kHeight / 500);
     EXPECT_GT(NotBackground(shaded), kWidth * kHeight / 10);
     // The top faces are lit in the solids' own colours.
-    const Color8 blockTop = At(shaded, Pixel(Pt3D(-1.8, 0, 1)));
+    const Color8 blockTop = PixelColor(shaded, Pixel(Pt3D(-1.8, 0, 1)));
     EXPECT_GT(blockTop.red, 60);
     EXPECT_LT(blockTop.blue, 30);
-    const Color8 cylinderSide = At(shaded, Pixel(Pt3D(1.6, -1, 0)));
+    const Color8 cylinderSide = PixelColor(shaded, Pixel(Pt3D(1.6, -1, 0)));
     EXPECT_GT(cylinderSide.blue, 100);
     EXPECT_LT(cylinderSide.red, 30);
-    EXPECT_EQ(At(shaded, {2, 2}), kBackground);
+    EXPECT_EQ(PixelColor(shaded, {2, 2}), kBackground);
 }
 
 // A block marked transparent while transparency is in use is drawn in the
@@ -221,14 +151,14 @@ TEST_F(SolidPictures, TransparentBlockBlendsItsFacesOverTheBackground) {
     const int16_t culling = globals->BackFaceCulling;
     globals->BackFaceCulling = 1;
     const QPoint top = Pixel(Pt3D(-1.8, 0.2, 1));
-    const Color8 opaque = At(Picture(RENDER_GOURAUD), top);
+    const Color8 opaque = PixelColor(Picture(RENDER_GOURAUD), top);
     ASSERT_GT(opaque.red, 60);
     model_->options.useTransparency = true;
     gl_SetTransparencyPercent(50);
     block_->SetTransparent(1);
     const QImage picture = Picture(RENDER_GOURAUD);
     globals->BackFaceCulling = culling;
-    const Color8 blended = At(picture, top);
+    const Color8 blended = PixelColor(picture, top);
     const double a = gl_AlphaFromPercent(50) / 255.0;
     auto mix = [&](int over, int under) { return static_cast<int>(std::lround(a * over + (1 - a) * under)); };
     EXPECT_NEAR(blended.red, mix(opaque.red, kBackground.red), 3);
@@ -236,7 +166,7 @@ TEST_F(SolidPictures, TransparentBlockBlendsItsFacesOverTheBackground) {
     EXPECT_NEAR(blended.blue, mix(opaque.blue, kBackground.blue), 3);
     // The cylinder, not transparent, keeps its colour.
     const QPoint side = Pixel(Pt3D(1.6, -1, 0));
-    EXPECT_GT(At(picture, side).blue, 100);
+    EXPECT_GT(PixelColor(picture, side).blue, 100);
 }
 
 TEST_F(SolidPictures, WireframesEqualTheEdgesAndSilhouettesDrawnBare) {
@@ -272,18 +202,14 @@ TEST_F(SolidPictures, WireframesEqualTheEdgesAndSilhouettesDrawnBare) {
     const int lit = NotBackground(reference);
     ASSERT_GT(lit, 200);
     // The same lines within a pixel: few pixels differ, and every edge's middle is drawn.
-    EXPECT_LE(Differing(wire, reference), lit / 4);
+    EXPECT_LE(PixelsNotNear(wire, reference, 2), lit / 4);
     for (const auto& edge : BlockEdges(min, max)) {
         const Pt3D middle = (edge[0] + edge[1]) * 0.5;
         const QPoint p = Pixel(middle);
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx)
-                found = Near(At(wire, p + QPoint(dx, dy)), kBlockColor, 8);
-        EXPECT_TRUE(found) << middle.x << " " << middle.y << " " << middle.z;
+        EXPECT_TRUE(ColorNextTo(wire, p, kBlockColor, 8)) << middle.x << " " << middle.y << " " << middle.z;
     }
     // Inside the faces nothing is drawn in wireframe.
-    EXPECT_EQ(At(wire, Pixel(Pt3D(-1.8, -1, 0))), kBackground);
+    EXPECT_EQ(PixelColor(wire, Pixel(Pt3D(-1.8, -1, 0))), kBackground);
     EXPECT_FALSE(cylinder_->SilhouetteCurves().empty());
 }
 

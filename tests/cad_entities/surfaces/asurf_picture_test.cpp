@@ -15,10 +15,10 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/asurf_draw.h"
-#include "modeling/display/draw/draw_prims.h"
-#include "modeling/win2d/win2d_port.h"
 #include "platform/kernel/geometry/geom_fit.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
+#include "tests/support/entity_drawing.h"
+#include "tests/support/picture_probes.h"
 
 namespace torvex::test {
 namespace {
@@ -29,41 +29,6 @@ const Color8 kSheetColor(0, 200, 60);
 double Height(double x, double y) {
     return 0.05 * (x * x - y * y);
 }
-
-// Entities draw as the program draws them: through the drawing layer, in OpenGL.
-class DrawingLayerServices : public EntServices {
-  public:
-    explicit DrawingLayerServices(const ViewClass& view) : view_(view) {}
-    bool HasLayerTable() const override { return true; }
-    bool HasDrawWindow() const override { return true; }
-    bool OpenGLDraws() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
-    int RenderMode() const override { return render_DrawnMode(gRenderOptions->passMode); }
-    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
-    void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
-    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
-        ::draw_PolyLine3D(count, points, &pen, 2);
-    }
-    Pt3D WorldToView(const Pt3D& p) const override {
-        Pt3D q = p;
-        view_.WorldToViewPoints(1, &q);
-        return q;
-    }
-    double ViewWidth() const override { return view_.Data().viewMax.x - view_.Data().viewMin.x; }
-    bool CurrentViewCamera(Pt3D* eye, Pt3D* reference, double* depth) const override {
-        *eye = view_.Data().eye;
-        *reference = view_.Data().reference;
-        *depth = 1.0;
-        return true;
-    }
-
-  private:
-    const ViewClass& view_;
-};
-
-class DrawEverything : public ModelDrawSink {
-  public:
-    void DrawEntity(EntData& entity, int mode) override { entity.Draw(mode); }
-};
 
 // The display's own drawing, with the order of the shaded facets and the wire noted.
 class OrderSpy : public ASurfDrawServices {
@@ -125,23 +90,6 @@ class SurfacePictures : public RedrawGLFixture {
         RedrawGLFixture::TearDown();
     }
 
-    static Color8 At(const QImage& image, QPoint p) {
-        const QRgb c = image.pixel(p);
-        return Color8(qRed(c), qGreen(c), qBlue(c));
-    }
-    static bool Near(const Color8& a, const Color8& b, int tolerance) {
-        return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-               std::abs(a.blue - b.blue) <= tolerance;
-    }
-    // Whether a pixel within one of p has the colour.
-    static bool NearPixel(const QImage& image, QPoint p, const Color8& color, int tolerance) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (Near(At(image, p + QPoint(dx, dy)), color, tolerance))
-                    return true;
-        return false;
-    }
-
     std::unique_ptr<DrawingLayerServices> ent_;
     std::unique_ptr<EntServicesScope> entScope_;
     DrawEverything sink_;
@@ -156,16 +104,16 @@ TEST_F(SurfacePictures, AShadedSheetIsLitInsideAndShowsItsWireColourAlongTheEdge
     ASSERT_EQ(sheet_->EdgeCurves().size(), 4u);
     ASSERT_TRUE(sheet_->FacetList(false) != nullptr && sheet_->FacetList(false)->GetCount() == 1);
     // Inside: lit, green over red and blue, and not the background.
-    const Color8 inside = At(picture, Pixel(Pt3D(0.3, 0.2, Height(0.3, 0.2))));
-    EXPECT_FALSE(Near(inside, kBackground, 8));
+    const Color8 inside = PixelColor(picture, Pixel(Pt3D(0.3, 0.2, Height(0.3, 0.2))));
+    EXPECT_FALSE(NearColor(inside, kBackground, 8));
     EXPECT_GT(inside.green, inside.red + 30);
     EXPECT_GT(inside.green, inside.blue + 20);
     // Along each edge the wire is drawn in the sheet's own colour, unlit.
     const Pt3D middles[4] = {Pt3D(0, -2, Height(0, -2)), Pt3D(0, 2, Height(0, 2)), Pt3D(-2, 0, Height(-2, 0)),
                              Pt3D(2, 0, Height(2, 0))};
     for (const Pt3D& m : middles)
-        EXPECT_TRUE(NearPixel(picture, Pixel(m), kSheetColor, 12)) << m.x << " " << m.y;
-    EXPECT_EQ(At(picture, {2, 2}), kBackground);
+        EXPECT_TRUE(ColorNextTo(picture, Pixel(m), kSheetColor, 12)) << m.x << " " << m.y;
+    EXPECT_EQ(PixelColor(picture, {2, 2}), kBackground);
     EXPECT_EQ(spy_.events, (std::vector<std::string>{"facets", "wire"}));
 }
 
@@ -175,7 +123,7 @@ TEST_F(SurfacePictures, ATransparentSheetDrawsItsFacetsAfterItsWire) {
     const QImage picture = Redraw(RENDER_GOURAUD_EDGES, Qt::black);
     EXPECT_EQ(spy_.events, (std::vector<std::string>{"wire", "facets"}));
     // Still drawn: inside the sheet the picture is not the background.
-    EXPECT_FALSE(Near(At(picture, Pixel(Pt3D(0.3, 0.2, Height(0.3, 0.2)))), kBackground, 4));
+    EXPECT_FALSE(NearColor(PixelColor(picture, Pixel(Pt3D(0.3, 0.2, Height(0.3, 0.2)))), kBackground, 4));
 }
 
 }  // namespace

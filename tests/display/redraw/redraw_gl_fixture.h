@@ -2,15 +2,19 @@
 // a context on a hidden 160 x 120 widget whose frames are read back into
 // image_, a redraw model over the rectangle (-4, -3)-(4, 3) of the XY plane
 // seen from above, with the views' source and the 2D layer's colours wired as
-// the program wires them; and the faceted shapes the picture tests draw (a
-// box of one face per side, a sphere of one face on a grid of shared vertices).
+// the program wires them; the faceted shapes the picture tests draw (a box of
+// one face per side, a sphere of one face on a grid of shared vertices); and
+// the reference pictures they are compared with, drawn by bare OpenGL calls
+// in the same frame.
 #pragma once
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +108,25 @@ inline void FillSphereFace(FaceListClass* list, const Pt3D& c, double r, int nu,
         }
 }
 
+// ---- reference drawing ----
+
+// Triangles given as arrays of vertices and normals (three floats each),
+// drawn bare: depth-tested, lit, in one colour.
+inline void DrawLitTrianglesBare(const std::vector<float>& vertices, const std::vector<float>& normals,
+                                 const Color8& color) {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor4ub(color.red, color.green, color.blue, 255);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+    glNormalPointer(GL_FLOAT, 0, normals.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+}
+
 // ---- the fixture ----
 
 class RedrawGLFixture : public ::testing::Test {
@@ -140,6 +163,19 @@ class RedrawGLFixture : public ::testing::Test {
     QImage Redraw(int16_t mode, const QColor& fill) {
         image_.fill(fill);
         view_Redraw(&model_->view, mode, 0, 1, nullptr);
+        return image_.copy();
+    }
+    // The picture of one frame of the view in the mode in which draw alone
+    // draws, over an image first filled black: the reference a redraw's
+    // picture is compared with.
+    QImage Reference(int16_t mode, const std::function<void()>& draw) {
+        image_.fill(Qt::black);
+        ViewDrawView view(&model_->view);
+        EXPECT_NE(gl_Frame(1, &view, mode), 0);
+        globals->InGLFrame = 1;
+        draw();
+        globals->InGLFrame = 0;
+        gl_Frame(2, &view, mode);
         return image_.copy();
     }
     QPoint Pixel(const Pt3D& world) const {

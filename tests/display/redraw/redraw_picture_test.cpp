@@ -26,6 +26,7 @@
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
+#include "tests/support/picture_probes.h"
 
 namespace torvex::test {
 namespace {
@@ -63,17 +64,7 @@ void DrawBare(const std::vector<Quad>& quads, const Color8& color) {
             v.insert(v.end(), {float(q.corner[k].x), float(q.corner[k].y), float(q.corner[k].z)});
             n.insert(n.end(), {float(q.normal[k].x), float(q.normal[k].y), float(q.normal[k].z)});
         }
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glColor4ub(color.red, color.green, color.blue, 255);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, v.data());
-    glNormalPointer(GL_FLOAT, 0, n.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(v.size() / 3));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    DrawLitTrianglesBare(v, n, color);
 }
 
 // A solid's drawing: shaded faces, then, in the modes with edges and in
@@ -132,32 +123,6 @@ class RedrawPictureTest : public RedrawGLFixture {
     }
 
     QImage Redraw(int16_t mode) { return RedrawGLFixture::Redraw(mode, Qt::black); }
-    QImage Reference(int16_t mode, const std::function<void()>& draw) {
-        image_.fill(Qt::black);
-        ViewDrawView view(&model_->view);
-        EXPECT_NE(gl_Frame(1, &view, mode), 0);
-        globals->InGLFrame = 1;
-        draw();
-        globals->InGLFrame = 0;
-        gl_Frame(2, &view, mode);
-        return image_.copy();
-    }
-    static Color8 At(const QImage& image, QPoint p) {
-        const QRgb c = image.pixel(p);
-        return Color8(qRed(c), qGreen(c), qBlue(c));
-    }
-    static bool Near(const Color8& a, const Color8& b, int tolerance) {
-        return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-               std::abs(a.blue - b.blue) <= tolerance;
-    }
-    // Pixels that differ by more than two levels in a channel.
-    static int Differing(const QImage& a, const QImage& b) {
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                n += Near(At(a, {x, y}), At(b, {x, y}), 2) ? 0 : 1;
-        return n;
-    }
 
     TestEntity* box_ = nullptr;
     TestEntity* sphere_ = nullptr;
@@ -170,16 +135,16 @@ TEST_F(RedrawPictureTest, GouraudEqualsBareArraysOfTheSameGeometry) {
         DrawBare(BoxQuads(kBoxCentre), kBoxColor);
         DrawBare(SphereQuads(), kSphereColor);
     });
-    EXPECT_LE(Differing(shaded, reference), kWidth * kHeight / 500);
-    EXPECT_EQ(At(shaded, {3, 3}), kBackground);
+    EXPECT_LE(PixelsNotNear(shaded, reference, 2), kWidth * kHeight / 500);
+    EXPECT_EQ(PixelColor(shaded, {3, 3}), kBackground);
     // The top face and the sphere's pole face the light along the view.
-    const Color8 top = At(shaded, Pixel(kBoxCentre + Pt3D(0.3, 0.3, 1)));
+    const Color8 top = PixelColor(shaded, Pixel(kBoxCentre + Pt3D(0.3, 0.3, 1)));
     EXPECT_GT(top.red, 150);
     EXPECT_EQ(top.green, 0);
-    EXPECT_TRUE(Near(top, At(reference, Pixel(kBoxCentre + Pt3D(0.3, 0.3, 1))), 2));
-    EXPECT_GT(At(shaded, Pixel(kSphereCentre)).green, 120);
+    EXPECT_TRUE(NearColor(top, PixelColor(reference, Pixel(kBoxCentre + Pt3D(0.3, 0.3, 1))), 2));
+    EXPECT_GT(PixelColor(shaded, Pixel(kSphereCentre)).green, 120);
     // Drawing again from the kept arrays gives the same picture.
-    EXPECT_EQ(Differing(Redraw(RENDER_GOURAUD), shaded), 0);
+    EXPECT_EQ(PixelsNotNear(Redraw(RENDER_GOURAUD), shaded, 2), 0);
 }
 
 TEST_F(RedrawPictureTest, SelectedSolidDrawsInHalfItsColour) {
@@ -188,21 +153,21 @@ TEST_F(RedrawPictureTest, SelectedSolidDrawsInHalfItsColour) {
     const QImage reference =
         Reference(RENDER_GOURAUD, [] { DrawBare(BoxQuads(kBoxCentre), Color8(100, 0, 0)); });
     const QPoint p = Pixel(kBoxCentre + Pt3D(0.3, -0.4, 1));
-    EXPECT_TRUE(Near(At(shaded, p), At(reference, p), 2));
-    EXPECT_LT(At(shaded, p).red, 110);
+    EXPECT_TRUE(NearColor(PixelColor(shaded, p), PixelColor(reference, p), 2));
+    EXPECT_LT(PixelColor(shaded, p).red, 110);
 }
 
 TEST_F(RedrawPictureTest, TransparentSweepBlendsOverTheBackground) {
     const QPoint p = Pixel(kBoxCentre + Pt3D(0.2, 0.1, 1));
-    const Color8 opaque = At(Redraw(RENDER_GOURAUD), p);
+    const Color8 opaque = PixelColor(Redraw(RENDER_GOURAUD), p);
     // Culling leaves the top face alone over the background.
     globals->BackFaceCulling = 1;
-    const Color8 opaqueCulled = At(Redraw(RENDER_GOURAUD), p);
+    const Color8 opaqueCulled = PixelColor(Redraw(RENDER_GOURAUD), p);
     EXPECT_EQ(opaqueCulled, opaque);
     model_->options.useTransparency = true;
     gl_SetTransparencyPercent(50);
     box_->SetTransparent(1);
-    const Color8 blended = At(Redraw(RENDER_GOURAUD), p);
+    const Color8 blended = PixelColor(Redraw(RENDER_GOURAUD), p);
     const double a = gl_AlphaFromPercent(50) / 255.0;
     auto mix = [&](int over, int under) { return static_cast<int>(std::lround(a * over + (1 - a) * under)); };
     EXPECT_NEAR(blended.red, mix(opaque.red, kBackground.red), 3);
@@ -220,10 +185,10 @@ TEST_F(RedrawPictureTest, ClipPlaneSurfaceRemovesHalfTheBox) {
     glServices_.options.useClipPlanes = true;
     const QImage clipped = Redraw(RENDER_GOURAUD);
     EXPECT_EQ(plane->clipIndex, 0);
-    EXPECT_GT(At(clipped, Pixel(kBoxCentre + Pt3D(-0.5, 0, 1))).red, 150);
-    EXPECT_EQ(At(clipped, Pixel(kBoxCentre + Pt3D(0.5, 0, 1))), kBackground);
+    EXPECT_GT(PixelColor(clipped, Pixel(kBoxCentre + Pt3D(-0.5, 0, 1))).red, 150);
+    EXPECT_EQ(PixelColor(clipped, Pixel(kBoxCentre + Pt3D(0.5, 0, 1))), kBackground);
     // The sphere lies wholly on the removed side.
-    EXPECT_EQ(At(clipped, Pixel(kSphereCentre)), kBackground);
+    EXPECT_EQ(PixelColor(clipped, Pixel(kSphereCentre)), kBackground);
 }
 
 TEST_F(RedrawPictureTest, EdgesDrawInFrontOfTheFacesAlongAKnownEdge) {
@@ -236,12 +201,12 @@ TEST_F(RedrawPictureTest, EdgesDrawInFrontOfTheFacesAlongAKnownEdge) {
     for (int x = left.x(); x <= right.x(); ++x) {
         bool edge = false;
         for (int dy = -1; dy <= 1; ++dy)
-            edge = edge || At(edged, {x, left.y() + dy}) == kEdgeColor;
+            edge = edge || PixelColor(edged, {x, left.y() + dy}) == kEdgeColor;
         shown += edge ? 1 : 0;
     }
     EXPECT_EQ(shown, right.x() - left.x() + 1);
     // The face inside stays shaded.
-    EXPECT_GT(At(edged, Pixel(kBoxCentre + Pt3D(0, 0, 1))).red, 150);
+    EXPECT_GT(PixelColor(edged, Pixel(kBoxCentre + Pt3D(0, 0, 1))).red, 150);
 }
 
 // Curves over a shaded solid, as the program draws them (curves not
@@ -271,14 +236,7 @@ TEST_F(RedrawPictureTest, CurvesBehindAShadedSolidAreHiddenAndCurvesOnItShow) {
     };
     const QImage shaded = Redraw(RENDER_GOURAUD);
     // Whether the curve colour shows at the point, within a pixel of it.
-    auto curveAt = [&](const Pt3D& world) {
-        const QPoint p = Pixel(world);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (At(shaded, p + QPoint(dx, dy)) == kCurveColor)
-                    return true;
-        return false;
-    };
+    auto curveAt = [&](const Pt3D& world) { return ColorNextTo(shaded, Pixel(world), kCurveColor, 0); };
     struct Probe {
         const char* what;
         Pt3D at;
@@ -300,25 +258,25 @@ TEST_F(RedrawPictureTest, CurvesBehindAShadedSolidAreHiddenAndCurvesOnItShow) {
     for (int x = left.x(); x < right.x(); ++x) {
         bool seen = false;
         for (int dy = -1; dy <= 1; ++dy)
-            seen = seen || At(shaded, {x, left.y() + dy}) == kCurveColor;
+            seen = seen || PixelColor(shaded, {x, left.y() + dy}) == kCurveColor;
         shown += seen ? 1 : 0;
     }
     EXPECT_EQ(shown, right.x() - left.x()) << "the line on the top face shows whole";
     // The box around the hidden line stays shaded.
-    EXPECT_GT(At(shaded, Pixel(kBoxCentre + Pt3D(0.3, 0.5, 1))).red, 150);
+    EXPECT_GT(PixelColor(shaded, Pixel(kBoxCentre + Pt3D(0.3, 0.5, 1))).red, 150);
 }
 
 TEST_F(RedrawPictureTest, WireframeHiddenAndAnalysisModes) {
     const QPoint inside = Pixel(kBoxCentre + Pt3D(0.3, 0.4, 1));
     // Wireframe (the variant): the edges without faces.
     const QImage wire = Redraw(RENDER_WIREFRAME);
-    EXPECT_EQ(At(wire, inside), kBackground);
-    EXPECT_EQ(At(wire, Pixel(kBoxCentre + Pt3D(0, -1, 1))), kEdgeColor);
+    EXPECT_EQ(PixelColor(wire, inside), kBackground);
+    EXPECT_EQ(PixelColor(wire, Pixel(kBoxCentre + Pt3D(0, -1, 1))), kEdgeColor);
     // Hidden: no shaded faces, the kernel's lines over the frame.
     const QImage hiddenPicture = Redraw(RENDER_HIDDEN);
     EXPECT_EQ(hidden_.calls, 1);
-    EXPECT_EQ(At(hiddenPicture, inside), kBackground);
-    EXPECT_EQ(At(hiddenPicture, Pixel(kBoxCentre + Pt3D(0, 0, 1))), Color8(0, 255, 0));
+    EXPECT_EQ(PixelColor(hiddenPicture, inside), kBackground);
+    EXPECT_EQ(PixelColor(hiddenPicture, Pixel(kBoxCentre + Pt3D(0, 0, 1))), Color8(0, 255, 0));
     // Analysis: the curvature colours computed for the box, opaque at 100 %.
     box_->facetDisplay.analysis.showCurvature = true;
     model_->services.computeColors = [](EntData& e, AnalysisKind kind) {
@@ -329,8 +287,8 @@ TEST_F(RedrawPictureTest, WireframeHiddenAndAnalysisModes) {
             a.curvatureColors[i] = 255;
     };
     const QImage analysed = Redraw(RENDER_ANALYSIS_COLORS);
-    EXPECT_TRUE(Near(At(analysed, inside), Color8(0, 0, 255), 2));
-    EXPECT_EQ(At(analysed, Pixel(kSphereCentre)), kBackground);
+    EXPECT_TRUE(NearColor(PixelColor(analysed, inside), Color8(0, 0, 255), 2));
+    EXPECT_EQ(PixelColor(analysed, Pixel(kSphereCentre)), kBackground);
     EXPECT_EQ(box_->facetDisplay.analysis.vertexCount, 24);
 }
 
@@ -350,13 +308,14 @@ TEST_F(RedrawPictureTest, TriadAtItsCornerAndOverlayEntityAtItsPixel) {
     };
     const QImage picture = Redraw(RENDER_GOURAUD);
     // The text is drawn after the frame, over it, where the view puts its point.
-    EXPECT_EQ(At(picture, Pixel(at)), Color8(255, 255, 255));
+    EXPECT_EQ(PixelColor(picture, Pixel(at)), Color8(255, 255, 255));
     EXPECT_EQ(model_->sink.draws.back().name, "text");
     EXPECT_FALSE(model_->sink.draws.back().inFrame);
     // The triad's X arm runs 40 pixels right of (45, 70), its Y arm up.
     auto inked = [&](int x, int y) {
         for (int d = -1; d <= 1; ++d)
-            if (At(picture, {x, y + d}) != kBackground || At(picture, {x + d, y}) != kBackground)
+            if (PixelColor(picture, {x, y + d}) != kBackground ||
+                PixelColor(picture, {x + d, y}) != kBackground)
                 return true;
         return false;
     };
