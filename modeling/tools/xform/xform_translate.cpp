@@ -12,6 +12,7 @@
 #include "modeling/input/input_event.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/tools/xform/xform_step.h"
 #include "modeling/tools/xform/xform_targets.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/xform_apply.h"
@@ -24,46 +25,13 @@ constexpr uint8_t kOffsetKinds[3] = {EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDI
 // The leave-current-tool value that ends the tool after a face copy.
 constexpr uint8_t kLeave = 1;
 
-// The history of the last operation's command (with gXForm.lastCommand).
-UndoList* g_lastHistory = nullptr;
-
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 std::vector<std::string> OffsetLabels() {
-    return {Text(XFORM_TEXT_OFFSET_X), Text(XFORM_TEXT_OFFSET_Y), Text(XFORM_TEXT_OFFSET_Z)};
+    return {IString_Text(XFORM_TEXT_OFFSET_X), IString_Text(XFORM_TEXT_OFFSET_Y),
+            IString_Text(XFORM_TEXT_OFFSET_Z)};
 }
 
 void ShowOffset(const double offset[3]) {
     EditBar_SetValues(3, OffsetLabels(), offset, kOffsetKinds);
-}
-
-// Remembers the command that an operation just closed as the one a typed
-// value may redo; when the command was dropped (it recorded nothing) or the
-// operation failed, nothing is to be redone.
-void RememberOperation(UndoList* history, uint32_t counterBefore, bool succeeded) {
-    const UndoCmd* top = history != nullptr ? history->TopUndoCmd() : nullptr;
-    if (succeeded && top != nullptr && top->Sequence() > counterBefore && !history->IsOpen()) {
-        gXForm.lastOpKind = XFORM_LAST_OP_REDOABLE;
-        gXForm.lastCommand = top->Sequence();
-        g_lastHistory = history;
-    } else {
-        gXForm.lastOpKind = 0;
-        gXForm.lastCommand = 0;
-        g_lastHistory = nullptr;
-    }
-}
-
-// Whether the last operation's command is still the top of the current history.
-bool LastOperationOnTop() {
-    UndoList* history = undo_GetCurrent();
-    const UndoCmd* top = history != nullptr ? history->TopUndoCmd() : nullptr;
-    return top != nullptr && history == g_lastHistory && !history->IsOpen() && gXForm.lastCommand != 0 &&
-           top->Sequence() == gXForm.lastCommand;
 }
 
 // The carrier of a face operation; null (the operation cannot run) when faces
@@ -107,7 +75,7 @@ int16_t xform_TranslateBarCallback(const EditBarTexts& texts, const uint8_t* kin
         if (gXForm.lastOpKind == XFORM_LAST_OP_REDOABLE) {
             // Only the tool's own step is replaced; once the user undid it or
             // did something else, the typed offset starts from where things are.
-            if (LastOperationOnTop())
+            if (xform_LastOperationOnTop())
                 undo_Undo(0);
             gXForm.lastOpKind = 0;
             xform_CollectTargets();
@@ -115,7 +83,7 @@ int16_t xform_TranslateBarCallback(const EditBarTexts& texts, const uint8_t* kin
         UndoList* history = undo_GetCurrent();
         const uint32_t before = history != nullptr ? history->Counter() : 0;
         const int16_t copy = gXForm.lastCopy != 0 || gXForm.copyToggle != 0 ? 1 : 0;
-        const std::string name = Text(copy != 0 ? XFORM_TEXT_COPY_UNDO : XFORM_TEXT_MOVE_UNDO);
+        const std::string name = IString_Text(copy != 0 ? XFORM_TEXT_COPY_UNDO : XFORM_TEXT_MOVE_UNDO);
         const Pt3D points[2] = {Pt3D(0, 0, 0), Pt3D(gXForm.translateOffset[0], gXForm.translateOffset[1],
                                                     gXForm.translateOffset[2])};
         int16_t status = 0;
@@ -143,7 +111,7 @@ int16_t xform_TranslateBarCallback(const EditBarTexts& texts, const uint8_t* kin
             gXForm.lastCopy = 1;
         if (gXForm.lastCopy != 0)
             xform_CollectTargets();
-        RememberOperation(history, before, status != 0);
+        xform_RememberOperation(history, before, status != 0);
     }
     (void)kinds;
     ShowOffset(gXForm.translateOffset);
@@ -156,7 +124,7 @@ int16_t xform_TranslateTrackCallback(InputEvent* record, Pt3D /*point*/, int16_t
     if (record == nullptr || (phase != INPUT_PHASE_HOVER && phase != INPUT_PHASE_PRESS) || record->NumPts < 1)
         return 1;
     const bool copy = gXForm.copyToggle != 0;
-    xform_ShowPrompt(Text(copy ? XFORM_TEXT_COPY_TO : XFORM_TEXT_MOVE_TO));
+    xform_ShowPrompt(IString_Text(copy ? XFORM_TEXT_COPY_TO : XFORM_TEXT_MOVE_TO));
     win_SetCursorShape(copy ? XFORM_CURSOR_COPY : XFORM_CURSOR_MOVE);
     return 1;
 }
@@ -168,7 +136,7 @@ void xform_TranslateTool() {
     const AppSettings::KeyHook savedShift = settings != nullptr ? settings->GetShiftKeyHook() : nullptr;
     if (settings != nullptr)
         settings->SetControlKeyHook(&xform_ControlKeyHook);
-    if (xform_PrepareTargets(Text(XFORM_TEXT_TRANSLATE_PICK))) {
+    if (xform_PrepareTargets(IString_Text(XFORM_TEXT_TRANSLATE_PICK))) {
         const double zero[3] = {0.0, 0.0, 0.0};
         ShowOffset(zero);
         EditBar_Setup(xform_TranslateBarCallback, true);
@@ -182,7 +150,8 @@ void xform_TranslateTool() {
             xform_CollectTargets();
             InputEvent record(2, 2);
             record.Feedback = xform_TranslateTrackCallback;
-            xform_ShowPrompt(Text(gXForm.copyToggle != 0 ? XFORM_TEXT_COPY_FROM : XFORM_TEXT_MOVE_FROM));
+            xform_ShowPrompt(
+                IString_Text(gXForm.copyToggle != 0 ? XFORM_TEXT_COPY_FROM : XFORM_TEXT_MOVE_FROM));
             win_SetCursorShape(XFORM_CURSOR_POINTS);
             record.input_TrackPoints(INPUT_TRACK_MIN);
             if (gLeaveTool != 0 || record.NumPts < 2)
@@ -191,7 +160,8 @@ void xform_TranslateTool() {
             const uint32_t before = history != nullptr ? history->Counter() : 0;
             const int16_t copy = gXForm.copyToggle != 0 ? 1 : 0;
             if (history != nullptr)
-                history->InitList(Text(copy != 0 ? XFORM_TEXT_COPY_UNDO : XFORM_TEXT_MOVE_UNDO).c_str(), 1);
+                history->InitList(
+                    IString_Text(copy != 0 ? XFORM_TEXT_COPY_UNDO : XFORM_TEXT_MOVE_UNDO).c_str(), 1);
             int16_t status = 0;
             if (!gXForm.facesActive || MakeCarrier()) {
                 xform_CollectTargets();
@@ -211,7 +181,7 @@ void xform_TranslateTool() {
                 else
                     history->CloseList();
             }
-            RememberOperation(history, before, status != 0);
+            xform_RememberOperation(history, before, status != 0);
             if (gXForm.facesActive)
                 break;
         }
