@@ -55,17 +55,11 @@ EquationList g_equations;
 std::vector<std::unique_ptr<DCMEquation>> g_pending;
 std::unordered_map<int32_t, EntData*> g_readEntities;
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 // The names of the constraints, for the user ("D1, Horizontal").
 std::string NamesOf(const std::vector<EntData*>& constraints) {
-    return sketch_NameConstraints(
-        constraints, [](int32_t id) { return id > 0 ? Text(static_cast<uint32_t>(id)) : std::string(); });
+    return sketch_NameConstraints(constraints, [](int32_t id) {
+        return id > 0 ? IString_Text(static_cast<uint32_t>(id)) : std::string();
+    });
 }
 
 // The text with its "%s" replaced by the names (or the names after it).
@@ -77,10 +71,10 @@ std::string WithNames(std::string text, const std::string& names) {
 // After a failed solve: keep the new dimension driving (yes), or let it
 // become a reference dimension (no). The question names what it conflicts with.
 bool AskKeepDriving(EntData*, const std::vector<EntData*>& contradicting) {
-    std::string text = Text(6150);
+    std::string text = IString_Text(6150);
     if (const std::string names = NamesOf(contradicting); !names.empty())
-        text = WithNames(Text(6496), names) + "\n" + text;
-    return msgbox_Show(2, text.c_str(), Text(6151).c_str());
+        text = WithNames(IString_Text(6496), names) + "\n" + text;
+    return msgbox_Show(2, text.c_str(), IString_Text(6151).c_str());
 }
 
 // A value that contradicts the sketch names the constraints it meets.
@@ -89,18 +83,18 @@ int16_t ProgramDimConstraintPort::ApplyTypedValue(EntData* dimension, std::strin
     const int16_t applied = sketch_ApplyTypedValue(dimension, &contradicting);
     if (applied == 0 && why != nullptr) {
         const std::string names = NamesOf(contradicting);
-        *why = names.empty() ? std::string() : WithNames(Text(6494), names);
+        *why = names.empty() ? std::string() : WithNames(IString_Text(6494), names);
     }
     return applied;
 }
 
 void TellUndone() {
-    msgbox_Show(1, Text(6152).c_str(), Text(6153).c_str());
+    msgbox_Show(1, IString_Text(6152).c_str(), IString_Text(6153).c_str());
 }
 
 // A constraint kept although it over-defines the sketch: said on the status line.
 void TellOverDefined() {
-    status_Port().ui_ShowStatus(1, 0, Text(6402).c_str());
+    status_Port().ui_ShowStatus(1, 0, IString_Text(6402).c_str());
 }
 
 // An equation that does not read, contradicts the others or takes a name in use.

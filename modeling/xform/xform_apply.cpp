@@ -60,13 +60,6 @@ void Show(EntData* entity, int mode) {
         entity->DrawAs(mode);
 }
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 bool IsBodyEntity(const EntData* e) {
     return e != nullptr && (e->Type() == ENT_SOLID || e->Type() == ENT_ASURF);
 }
@@ -361,8 +354,8 @@ bool xform_ConfirmLargeMove(Pt3D offset, const kelList& entities) {
     if (!prefs.ConfirmMove() || !(prefs.MovePercent() / 100.0 * size < distance) || !(distance > minimum) ||
         exempt)
         return true;
-    return msgbox_Run(Text(XFORM_TEXT_CONFIRM_MOVE).c_str(), Text(XFORM_TEXT_CONFIRM_TITLE).c_str(),
-                      MSGBOX_YES_NO) != 0;
+    return msgbox_Run(IString_Text(XFORM_TEXT_CONFIRM_MOVE).c_str(),
+                      IString_Text(XFORM_TEXT_CONFIRM_TITLE).c_str(), MSGBOX_YES_NO) != 0;
 }
 
 double xform_ListDiagonal(const kelList& entities) {

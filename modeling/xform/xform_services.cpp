@@ -10,22 +10,15 @@ namespace {
 
 XFormServices* g_services = nullptr;
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 }  // namespace
 
 EntData* XFormServices::MakeFaceCarrier() {
-    message_Port().MessageBox(1, Text(XFORM_TEXT_NO_FACE_FEATURES), "");
+    message_Port().MessageBox(1, IString_Text(XFORM_TEXT_NO_FACE_FEATURES), "");
     return nullptr;
 }
 
 EntData* XFormServices::MakeFacePattern(const XFormFacePattern& /*values*/) {
-    message_Port().MessageBox(1, Text(XFORM_TEXT_NO_FACE_FEATURES), "");
+    message_Port().MessageBox(1, IString_Text(XFORM_TEXT_NO_FACE_FEATURES), "");
     return nullptr;
 }
 

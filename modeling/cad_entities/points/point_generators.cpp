@@ -21,13 +21,6 @@ namespace {
 
 PointGeneratorServices* g_services = nullptr;
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 std::vector<EntData*> Children(EntData* generator, uint8_t linkType) {
     std::vector<EntData*> out;
     EntData* child = nullptr;
@@ -212,7 +205,8 @@ int16_t point_MakeAlongCurves(kelList* curves, int16_t count, const char* undoNa
     selection_Port().BeginEndUpdate(1);
     int16_t result = 1;
     {
-        UndoCommandScope command(undoName != nullptr ? undoName : Text(POINT_TEXT_ALONG_CURVES).c_str());
+        UndoCommandScope command(undoName != nullptr ? undoName
+                                                     : IString_Text(POINT_TEXT_ALONG_CURVES).c_str());
         bool first = true;
         std::vector<Pt3D> positions(static_cast<size_t>(count));
         for (int32_t k = 0; k < curves->GetCount(); ++k) {

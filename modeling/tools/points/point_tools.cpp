@@ -40,21 +40,14 @@ PointToolServices* g_services = nullptr;
 // The command of the last along-curve placement (its sequence number; 0 none).
 uint32_t g_placementCommand = 0;
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 void Status(uint32_t id) {
-    status_Port().ui_ShowStatus(1, 0, Text(id).c_str());
+    status_Port().ui_ShowStatus(1, 0, IString_Text(id).c_str());
 }
 
 // One undo command named by a text for the life of a scope.
 class Command : public UndoCommandScope {
   public:
-    explicit Command(uint32_t name) : UndoCommandScope(Text(name).c_str()) {}
+    explicit Command(uint32_t name) : UndoCommandScope(IString_Text(name).c_str()) {}
 };
 
 // A plain point at the position, in the model list, updated; null when it
@@ -74,7 +67,7 @@ PointClass* NewPoint(const Pt3D& position, uint8_t subType) {
 }
 
 std::vector<std::string> CoordinateLabels() {
-    return {Text(POINT_TEXT_X), Text(POINT_TEXT_Y), Text(POINT_TEXT_Z)};
+    return {IString_Text(POINT_TEXT_X), IString_Text(POINT_TEXT_Y), IString_Text(POINT_TEXT_Z)};
 }
 
 Pt3D WorkPlaneOrigin() {
@@ -111,13 +104,14 @@ bool ReadNumber(const std::string& text, double* value) {
 void ShowCount() {
     const double value = point_AlongCount;
     const uint8_t kind = EDITBAR_WHOLE;
-    EditBar_SetValues(1, {Text(POINT_TEXT_COUNT_LABEL)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(POINT_TEXT_COUNT_LABEL)}, &value, &kind);
 }
 
 void ShowSurfaceCounts() {
     const double values[2] = {point_SurfaceRows, point_SurfaceColumns};
     const uint8_t kinds[2] = {EDITBAR_WHOLE, EDITBAR_WHOLE};
-    EditBar_SetValues(2, {Text(POINT_TEXT_ROWS_LABEL), Text(POINT_TEXT_COLUMNS_LABEL)}, values, kinds);
+    EditBar_SetValues(2, {IString_Text(POINT_TEXT_ROWS_LABEL), IString_Text(POINT_TEXT_COLUMNS_LABEL)},
+                      values, kinds);
 }
 
 // Places along the remembered curves; remembers the command it opened.
@@ -329,7 +323,7 @@ int16_t point_AlongCurveCountHandler(const EditBarTexts& texts, const uint8_t* /
     if (attached != nullptr && point_AlongCurves().GetCount() > 0 && top != nullptr &&
         g_placementCommand != 0 && top->Sequence() == g_placementCommand) {
         history->PerformUndo(1);
-        PlaceAlongCurves(Text(POINT_TEXT_RECOUNT_UNDO).c_str());
+        PlaceAlongCurves(IString_Text(POINT_TEXT_RECOUNT_UNDO).c_str());
     } else {
         point_AlongCurves().RemoveAll();
         g_placementCommand = 0;
@@ -462,11 +456,11 @@ bool point_BuildPalette() {
         palette->SetMenuId(POINT_PALETTE_ID);
     }
     for (const Item& item : kItems) {
-        const std::string name = Text(item.name);
-        const std::string tip = Text(item.tip);
+        const std::string name = IString_Text(item.name);
+        const std::string tip = IString_Text(item.tip);
         palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
     }
-    palette->SetName(Text(POINT_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(POINT_TEXT_PALETTE_NAME));
     if (palette->Open(0) == 0) {
         delete palette;
         return false;

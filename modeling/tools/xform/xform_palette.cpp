@@ -48,13 +48,6 @@ constexpr int16_t kButtonHeight = 24;
 // The leave-current-tool value of a tool-ending bar field.
 constexpr uint8_t kBarEndedTool = 2;
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 std::array<std::function<void()>, XFORM_ITEM_COUNT>& ItemTools() {
     static std::array<std::function<void()>, XFORM_ITEM_COUNT> tools = [] {
         std::array<std::function<void()>, XFORM_ITEM_COUNT> t;
@@ -108,15 +101,15 @@ bool xform_BuildPalette() {
     if (palette->GetParentId() != POPUP_ID_MAIN_TOOLS)
         palette->SetMenuId(XFORM_PALETTE_ID);
     for (const XFormPaletteItem& item : kItems) {
-        const std::string name = item.name != 0 ? Text(item.name) : item.key;
-        const std::string tip = item.tooltip != 0 ? Text(item.tooltip) : item.key;
+        const std::string name = item.name != 0 ? IString_Text(item.name) : item.key;
+        const std::string tip = item.tooltip != 0 ? IString_Text(item.tooltip) : item.key;
         palette->AddCustomItem(PopupCustomItem{item.picture, name.c_str(), tip.c_str(), item.key});
     }
     if (palette->Open(0) == 0) {
         delete palette;
         return false;
     }
-    palette->SetName(Text(XFORM_TEXT_PALETTE_TITLE));
+    palette->SetName(IString_Text(XFORM_TEXT_PALETTE_TITLE));
     palette->SetKey(XFORM_PALETTE_KEY);
     return true;
 }
@@ -133,8 +126,8 @@ void xform_ShowObjectsFacesBar() {
         return;
     bar->Reset();
     bar->clickedField = static_cast<uint8_t>(gXForm.facesMode != 0 ? XFORM_BAR_FACES : XFORM_BAR_OBJECTS);
-    const std::string objectsHelp = Text(XFORM_TEXT_OBJECTS_HELP);
-    const std::string facesHelp = Text(XFORM_TEXT_FACES_HELP);
+    const std::string objectsHelp = IString_Text(XFORM_TEXT_OBJECTS_HELP);
+    const std::string facesHelp = IString_Text(XFORM_TEXT_FACES_HELP);
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_OBJECTS, 1, XFORM_PICTURE_OBJECTS, 0, "", objectsHelp.c_str());
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_FACES, 1, XFORM_PICTURE_FACES, 0, "", facesHelp.c_str());
     bar->ClearFocus();

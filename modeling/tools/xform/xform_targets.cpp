@@ -24,17 +24,10 @@ constexpr int16_t kPromptAgain = 5;
 // The Control-key hook's answer after a new press.
 constexpr int16_t kPressTaken = 2;
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 // The two words, looked up once and kept for the rest of the run.
 const std::string& Word(bool faces) {
-    static const std::string objects = Text(XFORM_TEXT_OBJECTS_WORD);
-    static const std::string facesWord = Text(XFORM_TEXT_FACES_WORD);
+    static const std::string objects = IString_Text(XFORM_TEXT_OBJECTS_WORD);
+    static const std::string facesWord = IString_Text(XFORM_TEXT_FACES_WORD);
     return faces ? facesWord : objects;
 }
 
@@ -138,7 +131,7 @@ bool xform_CollectFaceIds() {
         // with a message instead of building a feature of no faces.
         if (gSelect->DEFeatureFaces.empty()) {
             LOGGER_Error("if(gSelect->DEFeatureFaces.empty())", __FILE__, __LINE__);
-            message_Port().MessageBox(1, Text(XFORM_TEXT_NO_FEATURE_FACES), "");
+            message_Port().MessageBox(1, IString_Text(XFORM_TEXT_NO_FEATURE_FACES), "");
             return false;
         }
         gXForm.faceIds = gSelect->DEFeatureFaces;

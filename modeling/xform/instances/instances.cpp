@@ -93,13 +93,6 @@ int IsSelectedParent(EntData* parent, void* found) {
     return 1;
 }
 
-std::string Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 }  // namespace
 
 bool inst_IsInstance(const EntData* entity) {
@@ -355,7 +348,7 @@ void inst_GetKindName(EntData* instance, std::string* out) {
         default:
             break;
     }
-    *out = Text(id);
+    *out = IString_Text(id);
 }
 
 namespace {
