@@ -21,6 +21,7 @@
 #include "modeling/tools/blends/blendtools.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/profiles/prof_common.h"
 #include "modeling/tools/utility/util_steps.h"
 #include "modeling/tools/utility/utiltools.h"
 
@@ -161,7 +162,7 @@ void liptool_RunMethod(int16_t method) {
         PickRequest curvesRequest = utiltool::Request(1, 1, 1000);
         if (!utiltool::Pick(curvesRequest, m.curvePrompt))
             continue;
-        std::vector<EntData*> curves = utiltool::Selected();
+        std::vector<EntData*> curves = proftool_Selected();
         drawtool_Status(1, LIP_TEXT_POINT);
         Pt3D point;
         if (!OnePoint(&point))
@@ -173,7 +174,7 @@ void liptool_RunMethod(int16_t method) {
         solidRequest.subElements = PICK_SUB_EDGES | PICK_SUB_FACES;
         solidRequest.keepAndCollect = 1;
         if (utiltool::Pick(solidRequest, m.solidPrompt)) {
-            const std::vector<EntData*> picked = utiltool::Selected();
+            const std::vector<EntData*> picked = proftool_Selected();
             if (!picked.empty())
                 liptool_MakeLip(method, picked.front(), curves, point);
         }

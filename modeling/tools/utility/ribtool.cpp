@@ -209,7 +209,7 @@ void ribtool_Run() {
         }
         PickRequest request = utiltool::Request(ENT_SOLID, 1, 1);
         if (utiltool::Pick(request, ribMade ? RIB_TEXT_PICK_NEXT_SOLID : RIB_TEXT_PICK_SOLID)) {
-            EntData* base = utiltool::Selected().front();
+            EntData* base = proftool_Selected().front();
             // The curves are picked apart from the solid: a click on a curve
             // then never takes the solid again.
             utiltool::ClearSelection();
@@ -218,7 +218,7 @@ void ribtool_Run() {
             Pt3D direction;
             if (utiltool::Pick(curvesRequest, RIB_TEXT_PICK_CURVES)) {
                 std::vector<EntData*> curves;
-                for (EntData* e : utiltool::Selected())
+                for (EntData* e : proftool_Selected())
                     if (e != base)
                         curves.push_back(e);
                 win_SetCursorShape(kCursorDirection);

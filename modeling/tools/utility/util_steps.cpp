@@ -31,23 +31,6 @@ void ClearSelection() {
         gSelect->DeselectAll(true);
 }
 
-std::vector<EntData*> Selected() {
-    std::vector<EntData*> out;
-    if (gSelect == nullptr)
-        return out;
-    for (const PickResult& record : gSelect->SelList()) {
-        EntData* e = record.entity;
-        if (e == nullptr || e->Flags().DeleteState() != ENT_LIVE)
-            continue;
-        bool seen = false;
-        for (EntData* o : out)
-            seen = seen || o == e;
-        if (!seen)
-            out.push_back(e);
-    }
-    return out;
-}
-
 SolidClass* Attached(uint8_t subType) {
     SolidClass* feature = soltool_AttachedFeature();
     return feature != nullptr && feature->IsSubType() == subType ? feature : nullptr;

@@ -22,8 +22,6 @@ PickRequest Request(int type, int16_t least, int16_t most);
 // the tool was not left.
 bool Pick(PickRequest& request, uint32_t prompt);
 void ClearSelection();
-// The live entities of the selection, in pick order, each once.
-std::vector<EntData*> Selected();
 
 // The feature attached to the edit bar when it is one of the subtype.
 SolidClass* Attached(uint8_t subType);
