@@ -8,22 +8,13 @@
 // option its records were made with.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "modeling/acis/blends/edge_blends.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/main/program_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/blends/blend_state.h"
 #include "modeling/tools/solids/solid_palette.h"
@@ -33,6 +24,9 @@
 #include "tests/support/harness/harness_solids.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/journal_results.h"
+#include "tests/support/harness/journal_suite.h"
+#include "tests/support/harness/saved_document.h"
 
 namespace torvex::test {
 namespace {
@@ -58,75 +52,28 @@ constexpr int kFirstDialog = -1;
 constexpr int kChainBoxX = 70, kChainBoxY = 41;
 constexpr int kOkX = 147, kOkY = 143;
 
-// The pixel of a world point of the plane z = 0, from two reference lines
-// clicked at (100, 100) - (300, 200) and (100, 300) - (300, 400).
-struct PixelMap {
-    std::array<double, 2> a0{}, a1{}, b0{};
-    void operator()(double x, double y, int32_t* px, int32_t* py) const {
-        *px = static_cast<int32_t>(std::lround(100 + (x - a0[0]) * 200 / (a1[0] - a0[0])));
-        *py = static_cast<int32_t>(std::lround(100 + (y - a0[1]) * 200 / (b0[1] - a0[1])));
-    }
-};
-
 // The edge blends of the saved document: each one's records.
 std::vector<std::vector<BlendRecord>> BlendsOf(const std::string& path) {
     std::vector<std::vector<BlendRecord>> out;
-    AppSettingsScope app;
-    EXPECT_TRUE(app.Ok());
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        SolidClass* solid = solid_Of(e->GetEntity());
-        if (solid == nullptr || solid->Flags().DeleteState() != ENT_LIVE ||
-            solid->IsSubType() != BLEND_SUB_EDGE)
-            continue;
+    EXPECT_TRUE(ForEachEntityReadBack(path, [&](EntData* entity) {
+        SolidClass* solid = solid_Of(entity);
+        if (solid == nullptr || solid->IsSubType() != BLEND_SUB_EDGE)
+            return;
         if (!solid->Body()) {
             EXPECT_EQ(solid->Update(), 1) << "the blend read back does not rebuild";
         }
         out.push_back(solid->BlendRecords());
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+    }));
     return out;
 }
 
-class BlendJournal : public ::testing::Test {
+class BlendJournal : public ToolJournalTest {
   protected:
-    HarnessResult Play(const std::string& name, const JournalBuilder& journal) {
-        HarnessRun run;
-        run.play = runner_.Document(name);
-        EXPECT_TRUE(journal.WriteTo(run.play));
-        run.startTool = HARNESS_TOOL_TWO_POINTS;
-        run.limitMs = 60000;
+    BlendJournal() {
         // The click on the edge also touches the faces beside it: with the
         // user's "AmbPopup" off the pick takes the one under the pointer.
-        run.preferences = {{"Select", "AmbPopup", "FALSE"}};
-        return runner_.Run(run);
+        run_.preferences = {{"Select", "AmbPopup", "FALSE"}};
     }
-    // Where the drawing's clicks land, from two reference lines.
-    PixelMap Pixels() {
-        JournalBuilder drawn(HARNESS_DRAWING_WINDOW);
-        drawn.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400).Escape().Wait(50);
-        drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-        const HarnessResult r = Play("lines.jrn", drawn);
-        EXPECT_TRUE(r.Ok()) << r.Describe();
-        PixelMap map;
-        if (r.snapshots.empty())
-            return map;
-        const HarnessSnapshot last = r.Last();
-        if (last.lines.size() != 2 || last.lines[0].size() < 6 || last.lines[1].size() < 6)
-            return map;
-        map.a0 = {last.lines[0][0], last.lines[0][1]};
-        map.a1 = {last.lines[0][3], last.lines[0][4]};
-        map.b0 = {last.lines[1][0], last.lines[1][1]};
-        return map;
-    }
-
-    HarnessRunner runner_;
 };
 
 // The block 4 x 2 x 1 from the origin; its edge along y at x = 4 picked. The
@@ -152,24 +99,10 @@ TEST_F(BlendJournal, TheTangentChainOptionChosenInAdvancedBlendOptionsIsKeptByTh
         j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SOLID_BLOCK)
             .Wait(50)
             .MenuCommand(MENU_WINDOW, SOLIDS_PALETTE_SLOT)
-            .Wait(100)
-            // A held press on the Features item, let go in the drawing: its
-            // flyout comes off as the "SolFeat:" palette.
-            .Window(HARNESS_SOLIDS_PALETTE_WINDOW)
-            .Press(kPaletteColumnX, ColumnY(SOLIDS_ITEM_FEATURES))
-            .Wait(30)
-            .Window(HARNESS_DRAWING_WINDOW)
-            .Move(500, 200, 1)
-            .Wait(30)
-            .Move(600, 220, 1)
-            .Wait(30)
-            .Move(620, 240, 1)
-            .Wait(30)
-            .Release(620, 240)
-            .Wait(50)
-            .Move(620, 241)
-            .Move(620, 242)
-            .Wait(100)
+            .Wait(100);
+        // A held press on the Features item, let go in the drawing: its
+        // flyout comes off as the "SolFeat:" palette.
+        TearOff(j, HARNESS_SOLIDS_PALETTE_WINDOW, kPaletteColumnX, ColumnY(SOLIDS_ITEM_FEATURES))
             .Window(HARNESS_SOLFEAT_PALETTE_WINDOW)
             .Click(RowX(0), kPaletteRowY)
             .Wait(100)

@@ -9,29 +9,23 @@
 // and no command.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/main/program_services.h"
 #include "platform/win/winconst.h"
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/journal_results.h"
+#include "tests/support/harness/journal_suite.h"
+#include "tests/support/harness/saved_document.h"
 
 namespace torvex::test {
 namespace {
 
-constexpr int kXFormButtonX = 17;
-constexpr int kXFormButtonY = 300;
 constexpr int kPathButtonX = 135;
 constexpr int kLinearButtonX = 165;
 constexpr int kPolarButtonX = 195;
@@ -62,38 +56,6 @@ constexpr int kSpherHorCountX = 161, kSpherHorCountY = 365, kSpherHorAngleX = 18
 constexpr int kSpherOkX = 192, kSpherOkY = 536;
 constexpr double kPi = 3.14159265358979323846;
 
-using Line = std::array<double, 6>;
-
-std::vector<Line> LinesOf(const HarnessSnapshot& s) {
-    std::vector<Line> out;
-    for (const auto& values : s.lines) {
-        Line l{};
-        for (size_t i = 0; i < 6 && i < values.size(); ++i)
-            l[i] = values[i];
-        out.push_back(l);
-    }
-    return out;
-}
-
-void SortLines(std::vector<Line>* lines) {
-    auto key = [](const Line& l) {
-        std::array<long long, 6> k{};
-        for (int i = 0; i < 6; ++i)
-            k[i] = std::llround(l[i] * 1e6);
-        return k;
-    };
-    std::sort(lines->begin(), lines->end(), [&](const Line& a, const Line& b) { return key(a) < key(b); });
-}
-
-void ExpectSameLines(std::vector<Line> got, std::vector<Line> want) {
-    ASSERT_EQ(got.size(), want.size());
-    SortLines(&got);
-    SortLines(&want);
-    for (size_t i = 0; i < got.size(); ++i)
-        for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << "line " << i << " value " << k;
-}
-
 Line Moved(const Line& l, double dx, double dy) {
     return {l[0] + dx, l[1] + dy, l[2], l[3] + dx, l[4] + dy, l[5]};
 }
@@ -117,52 +79,35 @@ Line Lifted(const Line& l, double dz) {
     return {l[0], l[1], l[2] + dz, l[3], l[4], l[5] + dz};
 }
 
-class DuplicateJournal : public ::testing::Test {
+class DuplicateJournal : public ToolJournalTest {
   protected:
-    HarnessResult Play(const std::string& name, const JournalBuilder& journal) {
-        HarnessRun run;
-        run.play = runner_.Document(name);
-        EXPECT_TRUE(journal.WriteTo(run.play));
-        run.startTool = HARNESS_TOOL_TWO_POINTS;
-        run.limitMs = 60000;
-        return runner_.Run(run);
-    }
     // Two lines drawn, everything selected and the XForm palette torn off.
     static JournalBuilder Prepared() {
-        JournalBuilder j(HARNESS_DRAWING_WINDOW);
-        j.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400).Escape().Wait(50);
-        j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
-            .Wait(50)
-            .Window(HARNESS_TOOLS_WINDOW)
-            .Press(kXFormButtonX, kXFormButtonY)
-            .Wait(30)
-            .Window(HARNESS_DRAWING_WINDOW)
-            .Move(500, 200, 1)
-            .Wait(30)
-            .Move(600, 220, 1)
-            .Wait(30)
-            .Move(620, 240, 1)
-            .Wait(30)
-            .Release(620, 240)
-            .Wait(50)
-            .Move(620, 241)
-            .Move(620, 242)
-            .Wait(100);
+        JournalBuilder j = TwoLines();
+        j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL).Wait(50);
+        TearOffXFormPalette(j);
         return j;
+    }
+    // The button chosen: the records after it address the dialog it opens.
+    static void OpenDialog(JournalBuilder* j, int buttonX) {
+        j->Window(HARNESS_XFORM_PALETTE_WINDOW).Click(buttonX, kPaletteButtonY).Wait(500);
+        j->Window(kFirstDialog);
+    }
+    // Back in the drawing once the dialog is answered; the document saved and
+    // the program left.
+    static void SaveAfterDialog(JournalBuilder* j) {
+        j->Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
+        j->MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
     }
     // The button chosen and its dialog answered: a click on OK at okY, or
     // Escape when okY is 0.
     static void Run(JournalBuilder* j, int buttonX, int okY) {
-        j->Window(HARNESS_XFORM_PALETTE_WINDOW)
-            .Click(buttonX, kPaletteButtonY)
-            .Wait(500)
-            .Window(kFirstDialog);
+        OpenDialog(j, buttonX);
         if (okY != 0)
             j->Click(kOkX, okY);
         else
             j->Escape();
-        j->Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
-        j->MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+        SaveAfterDialog(j);
     }
     // A field's text replaced by typing: a click into it, its text erased from the end.
     static void TypeInto(JournalBuilder* j, int x, int y, const std::string& text) {
@@ -173,49 +118,20 @@ class DuplicateJournal : public ::testing::Test {
             j->Key(c);
         j->Wait(50);
     }
+    // The shown lines of the saved document.
     static std::vector<Line> ReadBack(const std::string& path) {
         std::vector<Line> read;
-        AppSettingsScope app;
-        EXPECT_TRUE(app.Ok());
-        program_InstallServices();
-        DocModel document;
-        DOC_BindDocument(&document);
-        FileSpec spec;
-        spec.SetPath(path);
-        EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-            EntData* entity = e->GetEntity();
-            if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
-                entity->Type() != ENT_LINE || entity->Flags().hiddenState != 0)
-                continue;
-            Line l{};
-            for (int i = 0; i < 2; ++i) {
-                const Pt3D p = entity->RefPts(i);
-                l[3 * i] = p.x;
-                l[3 * i + 1] = p.y;
-                l[3 * i + 2] = p.z;
-            }
-            read.push_back(l);
-        }
-        DOC_BindDocument(nullptr);
-        program_RemoveServices();
+        EXPECT_TRUE(ForEachEntityReadBack(path, [&](EntData* entity) {
+            if (entity->Type() == ENT_LINE && entity->Flags().hiddenState == 0)
+                read.push_back(LineOf(*entity));
+        }));
         return read;
     }
-    std::vector<Line> Originals() {
-        JournalBuilder j(HARNESS_DRAWING_WINDOW);
-        j.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400).Escape().Wait(50);
-        j.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-        const HarnessResult r = Play("lines.jrn", j);
-        EXPECT_TRUE(r.Ok()) << r.Describe();
-        return r.snapshots.empty() ? std::vector<Line>{} : LinesOf(r.Last());
-    }
-
-    HarnessRunner runner_;
 };
 
 TEST_F(DuplicateJournal, TheLinearDialogsFirstUseValuesMakeFourteenCopiesOfEachLine) {
-    const std::vector<Line> lines = Originals();
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     JournalBuilder journal = Prepared();
     Run(&journal, kLinearButtonX, kLinearOkY);
     const HarnessResult r = Play("linear.jrn", journal);
@@ -235,8 +151,8 @@ TEST_F(DuplicateJournal, TheLinearDialogsFirstUseValuesMakeFourteenCopiesOfEachL
 }
 
 TEST_F(DuplicateJournal, ThePolarDialogsFirstUseValuesMakeTenPositionsAboutTheOrigin) {
-    const std::vector<Line> lines = Originals();
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     JournalBuilder journal = Prepared();
     Run(&journal, kPolarButtonX, kPolarOkY);
     const HarnessResult r = Play("polar.jrn", journal);
@@ -259,16 +175,14 @@ TEST_F(DuplicateJournal, ThePolarDialogsFirstUseValuesMakeTenPositionsAboutTheOr
 // world Z axis through the origin, the second ring lifted by the first-use
 // spacing of 2 along that axis; one command, read back from the file.
 TEST_F(DuplicateJournal, TheCylindricalDialogsTypedCopiesAndRingsStackTwoRingsOfSix) {
-    const std::vector<Line> lines = Originals();
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     JournalBuilder journal = Prepared();
-    journal.Window(HARNESS_XFORM_PALETTE_WINDOW).Click(kCylindricalButtonX, kPaletteButtonY).Wait(500);
-    journal.Window(kFirstDialog);
+    OpenDialog(&journal, kCylindricalButtonX);
     TypeInto(&journal, kCylinCopiesX, kCylinCopiesY, "6");
     TypeInto(&journal, kCylinRingsX, kCylinRingsY, "2");
     journal.Click(kCylinOkX, kCylinOkY);
-    journal.Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
-    journal.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    SaveAfterDialog(&journal);
     const HarnessResult r = Play("cylindrical.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     std::vector<Line> want;
@@ -290,18 +204,16 @@ TEST_F(DuplicateJournal, TheCylindricalDialogsTypedCopiesAndRingsStackTwoRingsOf
 // (about +Y) and then turned by 0, 90, 180 and 270 degrees about +Z, twelve
 // positions with the original, read back from the file.
 TEST_F(DuplicateJournal, TheSphericalDialogsTypedSeriesLayCopiesOverTheSphere) {
-    const std::vector<Line> lines = Originals();
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     JournalBuilder journal = Prepared();
-    journal.Window(HARNESS_XFORM_PALETTE_WINDOW).Click(kSphericalButtonX, kPaletteButtonY).Wait(500);
-    journal.Window(kFirstDialog);
+    OpenDialog(&journal, kSphericalButtonX);
     TypeInto(&journal, kSpherVerCountX, kSpherVerCountY, "3");
     TypeInto(&journal, kSpherVerAngleX, kSpherVerAngleY, "60");
     TypeInto(&journal, kSpherHorCountX, kSpherHorCountY, "4");
     TypeInto(&journal, kSpherHorAngleX, kSpherHorAngleY, "360");
     journal.Click(kSpherOkX, kSpherOkY);
-    journal.Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
-    journal.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
+    SaveAfterDialog(&journal);
     const HarnessResult r = Play("spherical.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty());
@@ -320,25 +232,10 @@ TEST_F(DuplicateJournal, TheSphericalDialogsTypedSeriesLayCopiesOverTheSphere) {
 // middle and end, unturned. Then 5 typed on the edit bar replaces them by
 // five in the same command.
 TEST_F(DuplicateJournal, APathCopyAlongTheSecondLineAndATypedCountReplacingIt) {
-    const std::vector<Line> lines = Originals();
-    ASSERT_EQ(lines.size(), 2u);
-    JournalBuilder j(HARNESS_DRAWING_WINDOW);
-    j.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400).Escape().Wait(50);
-    j.Window(HARNESS_TOOLS_WINDOW)
-        .Press(kXFormButtonX, kXFormButtonY)
-        .Wait(30)
-        .Window(HARNESS_DRAWING_WINDOW)
-        .Move(500, 200, 1)
-        .Wait(30)
-        .Move(600, 220, 1)
-        .Wait(30)
-        .Move(620, 240, 1)
-        .Wait(30)
-        .Release(620, 240)
-        .Wait(50)
-        .Move(620, 241)
-        .Move(620, 242)
-        .Wait(100)
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
+    JournalBuilder j = TwoLines();
+    TearOffXFormPalette(j)
         .Window(HARNESS_XFORM_PALETTE_WINDOW)
         .Click(kPathButtonX, kPaletteButtonY)
         .Wait(100)

@@ -37,84 +37,23 @@
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
-#include "tests/main/program_doc_fixture.h"
+#include "tests/support/harness/face_mode_fixture.h"
 
 namespace torvex::test {
 namespace {
-
-class Boxes : public MessagePort {
-  public:
-    int MessageBox(int, const std::string& text, const std::string&) override {
-        shown.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> shown;
-};
-
-double VolumeOf(const EntData* e) {
-    const KernelObject o = GEI_GetBody(e);
-    double v = -1;
-    if (o.body)
-        tvk::volume(*o.body, v);
-    return v;
-}
 
 // The plate 12 x 12 x 1 (z from 0 to 1) and the boss 2 x 2 x 1 on it, centred
 // at (-3, 0): 144 + 4.
 constexpr double kPlate = 144.0;
 constexpr double kBoss = 4.0;
 
-class DuplicateFacePatterns : public ProgramDocFixture {
+class DuplicateFacePatterns : public FaceModeFixture {
   protected:
-    void SetUp() override {
-        ProgramDocFixture::SetUp();
-        message_SetPort(&boxes);
-        undo_SetCurrent(&history);
-        if (gSelect == nullptr)
-            selection_Create();
-        ASSERT_NE(gSelect, nullptr);
-        gSelect->DeselectAll(false);
-        xform_ResetState();
-    }
-    void TearDown() override {
-        gSelect->DeselectAll(false);
-        xform_ResetState();
-        undo_SetCurrent(nullptr);
-        history.Clear();
-        message_SetPort(nullptr);
-        ProgramDocFixture::TearDown();
-    }
-
-    SolidClass* Model(SolidClass* solid) {
-        EXPECT_TRUE(solid->Body());
-        solid->Flags().layer = document->layers->GetCurrentIndex();
-        EXPECT_TRUE(document->model->Append(solid));
-        return solid;
-    }
     // The plate with its boss, and the boss's top and four sides chosen as
     // faces mode's pick leaves them (owner, first face, ids).
-    SolidClass* PlateWithBoss() {
-        tvk::Frame plateFrame;
-        plateFrame.origin = {0, 0, 0.5};
-        tvk::Frame bossFrame;
-        bossFrame.origin = {-3, 0, 1.5};
-        const tvk::OpResult plate = tvk::makeBlock(plateFrame, 12, 12, 1);
-        const tvk::OpResult boss = tvk::makeBlock(bossFrame, 2, 2, 1);
-        EXPECT_TRUE(plate.ok() && boss.ok());
-        const tvk::OpResult united = tvk::unite(*plate.body, *boss.body);
-        EXPECT_TRUE(united.ok());
-        auto* solid = new SolidClass();
-        solid->SetSubType(solidsub::plain);
-        EXPECT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(united.body), true), 1);
-        Model(solid);
+    SolidClass* PlateWithChosenBoss() {
         std::vector<int32_t> faces;
-        const tvk::Body& b = *solid->Body();
-        for (int f = 0; f < b.faceCount(); ++f) {
-            tvk::ClosestPoint c;
-            tvk::closestPointOnFaces(b, {-3, 0, 1.5}, f, c);
-            if (c.distance < 1.0 + 1e-9)
-                faces.push_back(b.faceId(f));
-        }
+        SolidClass* solid = PlateWithBoss(12, 12, -3, &faces);
         EXPECT_EQ(faces.size(), 5u);
         ChooseFaces(solid, faces);
         return solid;
@@ -125,19 +64,7 @@ class DuplicateFacePatterns : public ProgramDocFixture {
         gXForm.faceIds = faces;
         gXForm.firstFaceId = faces.empty() ? 0 : faces.front();
     }
-    std::vector<SolidClass*> Live(uint8_t subtype) const {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = EntListClass::GetHead(document->model.get()); e != nullptr; e = e->Next()) {
-            SolidClass* s = solid_Of(e->GetEntity());
-            if (s != nullptr && s->IsSubType() == subtype && s->Flags().DeleteState() == ENT_LIVE)
-                out.push_back(s);
-        }
-        return out;
-    }
     std::string Shown() const { return boxes.shown.empty() ? "" : boxes.shown.back(); }
-
-    Boxes boxes;
-    UndoList history;
 };
 
 // The four kinds, each from its dialog's values: the subtype, the command's
@@ -223,7 +150,8 @@ TEST_F(DuplicateFacePatterns, EachKindIsOneCommandThatUndoesRedoesAndComesBackFr
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SolidClass* plate = PlateWithBoss();
+        SolidClass* plate = PlateWithChosenBoss();
+        ASSERT_NE(plate, nullptr);
         ASSERT_NEAR(VolumeOf(plate), kPlate + kBoss, 1e-6);
         const int32_t before = history.CountUndo();
         const size_t already = Live(c.subtype).size();
@@ -303,7 +231,8 @@ TEST_F(DuplicateFacePatterns, FacesThatAreNoFeatureLeaveNothing) {
 TEST_F(DuplicateFacePatterns, WithoutTheFaceFeaturesTheUserIsTold) {
     XFormServices* installed = &xform_Services();
     xform_SetServices(nullptr);
-    SolidClass* plate = PlateWithBoss();
+    SolidClass* plate = PlateWithChosenBoss();
+    ASSERT_NE(plate, nullptr);
     PolarDupValues v;
     v.numCopies = 4;
     EXPECT_EQ(xform_PolarDuplicateValues(v), 0);

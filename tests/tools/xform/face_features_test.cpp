@@ -36,56 +36,13 @@
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
-#include "tests/main/program_doc_fixture.h"
+#include "tests/support/harness/face_mode_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class Boxes : public MessagePort {
-  public:
-    int MessageBox(int, const std::string& text, const std::string&) override {
-        shown.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> shown;
-};
-
-double VolumeOf(const EntData* e) {
-    const KernelObject o = GEI_GetBody(e);
-    double v = -1;
-    if (o.body)
-        tvk::volume(*o.body, v);
-    return v;
-}
-
-class FaceFeatures : public ProgramDocFixture {
+class FaceFeatures : public FaceModeFixture {
   protected:
-    void SetUp() override {
-        ProgramDocFixture::SetUp();
-        message_SetPort(&boxes);
-        undo_SetCurrent(&history);
-        if (gSelect == nullptr)
-            selection_Create();
-        ASSERT_NE(gSelect, nullptr);
-        gSelect->DeselectAll(false);
-        xform_ResetState();
-    }
-    void TearDown() override {
-        gSelect->DeselectAll(false);
-        xform_ResetState();
-        undo_SetCurrent(nullptr);
-        history.Clear();
-        message_SetPort(nullptr);
-        ProgramDocFixture::TearDown();
-    }
-
-    template <class S>
-    S* Model(S* solid) {
-        EXPECT_TRUE(solid->Body());
-        solid->Flags().layer = document->layers->GetCurrentIndex();
-        EXPECT_TRUE(document->model->Append(solid));
-        return solid;
-    }
     // The id of the planar face of the solid with this outer normal.
     static tvk::Id FaceWithNormal(const SolidClass* solid, const Pt3D& n) {
         const tvk::Body& b = *solid->Body();
@@ -109,15 +66,6 @@ class FaceFeatures : public ProgramDocFixture {
         xform_ResetFaceState();
         return status;
     }
-    std::vector<SolidClass*> Live(uint8_t subtype) const {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = EntListClass::GetHead(document->model.get()); e != nullptr; e = e->Next()) {
-            SolidClass* s = solid_Of(e->GetEntity());
-            if (s != nullptr && s->IsSubType() == subtype && s->Flags().DeleteState() == ENT_LIVE)
-                out.push_back(s);
-        }
-        return out;
-    }
     static Matrix3D Translation(double x, double y, double z) {
         Matrix3D m;
         m.Translate(x, y, z);
@@ -125,9 +73,6 @@ class FaceFeatures : public ProgramDocFixture {
         m.SetType(MATRIX3D_TRANSLATION);
         return m;
     }
-
-    Boxes boxes;
-    UndoList history;
 };
 
 // Two faces of a block moved by (1, 0, 1): one command "Move", one feature of
@@ -263,29 +208,11 @@ TEST_F(FaceFeatures, TurnScaleAndMirrorCarryTheFacesByTheirMatrices) {
 // A copy of faces that bound a boss: the feature has two carrier inputs, the
 // unmoved carrier and its moved copy, and the boss stands twice on the plate.
 TEST_F(FaceFeatures, ACopyOfABossesFacesHasBothCarriersAndRepeatsTheBoss) {
-    tvk::Frame plateFrame;
-    plateFrame.origin = {0, 0, 0.5};
-    tvk::Frame bossFrame;
-    bossFrame.origin = {-2, 0, 1.5};
-    const tvk::OpResult plate = tvk::makeBlock(plateFrame, 10, 6, 1);
-    const tvk::OpResult boss = tvk::makeBlock(bossFrame, 2, 2, 1);
-    ASSERT_TRUE(plate.ok() && boss.ok());
-    const tvk::OpResult united = tvk::unite(*plate.body, *boss.body);
-    ASSERT_TRUE(united.ok());
-    auto* solid = new SolidClass();
-    solid->SetSubType(solidsub::plain);
-    ASSERT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(united.body), true), 1);
-    Model(solid);
-    ASSERT_NEAR(VolumeOf(solid), 64.0, 1e-6);
     // The boss's top and four sides: the faces with a point above the plate.
     std::vector<int32_t> bossFaces;
-    const tvk::Body& b = *solid->Body();
-    for (int f = 0; f < b.faceCount(); ++f) {
-        tvk::ClosestPoint c;
-        tvk::closestPointOnFaces(b, {-2, 0, 1.5}, f, c);
-        if (c.distance < 1.0 + 1e-9)
-            bossFaces.push_back(b.faceId(f));
-    }
+    SolidClass* solid = PlateWithBoss(10, 6, -2, &bossFaces);
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NEAR(VolumeOf(solid), 64.0, 1e-6);
     ASSERT_EQ(bossFaces.size(), 5u);
 
     ASSERT_EQ(RunOnFaces(solid, bossFaces, 0, "Copy", Translation(5, 0, 0), 1), 1)

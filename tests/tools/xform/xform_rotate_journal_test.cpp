@@ -17,32 +17,24 @@
 #include <cmath>
 #include <sstream>
 
-#include "modeling/acis/queries/measure.h"
-#include "modeling/acis/session/link.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/main/program_services.h"
 #include "modeling/status/entrybar.h"
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
 #include "tests/support/harness/harness_solids.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/journal_results.h"
+#include "tests/support/harness/journal_suite.h"
+#include "tests/support/harness/saved_document.h"
 
 namespace torvex::test {
 namespace {
 
-// The Tools palette's XForm button; the XForm palette's Rotate and Mirror
-// buttons once it is torn off (30 x 24 buttons in one row).
-constexpr int kXFormButtonX = 17;
-constexpr int kXFormButtonY = 300;
+// The XForm palette's Rotate and Mirror buttons once it is torn off (30 x 24
+// buttons in one row).
 constexpr int kRotateButtonX = 45;
 constexpr int kMirrorButtonX = 105;
 constexpr int kScaleButtonX = 75;
@@ -52,43 +44,7 @@ constexpr int kFileMenu = 129;
 constexpr int kSaveAsItem = 6;
 constexpr int kExitItem = 22;
 
-using Line = std::array<double, 6>;
 using P2 = std::array<double, 2>;
-
-Line LineOf(const std::vector<double>& values) {
-    Line l{};
-    for (size_t i = 0; i < 6 && i < values.size(); ++i)
-        l[i] = values[i];
-    return l;
-}
-
-std::vector<Line> LinesOf(const HarnessSnapshot& s) {
-    std::vector<Line> out;
-    for (const auto& values : s.lines)
-        out.push_back(LineOf(values));
-    return out;
-}
-
-// Lines in an order that rounding noise cannot change (lines sharing an end
-// point differ only in the last digits of its coordinates).
-void SortLines(std::vector<Line>* lines) {
-    auto key = [](const Line& l) {
-        std::array<long long, 6> k{};
-        for (int i = 0; i < 6; ++i)
-            k[i] = std::llround(l[i] * 1e6);
-        return k;
-    };
-    std::sort(lines->begin(), lines->end(), [&](const Line& a, const Line& b) { return key(a) < key(b); });
-}
-
-void ExpectSameLines(std::vector<Line> got, std::vector<Line> want) {
-    ASSERT_EQ(got.size(), want.size());
-    SortLines(&got);
-    SortLines(&want);
-    for (size_t i = 0; i < got.size(); ++i)
-        for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << "line " << i << " value " << k;
-}
 
 // A plane map of the XY plane (z stays): p -> o + R (p - o), R a 2 x 2 matrix.
 struct PlaneMap {
@@ -163,21 +119,8 @@ void ExpectSameBoxes(const std::vector<std::array<double, 6>>& got,
             EXPECT_NEAR(g[i][k], w[i][k], tolerance) << "solid " << i << " value " << k;
 }
 
-class XFormRotateJournal : public ::testing::Test {
+class XFormRotateJournal : public ToolJournalTest {
   protected:
-    HarnessResult Play(const std::string& name, const JournalBuilder& journal) {
-        HarnessRun run;
-        run.play = runner_.Document(name);
-        EXPECT_TRUE(journal.WriteTo(run.play));
-        run.startTool = HARNESS_TOOL_TWO_POINTS;
-        run.limitMs = 60000;
-        return runner_.Run(run);
-    }
-    static JournalBuilder TwoLines() {
-        JournalBuilder j(HARNESS_DRAWING_WINDOW);
-        j.Click(100, 100).Click(300, 200).Click(100, 300).Click(300, 400).Escape().Wait(50);
-        return j;
-    }
     static std::vector<std::array<double, 6>> ReportedBoxes(const HarnessResult& r) {
         // The last report of the solids: the lines after the last snapshot's start.
         std::vector<std::array<double, 6>> boxes;
@@ -195,17 +138,11 @@ class XFormRotateJournal : public ::testing::Test {
         }
         return boxes;
     }
-
-    HarnessRunner runner_;
 };
 
 TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAndTheDocumentKeepsThem) {
-    JournalBuilder drawn = TwoLines();
-    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-    const HarnessResult reference = Play("lines.jrn", drawn);
-    ASSERT_TRUE(reference.Ok()) << reference.Describe();
-    const std::vector<Line> lines = LinesOf(reference.Last());
-    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     const Line lineA = lines[0];
     const Line lineB = lines[1];
     for (const Line& l : lines)
@@ -218,23 +155,9 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
     JournalBuilder journal = TwoLines();
     journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SOLID_BLOCK)
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
-        .Wait(50)
-        // Press the XForm button and drag into the drawing: its palette tears off.
-        .Window(HARNESS_TOOLS_WINDOW)
-        .Press(kXFormButtonX, kXFormButtonY)
-        .Wait(30)
-        .Window(HARNESS_DRAWING_WINDOW)
-        .Move(500, 200, 1)
-        .Wait(30)
-        .Move(600, 220, 1)
-        .Wait(30)
-        .Move(620, 240, 1)
-        .Wait(30)
-        .Release(620, 240)
-        .Wait(50)
-        .Move(620, 241)
-        .Move(620, 242)
-        .Wait(100)
+        .Wait(50);
+    // Press the XForm button and drag into the drawing: its palette tears off.
+    TearOffXFormPalette(journal)
         // Rotate, by three points.
         .Window(HARNESS_XFORM_PALETTE_WINDOW)
         .Click(kRotateButtonX, kPaletteButtonY)
@@ -286,40 +209,17 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
 
     // Read back: the four lines and the two solids.
     ASSERT_FALSE(r.savedPath.empty());
-    AppSettingsScope app;
-    ASSERT_TRUE(app.Ok());
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(r.savedPath);
-    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     std::vector<Line> read;
     std::vector<std::array<double, 6>> readBoxes;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE)
-            continue;
+    ASSERT_TRUE(ForEachEntityReadBack(r.savedPath, [&](EntData* entity) {
         if (entity->Type() == ENT_LINE) {
-            Line l{};
-            for (int i = 0; i < 2; ++i) {
-                const Pt3D p = entity->RefPts(i);
-                l[3 * i] = p.x;
-                l[3 * i + 1] = p.y;
-                l[3 * i + 2] = p.z;
-            }
-            read.push_back(l);
+            read.push_back(LineOf(*entity));
         } else if (SolidClass* solid = solid_Of(entity)) {
             if (!solid->Body())
                 EXPECT_EQ(solid->Update(), 1);
-            Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
-                max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
-            GEI_GetBodyExtents(solid, 0, &min, &max);
-            readBoxes.push_back({min.x, min.y, min.z, max.x, max.y, max.z});
+            readBoxes.push_back(BodyBox(solid));
         }
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+    }));
     ExpectSameLines(read, want);
     ExpectSameBoxes(readBoxes, wantBoxes, 1e-6);
 }
@@ -329,12 +229,8 @@ TEST_F(XFormRotateJournal, RotateByThreePointsThenMirrorACopyOfLinesAndASolidAnd
 // then 2 typed on the edit bar replaces that scale by one by 2 about the same
 // centre, in the same single command.
 TEST_F(XFormRotateJournal, ScaleByThreePointsThenATypedFactorReplacesTheScale) {
-    JournalBuilder drawn = TwoLines();
-    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-    const HarnessResult reference = Play("lines.jrn", drawn);
-    ASSERT_TRUE(reference.Ok()) << reference.Describe();
-    const std::vector<Line> lines = LinesOf(reference.Last());
-    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     const Line lineA = lines[0];
     const Line lineB = lines[1];
     const double d1 = std::hypot(lineA[3] - lineA[0], lineA[4] - lineA[1]);
@@ -342,23 +238,8 @@ TEST_F(XFormRotateJournal, ScaleByThreePointsThenATypedFactorReplacesTheScale) {
     ASSERT_GT(d1, 1e-6);
 
     JournalBuilder journal = TwoLines();
-    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
-        .Wait(50)
-        .Window(HARNESS_TOOLS_WINDOW)
-        .Press(kXFormButtonX, kXFormButtonY)
-        .Wait(30)
-        .Window(HARNESS_DRAWING_WINDOW)
-        .Move(500, 200, 1)
-        .Wait(30)
-        .Move(600, 220, 1)
-        .Wait(30)
-        .Move(620, 240, 1)
-        .Wait(30)
-        .Release(620, 240)
-        .Wait(50)
-        .Move(620, 241)
-        .Move(620, 242)
-        .Wait(100)
+    journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL).Wait(50);
+    TearOffXFormPalette(journal)
         .Window(HARNESS_XFORM_PALETTE_WINDOW)
         .Click(kScaleButtonX, kPaletteButtonY)
         .Wait(100)
@@ -500,54 +381,23 @@ std::vector<Arc> ArcsOf(const HarnessSnapshot& s) {
     return out;
 }
 
-// The XForm palette torn off the Tools palette's XForm button.
-void TearOffXFormPalette(JournalBuilder* j) {
-    j->Window(HARNESS_TOOLS_WINDOW)
-        .Press(kXFormButtonX, kXFormButtonY)
-        .Wait(30)
-        .Window(HARNESS_DRAWING_WINDOW)
-        .Move(500, 200, 1)
-        .Wait(30)
-        .Move(600, 220, 1)
-        .Wait(30)
-        .Move(620, 240, 1)
-        .Wait(30)
-        .Release(620, 240)
-        .Wait(50)
-        .Move(620, 241)
-        .Move(620, 242)
-        .Wait(100);
-}
-
 // The lines and arcs of the saved document.
 void ReadBack(const std::string& path, std::vector<Line>* lines, std::vector<Arc>* arcs) {
-    AppSettingsScope app;
-    ASSERT_TRUE(app.Ok());
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE)
-            continue;
-        if (entity->Type() == ENT_LINE) {
-            Line l{};
-            for (int i = 0; i < 2; ++i) {
-                const Pt3D p = entity->RefPts(i);
-                l[3 * i] = p.x;
-                l[3 * i + 1] = p.y;
-                l[3 * i + 2] = p.z;
-            }
-            lines->push_back(l);
-        } else if (const auto* arc = dynamic_cast<const CircleClass*>(entity)) {
+    ASSERT_TRUE(ForEachEntityReadBack(path, [&](EntData* entity) {
+        if (entity->Type() == ENT_LINE)
+            lines->push_back(LineOf(*entity));
+        else if (const auto* arc = dynamic_cast<const CircleClass*>(entity))
             arcs->push_back(ArcOf(harness_ArcValues(*arc)));
-        }
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+    }));
+}
+
+// The lines read back from the document the run saved are the ones wanted.
+void ExpectSavedLines(const HarnessResult& r, const std::vector<Line>& want) {
+    ASSERT_FALSE(r.savedPath.empty());
+    std::vector<Line> read;
+    std::vector<Arc> arcs;
+    ReadBack(r.savedPath, &read, &arcs);
+    ExpectSameLines(read, want);
 }
 
 // The point of field 2 of the Rotate and Mirror bars (after the objects and
@@ -573,12 +423,8 @@ constexpr int kAlignLeftItem = 1;
 // the click. Then the Align tool, its method changed on its bar while it
 // waits: one click aligns the right ends.
 TEST_F(XFormRotateJournal, OptionsChosenOnTheBarsRotateAboutACentreMirrorThroughAPointAndAlignRight) {
-    JournalBuilder drawn = TwoLines();
-    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-    const HarnessResult reference = Play("lines.jrn", drawn);
-    ASSERT_TRUE(reference.Ok()) << reference.Describe();
-    const std::vector<Line> lines = LinesOf(reference.Last());
-    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     const P2 a0{lines[0][0], lines[0][1]};
 
     int32_t fx = 0;
@@ -589,7 +435,7 @@ TEST_F(XFormRotateJournal, OptionsChosenOnTheBarsRotateAboutACentreMirrorThrough
     harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &mx, &my);
     JournalBuilder journal = TwoLines();
     journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL).Wait(50);
-    TearOffXFormPalette(&journal);
+    TearOffXFormPalette(journal);
     journal.Window(HARNESS_XFORM_PALETTE_WINDOW)
         .Click(kRotateButtonX, kPaletteButtonY)
         .Wait(100)
@@ -652,11 +498,7 @@ TEST_F(XFormRotateJournal, OptionsChosenOnTheBarsRotateAboutACentreMirrorThrough
                                                        "Rotate", "Mirror", "Align"}))
         << r.Describe();
     ExpectSameLines(LinesOf(r.Last()), want);
-    ASSERT_FALSE(r.savedPath.empty());
-    std::vector<Line> read;
-    std::vector<Arc> arcs;
-    ReadBack(r.savedPath, &read, &arcs);
-    ExpectSameLines(read, want);
+    ExpectSavedLines(r, want);
 }
 
 // One journal: two lines and an arc rotated by three points as a copy, the
@@ -665,12 +507,8 @@ TEST_F(XFormRotateJournal, OptionsChosenOnTheBarsRotateAboutACentreMirrorThrough
 // and the document saved. Read back, every line and arc is where the steps
 // put it.
 TEST_F(XFormRotateJournal, RotateScaleMirrorCopiesOfLinesAndAnArcThenAlignAndSave) {
-    JournalBuilder drawn = TwoLines();
-    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-    const HarnessResult reference = Play("lines.jrn", drawn);
-    ASSERT_TRUE(reference.Ok()) << reference.Describe();
-    const std::vector<Line> lines = LinesOf(reference.Last());
-    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     const Line lineA = lines[0];
     const Line lineB = lines[1];
     const P2 a0{lineA[0], lineA[1]};
@@ -700,7 +538,7 @@ TEST_F(XFormRotateJournal, RotateScaleMirrorCopiesOfLinesAndAnArcThenAlignAndSav
     journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_ARC)
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
         .Wait(50);
-    TearOffXFormPalette(&journal);
+    TearOffXFormPalette(journal);
     copyByThreeClicks(journal, kRotateButtonX);
     copyByThreeClicks(journal, kScaleButtonX);
     copyByThreeClicks(journal, kMirrorButtonX);
@@ -777,47 +615,36 @@ TEST_F(XFormRotateJournal, RotateScaleMirrorCopiesOfLinesAndAnArcThenAlignAndSav
 namespace torvex::test {
 namespace {
 
-// The solids of each snapshot as the report lists them: subtype, box, volume.
-struct ReportedSolid {
-    int subType = 0;
-    std::array<double, 6> box{};
-    double volume = -1;
-};
-
-std::vector<std::vector<ReportedSolid>> SolidsBySnapshot(const HarnessResult& r) {
-    std::vector<std::vector<ReportedSolid>> out;
-    for (const std::string& line : r.report) {
-        const std::string keyword = line.substr(0, line.find(' '));
-        if (keyword == HARNESS_REPORT_SAVE || keyword == HARNESS_REPORT_END) {
-            out.emplace_back();
-        } else if (keyword == HARNESS_REPORT_SOLID && !out.empty()) {
-            std::istringstream in(line.substr(keyword.size() + 1));
-            ReportedSolid s;
-            in >> s.subType;
-            for (double& v : s.box)
-                in >> v;
-            in >> s.volume;
-            out.back().push_back(s);
-        }
-    }
-    return out;
-}
-
-// The pixel of a world point of the plane z = 0, from the three clicks of the
-// reference lines: (100, 100) gave a0, (300, 200) a1 and (100, 300) b0.
-struct PixelMap {
-    P2 a0, a1, b0;
-    void operator()(double x, double y, int32_t* px, int32_t* py) const {
-        *px = static_cast<int32_t>(std::lround(100 + (x - a0[0]) * 200 / (a1[0] - a0[0])));
-        *py = static_cast<int32_t>(std::lround(100 + (y - a0[1]) * 200 / (b0[1] - a0[1])));
-    }
-};
-
 constexpr int kScaleModeList = 18;
 constexpr int kScaleByFactorsItem = 2;
 constexpr int kMirrorThroughPointItem = 2;
 constexpr int kMirrorAcrossYItem = 4;
 constexpr int kMirrorByThreePointsItem = 5;
+
+// Scale chosen on the XForm palette and its factors mode on its bar, the
+// factors typed (a tab between two) and entered, and the centre clicked at the
+// first line's start; the document saved and the program left.
+void ScaleByTypedFactors(JournalBuilder& j, const std::string& factors) {
+    int32_t sx = 0, sy = 0;
+    harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &sx, &sy);
+    j.Window(HARNESS_XFORM_PALETTE_WINDOW)
+        .Click(kScaleButtonX, kPaletteButtonY)
+        .Wait(100)
+        .Window(HARNESS_DRAWING_WINDOW)
+        .Wait(1000)
+        .BarChoice(sx, sy, kScaleModeList, kScaleByFactorsItem)
+        .Wait(1000);
+    for (char c : factors)
+        j.Key(c);
+    j.Enter()
+        .Wait(100)
+        .Click(100, 100)
+        .Wait(50)
+        .Move(400, 400)
+        .Wait(500)
+        .MenuCommand(kFileMenu, kSaveAsItem)
+        .MenuCommand(kFileMenu, kExitItem);
+}
 
 // Mirror in its modes 4 (across world Y through a clicked point), 2 (the
 // work plane's own plane through a clicked point: the block flips below it)
@@ -882,8 +709,6 @@ TEST_F(XFormRotateJournal, MirrorAcrossYThroughAPointAndByThreePointsThenScaleBy
     ASSERT_TRUE(left > 0 && top > 0 && right < 640 && bottom < 480)
         << left << " " << top << " " << right << " " << bottom << " (the drawing is 640 x 480)";
 
-    int32_t sx = 0, sy = 0;
-    harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &sx, &sy);
     int32_t fx = 0, fy = 0;
     OptionFieldPoint(&fx, &fy);
     auto mirrorMode = [&](JournalBuilder& j, int item) {
@@ -893,7 +718,7 @@ TEST_F(XFormRotateJournal, MirrorAcrossYThroughAPointAndByThreePointsThenScaleBy
     journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SOLID_BLOCK)
         .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL)
         .Wait(50);
-    TearOffXFormPalette(&journal);
+    TearOffXFormPalette(journal);
     journal.Window(HARNESS_XFORM_PALETTE_WINDOW)
         .Click(kMirrorButtonX, kPaletteButtonY)
         .Wait(100)
@@ -912,23 +737,8 @@ TEST_F(XFormRotateJournal, MirrorAcrossYThroughAPointAndByThreePointsThenScaleBy
         .Wait(50)
         .Move(400, 400)
         .Wait(500)
-        .MenuCommand(kFileMenu, kSaveAsItem)
-        .Window(HARNESS_XFORM_PALETTE_WINDOW)
-        .Click(kScaleButtonX, kPaletteButtonY)
-        .Wait(100)
-        .Window(HARNESS_DRAWING_WINDOW)
-        .Wait(1000)
-        .BarChoice(sx, sy, kScaleModeList, kScaleByFactorsItem)
-        .Wait(1000)
-        .Key('2')
-        .Enter()
-        .Wait(100)
-        .Click(100, 100)
-        .Wait(50)
-        .Move(400, 400)
-        .Wait(500)
-        .MenuCommand(kFileMenu, kSaveAsItem)
-        .MenuCommand(kFileMenu, kExitItem);
+        .MenuCommand(kFileMenu, kSaveAsItem);
+    ScaleByTypedFactors(journal, "2");
     const HarnessResult r = Play("mirror_factors.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_EQ(r.snapshots.size(), 4u) << r.Describe();
@@ -944,59 +754,29 @@ TEST_F(XFormRotateJournal, MirrorAcrossYThroughAPointAndByThreePointsThenScaleBy
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE("snapshot " + std::to_string(k));
         ASSERT_EQ(solids[k].size(), 1u) << r.Describe();
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(solids[k][0].box[i], boxes[k][i], 1e-6) << "value " << i;
+        ExpectBox(solids[k][0].box, boxes[k]);
         EXPECT_NEAR(solids[k][0].volume, k < 3 ? 8.0 : 16.0, 1e-6);
     }
     EXPECT_EQ(r.snapshots[3].undo,
               (std::vector<std::string>{HARNESS_TOOL_UNDO_NAME, HARNESS_TOOL_UNDO_NAME,
                                         HARNESS_SOLID_UNDO_NAME, "Mirror", "Mirror", "Mirror", "Scale"}))
         << r.Describe();
-    ASSERT_FALSE(r.savedPath.empty());
-    std::vector<Line> read;
-    std::vector<Arc> arcs;
-    ReadBack(r.savedPath, &read, &arcs);
-    ExpectSameLines(read, want);
+    ExpectSavedLines(r, want);
 }
 
 // Scale's factors mode with three equal factors typed (2, 2, 2): the notice
 // that the three-points method scales evenly too is shown, and the lines are
 // scaled by 2 about the clicked centre all the same, in one "Scale" command.
 TEST_F(XFormRotateJournal, EqualFactorsShowTheNoticeAndScaleEvenly) {
-    JournalBuilder drawn = TwoLines();
-    drawn.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-    const HarnessResult reference = Play("lines.jrn", drawn);
-    ASSERT_TRUE(reference.Ok()) << reference.Describe();
-    const std::vector<Line> lines = LinesOf(reference.Last());
-    ASSERT_EQ(lines.size(), 2u) << reference.Describe();
+    std::vector<Line> lines;
+    ASSERT_NO_FATAL_FAILURE(ReferenceLines(&lines));
     const P2 a0{lines[0][0], lines[0][1]};
     const PlaneMap twice = ScaleBy(a0, 2);
 
-    int32_t sx = 0, sy = 0;
-    harness_BarFieldPoint({ENTRYBAR_CHOICE}, 0, &sx, &sy);
     JournalBuilder journal = TwoLines();
     journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECT_ALL).Wait(50);
-    TearOffXFormPalette(&journal);
-    journal.Window(HARNESS_XFORM_PALETTE_WINDOW)
-        .Click(kScaleButtonX, kPaletteButtonY)
-        .Wait(100)
-        .Window(HARNESS_DRAWING_WINDOW)
-        .Wait(1000)
-        .BarChoice(sx, sy, kScaleModeList, kScaleByFactorsItem)
-        .Wait(1000)
-        .Key('2')
-        .Key('\t')
-        .Key('2')
-        .Key('\t')
-        .Key('2')
-        .Enter()
-        .Wait(100)
-        .Click(100, 100)
-        .Wait(50)
-        .Move(400, 400)
-        .Wait(500)
-        .MenuCommand(kFileMenu, kSaveAsItem)
-        .MenuCommand(kFileMenu, kExitItem);
+    TearOffXFormPalette(journal);
+    ScaleByTypedFactors(journal, "2\t2\t2");
     const HarnessResult r = Play("equal_factors.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.snapshots.empty()) << r.Describe();
