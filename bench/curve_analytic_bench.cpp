@@ -260,7 +260,7 @@ struct Ellipses {
                 sides[k].push_back(side);
                 const bool xMajor = e->GetXRadius() >= e->GetYRadius();
                 const Pt3D major = xMajor ? e->GetXAxis() : e->GetYAxis();
-                const Pt3D n = curve_Unit(e->GetNormal());
+                const Pt3D n = Pt3D_Unit(e->GetNormal());
                 const double a = std::max(e->GetXRadius(), e->GetYRadius());
                 const double b = std::min(e->GetXRadius(), e->GetYRadius());
                 reference[k].emplace_back(

@@ -165,6 +165,14 @@ void Pt3D_Lerp(double t, const Pt3D& a, const Pt3D& b, Pt3D* out);
 // The same value as Pt3D_Lerp; returns *out.
 Pt3D& Pt3D_PointAt(Pt3D* out, double t, const Pt3D& a, const Pt3D& b);
 
+// The unit vector along v by Normalize's rule: (0, 0, 0) for a vector too
+// short to have a direction.
+inline Pt3D Pt3D_Unit(const Pt3D& v) {
+    Pt3D u;
+    v.Normalized(&u);
+    return u;
+}
+
 // *out = x^2 + y^2 + z^2.
 void Pt3D_LengthSquared(const Pt3D& v, double* out);
 // *out = v rescaled to length L (negative L reverses it), or v unchanged when

@@ -57,8 +57,8 @@ CircleClass::CircleClass(const Pt3D& center, double radius, const Pt3D& normal) 
 CircleClass::CircleClass(const CircleArcRecord& arc) : CircleClass() {
     SetSubType(CIRCLE_ARC_ANGLES);
     Edit().center = arc.center;
-    Edit().normal = curve_Unit(arc.normal);
-    Edit().xAxis = curve_Unit(arc.xAxis);
+    Edit().normal = Pt3D_Unit(arc.normal);
+    Edit().xAxis = Pt3D_Unit(arc.xAxis);
     Edit().radius = arc.radius;
     Edit().startAngle = arc.startAngle;
     Edit().endAngle = arc.endAngle;
@@ -129,7 +129,7 @@ void CircleClass::SetAxes(const Pt3D* pair) {
 }
 
 void CircleClass::SetNormalAndFrame(const Pt3D& n) {
-    Edit().normal = curve_Unit(n);
+    Edit().normal = Pt3D_Unit(n);
     Edit().xAxis = FrameX(n);
 }
 
@@ -152,12 +152,12 @@ bool CircleClass::IsFull() const {
 }
 
 double CircleClass::AngleOf(const Pt3D& p) const {
-    return circle_AngleOf(data_.center, curve_Unit(data_.xAxis), curve_Unit(data_.normal), p);
+    return circle_AngleOf(data_.center, Pt3D_Unit(data_.xAxis), Pt3D_Unit(data_.normal), p);
 }
 
 Pt3D CircleClass::PointAtAngle(double degrees) const {
-    const Pt3D x = curve_Unit(data_.xAxis) * data_.radius;
-    return data_.center + circle_Rotate(x, curve_Unit(data_.normal), degrees);
+    const Pt3D x = Pt3D_Unit(data_.xAxis) * data_.radius;
+    return data_.center + circle_Rotate(x, Pt3D_Unit(data_.normal), degrees);
 }
 
 Pt3D CircleClass::GetStartPoint() const {
@@ -180,7 +180,7 @@ Pt3D CircleClass::GetStartPoint() const {
         default:
             break;
     }
-    return data_.center + curve_Unit(data_.xAxis) * data_.radius;
+    return data_.center + Pt3D_Unit(data_.xAxis) * data_.radius;
 }
 
 Pt3D CircleClass::GetEndPoint() const {
@@ -217,14 +217,14 @@ const CircleClass::Frame& CircleClass::MakeFrame() const {
     Frame f;
     f.center = data_.center;
     f.radius = data_.radius;
-    const Pt3D n = curve_Unit(data_.normal);
+    const Pt3D n = Pt3D_Unit(data_.normal);
     // The start direction in the plane: a start point off the plane or at the
     // centre still gives the circle its frame.
     Pt3D w = GetStartPoint() - data_.center;
     w = w - n * (w * n);
     if (!w.Normalize()) {
-        w = curve_Unit(data_.xAxis);
-        w = curve_Unit(w - n * (w * n));
+        w = Pt3D_Unit(data_.xAxis);
+        w = Pt3D_Unit(w - n * (w * n));
     }
     f.u = w;
     f.sweep = data_.angle * GEOM_DEG_TO_RAD;
@@ -306,8 +306,8 @@ bool CircleClass::IsValid(const CircleData& d) {
     // The arc must have a length and the plane a frame.
     if (!(std::abs(d.angle) * GEOM_DEG_TO_RAD * d.radius > CIRCLE_MIN_SIZE))
         return false;
-    const Pt3D n = curve_Unit(d.normal);
-    const Pt3D x = curve_Unit(d.xAxis);
+    const Pt3D n = Pt3D_Unit(d.normal);
+    const Pt3D x = Pt3D_Unit(d.xAxis);
     return n.Length() > 0.0 && (n ^ x).Length() > 1e-7;
 }
 
@@ -359,7 +359,7 @@ bool CircleClass::Derive(CircleData* d) {
                 return false;
             d->radius = Pt3D_Distance(RefPts(1), RefPts(0));
             d->center = RefPts(0);
-            d->xAxis = curve_Unit(RefPts(1) - RefPts(0));
+            d->xAxis = Pt3D_Unit(RefPts(1) - RefPts(0));
             d->startAngle = 0.0;
             d->endAngle = d->angle;
             return true;
@@ -372,7 +372,7 @@ bool CircleClass::Derive(CircleData* d) {
             const Pt3D start = RefPts(1);
             d->radius = Pt3D_Distance(start, c);
             d->center = c;
-            const Pt3D normal = curve_Unit(d->normal);
+            const Pt3D normal = Pt3D_Unit(d->normal);
             d->xAxis = FrameX(normal);
             bool full = Coincide(start, RefPts(2));
             if (!full) {
@@ -411,7 +411,7 @@ bool CircleClass::Derive(CircleData* d) {
             const Pt3D start = RefPts(0), handle = RefPts(1), end = RefPts(2);
             Pt3D c = d->center;
             circle_TangentArcCenter(start, end, handle - start, &c);  // failing, the centre stays
-            const Pt3D normal = curve_Unit(d->normal);
+            const Pt3D normal = Pt3D_Unit(d->normal);
             d->radius = Pt3D_Distance(c, start);
             d->center = c;
             d->xAxis = FrameX(normal);
@@ -452,7 +452,7 @@ void CircleClass::PolarPoints(const Pt3D& center, const Pt3D& normal, double rad
     if (out == nullptr || n < 1 || !axis.Normalize())
         return;
     // A fixed direction gives every circle a start without a frame.
-    const Pt3D start = center + curve_Unit(axis ^ curve_Unit(Pt3D(1, 2, 3))) * radius;
+    const Pt3D start = center + Pt3D_Unit(axis ^ Pt3D_Unit(Pt3D(1, 2, 3))) * radius;
     circle_ArcPoints(center, axis, start, 360.0, n, out);
     if (n > 1)
         out[n - 1] = out[0];

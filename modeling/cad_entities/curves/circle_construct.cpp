@@ -60,8 +60,8 @@ CircleClass* circle_FromThreePoints(const Pt3D points[3], int16_t kind, CircleCl
         return circle_FromCenterAndPoint(points);
     if (kind != CIRCLE_MAKE_CIRCLE && kind != CIRCLE_MAKE_ARC)
         return nullptr;
-    const Pt3D n = normal != nullptr ? curve_Unit(*normal)
-                                     : curve_Unit((points[2] - points[1]) ^ (points[0] - points[1]));
+    const Pt3D n =
+        normal != nullptr ? Pt3D_Unit(*normal) : Pt3D_Unit((points[2] - points[1]) ^ (points[0] - points[1]));
     Pt3D centre;
     double radius = 0.0;
     if (circle_CenterFromThreePoints(n, points[0], points[1], points[2], &centre, &radius) == 0)
@@ -122,9 +122,9 @@ CircleClass* circle_ArcFromCenterAndStart(const Pt3D points[2], const Pt3D& norm
     circle->AssignPts(points, 2);
     circle->StoreSweepAngle(sweep);
     circle->StoreRadius(Pt3D_Distance(points[0], points[1]));
-    const Pt3D x = curve_Unit(xDir);
+    const Pt3D x = Pt3D_Unit(xDir);
     circle->SetXAxis(x);
-    circle->SetNormal(curve_Unit(x ^ (curve_Unit(normalDir) ^ x)));
+    circle->SetNormal(Pt3D_Unit(x ^ (Pt3D_Unit(normalDir) ^ x)));
     return Finish(circle);
 }
 
@@ -137,8 +137,8 @@ int16_t circle_IntersectCircles(const CircleClass& a, const CircleClass& b, int1
     *count = 0;
     if (points == nullptr)
         return 0;
-    const Pt3D nA = curve_Unit(a.GetNormal());
-    if (std::abs(nA * curve_Unit(b.GetNormal())) < 0.9999)
+    const Pt3D nA = Pt3D_Unit(a.GetNormal());
+    if (std::abs(nA * Pt3D_Unit(b.GetNormal())) < 0.9999)
         return -1;
     const PlaneTurn turn(nA);
     const Pt3D cA = a.GetCenter();
@@ -172,7 +172,7 @@ int16_t circle_IntersectSegment(CircleClass& circle, const Pt3D& s0, const Pt3D&
     if (points == nullptr)
         return 0;
     const Pt3D c = circle.GetCenter();
-    const Pt3D n = curve_Unit(circle.GetNormal());
+    const Pt3D n = Pt3D_Unit(circle.GetNormal());
     const double r = circle.GetRadius();
     if (std::abs((s0 - c) * n) <= 0.00001 && std::abs((s1 - c) * n) <= 0.00001) {
         const PlaneTurn turn(n);

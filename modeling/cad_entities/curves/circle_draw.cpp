@@ -31,7 +31,7 @@ void CircleClass::Draw(int mode) {
     const bool epsArc =
         globals != nullptr && globals->PostScriptOutput != 0 && data_.startAngle == 0.0 &&
         data_.endAngle == 360.0 && Flags().ownerViewId == 0 &&
-        std::abs(curve_Unit(data_.normal) * curve_Unit(s.ViewNormal())) >= 0.999 &&
+        std::abs(Pt3D_Unit(data_.normal) * Pt3D_Unit(s.ViewNormal())) >= 0.999 &&
         (std::abs(data_.angle) >= 359.9999 || !link_FindChild(LinkHead(), LINK_SYMBOL, 1, &symbolChild)) &&
         pen.GetPattern() == 0 && PlainEnd(pen.GetArrowStartShow(), pen.GetArrowStartStyle()) &&
         PlainEnd(pen.GetArrowEndShow(), pen.GetArrowEndStyle());

@@ -126,7 +126,7 @@ void CircleClass::SetRadiusConcentric(double r) {
             break;
         case CIRCLE_DIAMETER:
             if (n >= 2) {
-                const Pt3D u = curve_Unit(RefPts(1) - RefPts(0));
+                const Pt3D u = Pt3D_Unit(RefPts(1) - RefPts(0));
                 const Pt3D pts[2] = {c - u * r, c + u * r};
                 AssignPts(pts, 2);
             }
@@ -170,7 +170,7 @@ void CircleClass::SetStartAngle(double a) {
         case CIRCLE_ARC_TANGENT:
             if (AllocatedPts() >= 2) {
                 // A handle of one radius along the arc's direction at the new start.
-                const Pt3D h = P + (curve_Unit(data_.normal) ^ (P - data_.center));
+                const Pt3D h = P + (Pt3D_Unit(data_.normal) ^ (P - data_.center));
                 SetPts(0, P.x, P.y, P.z);
                 SetPts(1, h.x, h.y, h.z);
             }
@@ -227,11 +227,11 @@ void CircleClass::SetEndPoint(const Pt3D& p) {
             break;
         case CIRCLE_ARC_CENTER_SWEEP:
             if (AllocatedPts() >= 2) {
-                const Pt3D n = curve_Unit(data_.normal);
+                const Pt3D n = Pt3D_Unit(data_.normal);
                 const Pt3D start = RefPts(1);
                 Edit().endAngle = AngleOf(p);
                 Pt3D u = start - data_.center;
-                Edit().angle = circle_AngleOf(data_.center, curve_Unit(u - n * (u * n)), n, p);
+                Edit().angle = circle_AngleOf(data_.center, Pt3D_Unit(u - n * (u * n)), n, p);
             }
             break;
         case CIRCLE_ARC_CENTER_ENDS:
@@ -287,7 +287,7 @@ int16_t CircleClass::MoveEndTo(const Pt3D* point, int16_t end) {
                 if (start) {
                     // The handle keeps its length and follows the tangent at the new start.
                     const double h = Pt3D_Distance(RefPts(0), RefPts(1));
-                    Pt3D handle = curve_Unit(data_.normal) ^ (P - data_.center);
+                    Pt3D handle = Pt3D_Unit(data_.normal) ^ (P - data_.center);
                     Pt3D_WithLength(&handle, handle, h);
                     handle += P;
                     SetPts(0, P.x, P.y, P.z);

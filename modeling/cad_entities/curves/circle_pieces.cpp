@@ -106,8 +106,8 @@ CurveClass* CircleClass::Offset(int16_t mode, double distance, const Pt3D*, cons
 CurveClass* CircleClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
     if (planePoint == nullptr || planeNormal == nullptr)
         return nullptr;
-    const Pt3D n = curve_Unit(data_.normal);
-    const Pt3D m = curve_Unit(*planeNormal);
+    const Pt3D n = Pt3D_Unit(data_.normal);
+    const Pt3D m = Pt3D_Unit(*planeNormal);
     const double d = n * m;
     if (std::abs(d) > 0.999999) {
         // Parallel planes: the same circle, moved onto the plane.
@@ -125,7 +125,7 @@ CurveClass* CircleClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* plan
     }
     if (std::abs(d) < 1e-7 && data_.angle > 359.9999999) {
         // A full circle seen edge-on is a line across its diameter.
-        const Pt3D t = curve_Unit(n ^ m);
+        const Pt3D t = Pt3D_Unit(n ^ m);
         Pt3D ends[2] = {data_.center + t * data_.radius, data_.center - t * data_.radius};
         for (Pt3D& p : ends)
             Pt3D_ProjectOnPlane(&p, p, m, *planePoint);

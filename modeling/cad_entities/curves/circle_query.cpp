@@ -19,7 +19,7 @@ namespace {
 double TurnFrom(const Pt3D& c, const Pt3D& n, double sweep, const Pt3D& a, const Pt3D& b) {
     const Pt3D axis = sweep < 0.0 ? -n : n;
     Pt3D u = a - c;
-    u = curve_Unit(u - axis * (u * axis));
+    u = Pt3D_Unit(u - axis * (u * axis));
     if (u.Length() == 0.0)
         return 0.0;
     return circle_AngleOf(c, u, axis, b);
@@ -62,7 +62,7 @@ bool CircleClass::IsOnArc(const Pt3D& p, double* t, bool checkRadius) const {
             *t = 1.0;
         return true;
     }
-    const Pt3D n = curve_Unit(data_.normal);
+    const Pt3D n = Pt3D_Unit(data_.normal);
     const double sweep = std::abs(data_.angle);
     const double a1 = TurnFrom(c, n, data_.angle, start, p);
     const double a2 = TurnFrom(c, n, data_.angle, p, end);
@@ -153,7 +153,7 @@ void CircleClass::QuadrantPoints(Pt3D* points, int16_t* count) const {
     const Pt3D q[4] = {c + u * r, c + v * r, c - u * r, c - v * r};
     double a0 = 0.0, a1 = 360.0;
     if (std::abs(data_.angle) < 359.99) {
-        const Pt3D n = curve_Unit(data_.normal);
+        const Pt3D n = Pt3D_Unit(data_.normal);
         a0 = circle_AngleOf(c, u, n, GetStartPoint());
         a1 = circle_AngleOf(c, u, n, GetEndPoint());
         if (a1 < a0)

@@ -168,7 +168,7 @@ CircleClass* circle_FilletTwoCurves(double radius, CurveClass* const curves[2], 
     curves[0]->ClosestPoint(1, c, &f0, nullptr, nullptr);
     curves[1]->ClosestPoint(1, c, &f1, nullptr, nullptr);
     const double d = Pt3D_Distance(f0, c);
-    const Pt3D middle = c + curve_Unit((f0 + f1) * 0.5 - c) * d;
+    const Pt3D middle = c + Pt3D_Unit((f0 + f1) * 0.5 - c) * d;
     const Pt3D three[3] = {f0, middle, f1};
     return circle_FromThreePoints(three, arc ? CIRCLE_MAKE_ARC : CIRCLE_MAKE_CIRCLE, nullptr, &n);
 }

@@ -286,7 +286,7 @@ void ConicClass::Reverse(int16_t mode) {
         return;
     // The reversed two-point conic starts square to its old start direction.
     if (Flags().subType == CONIC_TWO_POINTS)
-        data_.xAxis = curve_Unit(data_.slopeControl - RefPts(1));
+        data_.xAxis = Pt3D_Unit(data_.slopeControl - RefPts(1));
     const Pt3D p0 = RefPts(0), p1 = RefPts(1);
     SetPts(0, p1.x, p1.y, p1.z);
     SetPts(1, p0.x, p0.y, p0.z);
@@ -312,8 +312,8 @@ EntData* ConicClass::Clone(const Matrix3D& matrix) const {
 CurveClass* ConicClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
     if (planePoint == nullptr || planeNormal == nullptr || AllocatedPts() < 2)
         return nullptr;
-    const Pt3D m = curve_Unit(*planeNormal);
-    const Pt3D own = curve_Unit((data_.slopeControl - RefPts(0)) ^ (RefPts(1) - RefPts(0)));
+    const Pt3D m = Pt3D_Unit(*planeNormal);
+    const Pt3D own = Pt3D_Unit((data_.slopeControl - RefPts(0)) ^ (RefPts(1) - RefPts(0)));
     if (std::abs(m * own) > 0.999999) {
         ConicClass* copy = curve_ProjectedCopy(*this, m, *planePoint);
         if (copy == nullptr)

@@ -77,7 +77,7 @@ void CurveClass::DrawTravelArrows(const Pt3D& normal, double normalScale) {
             return;
         if (i == 0)
             first = p;
-        s.draw_Vector3D(p, curve_Unit(tangent), size);
+        s.draw_Vector3D(p, Pt3D_Unit(tangent), size);
     }
-    s.draw_Vector3D(first, curve_Unit(normal), normalScale * size);
+    s.draw_Vector3D(first, Pt3D_Unit(normal), normalScale * size);
 }

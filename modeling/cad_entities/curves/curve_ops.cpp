@@ -174,8 +174,8 @@ CurveClass* CurveClass::Offset(int16_t mode, double distance, const Pt3D* normal
         ClosestPoint(0, *side, &foot, &tangent, nullptr);
         if (mode == 1)
             distance = Pt3D_Distance(*side, foot);
-        const Pt3D r = curve_Unit(*normal ^ tangent);
-        const Pt3D q = curve_Unit(*side - foot);
+        const Pt3D r = Pt3D_Unit(*normal ^ tangent);
+        const Pt3D q = Pt3D_Unit(*side - foot);
         if (r * q > 0.0)
             distance = -distance;
     }
@@ -272,11 +272,11 @@ void CurveClass::Reverse(int16_t mode) {
 CurveClass* CurveClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
     if (planePoint == nullptr || planeNormal == nullptr)
         return nullptr;
-    const Pt3D n = curve_Unit(*planeNormal);
+    const Pt3D n = Pt3D_Unit(*planeNormal);
     CurveServices& services = curve_Services();
     if (Type() == ENT_BSPL) {
         Pt3D origin, own;
-        if (services.curve_GetPlane(*this, &origin, &own) && std::abs(curve_Unit(own) * n) > 0.999999) {
+        if (services.curve_GetPlane(*this, &origin, &own) && std::abs(Pt3D_Unit(own) * n) > 0.999999) {
             CurveClass* curve = curve_ProjectedCopy<CurveClass>(*this, n, *planePoint);
             if (curve == nullptr)
                 return nullptr;

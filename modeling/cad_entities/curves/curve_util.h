@@ -13,13 +13,6 @@
 #include "modeling/math/lines.h"
 #include "modeling/math/pt3d.h"
 
-// The unit vector along v; (0, 0, 0) for a vector too short to have a direction.
-inline Pt3D curve_Unit(const Pt3D& v) {
-    Pt3D u;
-    v.Normalized(&u);
-    return u;
-}
-
 // Every coordinate is finite (no NaN, no infinity).
 inline bool curve_IsFinite(const Pt3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);

@@ -80,8 +80,8 @@ EllipseClass::EllipseClass(const Pt3D& center, const Pt3D& xAxis, const Pt3D& no
     SetSubType(ELLIPSE_FIELDS);
     Flags().displayMode = displayMode;
     data_.center = center;
-    data_.xAxis = curve_Unit(xAxis);
-    data_.yAxis = curve_Unit(curve_Unit(normal) ^ xAxis);
+    data_.xAxis = Pt3D_Unit(xAxis);
+    data_.yAxis = Pt3D_Unit(Pt3D_Unit(normal) ^ xAxis);
     data_.startAngle = startAngle;
     data_.endAngle = endAngle;
     SetXRadius(xRadius);
@@ -232,7 +232,7 @@ int16_t EllipseClass::GetGeometry(Pt3D* center, Pt3D* normal, Pt3D* xAxis, doubl
     if (center != nullptr)
         *center = data_.center;
     if (normal != nullptr)
-        *normal = curve_Unit(GetNormal());
+        *normal = Pt3D_Unit(GetNormal());
     if (xAxis != nullptr)
         *xAxis = data_.xAxis;
     if (xRadius != nullptr)
@@ -250,8 +250,8 @@ bool EllipseClass::IsFull() const {
 
 double EllipseClass::EccentricAngleOf(const Pt3D& p) const {
     const Pt3D w = p - data_.center;
-    const double x = data_.xRadius != 0.0 ? (w * curve_Unit(data_.xAxis)) / data_.xRadius : 0.0;
-    const double y = data_.yRadius != 0.0 ? (w * curve_Unit(data_.yAxis)) / data_.yRadius : 0.0;
+    const double x = data_.xRadius != 0.0 ? (w * Pt3D_Unit(data_.xAxis)) / data_.xRadius : 0.0;
+    const double y = data_.yRadius != 0.0 ? (w * Pt3D_Unit(data_.yAxis)) / data_.yRadius : 0.0;
     double a = std::atan2(y, x) * GEOM_RAD_TO_DEG;
     if (a < 0.0)
         a += 360.0;
@@ -331,7 +331,7 @@ bool EllipseClass::IsValid(const EllipseData& d) {
         return false;
     if (!(std::abs(d.xRadius) >= ELLIPSE_MIN_RADIUS) || !(std::abs(d.yRadius) >= ELLIPSE_MIN_RADIUS))
         return false;
-    return (curve_Unit(d.xAxis) ^ curve_Unit(d.yAxis)).Length() > 1e-7;
+    return (Pt3D_Unit(d.xAxis) ^ Pt3D_Unit(d.yAxis)).Length() > 1e-7;
 }
 
 int EllipseClass::Update() {

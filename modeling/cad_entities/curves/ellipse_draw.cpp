@@ -46,9 +46,9 @@ void EllipseClass::Tessellate(int kind, double a, double b) {
     DPt3D* out = DPoints();
     if (out == nullptr || NumDPoints() < n)
         return;
-    circle_ConjugatePoints(data_.center, curve_Unit(data_.xAxis) * data_.xRadius,
-                           curve_Unit(data_.yAxis) * data_.yRadius, n, from * GEOM_DEG_TO_RAD, sweep,
-                           IsFull(), out);
+    circle_ConjugatePoints(data_.center, Pt3D_Unit(data_.xAxis) * data_.xRadius,
+                           Pt3D_Unit(data_.yAxis) * data_.yRadius, n, from * GEOM_DEG_TO_RAD, sweep, IsFull(),
+                           out);
     if (kind == 2) {
         ComputeExtents(17);
         SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));

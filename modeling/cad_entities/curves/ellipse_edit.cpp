@@ -51,8 +51,8 @@ void EllipseClass::GetQuadrantPoints(Pt3D* out, int16_t* count) {
         return;
     *count = 0;
     const Pt3D c = data_.center;
-    const Pt3D x = curve_Unit(data_.xAxis) * data_.xRadius;
-    const Pt3D y = curve_Unit(data_.yAxis) * data_.yRadius;
+    const Pt3D x = Pt3D_Unit(data_.xAxis) * data_.xRadius;
+    const Pt3D y = Pt3D_Unit(data_.yAxis) * data_.yRadius;
     Pt3D q[4] = {c + x, c + y, c - x, c - y};
     for (Pt3D& point : q)
         ClosestPoint(0, point, &point, nullptr, nullptr);
@@ -75,7 +75,7 @@ int16_t EllipseClass::TangentPoints(Pt3D from, Pt3D* out, int16_t* count) {
     *count = 0;
     if (out == nullptr)
         return 0;
-    curve_Kernel().CurveTangentPoints(*this, from, curve_Unit(GetNormal()), out, count);
+    curve_Kernel().CurveTangentPoints(*this, from, Pt3D_Unit(GetNormal()), out, count);
     return *count;
 }
 
@@ -211,8 +211,8 @@ EntData* EllipseClass::Clone(const Matrix3D& matrix) const {
 CurveClass* EllipseClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
     if (planePoint == nullptr || planeNormal == nullptr)
         return nullptr;
-    const Pt3D m = curve_Unit(*planeNormal);
-    if (std::abs(m * curve_Unit(GetNormal())) > 0.999999) {
+    const Pt3D m = Pt3D_Unit(*planeNormal);
+    if (std::abs(m * Pt3D_Unit(GetNormal())) > 0.999999) {
         EllipseClass* copy = curve_ProjectedCopy(*this, m, *planePoint);
         if (copy == nullptr)
             return nullptr;

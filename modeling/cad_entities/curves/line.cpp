@@ -184,14 +184,14 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent) 
         if (point != nullptr)
             *point = pts[0];
         if (tangent != nullptr)
-            *tangent = curve_Unit(pts[1] - pts[0]);
+            *tangent = Pt3D_Unit(pts[1] - pts[0]);
         return 1;
     }
     if (t > 0.999) {
         if (point != nullptr)
             *point = pts[last];
         if (tangent != nullptr)
-            *tangent = curve_Unit(pts[last] - pts[last - 1]);
+            *tangent = Pt3D_Unit(pts[last] - pts[last - 1]);
         return 1;
     }
     const double target = t * Length(0.0, 1.0);
@@ -211,7 +211,7 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent) 
     if (point != nullptr)
         Pt3D_Lerp(u, pts[from], pts[to], point);
     if (mode == 2 && tangent != nullptr)
-        *tangent = curve_Unit(pts[to] - pts[from]);
+        *tangent = Pt3D_Unit(pts[to] - pts[from]);
     return 1;
 }
 
@@ -226,7 +226,7 @@ bool LineClass::ClosestPointRule(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* 
     const Pt3D* pts = curve_ReadPts(*this);
     if (n == 2) {
         *t = Pt3D_ProjectOnSegment(p, pts[0], pts[1], foot);
-        *tangent = curve_Unit(pts[1] - pts[0]);
+        *tangent = Pt3D_Unit(pts[1] - pts[0]);
         if (mode == 0 && (*t < 0.0 || *t > 1.0)) {
             *foot = *t < 0.0 ? pts[0] : pts[1];
             *t = *t < 0.0 ? 0.0 : 1.0;
@@ -245,7 +245,7 @@ bool LineClass::ClosestPointRule(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* 
             return false;
         *foot = near.foot;
         *t = near.t;
-        *tangent = curve_Unit(pts[near.segment + 1] - pts[near.segment]);
+        *tangent = Pt3D_Unit(pts[near.segment + 1] - pts[near.segment]);
         return true;
     }
     const LineSegmentIndex::Nearest near = index.FindNearest(p, false, false, 1e12);
@@ -258,19 +258,19 @@ bool LineClass::ClosestPointRule(int16_t mode, const Pt3D& p, Pt3D* foot, Pt3D* 
     // Near an open end, modes other than 0 follow the end segment's line past it.
     if (mode != 0 && s == 0 && std::abs(near.distance - Pt3D_Distance(p, pts[0])) <= 1e-4) {
         *t = Pt3D_ProjectOnSegment(p, pts[0], pts[1], foot);
-        *tangent = curve_Unit(pts[1] - pts[0]);
+        *tangent = Pt3D_Unit(pts[1] - pts[0]);
         return true;
     }
     if (mode != 0 && s == n - 2 && std::abs(near.distance - Pt3D_Distance(p, pts[n - 1])) <= 1e-4) {
         *t = Pt3D_ProjectOnSegment(p, pts[n - 2], pts[n - 1], foot);
-        *tangent = curve_Unit(pts[n - 1] - pts[n - 2]);
+        *tangent = Pt3D_Unit(pts[n - 1] - pts[n - 2]);
         return true;
     }
     *foot = near.foot;
     const double total = TotalLength();
     const double along = index.Walk()[s] + Pt3D_Distance(pts[s], near.foot);
     *t = total > 1e-4 ? along / total : 0.0;
-    *tangent = curve_Unit(pts[s + 1] - pts[s]);
+    *tangent = Pt3D_Unit(pts[s + 1] - pts[s]);
     return true;
 }
 
@@ -306,13 +306,13 @@ void LineClass::SetLength(double length) {
     if (Flags().subType == LINE_MIDPOINT) {
         // The midpoint stays; the end keeps its side of it and the start goes opposite.
         const Pt3D mid = KeptMidpoint();
-        Pt3D direction = curve_Unit(pts[1] - mid);
+        Pt3D direction = Pt3D_Unit(pts[1] - mid);
         if (direction.Length() == 0.0)
-            direction = curve_Unit(pts[1] - pts[0]);
+            direction = Pt3D_Unit(pts[1] - pts[0]);
         pts[0] = mid - direction * (length / 2.0);
         pts[1] = mid + direction * (length / 2.0);
     } else {
-        pts[1] = pts[0] + curve_Unit(pts[1] - pts[0]) * length;
+        pts[1] = pts[0] + Pt3D_Unit(pts[1] - pts[0]) * length;
     }
     link_Propagate(0, this);
 }

@@ -78,7 +78,7 @@ std::vector<Pt3D> line_OffsetPoints(const Pt3D* points, int count, const Pt3D& n
     std::vector<Pt3D> moved(points, points + std::max(count, 0));
     if (count < 2)
         return moved;
-    auto shift = [&](int32_t i) { return curve_Unit(normal ^ (points[i + 1] - points[i])) * distance; };
+    auto shift = [&](int32_t i) { return Pt3D_Unit(normal ^ (points[i + 1] - points[i])) * distance; };
     if (pairsOnly) {
         // Separate segments move one by one: the gaps between them are no segments.
         for (int32_t k = 0; 2 * k + 1 < count; ++k) {
@@ -264,9 +264,9 @@ CurveClass* LineClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeN
     const int32_t n = std::min(NumDefPts(), AllocatedPts());
     if (planePoint == nullptr || planeNormal == nullptr || n < 1)
         return nullptr;
-    const Pt3D normal = curve_Unit(*planeNormal);
+    const Pt3D normal = Pt3D_Unit(*planeNormal);
     const Pt3D* pts = curve_ReadPts(*this);
-    if (n == 2 && std::abs(curve_Unit(pts[1] - pts[0]) * normal) > 0.999999999) {
+    if (n == 2 && std::abs(Pt3D_Unit(pts[1] - pts[0]) * normal) > 0.999999999) {
         // Seen along the normal the line is a point.
         Pt3D at;
         Pt3D_ProjectOnPlane(&at, pts[0], normal, *planePoint);

@@ -24,7 +24,7 @@ Pt3D spline_IncomingHandle(const Pt3D& point, const Pt3D& handle, double magnitu
 Pt3D spline_ThreePointTangent(int kind, const Pt3D& a, const Pt3D& b, const Pt3D& c) {
     if (kind < 1 || kind > 3)
         return {};
-    const Pt3D normal = curve_Unit((c - b) ^ (a - b));
+    const Pt3D normal = Pt3D_Unit((c - b) ^ (a - b));
     Pt3D centre;
     double radius = 0.0;
     if (normal.Length() > 0.0 && circle_CenterFromThreePoints(normal, a, b, c, &centre, &radius) != 0) {

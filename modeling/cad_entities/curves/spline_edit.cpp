@@ -332,7 +332,7 @@ bool SplineClass::IsPlanar(Pt3D* normal) const {
         n = Pt3D();
         for (int32_t i = 1; i < count && n.Length() < 1e-9; ++i) {
             for (int32_t j = i + 1; j < count && n.Length() < 1e-9; ++j)
-                n = curve_Unit((pts[i] - pts[0]) ^ (pts[j] - pts[0]));
+                n = Pt3D_Unit((pts[i] - pts[0]) ^ (pts[j] - pts[0]));
         }
         if (n.Length() < 1e-9)
             return false;  // straight: no plane of its own
@@ -348,7 +348,7 @@ bool SplineClass::IsPlanar(Pt3D* normal) const {
 CurveClass* SplineClass::ProjectToPlane(const Pt3D* planePoint, const Pt3D* planeNormal, int16_t option) {
     if (planePoint == nullptr || planeNormal == nullptr)
         return nullptr;
-    const Pt3D target = curve_Unit(*planeNormal);
+    const Pt3D target = Pt3D_Unit(*planeNormal);
     Pt3D own;
     if (IsPlanar(&own) && std::abs(target * own) > 0.999999) {
         auto* copy = new (std::nothrow) SplineClass();

@@ -85,7 +85,7 @@ int16_t curve_JoinTangentChains(kelList* in, kelList* out, kelList* consumed) {
             Pt3D e, te, s, ts;
             p->Evaluate(2, 1.0, &e, &te);
             q->Evaluate(2, 0.0, &s, &ts);
-            if (Pt3D_Distance(e, s) >= kJoinGap || curve_Unit(te) * curve_Unit(ts) <= CURVE_SMOOTH_DOT)
+            if (Pt3D_Distance(e, s) >= kJoinGap || Pt3D_Unit(te) * Pt3D_Unit(ts) <= CURVE_SMOOTH_DOT)
                 continue;
             CurveClass* made = nullptr;
             if (!curve_JoinCurves(p, q, kJoinTolerance, &made, 0) || made == nullptr)

@@ -315,7 +315,7 @@ bool curve_ProjectToPlane(CurveClass* curve, const Pt3D& planePoint, const Pt3D&
     if (result == nullptr)
         return false;
     *result = nullptr;
-    const Pt3D n = curve_Unit(planeNormal);
+    const Pt3D n = Pt3D_Unit(planeNormal);
     if (curve == nullptr || n.Length() == 0.0)
         return false;
     // A curve along the normal projects to a point: nothing to fit.

@@ -66,13 +66,13 @@ bool OffsetAcrossMap(double t, FitUserData& d, Pt3D* point, Pt3D* tangent) {
         return false;
     Pt3D across = (du ^ dv) ^ tan;
     if (d.mode != 0) {
-        const Pt3D u = curve_Unit(du), v = curve_Unit(dv), w = curve_Unit(tan);
+        const Pt3D u = Pt3D_Unit(du), v = Pt3D_Unit(dv), w = Pt3D_Unit(tan);
         across = std::abs(v * w) <= std::abs(u * w) ? v : u;
     }
-    Pt3D q = f + curve_Unit(across) * d.valueB;
+    Pt3D q = f + Pt3D_Unit(across) * d.valueB;
     if (d.valueA != 0.0) {
         Matrix3D turn;
-        Matrix3D::AxisRotation(&turn, f, curve_Unit(tan), d.valueA);
+        Matrix3D::AxisRotation(&turn, f, Pt3D_Unit(tan), d.valueA);
         Matrix3D_TransformPoint(&q, Pt3D(q), turn);
     }
     if (std::abs(d.lastT - t) < kFoldWindow) {
@@ -206,7 +206,7 @@ bool curve_OffsetOnBody(EntData* body, CurveClass* curve, double distance, Curve
         }
         kelList sections;
         bool ok = false;
-        if (GEI_PlanarSlice(d.entityA, p, curve_Unit(tan), &sections) != 0) {
+        if (GEI_PlanarSlice(d.entityA, p, Pt3D_Unit(tan), &sections) != 0) {
             for (EntData* e : curveutil_Entries(&sections)) {
                 CurveClass* section = curve_Cast(e);
                 Pt3D sf;

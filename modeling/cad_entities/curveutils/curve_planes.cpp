@@ -30,7 +30,7 @@ Pt3D WorkPlaneNormal() {
 Pt3D UnitTangent(CurveClass& curve, double t) {
     Pt3D p, tangent;
     curve.Evaluate(2, t, &p, &tangent);
-    return curve_Unit(tangent);
+    return Pt3D_Unit(tangent);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ int16_t curve_GetPlane(EntData* entity, Pt3D* normal, Pt3D* point) {
                 break;
             }
             const Pt3D* pts = curve_ReadPts(*entity);
-            n = curve_Unit((pts[1] - pts[0]) ^ (pts[2] - pts[1]));
+            n = Pt3D_Unit((pts[1] - pts[0]) ^ (pts[2] - pts[1]));
             if (n.Length() < kLineTolerance && !GEOM_PolylineNormal(pts, entity->NumDefPts(), &n)) {
                 // Every point on one line: the work plane stands in.
                 n = WorkPlaneNormal();
@@ -65,7 +65,7 @@ int16_t curve_GetPlane(EntData* entity, Pt3D* normal, Pt3D* point) {
         }
         case ENT_CIRCLE: {
             auto& circle = static_cast<CircleClass&>(*curve);
-            n = curve_Unit(circle.GetNormal());
+            n = Pt3D_Unit(circle.GetNormal());
             if (circle.GetReverseNormals() != 0)
                 n = -n;
             p = circle.GetCenter();
@@ -155,7 +155,7 @@ int16_t curve_IsPlanar(EntData* entity) {
         return 1;
     Pt3D n;
     curve_GetPlane(entity, &n, nullptr);
-    n = curve_Unit(n);
+    n = Pt3D_Unit(n);
     Pt3D q;
     for (int i = 0; i < kSamples; ++i) {
         Pt3D p, tangent;
@@ -177,7 +177,7 @@ int16_t curve_LineAxis(EntData* entity, Pt3D* direction, Pt3D* midpoint) {
     curve->Evaluate(2, 1.0, &b, &tangent);
     curve->Evaluate(2, 0.5, &m, &tangent);
     if (direction != nullptr)
-        *direction = curve_Unit(b - a);
+        *direction = Pt3D_Unit(b - a);
     if (midpoint != nullptr)
         *midpoint = m;
     return 1;
@@ -222,13 +222,13 @@ int16_t curve_AreCoplanar(EntData* a, EntData* b) {
         Pt3D na, qa, nb, qb;
         curve_GetPlane(a, &na, &qa);
         curve_GetPlane(b, &nb, &qb);
-        na = curve_Unit(na);
-        nb = curve_Unit(nb);
+        na = Pt3D_Unit(na);
+        nb = Pt3D_Unit(nb);
         return std::abs(na * nb) > CURVE_PARALLEL_COS && std::abs(na * qa - na * qb) < kLineTolerance ? 1 : 0;
     }
     Pt3D n, q;
     curve_GetPlane(straightA ? b : a, &n, &q);
-    n = curve_Unit(n);
+    n = Pt3D_Unit(n);
     return straightA ? GEOM_LineInPlane(da, ma, n, q) : GEOM_LineInPlane(db, mb, n, q);
 }
 
@@ -260,7 +260,7 @@ int16_t curve_ListIsPlanar(kelList* list, int16_t highlight) {
     Pt3D n;
     if (!GEOM_CurvesPlaneNormal(geom.data(), static_cast<int>(geom.size()), &n))
         return 0;
-    n = curve_Unit(n);
+    n = Pt3D_Unit(n);
     for (CurveClass* c : curves) {
         bool off = false;
         for (int i = 0; i < kSamples; ++i) {
@@ -290,7 +290,7 @@ int16_t curve_PairAxis(EntData* a, EntData* b, Pt3D* axis, Pt3D* point) {
         p = b->RefPts(0);
     } else {
         p = a->RefPts(0);
-        n = curve_Unit(curve_Unit(a->RefPts(1) - a->RefPts(0)) ^ curve_Unit(b->RefPts(1) - b->RefPts(0)));
+        n = Pt3D_Unit(Pt3D_Unit(a->RefPts(1) - a->RefPts(0)) ^ Pt3D_Unit(b->RefPts(1) - b->RefPts(0)));
     }
     if (axis != nullptr)
         *axis = n;

@@ -82,7 +82,7 @@ SplineClass* curve_SplineInViewPlane(CurveClass* curve) {
     double depth = 0.0;
     if (curve == nullptr || !ent_Services().CurrentViewCamera(&eye, &reference, &depth))
         return nullptr;
-    const Pt3D normal = curve_Unit(eye - reference);
+    const Pt3D normal = Pt3D_Unit(eye - reference);
     CurveClass* flat = curve->ProjectToPlane(&reference, &normal, 0);
     if (flat == nullptr)
         return nullptr;
@@ -115,7 +115,7 @@ int16_t curve_OrientAgainstStart(EntData* reference, EntData* other, int16_t tes
     ref->Evaluate(2, 0.0, &p0, &t0);
     Pt3D crossings[CURVE_SLICE_CAPACITY];
     int16_t count = 0;
-    if (curve_SliceByPlane(other, p0, curve_Unit(t0), crossings, &count) == 0)
+    if (curve_SliceByPlane(other, p0, Pt3D_Unit(t0), crossings, &count) == 0)
         return 0;
     Pt3D q;
     Pt3D_NearestOf(p0, crossings, count, &q);

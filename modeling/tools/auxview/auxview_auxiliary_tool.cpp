@@ -46,31 +46,14 @@ void Refuse(uint32_t id) {
     message_Port().MessageBox(1, Text(id), Text(AUXVIEW_TEXT_AUX_CAPTION));
 }
 
-double Length(const Pt3D& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-Pt3D Unit(const Pt3D& v) {
-    const double l = Length(v);
-    return l > 0 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 AuxViewClass* ActiveView() {
     return globals != nullptr ? auxview_Of(globals->ActiveDrawingView) : nullptr;
 }
 
 void ParentAxes(const ViewClass& camera, Pt3D* xAxis, Pt3D* yAxis) {
     const Pt3D o = camera.ViewToWorld(Pt3D(0, 0, 0));
-    *xAxis = Unit(camera.ViewToWorld(Pt3D(1, 0, 0)) - o);
-    *yAxis = Unit(camera.ViewToWorld(Pt3D(0, 1, 0)) - o);
+    *xAxis = Pt3D_Unit(camera.ViewToWorld(Pt3D(1, 0, 0)) - o);
+    *yAxis = Pt3D_Unit(camera.ViewToWorld(Pt3D(0, 1, 0)) - o);
 }
 
 void LabelMark(EntData* mark, const std::string& label) {
@@ -85,7 +68,7 @@ void LabelMark(EntData* mark, const std::string& label) {
 }  // namespace
 
 uint32_t auxview_FoldLineProblem(const Pt3D fold[2]) {
-    return Length(fold[1] - fold[0]) <= kNoLength ? AUXVIEW_TEXT_FOLD_NO_LENGTH : 0;
+    return (fold[1] - fold[0]).Length() <= kNoLength ? AUXVIEW_TEXT_FOLD_NO_LENGTH : 0;
 }
 
 AuxAuxiliaryState& auxview_AuxiliaryState() {
@@ -118,16 +101,16 @@ Pt3D auxview_FoldDirection(AuxViewClass& parent, const Pt3D fold[2]) {
     const ViewClass* camera = parent.Camera();
     if (camera == nullptr)
         return Pt3D(0, 0, 0);
-    const Pt3D along = Unit(fold[1] - fold[0]);
-    const Pt3D across = Unit(Cross(along, camera->ViewDirection()));
+    const Pt3D along = Pt3D_Unit(fold[1] - fold[0]);
+    const Pt3D across = Pt3D_Unit(along ^ camera->ViewDirection());
     Pt3D p[2] = {across, Pt3D(0, 0, 0)};
     camera->WorldToViewPoints(2, p);
-    Pt3D r = Unit(p[0] - p[1]);
+    Pt3D r = Pt3D_Unit(p[0] - p[1]);
     Pt3D xAxis, yAxis;
     ParentAxes(*camera, &xAxis, &yAxis);
-    if (std::fabs(Dot(along, xAxis)) > kAlongAxis)
+    if (std::fabs(along * xAxis) > kAlongAxis)
         r = Pt3D(1, 0, 0);
-    if (std::fabs(Dot(along, yAxis)) > kAlongAxis)
+    if (std::fabs(along * yAxis) > kAlongAxis)
         r = Pt3D(0, 1, 0);
     return r;
 }

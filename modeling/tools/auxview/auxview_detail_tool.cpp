@@ -60,23 +60,6 @@ void Refuse(uint32_t id) {
     message_Port().MessageBox(1, Text(id), Text(AUXVIEW_TEXT_DETAIL_CAPTION));
 }
 
-double Length(const Pt3D& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-Pt3D Unit(const Pt3D& v) {
-    const double l = Length(v);
-    return l > 0 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // The view that point input works through: the active drawing view's camera.
 ViewClass* InputView() {
     return gCurView != nullptr ? gCurView : gWindowView;
@@ -84,10 +67,10 @@ ViewClass* InputView() {
 
 // Two unit vectors across the viewing direction.
 void PlaneAxes(const ViewClass& view, Pt3D* u, Pt3D* v) {
-    const Pt3D n = Unit(view.ViewDirection());
+    const Pt3D n = Pt3D_Unit(view.ViewDirection());
     const Pt3D seed = std::fabs(n.z) < 0.9 ? Pt3D(0, 0, 1) : Pt3D(1, 0, 0);
-    *u = Unit(Cross(seed, n));
-    *v = Cross(n, *u);
+    *u = Pt3D_Unit(seed ^ n);
+    *v = n ^ *u;
 }
 
 // The circle of 50 points about the centre across the current view's direction, drawn in
@@ -147,7 +130,7 @@ void DetailScreenRect(AuxViewClass& parent, const Pt3D points[2], int16_t* left,
     Pt3D p[2] = {points[0], points[1]};
     camera.WorldToViewPoints(2, p);
     p[0].z = p[1].z = 0;
-    const double half = Length(p[1] - p[0]) * auxview_DetailState().scale;
+    const double half = (p[1] - p[0]).Length() * auxview_DetailState().scale;
     camera.ViewToScreen(p[0].x - half, p[0].y + half, 0, left, top);
     camera.ViewToScreen(p[0].x + half, p[0].y - half, 0, right, bottom);
     if (*left > *right)
@@ -193,8 +176,8 @@ void SetDetailFrame(int16_t left, int16_t top, int16_t right, int16_t bottom, Au
 void ParentAxes(AuxViewClass& parent, Pt3D* xAxis, Pt3D* yAxis) {
     const ViewClass& camera = *parent.Camera();
     const Pt3D o = camera.ViewToWorld(Pt3D(0, 0, 0));
-    *xAxis = Unit(camera.ViewToWorld(Pt3D(1, 0, 0)) - o);
-    *yAxis = Unit(camera.ViewToWorld(Pt3D(0, 1, 0)) - o);
+    *xAxis = Pt3D_Unit(camera.ViewToWorld(Pt3D(1, 0, 0)) - o);
+    *yAxis = Pt3D_Unit(camera.ViewToWorld(Pt3D(0, 1, 0)) - o);
 }
 
 // The pen of the mark and the view: the view tool's dash pattern at scale 0.2.
@@ -219,7 +202,7 @@ bool ParseScale(const std::string& text, double* out) {
 }  // namespace
 
 uint32_t auxview_DetailCircleProblem(AuxViewClass& parent, const Pt3D points[2]) {
-    if (Length(points[1] - points[0]) <= kSamePoint)
+    if ((points[1] - points[0]).Length() <= kSamePoint)
         return AUXVIEW_TEXT_DETAIL_NO_RADIUS;
     if (!InsideFrame(parent, points[0]))
         return AUXVIEW_TEXT_DETAIL_OUTSIDE;
@@ -237,12 +220,12 @@ int16_t auxview_DetailFeedback(InputEvent* record, Pt3D point, int16_t phase) {
         g_lastRadius = -1.0;  // the redraw took the old circle away
     const Pt3D first = record->Pts[0];
     ViewClass* view = InputView();
-    if (view == nullptr || Length(point - first) <= kSamePoint)
+    if (view == nullptr || (point - first).Length() <= kSamePoint)
         return 1;
     Pt3D p[2] = {first, point};
     view->WorldToViewPoints(2, p);
     p[0].z = p[1].z = 0;
-    const double radius = Length(p[1] - p[0]);
+    const double radius = (p[1] - p[0]).Length();
     if (radius <= kNoRadius || radius == g_lastRadius)
         return 1;
     EraseCircle();
@@ -385,8 +368,8 @@ void auxview_DetailTool() {
             continue;
         // The point on the circle comes into the plane through the centre across the view.
         Pt3D points[2] = {record.Pts[0], record.Pts[1]};
-        const Pt3D n = Unit(view->ViewDirection());
-        points[1] = points[1] - n * Dot(points[1] - points[0], n);
+        const Pt3D n = Pt3D_Unit(view->ViewDirection());
+        points[1] = points[1] - n * ((points[1] - points[0]) * n);
         if (const uint32_t problem = auxview_DetailCircleProblem(*parent, points); problem != 0) {
             Refuse(problem);
             continue;

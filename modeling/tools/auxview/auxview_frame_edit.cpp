@@ -48,25 +48,12 @@ bool Parallel(const AuxViewClass& view) {
     return gWindowView != nullptr && view.SeenFaceOn(gWindowView->Data().normal);
 }
 
-Pt3D Unit(const Pt3D& p) {
-    const double l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    return l > 0 ? Pt3D(p.x / l, p.y / l, p.z / l) : p;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // v turned by degrees about the unit axis through the origin.
 Pt3D Rotate(const Pt3D& v, const Pt3D& axis, double degrees) {
     const double t = degrees * M_PI / 180, c = std::cos(t), s = std::sin(t);
-    const Pt3D k = Unit(axis);
-    const Pt3D kxv = Cross(k, v);
-    const double kv = Dot(k, v);
+    const Pt3D k = Pt3D_Unit(axis);
+    const Pt3D kxv = k ^ v;
+    const double kv = k * v;
     return Pt3D(v.x * c + kxv.x * s + k.x * kv * (1 - c), v.y * c + kxv.y * s + k.y * kv * (1 - c),
                 v.z * c + kxv.z * s + k.z * kv * (1 - c));
 }
@@ -75,7 +62,7 @@ Pt3D CameraAxis(const ViewClass& camera, double x, double y) {
     double ox, oy, oz, ax, ay, az;
     camera.ViewToWorld(0, 0, 0, &ox, &oy, &oz);
     camera.ViewToWorld(x, y, 0, &ax, &ay, &az);
-    return Unit(Pt3D(ax - ox, ay - oy, az - oz));
+    return Pt3D_Unit(Pt3D(ax - ox, ay - oy, az - oz));
 }
 
 void Lock(int16_t sx, int16_t sy, int16_t* ex, int16_t* ey) {
@@ -126,7 +113,7 @@ int16_t auxview_HandleCursor(int16_t handle, bool controlDrag) {
 
 bool auxview_HitFrame(AuxViewClass& view, int16_t x, int16_t y) {
     // Only a window looking straight along z sees frames as rectangles (within rounding).
-    if (gWindowView == nullptr || std::abs(Unit(gWindowView->Data().normal).z) < kParallel)
+    if (gWindowView == nullptr || std::abs(Pt3D_Unit(gWindowView->Data().normal).z) < kParallel)
         return false;
     AuxScreenRect r;
     if (!auxview_FrameScreenRect(view, *gWindowView, &r))
@@ -301,7 +288,7 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
     else
         return;
     const Pt3D rx = Rotate(X, axis, degrees), ry = Rotate(Y, axis, degrees);
-    const Pt3D z = Unit(Cross(rx, ry));
+    const Pt3D z = Pt3D_Unit(rx ^ ry);
     to->SetEyeAndTarget(
         Pt3D(z.x * kProjectedEyeDistance, z.y * kProjectedEyeDistance, z.z * kProjectedEyeDistance),
         Pt3D(0, 0, 0), ry);

@@ -40,16 +40,8 @@ constexpr double kSame = 1e-6;
 // How far inside the parent's window the mark runs when the parent shows nothing.
 constexpr double kEmptyParentMargin = 0.05;
 
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 bool Unit(Pt3D* v) {
-    const double l = std::sqrt(Dot(*v, *v));
+    const double l = std::sqrt(*v * *v);
     if (!(l > 1e-12))
         return false;
     *v = *v * (1.0 / l);
@@ -89,10 +81,10 @@ bool CompleteLine(const ViewClass& camera, int16_t mode, Pt3D points[2]) {
 // The foot of p on the line through a and b.
 Pt3D Foot(const Pt3D& p, const Pt3D& a, const Pt3D& b) {
     const Pt3D d = b - a;
-    const double l = Dot(d, d);
+    const double l = d * d;
     if (!(l > 0))
         return a;
-    return a + d * (Dot(p - a, d) / l);
+    return a + d * ((p - a) * d / l);
 }
 
 AuxViewClass* ActiveParent() {
@@ -158,8 +150,8 @@ bool auxview_CuttingLineMeetsModel(AuxViewClass& parent, int16_t mode, const Pt3
         return false;
     Pt3D x, y;
     ScreenAxes(*camera, &x, &y);
-    Pt3D into = Cross(x, y) * -1.0;
-    Pt3D normal = Cross(into, line[1] - line[0]);
+    Pt3D into = (x ^ y) * -1.0;
+    Pt3D normal = into ^ (line[1] - line[0]);
     if (!Unit(&normal))
         return false;
     kelList shown;
@@ -301,7 +293,7 @@ Pt3D auxview_SectionPlacement(AuxViewClass& parent, int16_t mode, const Pt3D poi
         return Pt3D(0, 0, 0);
     Pt3D x, y;
     ScreenAxes(*camera, &x, &y);
-    Pt3D across = Cross(points[1] - points[0], Cross(x, y) * -1.0);
+    Pt3D across = (points[1] - points[0]) ^ ((x ^ y) * -1.0);
     if (!Unit(&across))
         return Pt3D(0, 0, 0);
     Pt3D v[2] = {across, Pt3D(0, 0, 0)};

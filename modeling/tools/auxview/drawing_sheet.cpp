@@ -199,19 +199,14 @@ constexpr double kCameraDistance = 1000;
 constexpr uint32_t kIsometricText = 567;
 constexpr double kSameDirection = 0.9999;
 
-Pt3D Unit(const Pt3D& p) {
-    const double l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    return l > 0 ? Pt3D(p.x / l, p.y / l, p.z / l) : p;
-}
-
 // Which standard view a view's camera looks from; -1 for none.
 int StandardIndex(const AuxViewClass& view) {
     if (view.Camera() == nullptr)
         return -1;
     const ViewData& d = view.Camera()->Data();
-    const Pt3D toEye = Unit(d.eye - d.reference);
+    const Pt3D toEye = Pt3D_Unit(d.eye - d.reference);
     for (int i = 0; i < 4; ++i) {
-        const Pt3D k = Unit(kStandardCameras[i].toEye);
+        const Pt3D k = Pt3D_Unit(kStandardCameras[i].toEye);
         if (toEye.x * k.x + toEye.y * k.y + toEye.z * k.z > kSameDirection)
             return i;
     }
@@ -224,7 +219,7 @@ AuxViewClass* NewStandardView(int index, const AuxViewClass* like) {
     ViewClass camera;
     camera.SetSubType(2);
     const StandardCamera& c = kStandardCameras[index];
-    camera.SetEyeAndTarget(Unit(c.toEye) * kCameraDistance, Pt3D(0, 0, 0), c.up);
+    camera.SetEyeAndTarget(Pt3D_Unit(c.toEye) * kCameraDistance, Pt3D(0, 0, 0), c.up);
     std::string name;
     int16_t code = -1;
     view_ClassifyCamera(camera.Data().eye, camera.Data().reference,

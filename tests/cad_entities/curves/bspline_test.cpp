@@ -87,13 +87,13 @@ TEST_F(BSplineTest, ThroughPointsWithSlopes) {
     spline->Evaluate(2, 0.0, &p, &d);
     const Pt3D startSlope = spline->RefPts(4) - pts[0];
     EXPECT_NEAR(startSlope.Length(), std::sqrt(5.0) / 3, 1e-9);
-    EXPECT_NEAR((curve_Unit(startSlope) ^ curve_Unit(d)).Length(), 0.0, 1e-9);
+    EXPECT_NEAR((Pt3D_Unit(startSlope) ^ Pt3D_Unit(d)).Length(), 0.0, 1e-9);
     // A set slope is used: the start tangent turns to it.
     spline->SetPts(4, 0, 1, 0);
     spline->SetSlopeStatus(0, 1);
     ASSERT_EQ(spline->Update(), 1);
     spline->Evaluate(2, 0.0, &p, &d);
-    ExpectNearPt(curve_Unit(d), Pt3D(0, 1, 0), 1e-9);
+    ExpectNearPt(Pt3D_Unit(d), Pt3D(0, 1, 0), 1e-9);
     ExpectNearPt(spline->RefPts(4), Pt3D(0, 1, 0));
 
     // Stretching the first point drags the start slope point; stretching the end

@@ -161,7 +161,7 @@ TEST_F(ConicTest, BreakSplitsTheConicExactly) {
     Pt3D d1, d2;
     first->Evaluate(2, 1, nullptr, &d1);
     second->Evaluate(2, 0, nullptr, &d2);
-    EXPECT_NEAR(curve_Unit(d1) * curve_Unit(d2), 1.0, 1e-12);
+    EXPECT_NEAR(Pt3D_Unit(d1) * Pt3D_Unit(d2), 1.0, 1e-12);
     c->BreakAt(0, 0.0, nullptr);
     EXPECT_EQ(gBreakFirst, nullptr);
 }

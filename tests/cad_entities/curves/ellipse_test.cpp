@@ -142,7 +142,7 @@ TEST_F(EllipseTest, ClosestPointTakesTheKernelParameter) {
     EXPECT_FALSE(arc->ClosestPoint(0, {-3, 0.1, 0}, &foot, &tangent, &t));
     ExpectNearPt(foot, {0, 1, 0});
     EXPECT_EQ(t, 1.0);
-    EXPECT_NEAR(curve_Unit(tangent) * Pt3D(-1, 0, 0), 1.0, 1e-9);
+    EXPECT_NEAR(Pt3D_Unit(tangent) * Pt3D(-1, 0, 0), 1.0, 1e-9);
     // A foot the kernel finds at an end is that end, on the curve.
     EXPECT_TRUE(arc->ClosestPoint(0, {1, -3, 0}, &foot, &tangent, &t));
     ExpectNearPt(foot, {2, 0, 0});
@@ -225,11 +225,11 @@ TEST_F(EllipseTest, ReverseRunsTheCurveBack) {
     ExpectNearPt(At(*arc, 1), start);
 
     auto skew = Make(ELLIPSE_PARALLELOGRAM, {{0, 0, 0}, {4, 0, 0}, {5, 2, 0}});
-    const Pt3D normal = curve_Unit(skew->GetNormal());
+    const Pt3D normal = Pt3D_Unit(skew->GetNormal());
     const Pt3D quarter = At(*skew, 0.25);
     skew->Reverse(int16_t{0});
     ASSERT_EQ(skew->Update(), 1);
-    ExpectNearPt(curve_Unit(skew->GetNormal()), -normal);
+    ExpectNearPt(Pt3D_Unit(skew->GetNormal()), -normal);
     Pt3D foot;
     skew->ClosestPoint(0, quarter, &foot, nullptr, nullptr);
     ExpectNearPt(foot, quarter);  // the same ellipse

@@ -72,7 +72,7 @@ TEST_F(SplineTest, AutomaticSlopes) {
     // Three points on a circle: the middle tangent is the circle's.
     const Pt3D arc[3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     SplineClass round(arc, 3);
-    const Pt3D middle = curve_Unit(round.GetHandle(1) - round.RefPts(1));
+    const Pt3D middle = Pt3D_Unit(round.GetHandle(1) - round.RefPts(1));
     ExpectNearPt(middle, Pt3D(-1, 0, 0), 1e-12);
     EXPECT_NEAR((round.GetHandle(1) - round.RefPts(1)).Length(), std::sqrt(2.0) / 4, 1e-12);
 }

@@ -38,7 +38,7 @@ TEST_F(ConvertTest, ProjectListKeepsBSplineKinds) {
     EXPECT_EQ(At(out, 1)->IsSubType(), BSPL_THROUGH_POINTS);
     EXPECT_EQ(At(out, 2)->Type(), ENT_POINT);
     // Every projected point lies in the plane.
-    const Pt3D n = curve_Unit(Pt3D(0, 0.2, 1));
+    const Pt3D n = Pt3D_Unit(Pt3D(0, 0.2, 1));
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < At(out, i)->NumDefPts(); ++k)
             EXPECT_NEAR((At(out, i)->RefPts(k) - Pt3D(0, 0, -1)) * n, 0.0, 1e-9);
