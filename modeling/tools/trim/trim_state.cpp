@@ -47,7 +47,7 @@ void trim_ClosePass() {
     g_state.passChanged = false;
 }
 
-void trim_OneCommand(uint32_t nameId, const std::function<bool()>& fn) {
+void trim_OneCommand(uint32_t nameId, const TrimCommandBody& fn) {
     UndoList* history = undo_GetCurrent();
     const std::string name = drawtool_Text(nameId);
     const bool open = history != nullptr && history->InitList(name.c_str(), 1) != 0;

@@ -85,10 +85,12 @@ bool trim_OpenUndo();
 // Ends the pass: its command is kept when the pass changed something, else
 // taken back with whatever it recorded; the history is then as before it.
 void trim_ClosePass();
+// What a command of trim_OneCommand does: true when it changed something.
+using TrimCommandBody = std::function<bool()>;
 // One command named by a string id around fn (the divide, break and join
 // tools' own commands): kept when fn answers that it changed something, else
 // taken back with whatever it recorded. Without a history fn runs unrecorded.
-void trim_OneCommand(uint32_t nameId, const std::function<bool()>& fn);
+void trim_OneCommand(uint32_t nameId, const TrimCommandBody& fn);
 
 // Kernel bodies in trimming: solids (type 4) and kernel surfaces (type 15) as
 // boundaries, the split of a kernel surface by curves into one surface per
