@@ -120,16 +120,11 @@ bool IsZero(const Pt3D& v) {
     return v.x == 0.0 && v.y == 0.0 && v.z == 0.0;
 }
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 // The frame with unit axes: X made square to the normal.
 SketchFrame UnitFrame(const SketchFrame& f) {
     SketchFrame u = f;
-    u.normal = Unit(f.normal);
-    u.x = Unit(f.x - u.normal * (f.x * u.normal));
+    u.normal = Pt3D_Unit(f.normal);
+    u.x = Pt3D_Unit(f.x - u.normal * (f.x * u.normal));
     u.y = u.normal ^ u.x;
     return u;
 }

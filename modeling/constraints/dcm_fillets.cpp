@@ -26,11 +26,6 @@ Pt3D At(CurveClass* c, double t) {
     return p;
 }
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 bool IsLive(const EntData* e) {
     return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
@@ -78,7 +73,7 @@ void PlaceOffsetPair(DCMClass* c, EntData* parent1, EntData* parent2, CurveClass
         curve1->ClosestPoint(1, c->RefPts(1), &q1, nullptr, &t);
         t = CURVE_UNCLAMPED;
         curve2->ClosestPoint(1, c->RefPts(0), &q2, nullptr, &t);
-        if (Unit(q2 - q1) * Unit(c->RefPts(1) - c->RefPts(0)) >= 0.0)
+        if (Pt3D_Unit(q2 - q1) * Pt3D_Unit(c->RefPts(1) - c->RefPts(0)) >= 0.0)
             return;
         const Pt3D move = q2 - q1;
         if (solid2)
@@ -109,10 +104,11 @@ int16_t dcm_FilletEndsToRefit(EntData* arcEntity, EntData* firstEntity, EntData*
     double t1 = 0, t2 = 0;
     first->ClosestPoint(0, s, nullptr, nullptr, &t1);
     second->ClosestPoint(0, e, nullptr, nullptr, &t2);
-    const Pt3D u1 = Unit(At(arc, 0.15) - s);
-    const Pt3D u2 = Unit(At(arc, 0.95) - e);
-    const Pt3D o1 = Unit(t1 > 0.5 ? At(first, 1.0) - At(first, 0.95) : At(first, 0.0) - At(first, 0.05));
-    const Pt3D o2 = Unit(t2 > 0.5 ? At(second, 1.0) - At(second, 0.95) : At(second, 0.0) - At(second, 0.05));
+    const Pt3D u1 = Pt3D_Unit(At(arc, 0.15) - s);
+    const Pt3D u2 = Pt3D_Unit(At(arc, 0.95) - e);
+    const Pt3D o1 = Pt3D_Unit(t1 > 0.5 ? At(first, 1.0) - At(first, 0.95) : At(first, 0.0) - At(first, 0.05));
+    const Pt3D o2 =
+        Pt3D_Unit(t2 > 0.5 ? At(second, 1.0) - At(second, 0.95) : At(second, 0.0) - At(second, 0.05));
     *start = u1 * o1 < 0.9 ? 1 : 0;
     *end = u2 * o2 < 0.9 ? 1 : 0;
     return static_cast<int16_t>(*start != 0 || *end != 0);

@@ -45,12 +45,8 @@ constexpr int32_t kConstraint = 39;
 constexpr uint8_t kConstructionLine = 3;
 constexpr uint32_t kCoincidentAmongUndo = 4868;
 
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 Pt3D Unit(const Pt3D& v) {
-    const double l = std::sqrt(Dot(v, v));
+    const double l = std::sqrt(v * v);
     return l > 0.0 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
 }
 
@@ -296,7 +292,7 @@ void AxisRule(EntData* n, bool horizontal) {
     Pt3D axis = horizontal ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0);
     if (ActivePlane != nullptr)
         axis = horizontal ? ActivePlane->GetXAxis() : ActivePlane->GetYAxis();
-    if (std::fabs(Dot(LineDirection(n), Unit(axis))) > AUTOCON_AXIS_COS) {
+    if (std::fabs(LineDirection(n) * Unit(axis)) > AUTOCON_AXIS_COS) {
         if (horizontal)
             constr_AddHorizontal(n);
         else
@@ -332,7 +328,7 @@ void autocon_Perpendicular(EntData* n) {
         double t = 0.0;
         if (!Foot(x, n->RefPts(0), &foot, &t, &tangent, 1))
             continue;
-        if (std::fabs(Dot(Unit(tangent), dir)) < AUTOCON_PERPENDICULAR_COS &&
+        if (std::fabs(Unit(tangent) * dir) < AUTOCON_PERPENDICULAR_COS &&
             constr_NoneOfKind(n, x, dcmkind::normal) == 1 &&
             constr_NoneOfKind(n, x, dcmkind::perpendicular) == 1)
             constr_AddPerpendicular(n, x, 0, 0);
@@ -344,7 +340,7 @@ int16_t constr_TangentsAgree(EntData* a, EntData* b, const Pt3D& point) {
     double t = 0.0;
     if (!Foot(a, point, &fa, &t, &ta) || !Foot(b, point, &fb, &t, &tb))
         return 0;
-    return std::fabs(Dot(Unit(ta), Unit(tb))) > AUTOCON_TANGENT_COS ? 1 : 0;
+    return std::fabs(Unit(ta) * Unit(tb)) > AUTOCON_TANGENT_COS ? 1 : 0;
 }
 
 void autocon_Tangent(EntData* n) {

@@ -73,11 +73,6 @@ bool Finite(const Pt3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D FirstPerpendicular(const Pt3D& n) {
     Pt3D x, y;
     if (!Pt3D_MakeFrameAxes(n, &x, &y))
@@ -87,8 +82,8 @@ Pt3D FirstPerpendicular(const Pt3D& n) {
 
 // The transform carrying the sketch's frame onto the new one.
 Matrix3D FrameMove(const SketchFrame& from, const Pt3D& normal, const Pt3D& xAxis, const Pt3D& origin) {
-    const Pt3D n = Unit(normal), x = Unit(xAxis);
-    const Pt3D a1[3] = {Unit(from.x), Unit(from.normal ^ from.x), Unit(from.normal)};
+    const Pt3D n = Pt3D_Unit(normal), x = Pt3D_Unit(xAxis);
+    const Pt3D a1[3] = {Pt3D_Unit(from.x), Pt3D_Unit(from.normal ^ from.x), Pt3D_Unit(from.normal)};
     const Pt3D a2[3] = {x, n ^ x, n};
     Matrix3D m;
     Matrix3D_FrameToFrame(from.origin, a1, origin, a2, &m);
@@ -161,7 +156,7 @@ void dcm_CreateSketchAxes(EntData* sketch) {
     SketchFrame f;
     if (!sketch_GetFrame(sketch, &f))
         return;
-    const Pt3D x = Unit(f.x), y = Unit(f.normal ^ f.x);
+    const Pt3D x = Pt3D_Unit(f.x), y = Pt3D_Unit(f.normal ^ f.x);
     for (int n = 1; n <= 2; ++n) {
         if (Parent(sketch, LINK_SKETCH_AXIS, n) != nullptr)
             continue;
@@ -191,7 +186,7 @@ void dcm_AddSketchAxes(EntData* sketch) {
         // they are the solver plane's X and Y axes.
         SketchFrame f;
         sketch_GetFrame(sketch, &f);
-        const Pt3D x = Unit(f.x), y = Unit(f.normal ^ f.x);
+        const Pt3D x = Pt3D_Unit(f.x), y = Pt3D_Unit(f.normal ^ f.x);
         const Pt3D ox = f.origin + x, oy = f.origin + y;
         g_axisStandIns.emplace_back(std::make_unique<LineClass>(&f.origin, &ox));
         g_axisStandIns.emplace_back(std::make_unique<LineClass>(&f.origin, &oy));
@@ -240,7 +235,7 @@ int16_t dcm_MoveSketchToFrame(EntData* sketch, const EntUniqueList& members, con
             }
         }
     }
-    sketch_SetFrame(sketch, origin, Unit(normal), Unit(xAxis));
+    sketch_SetFrame(sketch, origin, Pt3D_Unit(normal), Pt3D_Unit(xAxis));
     return 1;
 }
 
@@ -249,7 +244,7 @@ int16_t dcm_CarryPlaneSurface(EntData* sketch, const Pt3D& normal, const Pt3D& x
     SketchFrame from;
     if (planeSurface == nullptr || !sketch_GetFrame(sketch, &from))
         return 1;
-    const Pt3D n = Unit(normal);
+    const Pt3D n = Pt3D_Unit(normal);
     bool inPlace = (from.origin - origin).Length() <= kSamePlace;
     for (int32_t i = 0; inPlace && i < planeSurface->NumDefPts() && i < 3; ++i)
         inPlace = std::fabs((planeSurface->RefPts(i) - origin) * n) <= kSamePlace;
@@ -304,7 +299,7 @@ int16_t dcm_ReplaceSketch(EntData* sketch, bool moveAxes) {
                  acis_PointBodyRelation(p1, point) == 0) ||
                 ProjectOriginOntoFace(sketch, p1, face, &point, &normal);
         if (found) {
-            n = Unit(normal);
+            n = Pt3D_Unit(normal);
             o = point + n * sketch_PlaneOffset(sketch);
             x = FirstPerpendicular(n);
             if (p2 != nullptr && p2->Type() == ENT_SURF)
@@ -312,7 +307,7 @@ int16_t dcm_ReplaceSketch(EntData* sketch, bool moveAxes) {
         }
     } else if (p1->Type() == ENT_SURF && p1->NumDefPts() < 3) {
         o = p1->HasPoints() ? p1->RefPts(0) : Pt3D();
-        n = Unit(static_cast<SurfClass*>(p1)->fields.normal);
+        n = Pt3D_Unit(static_cast<SurfClass*>(p1)->fields.normal);
         x = FirstPerpendicular(n);
         dcm_CarryPlaneSurface(sketch, n, x, o, p1);
     } else if (p1->Type() != ENT_SURF) {
@@ -322,8 +317,8 @@ int16_t dcm_ReplaceSketch(EntData* sketch, bool moveAxes) {
     if (!otherKind && plane != nullptr && plane->Type() == ENT_SURF && plane->HasPoints()) {
         SurfClass* s = static_cast<SurfClass*>(plane);
         o = s->RefPts(0);
-        n = Unit(s->fields.normal);
-        x = s->NumDefPts() >= 3 ? Unit(s->RefPts(1) - s->RefPts(0)) : FirstPerpendicular(n);
+        n = Pt3D_Unit(s->fields.normal);
+        x = s->NumDefPts() >= 3 ? Pt3D_Unit(s->RefPts(1) - s->RefPts(0)) : FirstPerpendicular(n);
         found = true;
     }
     if (found) {
@@ -353,13 +348,13 @@ void dcm_FollowPlaneSurface(EntData* surface, const Matrix3D& matrix) {
         double u = 0, v = 0;
         int32_t id = 0;
         const Pt3D start = plane->RefPts(0);
-        bool hit = GEI_RayPick(base, kRayFaceWithin, Unit(f.normal), start, kRayTolerance, hits, &normal, &u,
-                               &v, &id) != 0;
+        bool hit = GEI_RayPick(base, kRayFaceWithin, Pt3D_Unit(f.normal), start, kRayTolerance, hits, &normal,
+                               &u, &v, &id) != 0;
         if (!hit)
-            hit = GEI_RayPick(base, kRayFaceWithin, Unit(f.normal) * -1.0, start, kRayTolerance, hits,
+            hit = GEI_RayPick(base, kRayFaceWithin, Pt3D_Unit(f.normal) * -1.0, start, kRayTolerance, hits,
                               &normal, &u, &v, &id) != 0;
         if (hit) {
-            const Pt3D hn = Unit(normal);
+            const Pt3D hn = Pt3D_Unit(normal);
             const Pt3D o = hits[0] + hn * sketch_PlaneOffset(sketch);
             plane->SetPts(0, o.x, o.y, o.z);
             for (int32_t i = 1; i < plane->NumDefPts() && i < 3; ++i) {
@@ -432,7 +427,7 @@ int16_t dcm_SketchFromProfile(EntData* surface) {
         if (r->role == LINK_ROLE_CHILD && r->type == LINK_PROFILE && r->other != nullptr &&
             r->other->Category() == kCategoryCurve)
             curves.push_back(r->other);
-    const Pt3D n = Unit(profile->PlaneNormal());
+    const Pt3D n = Pt3D_Unit(profile->PlaneNormal());
     if (n.Length() < 0.5)
         return 0;
     const Pt3D x = FirstPerpendicular(n);

@@ -49,10 +49,6 @@ Pt3D Q(const tvk::Point3& p) {
     return {p.x, p.y, p.z};
 }
 
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 double Length(const Pt3D& v) {
     return std::sqrt(v * v);
 }
@@ -361,7 +357,7 @@ int16_t GEI_BlendSplineRadius(EntData* feature, tvk::BodyPtr* body) {
 
 double GEI_BallGap(EntData* input, const Pt3D& contact, const Pt3D& tangent, const Pt3D& normal,
                    int32_t faceId, double radius) {
-    Pt3D u = Unit(Cross(Cross(tangent, normal), tangent));
+    Pt3D u = Unit((tangent ^ normal) ^ tangent);
     if (u * normal < 0)
         u = u * -1.0;
     const Pt3D centre = contact + u * radius;
@@ -375,7 +371,7 @@ double GEI_BallGap(EntData* input, const Pt3D& contact, const Pt3D& tangent, con
         return 0.0;
     if (offset > GEI_HOLDLINE_OUT_OF_PLANE) {
         // The nearest point lies off the section's plane: look for the face in the plane.
-        const Pt3D across = Unit(Cross(tangent, normal));
+        const Pt3D across = Unit(tangent ^ normal);
         Pt3D hits[2];
         Pt3D n;
         double hu = 0, hv = 0;
@@ -471,7 +467,7 @@ int16_t GEI_HoldlineRadiusAt(EntData* input, int edge, const tvk::BodyPtr& body,
         return 0;
     if (convex)
         n = n * -1.0;
-    const Pt3D inPlane = Cross(Cross(tangent, n), tangent);
+    const Pt3D inPlane = (tangent ^ n) ^ tangent;
     const int32_t id1 = body->faceId(faces[0]), id2 = body->faceId(faces[1]);
     const int32_t search = xFace == id1 ? id2 : id1;
     double r = Length(x - p);

@@ -31,12 +31,6 @@ namespace {
 
 constexpr double kTurn = 6.283185307179586;
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u;
-    v.Normalized(&u);
-    return u;
-}
-
 Matrix3D Translation(const Pt3D& by) {
     Matrix3D m;
     m.Translate(by.x, by.y, by.z);
@@ -151,7 +145,7 @@ bool PlaceFaceNormal(EntData* parent, EntData* array, const FeatureFields& f, Pt
     Pt3D point, n;
     if (!GEI_EvalFaceByIdAt(parent, face, f.D4, f.D5, &point, &n))
         return false;
-    *normal = Unit(n);
+    *normal = Pt3D_Unit(n);
     return true;
 }
 
@@ -284,10 +278,10 @@ Matrix3D GEI_ArrayInstanceTransform(const GEI_InstanceLayout& l) {
     Pt3D t;
     if (!l.rings) {
         if (l.row > 0)
-            t = Unit(l.stepDirection) * (l.row * l.spacing);
+            t = Pt3D_Unit(l.stepDirection) * (l.row * l.spacing);
     } else {
         if (l.row >= 1)
-            t = Unit(l.radial) * (l.row * l.spacing);
+            t = Pt3D_Unit(l.radial) * (l.row * l.spacing);
         t += l.centre - l.reference;
     }
     double step = l.angleStep;
@@ -309,7 +303,7 @@ Matrix3D GEI_ArrayInstanceTransform(const GEI_InstanceLayout& l) {
         return Matrix3D();
     // The copies keep their orientation: the reference point is carried by the pattern and
     // the copy moved by as much. With rings the row steps run along the X axis.
-    const Pt3D along = l.rings ? Pt3D(1, 0, 0) : Unit(l.reference - l.centre);
+    const Pt3D along = l.rings ? Pt3D(1, 0, 0) : Pt3D_Unit(l.reference - l.centre);
     const Matrix3D pattern =
         Matrix3D_Multiply(Translation(along * (l.row * l.spacing)), Rotation(l.centre, l.axis, angle));
     Pt3D carried;
@@ -464,7 +458,7 @@ int16_t GEI_BuildGridArray(EntData* parent, EntData* array) {
         return 0;
     const FeatureFields f = kf->FeatureFieldRefs();
     Pt3D d1 = Vector(array, 1), d2 = Vector(array, 2);
-    const Pt3D normal = Unit(d1 ^ d2);
+    const Pt3D normal = Pt3D_Unit(d1 ^ d2);
     Pt3D faceNormal;
     if (PlaceFaceNormal(parent, array, f, &faceNormal) && Differs(faceNormal, normal)) {
         Pt3D from[3], to[3];
@@ -478,7 +472,7 @@ int16_t GEI_BuildGridArray(EntData* parent, EntData* array) {
     bool any = false;
     for (int i = 0; i < f.S2; ++i) {
         for (int j = 0; j < f.S1; ++j) {
-            const Pt3D by = Unit(d2) * (i * f.D2) + Unit(d1) * (j * f.D1);
+            const Pt3D by = Pt3D_Unit(d2) * (i * f.D2) + Pt3D_Unit(d1) * (j * f.D1);
             any = PlaceInstance(&s.working, s.add, s.remove, Translation(by), true).ok || any;
         }
     }
@@ -497,7 +491,7 @@ int16_t GEI_BuildRingArray(EntData* parent, EntData* array) {
     if (PlaceFaceNormal(parent, array, f, &faceNormal) && Differs(faceNormal, axis)) {
         Pt3D to[3];
         FrameOf(faceNormal, to);
-        Pt3D from[3] = {Unit(radial), Unit(axis ^ radial), Pt3D()};
+        Pt3D from[3] = {Pt3D_Unit(radial), Pt3D_Unit(axis ^ radial), Pt3D()};
         from[2] = from[0] ^ from[1];
         const Pt3D goal[3] = {to[0], to[1], to[0] ^ to[1]};
         Matrix3D carry;

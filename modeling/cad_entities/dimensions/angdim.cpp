@@ -31,11 +31,6 @@ constexpr uint32_t kMoveWhole = 0x40000000u;
 constexpr uint16_t kQuadrantBits =
     ANGDIM_CLOCKWISE | ANGDIM_SWAPPED | ANGDIM_SECOND_REVERSED | ANGDIM_FIRST_REVERSED;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
@@ -49,7 +44,7 @@ Pt3D Turn(const Pt3D& v, const Pt3D& axis, double degrees) {
 
 // Where two lines meet in the plane of normal n (both projected onto it).
 bool Meet(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1, const Pt3D& n, Pt3D* out) {
-    const Pt3D N = Unit(n);
+    const Pt3D N = Pt3D_Unit(n);
     const Pt3D d1 = a1 - a0;
     Pt3D d2 = b1 - b0;
     d2 = d2 - N * (d2 * N);
@@ -63,7 +58,7 @@ bool Meet(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1, const 
 }
 
 Pt3D Axis(const DimenClass& d) {
-    const Pt3D n = Unit(d.Style.PlaneNormal);
+    const Pt3D n = Pt3D_Unit(d.Style.PlaneNormal);
     return (d.Style.DimFlags & ANGDIM_CLOCKWISE) != 0 ? -n : n;
 }
 
@@ -135,7 +130,7 @@ void CompletePoints(DimenClass& d) {
         return;
     Pt3D rays[4];
     const double value = angdim_MeasuredValue(d, rays);
-    const Pt3D g = Unit(rays[1] - V);
+    const Pt3D g = Pt3D_Unit(rays[1] - V);
     const double m = std::fmax((dim_Point(d, 1) - V).Length(), (dim_Point(d, 3) - V).Length());
     const Pt3D s = g * (m + d.Style.ExtensionGap + d.Style.FirstOffset);
     const Pt3D P4 = V + Turn(s, SweepAxis(d, V, rays[1], rays[3]), value / 2);
@@ -218,7 +213,7 @@ int angdim_ChooseQuadrant(DimenClass& d, EntData* first, EntData* second, const 
         for (int i = 0; i < 4; ++i)
             out[i] = dim_Point(d, i);
     }
-    const Pt3D N = Unit(d.Style.PlaneNormal);
+    const Pt3D N = Pt3D_Unit(d.Style.PlaneNormal);
     for (int i = 1; i < 4; ++i)
         Pt3D_ProjectOnPlane(&out[i], out[i], N, out[0]);
     Pt3D V;
@@ -230,15 +225,15 @@ int angdim_ChooseQuadrant(DimenClass& d, EntData* first, EntData* second, const 
         if (writeFlags != 0)
             d.Style.DimFlags |= bit;
     };
-    Pt3D d1 = Unit(out[1] - out[0]), d2 = Unit(out[3] - out[2]);
-    if (Unit(d1 ^ d2) * N < 0) {
+    Pt3D d1 = Pt3D_Unit(out[1] - out[0]), d2 = Pt3D_Unit(out[3] - out[2]);
+    if (Pt3D_Unit(d1 ^ d2) * N < 0) {
         std::swap(out[0], out[2]);
         std::swap(out[1], out[3]);
         setFlag(ANGDIM_SWAPPED);
         std::swap(d1, d2);
     }
-    const double F = (reference - out[0]) * Unit(N ^ d1);
-    const double E = (reference - out[2]) * Unit(N ^ d2);
+    const double F = (reference - out[0]) * Pt3D_Unit(N ^ d1);
+    const double E = (reference - out[2]) * Pt3D_Unit(N ^ d2);
     const bool reverseFirst = (F > 0 && E > 0) || (F < 0 && E > 0);
     const bool reverseSecond = (F < 0 && E > 0) || (F < 0 && E < 0);
     if (reverseFirst) {
@@ -251,9 +246,9 @@ int angdim_ChooseQuadrant(DimenClass& d, EntData* first, EntData* second, const 
     }
     if (writeFlags == 0)
         return 1;
-    d1 = Unit(out[1] - out[0]);
-    d2 = Unit(out[3] - out[2]);
-    if (Unit(d1 ^ d2) * N < 0)
+    d1 = Pt3D_Unit(out[1] - out[0]);
+    d2 = Pt3D_Unit(out[3] - out[2]);
+    if (Pt3D_Unit(d1 ^ d2) * N < 0)
         setFlag(ANGDIM_CLOCKWISE);
     return 1;
 }
@@ -276,7 +271,7 @@ int angdim_Regenerate(DimenClass& d, bool full) {
                     d.SetPts(i, lines[i].x, lines[i].y, lines[i].z);
         }
         if (d.HasPoints()) {
-            const Pt3D N = Unit(d.Style.PlaneNormal), base = dim_Point(d, 0);
+            const Pt3D N = Pt3D_Unit(d.Style.PlaneNormal), base = dim_Point(d, 0);
             for (int i = 1; i < d.NumDefPts(); ++i) {
                 Pt3D on;
                 Pt3D_ProjectOnPlane(&on, dim_Point(d, i), N, base);
@@ -315,12 +310,12 @@ void LayoutText(DimenClass& d, double previousAngle) {
     const bool alongArc = placement == DIM_PLACE_OVER || placement == DIM_PLACE_UNDER;
     Pt3D V;
     const bool hasVertex = angdim_Vertex(d, &V);
-    const Pt3D N = Unit(d.Style.PlaneNormal);
+    const Pt3D N = Pt3D_Unit(d.Style.PlaneNormal);
     if (!alongArc) {
         d.SetPieceAngle(0);
     } else if (hasVertex) {
         // Along the arc's tangent at the arc point.
-        const Pt3D w = Unit(N ^ Unit(P4 - V));
+        const Pt3D w = Pt3D_Unit(N ^ Pt3D_Unit(P4 - V));
         const Pt3D o(0, 0, 0);
         d.SetPieceAngle(GEOM_AngleAbout(o + d.Style.PlaneX, o, o + w, N));
     } else {
@@ -329,20 +324,20 @@ void LayoutText(DimenClass& d, double previousAngle) {
     Pt3D b[5];
     if (d.GetTextBox(DIM_BOX_NO_PREFIX, b) == 0)
         return;
-    const Pt3D along = Unit(b[3] - b[0]);
+    const Pt3D along = Pt3D_Unit(b[3] - b[0]);
     const Pt3D target = P4 - along * ((b[3] - b[0]).Length() / 2);
     MoveAll(d, target - Mid(b[0], b[1]));
     if (placement == DIM_PLACE_UNDER && hasVertex) {
         // Under: on the vertex side of the arc, a text height and the text offset in.
         const double h = (b[1] - b[0]).Length();
-        MoveAll(d, -Unit(P4 - V) * (h + d.GetTextOffset()));
+        MoveAll(d, -Pt3D_Unit(P4 - V) * (h + d.GetTextOffset()));
     }
     if (TextClass* suffix = d.GetPiece(DIM_PIECE_SUFFIX)) {
         Pt3D S[5];
         OwnBox(*main, S);
         suffix->SetAngle(main->GetAngle());
         Place(*suffix, S[3]);
-        MoveAll(d, Unit(S[0] - S[3]) * (suffix->GetTextWidth() / 2));
+        MoveAll(d, Pt3D_Unit(S[0] - S[3]) * (suffix->GetTextWidth() / 2));
         if (HasParagraphMark(*suffix)) {
             const Pt3D by = S[0] - S[3];
             d.MovePiece(DIM_PIECE_SUFFIX, by.x, by.y, by.z);
@@ -351,7 +346,7 @@ void LayoutText(DimenClass& d, double previousAngle) {
     if (TextClass* prefix = d.GetPiece(DIM_PIECE_PREFIX)) {
         Pt3D S[5];
         OwnBox(*main, S);
-        const Pt3D r = Unit(S[3] - S[0]);
+        const Pt3D r = Pt3D_Unit(S[3] - S[0]);
         const double width = prefix->GetTextWidth();
         prefix->SetAngle(main->GetAngle());
         Place(*prefix, S[0] - r * width);
@@ -378,7 +373,7 @@ int angdim_Tessellate(DimenClass& d) {
     const double R = (P4 - V).Length();
     std::array<Pt3D, 2 * ANGDIM_MAX_ARC_POINTS> points;
     auto arc = [&](int at, const Pt3D& from, const Pt3D& axis, double sweep) {
-        const Pt3D start = Unit(from - V) * R;
+        const Pt3D start = Pt3D_Unit(from - V) * R;
         for (int i = 0; i < n; ++i)
             points[static_cast<std::size_t>(at + i)] = V + Turn(start, axis, sweep * i / (n - 1));
     };
@@ -396,7 +391,7 @@ int angdim_Tessellate(DimenClass& d) {
     }
     d.AssignDPoints(points.data(), 1, extension != 0 ? 2 * n : n);
     d.LayoutPts[4] = Pt3D(n, extension, 0);
-    const Pt3D I = Unit(R1 - V), M = Unit(R3 - V);
+    const Pt3D I = Pt3D_Unit(R1 - V), M = Pt3D_Unit(R3 - V);
     const double gap = d.Style.ExtensionGap, over = d.Style.ExtensionOver;
     d.LayoutPts[0] = dim_Point(d, 1) + I * gap;
     d.LayoutPts[1] = V + I * (R + over);

@@ -30,11 +30,6 @@ constexpr double kSqrt2 = 1.4142135;
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kMoveWhole = 0x40000000u;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
@@ -54,7 +49,7 @@ bool Near(double a, double b) {
 // n points from `start` turning through `degrees` about `normal` around `centre`.
 void ArcRun(const Pt3D& centre, const Pt3D& start, const Pt3D& normal, double degrees, int n, Pt3D* out) {
     const Pt3D u = start - centre;
-    const Pt3D v = Unit(normal) ^ u;
+    const Pt3D v = Pt3D_Unit(normal) ^ u;
     for (int i = 0; i < n; ++i) {
         const double a = degrees * kPi / 180.0 * i / (n - 1);
         out[i] = centre + u * std::cos(a) + v * std::sin(a);
@@ -72,7 +67,7 @@ Outline OutlineOf(const DimenClass& d) {
     Outline o;
     o.UL = dim_DefPoint(d, 3);
     o.LR = dim_DefPoint(d, 4);
-    const Pt3D X = Unit(d.Style.PlaneX);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX);
     Pt3D_ProjectOnSegment(o.LR, o.UL, o.UL + X, &o.UR);
     Pt3D_ProjectOnSegment(o.UL, o.LR, o.LR + X, &o.LL);
     o.M = Mid(o.UL, o.LR);
@@ -83,7 +78,7 @@ Outline OutlineOf(const DimenClass& d) {
 bool Divider(const DimenClass& d, const Outline& o, Pt3D line[2]) {
     if (!IsSplit(d.Kind()) || d.Style.ArrowLeader >= kDividerLanding)
         return false;
-    const Pt3D half = Unit(d.Style.PlaneX) * (d.Style.FirstOffset / 2);
+    const Pt3D half = Pt3D_Unit(d.Style.PlaneX) * (d.Style.FirstOffset / 2);
     line[0] = o.M - half;
     line[1] = o.M + half;
     return true;
@@ -91,7 +86,7 @@ bool Divider(const DimenClass& d, const Outline& o, Pt3D line[2]) {
 
 // The connector of the triangles from the landing end to the slanted side.
 bool Connector(const DimenClass& d, const Outline& o, Pt3D line[2]) {
-    const double s = Unit(dim_DefPoint(d, 1) - dim_DefPoint(d, 0)) * Unit(d.Style.PlaneX);
+    const double s = Pt3D_Unit(dim_DefPoint(d, 1) - dim_DefPoint(d, 0)) * Pt3D_Unit(d.Style.PlaneX);
     const bool right = s >= -kDirectionTolerance;
     if (d.Kind() == 'V' && d.Style.ArrowLeader > 0) {
         const Pt3D T = Mid(o.UL, o.UR);
@@ -120,7 +115,7 @@ void PlaceTexts(DimenClass& d) {
     Pt3D UL, LR, c;
     if (!balloon_ComputeBox(d, &s, &UL, &LR, &c))
         return;
-    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY);
     const Pt3D M = Mid(UL, LR);
     const double w = first->GetTextWidth();
     const double h = first->GetFontScale(true);
@@ -197,8 +192,8 @@ bool balloon_ComputeBox(const DimenClass& d, double* direction, Pt3D* upperLeft,
     if (d.NumDefPts() < 2)
         return false;
     const Pt3D P0 = d.RefPts(0), P1 = d.RefPts(1);
-    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY);
-    const Pt3D e = Unit(P1 - P0);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY);
+    const Pt3D e = Pt3D_Unit(P1 - P0);
     const double s = e * X, t = e * Y;
     const double D = d.Style.FirstOffset, f = D / 2;
     const double leader = d.Style.ArrowLeader;
@@ -262,7 +257,7 @@ int balloon_SetDisplayPoints(DimenClass& d) {
         return 0;
     if (IsSplit(d.Kind())) {
         // The landing runs on through the balloon and becomes its divider.
-        const Pt3D across = Unit(d.Style.PlaneX) * d.Style.FirstOffset;
+        const Pt3D across = Pt3D_Unit(d.Style.PlaneX) * d.Style.FirstOffset;
         if (d.Style.ArrowLeader <= 0)
             c = d.RefPts(1);
         else

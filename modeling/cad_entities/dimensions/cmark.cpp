@@ -18,12 +18,6 @@ constexpr uint8_t kViewEdgeLine = 2;
 // The pairs of display points the mark draws: the cross, then the arms.
 constexpr int kSegments[6][2] = {{1, 3}, {2, 4}, {5, 9}, {7, 11}, {8, 12}, {6, 10}};
 
-Pt3D Unit(Pt3D v) {
-    if (!v.Normalize())
-        return Pt3D(0, 0, 0);
-    return v;
-}
-
 // The live parent the mark follows, or null.
 EntData* Parent(const DimenClass& mark) {
     EntData* parent = nullptr;
@@ -85,7 +79,7 @@ bool cmark_ComputePoints(const DimenClass& mark, Pt3D out[CMARK_POINT_COUNT]) {
     if (!mark.HasPoints())
         return false;
     const Pt3D c = mark.RefPts(0);
-    const Pt3D X = Unit(mark.Style.PlaneX), Y = Unit(mark.Style.PlaneY);
+    const Pt3D X = Pt3D_Unit(mark.Style.PlaneX), Y = Pt3D_Unit(mark.Style.PlaneY);
     const double r = mark.Style.FirstOffset;
     const double reach = r + cmark_GetSize(mark, 1);
     const double radii[3] = {0.05 * r, 0.15 * r, reach};
@@ -132,9 +126,9 @@ void cmark_Transform(DimenClass& mark, int kind, const Matrix3D& matrix) {
         Pt3D_TransformArray(mark.NumDefPts(), mark.AccessPts(ENT_PTS_START), matrix);
     Pt3D axes[3] = {mark.Style.PlaneNormal, mark.Style.PlaneX, mark.Style.PlaneY};
     Pt3D_TransformDirections(3, axes, matrix);
-    mark.Style.PlaneNormal = Unit(axes[0]);
-    mark.Style.PlaneX = Unit(axes[1]);
-    mark.Style.PlaneY = Unit(axes[2]);
+    mark.Style.PlaneNormal = Pt3D_Unit(axes[0]);
+    mark.Style.PlaneX = Pt3D_Unit(axes[1]);
+    mark.Style.PlaneY = Pt3D_Unit(axes[2]);
     mark.Update();
 }
 

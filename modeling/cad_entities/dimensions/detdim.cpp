@@ -17,12 +17,6 @@ namespace {
 // The label's top stands this many text heights below the circle.
 constexpr double kLabelDrop = 1.2;
 
-Pt3D Unit(Pt3D v) {
-    if (!v.Normalize())
-        return Pt3D(0, 0, 0);
-    return v;
-}
-
 void CirclePoints(const DimenClass& d, std::vector<Pt3D>* out) {
     out->clear();
     if (d.NumDefPts() < 2)
@@ -66,7 +60,7 @@ int detdim_Regenerate(DimenClass& d, bool) {
         const double radius = (p0 - p1).Length();
         const double h = label->GetFontScale(true);
         const double w = label->GetTextWidth();
-        const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY);
+        const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY);
         at = p0 - Y * (kLabelDrop * h + radius) - X * (w / 2);
     }
     label->AssignPts(&at, 1);

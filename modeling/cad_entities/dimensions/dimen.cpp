@@ -16,10 +16,6 @@ namespace {
 // spacing by (it would be infinite).
 constexpr double kSmallestHeight = 1e-12;
 
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 }  // namespace
 
 DimenClass* dim_Of(EntData* entity) {
@@ -322,10 +318,10 @@ namespace {
 void Widen(Pt3D box[4], const Pt3D& p) {
     const Pt3D along[2] = {box[3] - box[0], box[1] - box[0]};
     for (int d = 0; d < 2; ++d) {
-        const double length2 = Dot(along[d], along[d]);
+        const double length2 = along[d] * along[d];
         if (length2 < 1e-24)
             continue;
-        const double t = Dot(p - box[0], along[d]) / length2;
+        const double t = ((p - box[0]) * along[d]) / length2;
         // The edge at the start of the direction, and the one at its end.
         const int start[2] = {0, d == 0 ? 1 : 3};
         const int end[2] = {d == 0 ? 3 : 1, 2};

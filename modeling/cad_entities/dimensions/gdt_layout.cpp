@@ -29,12 +29,6 @@ constexpr int16_t kDesignPixels = 100;
 // Symbols stand at 1.2 times the text height.
 constexpr double kSymbolScale = 1.2;
 
-Pt3D Unit(Pt3D v) {
-    if (!v.Normalize())
-        return Pt3D(0, 0, 0);
-    return v;
-}
-
 double Width(const DimenClass& d, int slot) {
     const TextClass* piece = d.GetPiece(slot);
     return piece != nullptr ? piece->GetTextWidth() : 0.0;
@@ -53,11 +47,11 @@ struct Frame {
 
 Frame FrameOf(const DimenClass& d) {
     Frame f;
-    f.X = Unit(d.Style.PlaneX);
-    f.Y = Unit(d.Style.PlaneY);
+    f.X = Pt3D_Unit(d.Style.PlaneX);
+    f.Y = Pt3D_Unit(d.Style.PlaneY);
     f.P0 = dim_Point(d, 0);
     f.P1 = dim_Point(d, 1);
-    const Pt3D e = Unit(f.P1 - f.P0);
+    const Pt3D e = Pt3D_Unit(f.P1 - f.P0);
     f.s = e * f.X;
     const double leader = d.Style.ArrowLeader;
     f.Q = f.s >= 0.0 ? f.P1 + f.X * leader : f.P1 - f.X * leader;
@@ -213,7 +207,7 @@ FrameLines LinesOf(const DimenClass& d) {
     if (rec == nullptr || d.NumDPoints() < 3)
         return out;
     const GdtFrameRecord& r = *rec;
-    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY);
     const double H = r.RowHeight;
     out.leader = r.Leader != 0;
     out.allAround = out.leader && r.AllAround != 0;
@@ -262,7 +256,7 @@ Pt3D DP(const DimenClass& d, int i) {
 // starting on its X axis, and takes no allocation.
 std::array<Pt3D, GDT_CIRCLE_POINTS> AllAroundCircle(const DimenClass& d, double diameter) {
     std::array<Pt3D, GDT_CIRCLE_POINTS> circle{};
-    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY), c = DP(d, 1);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY), c = DP(d, 1);
     const double r = diameter / 2;
     constexpr int kSteps = GDT_CIRCLE_POINTS - 1;
     for (int k = 0; k < kSteps; ++k) {
@@ -624,9 +618,9 @@ void gdt_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
             Pt3D_TransformArray(d.NumDefPts(), d.AccessPts(ENT_PTS_START), matrix);
         Pt3D axes[3] = {d.Style.PlaneNormal, d.Style.PlaneX, d.Style.PlaneY};
         Pt3D_TransformDirections(3, axes, matrix);
-        d.Style.PlaneNormal = Unit(axes[0]);
-        d.Style.PlaneX = Unit(axes[1]);
-        d.Style.PlaneY = Unit(axes[2]);
+        d.Style.PlaneNormal = Pt3D_Unit(axes[0]);
+        d.Style.PlaneX = Pt3D_Unit(axes[1]);
+        d.Style.PlaneY = Pt3D_Unit(axes[2]);
     }
     d.Update();
 }

@@ -30,12 +30,6 @@ constexpr double kUnsetLayout = 1e-6;
 // The flag word bit that makes any move of a dimension move all of it.
 constexpr uint32_t kMoveWhole = 0x40000000u;
 
-Pt3D Unit(Pt3D v) {
-    if (!v.Normalize())
-        return Pt3D(0, 0, 0);
-    return v;
-}
-
 Pt3D DefPt(const DimenClass& d, int i) {
     if (i >= d.NumDefPts())
         return Pt3D(0, 0, 0);
@@ -186,7 +180,7 @@ void hvpdim_GetAxes(const DimenClass& d, Pt3D* u, Pt3D* v) {
             Pt3D along = P1 - P0;
             // Coincident points measure along the plane's X axis.
             *u = along.Normalize() ? along : s.PlaneX;
-            *v = Unit(s.PlaneNormal ^ *u);
+            *v = Pt3D_Unit(s.PlaneNormal ^ *u);
             break;
         }
     }
@@ -197,11 +191,11 @@ double hvpdim_MeasuredValue(const DimenClass& d) {
     const DimStyleRecord& s = d.Style;
     switch (d.Kind()) {
         case DIM_KIND_HORIZONTAL:
-            return std::fabs(delta * Unit(s.PlaneX));
+            return std::fabs(delta * Pt3D_Unit(s.PlaneX));
         case DIM_KIND_VERTICAL:
-            return std::fabs(delta * Unit(s.PlaneY));
+            return std::fabs(delta * Pt3D_Unit(s.PlaneY));
         default: {
-            const Pt3D n = Unit(s.PlaneNormal);
+            const Pt3D n = Pt3D_Unit(s.PlaneNormal);
             return (delta - n * (delta * n)).Length();
         }
     }
@@ -228,7 +222,7 @@ void hvpdim_DeriveFirstOffset(DimenClass& d) {
     const double d0 = (A - P0).Length(), d1 = (B - P1).Length();
     double offset = d0 < d1 ? d0 : d1;
     const Pt3D w = d0 < d1 ? A - P0 : B - P1;
-    if (Unit(w) * v < 0)
+    if (Pt3D_Unit(w) * v < 0)
         offset = -std::fabs(offset);
     d.StoreFirstOffset(offset);
 }
@@ -254,7 +248,7 @@ int hvpdim_LayoutLines(DimenClass& d) {
     else if (d.NumDefPts() >= 3)
         LayoutThreePoint(d, v);
     auto& G = d.LayoutPts;
-    Pt3D_ProjectOnPlane(&G[5], G[5], Unit(d.Style.PlaneNormal), G[4]);
+    Pt3D_ProjectOnPlane(&G[5], G[5], Pt3D_Unit(d.Style.PlaneNormal), G[4]);
     G[6] = G[4];
     G[7] = G[5];
     G[8] = G[4];
@@ -422,7 +416,7 @@ int hvpdim_FollowParents(DimenClass& d) {
         std::swap(A, B);
     if (d.NumDefPts() < 2)
         return 1;
-    Pt3D_ProjectOnPlane(&B, B, Unit(d.Style.PlaneNormal), A);
+    Pt3D_ProjectOnPlane(&B, B, Pt3D_Unit(d.Style.PlaneNormal), A);
     const Pt3D oldP0 = DefPt(d, 0), oldP1 = DefPt(d, 1);
     SetDefPt(d, 0, A);
     SetDefPt(d, 1, B);
@@ -545,9 +539,9 @@ void hvpdim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
             Pt3D_TransformArray(points, d.AccessPts(ENT_PTS_START), matrix);
         Pt3D axes[3] = {d.Style.PlaneNormal, d.Style.PlaneX, d.Style.PlaneY};
         Pt3D_TransformDirections(3, axes, matrix);
-        d.Style.PlaneNormal = Unit(axes[0]);
-        d.Style.PlaneX = Unit(axes[1]);
-        d.Style.PlaneY = Unit(axes[2]);
+        d.Style.PlaneNormal = Pt3D_Unit(axes[0]);
+        d.Style.PlaneX = Pt3D_Unit(axes[1]);
+        d.Style.PlaneY = Pt3D_Unit(axes[2]);
         if (matrix.GetType() == MATRIX3D_SCALE)
             d.Style.FirstOffset *= matrix.GetScalar();
         for (int i = 0; i < DIM_PIECE_COUNT; ++i)

@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kParamSlack = 1e-6;
 
-Pt3D Unit(Pt3D v) {
-    if (!v.Normalize())
-        return Pt3D(0, 0, 0);
-    return v;
-}
-
 double Param(const Pt3D& p, const Pt3D& a, const Pt3D& b, Pt3D* foot = nullptr) {
     Pt3D f;
     const double t = Pt3D_ProjectOnSegment(p, a, b, &f);
@@ -281,14 +275,14 @@ int hvpdim_FitText(DimenClass& d) {
         stored >= DIM_PLACE_HORIZONTAL && stored <= DIM_PLACE_SCREEN ? stored : DIM_PLACE_HORIZONTAL;
     f.E1 = d.LayoutPts[4];
     f.E2 = d.LayoutPts[5];
-    f.dir = Unit(f.E2 - f.E1);
+    f.dir = Pt3D_Unit(f.E2 - f.E1);
     f.b = (f.E2 - f.E1).Length();
     f.P2 = d.NumDefPts() >= 3 ? d.AccessPts(0)[2] : (f.E1 + f.E2) * 0.5;
     f.t = Param(f.P2, f.E1, f.E2, &f.F);
     const int mask = f.placement == DIM_PLACE_OVER || f.placement == DIM_PLACE_UNDER ? 0 : DIM_BOX_MARGIN;
     f.hasBox = d.GetTextBox(mask, f.R) != 0;
     if (f.hasBox) {
-        const Pt3D N = Unit(d.Style.PlaneNormal);
+        const Pt3D N = Pt3D_Unit(d.Style.PlaneNormal);
         for (Pt3D& corner : f.R)
             Pt3D_ProjectOnPlane(&corner, corner, N, f.E1);
         f.h = (f.R[0] - f.R[1]).Length();

@@ -19,12 +19,6 @@ constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 constexpr double kStackedLift = 0.66 * 0.3;
 constexpr double kFractionHeight = 0.6666;
 
-Pt3D Unit(Pt3D v) {
-    if (!v.Normalize())
-        return Pt3D(0, 0, 0);
-    return v;
-}
-
 Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
@@ -94,11 +88,11 @@ void AppendDualSide(DimenClass& d) {
 
 // The reading direction r and the up direction n of text along an oblique line.
 void AlignedFrame(const DimenClass& d, Pt3D* r, Pt3D* n, double* angle) {
-    const Pt3D X = d.Style.PlaneX, Y = d.Style.PlaneY, N = Unit(d.Style.PlaneNormal);
-    *r = Unit(d.LayoutPts[5] - d.LayoutPts[4]);
+    const Pt3D X = d.Style.PlaneX, Y = d.Style.PlaneY, N = Pt3D_Unit(d.Style.PlaneNormal);
+    *r = Pt3D_Unit(d.LayoutPts[5] - d.LayoutPts[4]);
     if (*r * X < 0 || (*r * X >= 0 && *r * X < 1e-4 && *r * Y < 0))
         *r = -*r;
-    *n = Unit(N ^ *r);
+    *n = Pt3D_Unit(N ^ *r);
     if (*n * Y < 0 || (*n * Y >= 0 && *n * Y < 1e-4 && *n * X > 0))
         *n = -*n;
     *angle = std::atan2((X ^ *r) * N, X * *r) * kDegrees;
@@ -119,7 +113,7 @@ void PlaceFraction(DimenClass& d) {
                      B) == 0)
         return;
     const Pt3D M = Mid(B[3], B[2]);
-    const Pt3D up = Unit(B[2] - B[3]);
+    const Pt3D up = Pt3D_Unit(B[2] - B[3]);
     Pt3D own[5];
     OwnBox(*numerator, own);
     const double h3 = (own[1] - own[0]).Length();
@@ -198,7 +192,7 @@ void PlaceTolerances(DimenClass& d) {
         double ascent = 0, descent = 0;
         const double H = upper->GetAscentDescent(&ascent, &descent, true);
         const Pt3D M = Mid(B[2], B[3]);
-        const Pt3D up = Unit(B[1] - B[0]);
+        const Pt3D up = Pt3D_Unit(B[1] - B[0]);
         Place(*upper, M + up * (0.1 * H));
         Place(*lower, M - up * (1.1 * (H - descent)));
         Pt3D C[5];
@@ -240,14 +234,14 @@ void PlaceSuffix(DimenClass& d) {
         return;
     OwnBox(*suffix, own);
     const double w5 = suffix->GetTextWidth(), h5 = (own[1] - own[0]).Length();
-    const Pt3D at =
-        d.Style.ToleranceMode == 5 ? Mid(B[2], B[3]) + Unit(S[0] - S[1]) * (h5 / 2) : Foot(B[3], S[0], S[3]);
+    const Pt3D at = d.Style.ToleranceMode == 5 ? Mid(B[2], B[3]) + Pt3D_Unit(S[0] - S[1]) * (h5 / 2)
+                                               : Foot(B[3], S[0], S[3]);
     suffix->Font().SetAngle(main->Font().GetAngle());
     Place(*suffix, at);
     if (HasParagraphMark(*suffix))
         MoveOne(d, DIM_PIECE_SUFFIX, S[0] - S[3]);
     else
-        MoveAll(d, Unit(B[0] - B[3]) * (w5 / 2));
+        MoveAll(d, Pt3D_Unit(B[0] - B[3]) * (w5 / 2));
 }
 
 void PlaceDualStacked(DimenClass& d) {
@@ -267,7 +261,7 @@ void PlaceDualStacked(DimenClass& d) {
         return;
     OwnBox(*dual, own);
     const double h7 = (own[1] - own[0]).Length(), w7 = dual->GetTextWidth();
-    Place(*dual, Mid(B[0], B[3]) + Unit(B[0] - B[1]) * (1.2 * h7) + Unit(B[0] - B[3]) * (w7 / 2));
+    Place(*dual, Mid(B[0], B[3]) + Pt3D_Unit(B[0] - B[1]) * (1.2 * h7) + Pt3D_Unit(B[0] - B[3]) * (w7 / 2));
     Pt3D C[5];
     if (d.GetTextBox(0, C) != 0)
         MoveAll(d, TextPoint(d) - Mid(C[0], C[2]));
@@ -284,11 +278,11 @@ void PlacePrefix(DimenClass& d) {
         return;
     OwnBox(*prefix, own);
     const double w6 = prefix->GetTextWidth(), h6 = (own[1] - own[0]).Length();
-    const Pt3D O =
-        d.Style.ToleranceMode == 5 ? Mid(B[0], B[1]) + Unit(S[0] - S[1]) * (h6 / 2) : Foot(B[0], S[0], S[3]);
+    const Pt3D O = d.Style.ToleranceMode == 5 ? Mid(B[0], B[1]) + Pt3D_Unit(S[0] - S[1]) * (h6 / 2)
+                                              : Foot(B[0], S[0], S[3]);
     prefix->Font().SetAngle(main->Font().GetAngle());
-    Place(*prefix, O + Unit(S[0] - S[3]) * (w6 * 1.05));
-    MoveAll(d, Unit(B[3] - B[0]) * (w6 / 2));
+    Place(*prefix, O + Pt3D_Unit(S[0] - S[3]) * (w6 * 1.05));
+    MoveAll(d, Pt3D_Unit(B[3] - B[0]) * (w6 / 2));
     if (HasParagraphMark(*prefix))
         MoveOne(d, DIM_PIECE_PREFIX, S[0] - S[3]);
 }

@@ -33,11 +33,6 @@ constexpr double kDeviationRise = 0.7;
 constexpr int kDisplayKind = 6;
 constexpr double kFractionHeight = 0.6666;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 CurveClass* CurveOf(const DimenClass& d) {
     EntData* parent = nullptr;
     if (!link_FindParent(d.LinkHead(), LINK_DIM_TEXT, 1, &parent) || parent == nullptr)
@@ -80,8 +75,8 @@ void SetSide(DimenClass& d, CurveClass& curve) {
     const double t = ParamOf(curve, p2, &foot);
     Pt3D point, tangent;
     curve.Evaluate(2, t, &point, &tangent);
-    const Pt3D side = Unit(d.Style.PlaneNormal) ^ Unit(tangent);
-    if (side * Unit(p2 - foot) >= 0)
+    const Pt3D side = Pt3D_Unit(d.Style.PlaneNormal) ^ Pt3D_Unit(tangent);
+    if (side * Pt3D_Unit(p2 - foot) >= 0)
         d.Style.DimFlags &= static_cast<uint16_t>(~LENDIM_FLIPPED);
     else
         d.Style.DimFlags |= LENDIM_FLIPPED;
@@ -102,7 +97,7 @@ void PlaceDeviations(DimenClass& d) {
     const double h0 = main->GetFontScale(true);
     Pt3D R[5];
     main->Layout(0, main->RefPts(0), R);
-    const Pt3D up = Unit(R[1] - R[0]);
+    const Pt3D up = Pt3D_Unit(R[1] - R[0]);
     const Pt3D a = R[3] + up * (kDeviationRise * h0), b = R[3] - up * (kDeviationRise * h0);
     upper->AssignPts(&a, 1);
     lower->AssignPts(&b, 1);
@@ -165,7 +160,7 @@ void PlaceFraction(DimenClass& d) {
                      B) == 0)
         return;
     const Pt3D M = (B[3] + B[2]) * 0.5;
-    const Pt3D up = Unit(B[2] - B[3]);
+    const Pt3D up = Pt3D_Unit(B[2] - B[3]);
     OwnBox(*numerator, own);
     const double h3 = (own[1] - own[0]).Length();
     Place(*numerator, M + up * (0.1 * h3));
@@ -204,12 +199,12 @@ void PlaceSuffix(DimenClass& d) {
     OwnBox(*main, S);
     OwnBox(*suffix, own);
     const double w5 = suffix->GetTextWidth(), h5 = (own[1] - own[0]).Length();
-    const Pt3D at = d.Style.ToleranceMode == 5 ? (B[2] + B[3]) * 0.5 + Unit(S[0] - S[1]) * (h5 / 2)
+    const Pt3D at = d.Style.ToleranceMode == 5 ? (B[2] + B[3]) * 0.5 + Pt3D_Unit(S[0] - S[1]) * (h5 / 2)
                                                : Foot(B[3], S[0], S[3]);
     suffix->Font().SetAngle(main->Font().GetAngle());
     suffix->AssignPts(&at, 1);
     suffix->Update();
-    MoveAll(d, Unit(B[0] - B[3]) * (w5 / 2));
+    MoveAll(d, Pt3D_Unit(B[0] - B[3]) * (w5 / 2));
 }
 
 // The alternate-unit text of a dual-stacked dimension below the others, the
@@ -231,7 +226,8 @@ void PlaceDualStacked(DimenClass& d) {
         return;
     OwnBox(*dual, own);
     const double h7 = (own[1] - own[0]).Length(), w7 = dual->GetTextWidth();
-    Place(*dual, (B[0] + B[3]) * 0.5 + Unit(B[0] - B[1]) * (1.2 * h7) + Unit(B[0] - B[3]) * (w7 / 2));
+    Place(*dual,
+          (B[0] + B[3]) * 0.5 + Pt3D_Unit(B[0] - B[1]) * (1.2 * h7) + Pt3D_Unit(B[0] - B[3]) * (w7 / 2));
     if (d.GetTextBox(0, C) != 0)
         MoveAll(d, d.RefPts(2) - (C[0] + C[2]) * 0.5);
 }
@@ -246,13 +242,13 @@ void PlacePrefix(DimenClass& d) {
     OwnBox(*main, S);
     OwnBox(*prefix, own);
     const double w6 = prefix->GetTextWidth(), h6 = (own[1] - own[0]).Length();
-    const Pt3D O = d.Style.ToleranceMode == 5 ? (B[0] + B[1]) * 0.5 + Unit(S[0] - S[1]) * (h6 / 2)
+    const Pt3D O = d.Style.ToleranceMode == 5 ? (B[0] + B[1]) * 0.5 + Pt3D_Unit(S[0] - S[1]) * (h6 / 2)
                                               : Foot(B[0], S[0], S[3]);
     prefix->Font().SetAngle(main->Font().GetAngle());
-    const Pt3D at = O + Unit(S[0] - S[3]) * (w6 * 1.05);
+    const Pt3D at = O + Pt3D_Unit(S[0] - S[3]) * (w6 * 1.05);
     prefix->AssignPts(&at, 1);
     prefix->Update();
-    MoveAll(d, Unit(B[3] - B[0]) * (w6 / 2));
+    MoveAll(d, Pt3D_Unit(B[3] - B[0]) * (w6 / 2));
 }
 
 // 2D crossing of segment a-b with segment c-e in plane coordinates; the
@@ -312,8 +308,8 @@ Pt3D lendim_OffsetDirection(DimenClass& d, double t, Pt3D* curvePoint) {
     curve->Evaluate(2, t, &point, &tangent);
     if (curvePoint != nullptr)
         *curvePoint = point;
-    Pt3D side = Unit(d.Style.PlaneNormal) ^ Unit(tangent);
-    side = Unit(side);
+    Pt3D side = Pt3D_Unit(d.Style.PlaneNormal) ^ Pt3D_Unit(tangent);
+    side = Pt3D_Unit(side);
     return (d.Style.DimFlags & LENDIM_FLIPPED) != 0 ? -side : side;
 }
 
@@ -337,7 +333,7 @@ int lendim_Update(DimenClass& d, bool) {
     const double tT = d.NumDefPts() == 3 ? ParamOf(*curve, d.RefPts(2)) : (t0 + t1) / 2;
     Pt3D C, T;
     curve->Evaluate(2, tT, &C, &T);
-    T = Unit(T);
+    T = Pt3D_Unit(T);
     const Pt3D side = lendim_OffsetDirection(d, tT, &C);
     const Pt3D A = C + side * d.Style.FirstOffset;
     if (TextClass* main = d.GetPiece(DIM_PIECE_VALUE)) {
@@ -347,7 +343,7 @@ int lendim_Update(DimenClass& d, bool) {
             w = (box[3] - box[0]).Length();
             h = (box[1] - box[0]).Length();
         }
-        const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY);
+        const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY);
         const double stacked = d.IsStackedFraction() ? h * kStackedShift : 0;
         const double along = GEOM_AngleAbout(d.Style.PlaneX, Pt3D(0, 0, 0), T, d.Style.PlaneNormal);
         Pt3D p;
@@ -502,7 +498,7 @@ void lendim_Draw(DimenClass& d, int mode) {
     const bool broken = placement < 3 || placement > 5;
     Pt3D box[5];
     if (broken && d.GetTextBox(DIM_BOX_MARGIN, box) != 0) {
-        lendim_BrokenRuns(line.data(), c - 6, box, Unit(s.PlaneX), Unit(s.PlaneY), &runs, &sizes);
+        lendim_BrokenRuns(line.data(), c - 6, box, Pt3D_Unit(s.PlaneX), Pt3D_Unit(s.PlaneY), &runs, &sizes);
         const Pt3D* at = runs.data();
         for (const int n : sizes) {
             if (n >= 2)
@@ -563,7 +559,7 @@ void lendim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
             Pt3D direction;
             if (ent_Services().CurrentViewDirection(&direction) && direction.Normalize()) {
                 // Along the line of sight onto the dimension plane.
-                const Pt3D N = Unit(d.Style.PlaneNormal);
+                const Pt3D N = Pt3D_Unit(d.Style.PlaneNormal);
                 const double along = direction * N;
                 if (std::fabs(along) > 1e-12) {
                     const Pt3D p = d.RefPts(2);

@@ -22,11 +22,6 @@ constexpr double kFractionHeight = 0.6666;
 constexpr double kDeviationRise = 0.7;
 constexpr uint32_t kMoveWhole = 0x40000000u;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
@@ -44,11 +39,11 @@ bool IsBase(const DimenClass& d) {
 }
 
 Pt3D MeasuringAxis(const DimenClass& d) {
-    return Unit(d.Kind() == 'a' ? d.Style.PlaneY : d.Style.PlaneX);
+    return Pt3D_Unit(d.Kind() == 'a' ? d.Style.PlaneY : d.Style.PlaneX);
 }
 
 Pt3D LeaderAxis(const DimenClass& d) {
-    return Unit(d.Kind() == '`' ? d.Style.PlaneY : d.Style.PlaneX);
+    return Pt3D_Unit(d.Kind() == '`' ? d.Style.PlaneY : d.Style.PlaneX);
 }
 
 EntData* Base(const DimenClass& d) {
@@ -63,15 +58,15 @@ Pt3D TextDirection(const DimenClass& d, double* angle) {
     *angle = 0;
     switch (d.Style.TextPlacement) {
         case DIM_PLACE_HORIZONTAL:
-            return Unit(d.Style.PlaneX);
+            return Pt3D_Unit(d.Style.PlaneX);
         case DIM_PLACE_BREAK_IN:
         case DIM_PLACE_OVER:
         case DIM_PLACE_UNDER:
             if (d.Kind() == '`') {
                 *angle = 90;
-                return Unit(d.Style.PlaneY);
+                return Pt3D_Unit(d.Style.PlaneY);
             }
-            return d.Kind() == 'a' ? Unit(d.Style.PlaneX) : Pt3D(1, 0, 0);
+            return d.Kind() == 'a' ? Pt3D_Unit(d.Style.PlaneX) : Pt3D(1, 0, 0);
         default:
             return Pt3D(1, 0, 0);
     }
@@ -109,7 +104,7 @@ void PlaceFraction(DimenClass& d) {
     Pt3D B[5];
     if (d.GetTextBox(kMainBox | DIM_BOX_NO_NUMERATOR | DIM_BOX_NO_DENOMINATOR, B) == 0)
         return;
-    const Pt3D Q = Mid(B[3], B[2]), up = Unit(B[2] - B[3]);
+    const Pt3D Q = Mid(B[3], B[2]), up = Pt3D_Unit(B[2] - B[3]);
     const double h = numerator->GetFontScale(true);
     Place(*numerator, Q + up * (0.1 * h));
     Place(*denominator, Q - up * (1.1 * h));
@@ -123,9 +118,9 @@ void Anchor(DimenClass& d, double t) {
     Pt3D A(0, 0, 0);
     if (d.Style.TextPlacement == DIM_PLACE_HORIZONTAL) {
         if (d.Kind() == '`')
-            A = rise * Unit(d.Style.PlaneY) > 0 ? Mid(B[0], B[3]) : Mid(B[1], B[2]);
+            A = rise * Pt3D_Unit(d.Style.PlaneY) > 0 ? Mid(B[0], B[3]) : Mid(B[1], B[2]);
         else
-            A = rise * Unit(d.Style.PlaneX) > 0 ? Mid(B[0], B[1]) : Mid(B[2], B[3]);
+            A = rise * Pt3D_Unit(d.Style.PlaneX) > 0 ? Mid(B[0], B[1]) : Mid(B[2], B[3]);
     } else if (d.Style.TextPlacement == DIM_PLACE_BREAK_IN) {
         A = t > 0 ? Mid(B[0], B[1]) : Mid(B[2], B[3]);
     }
@@ -144,7 +139,7 @@ void PlaceTolerances(DimenClass& d) {
     if (mode == 3 || mode == 4 || mode == 13) {
         if (lower == nullptr)
             return;
-        const Pt3D up = Unit(L[1] - L[0]) * (kDeviationRise * main->GetFontScale(true));
+        const Pt3D up = Pt3D_Unit(L[1] - L[0]) * (kDeviationRise * main->GetFontScale(true));
         Place(*upper, L[3] + up);
         Place(*lower, L[3] - up);
     } else if (mode == 5) {
@@ -154,7 +149,7 @@ void PlaceTolerances(DimenClass& d) {
     } else {
         return;
     }
-    const double along = Unit(dim_Point(d, 2) - dim_Point(d, 1)) * LeaderAxis(d);
+    const double along = Pt3D_Unit(dim_Point(d, 2) - dim_Point(d, 1)) * LeaderAxis(d);
     Pt3D B[5];
     if (d.GetTextBox(kMainBox, B) == 0)
         return;
@@ -179,9 +174,9 @@ void PlaceSuffix(DimenClass& d) {
     Pt3D foot;
     Pt3D_ProjectOnSegment(L[3], B[2], B[3], &foot);
     suffix->SetAngle(main->GetAngle());
-    Place(*suffix, foot + Unit(L[3] - L[0]) * 0.1);
+    Place(*suffix, foot + Pt3D_Unit(L[3] - L[0]) * 0.1);
     if (d.Style.TextPlacement == DIM_PLACE_HORIZONTAL)
-        MoveAll(d, Unit(B[0] - B[3]) * (w5 / 2));
+        MoveAll(d, Pt3D_Unit(B[0] - B[3]) * (w5 / 2));
 }
 
 void PlacePrefix(DimenClass& d) {
@@ -193,23 +188,24 @@ void PlacePrefix(DimenClass& d) {
     Pt3D L[5];
     OwnBox(*main, L);
     prefix->SetAngle(main->GetAngle());
-    Place(*prefix, L[0] + Unit(L[0] - L[3]) * (1.1 * w6));
-    MoveAll(d, Unit(L[3] - L[0]) * (d.Style.TextPlacement == DIM_PLACE_HORIZONTAL ? w6 / 2 : w6));
+    Place(*prefix, L[0] + Pt3D_Unit(L[0] - L[3]) * (1.1 * w6));
+    MoveAll(d, Pt3D_Unit(L[3] - L[0]) * (d.Style.TextPlacement == DIM_PLACE_HORIZONTAL ? w6 / 2 : w6));
 }
 
 void PlaceOverUnder(DimenClass& d, const Pt3D& direction) {
     const uint8_t placement = d.Style.TextPlacement;
     if (placement != DIM_PLACE_OVER && placement != DIM_PLACE_UNDER)
         return;
-    const Pt3D axis = d.Kind() == '`' ? Unit(d.Style.PlaneY) : Unit(d.Style.PlaneX);
-    const double e = Unit(dim_Point(d, 2) - dim_Point(d, 1)) * axis;
+    const Pt3D axis = d.Kind() == '`' ? Pt3D_Unit(d.Style.PlaneY) : Pt3D_Unit(d.Style.PlaneX);
+    const double e = Pt3D_Unit(dim_Point(d, 2) - dim_Point(d, 1)) * axis;
     Pt3D B[5];
     if (d.GetTextBox(0, B) == 0)
         return;
     const Pt3D S = Foot(B[0], dim_Point(d, 2), direction);
     const double offset = d.Style.TextOffset;
-    Pt3D target = placement == DIM_PLACE_OVER ? S + Unit(B[1] - B[0]) * offset
-                                              : S + Unit(B[0] - B[1]) * ((B[0] - B[1]).Length() + offset);
+    Pt3D target = placement == DIM_PLACE_OVER
+                      ? S + Pt3D_Unit(B[1] - B[0]) * offset
+                      : S + Pt3D_Unit(B[0] - B[1]) * ((B[0] - B[1]).Length() + offset);
     if (e < 0)
         target = target + (B[0] - B[3]);
     MoveAll(d, target - B[0]);

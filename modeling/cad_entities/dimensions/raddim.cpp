@@ -35,12 +35,6 @@ constexpr double kFractionHeight = 0.6666;
 // The diameter sign in the documents' code page.
 constexpr char kDiameterSign = static_cast<char>(216);
 
-// A vector too short to have a direction stays as it is.
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
@@ -123,16 +117,17 @@ void PlaceHorizontal(DimenClass& d) {
     OwnBox(*main, b);
     const double width = (b[3] - b[0]).Length();
     const double h = 0.5 * main->GetFontScale(true);
-    const Pt3D X = Unit(d.Style.PlaneX);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX);
     const Pt3D P2 = dim_Point(d, 2);
-    const Pt3D dir = Unit(P2 - raddim_Knee(d));
+    const Pt3D dir = Pt3D_Unit(P2 - raddim_Knee(d));
     const Pt3D target = dir * X >= 0 ? P2 + X * h : P2 - X * (width + h);
     MoveAll(d, target - Mid(b[0], b[1]));
 }
 
 void PlaceAligned(DimenClass& d) {
-    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY), N = Unit(d.Style.PlaneNormal);
-    const Pt3D u = Unit(dim_Point(d, 1) - dim_Point(d, 0));
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY),
+               N = Pt3D_Unit(d.Style.PlaneNormal);
+    const Pt3D u = Pt3D_Unit(dim_Point(d, 1) - dim_Point(d, 0));
     const double c = u * X;
     Pt3D v = u;
     if (c < 0 || (c < kVertical && u * Y < 0))
@@ -188,7 +183,7 @@ void PlaceTolerances(DimenClass& d, const Pt3D& anchor, const Pt3D& w) {
         return;
     Pt3D S[5];
     OwnBox(*main, S);
-    const Pt3D up = Unit(S[1] - S[0]);
+    const Pt3D up = Pt3D_Unit(S[1] - S[0]);
     const double h1 = upper->GetFontScale(true);
     if (mode == 3 || mode == 4 || mode == 13) {
         if (lower == nullptr)
@@ -209,7 +204,7 @@ void PlaceTolerances(DimenClass& d, const Pt3D& anchor, const Pt3D& w) {
     Pt3D B[5];
     if (d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, B) == 0)
         return;
-    MoveAll(d, anchor - AnchorSide(B, w * Unit(d.Style.PlaneX) >= 0));
+    MoveAll(d, anchor - AnchorSide(B, w * Pt3D_Unit(d.Style.PlaneX) >= 0));
     if (d.Style.TextPlacement == DIM_PLACE_UNDER)
         Shift(d, false);
     else if (d.Style.TextPlacement == DIM_PLACE_OVER)
@@ -230,7 +225,7 @@ void PlaceFraction(DimenClass& d) {
                      F) == 0)
         return;
     const Pt3D M = Mid(F[3], F[2]);
-    const Pt3D up = Unit(F[2] - F[3]);
+    const Pt3D up = Pt3D_Unit(F[2] - F[3]);
     const double k = numerator->GetFontScale(true);
     Place(*numerator, M + up * (0.1 * k));
     Place(*denominator, M - up * (1.1 * k));
@@ -248,13 +243,13 @@ void PlaceSuffix(DimenClass& d, const Pt3D& t) {
     suffix->SetAngle(main->GetAngle());
     Pt3D at = Foot(B[3], S[0], S[3]);
     if (d.Style.ToleranceMode == 5)
-        at = Mid(B[2], B[3]) + Unit(S[0] - S[1]) * (0.5 * suffix->GetFontScale(true));
+        at = Mid(B[2], B[3]) + Pt3D_Unit(S[0] - S[1]) * (0.5 * suffix->GetFontScale(true));
     Place(*suffix, at);
     if (suffix->Text().find("\\P") != std::string::npos) {
         const Pt3D by = S[0] - S[3];
         d.MovePiece(DIM_PIECE_SUFFIX, by.x, by.y, by.z);
-    } else if (t * Unit(d.Style.PlaneX) < 0) {
-        MoveAll(d, Unit(B[0] - B[3]) * suffix->GetTextWidth());
+    } else if (t * Pt3D_Unit(d.Style.PlaneX) < 0) {
+        MoveAll(d, Pt3D_Unit(B[0] - B[3]) * suffix->GetTextWidth());
     }
 }
 
@@ -267,17 +262,17 @@ void PlacePrefix(DimenClass& d, const Pt3D& t) {
     if (d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, B) == 0)
         return;
     OwnBox(*main, S);
-    const Pt3D along = Unit(S[3] - S[0]);
+    const Pt3D along = Pt3D_Unit(S[3] - S[0]);
     Pt3D c0 = B[0];
     if ((d.IsStackedFraction() || d.Style.ToleranceMode == 10) && main->Text().empty())
         c0 = c0 - along * (0.1 * (S[1] - S[0]).Length());
     Pt3D o = Foot(c0, S[0], S[3]);
     if (d.Style.ToleranceMode == 5)
-        o = Mid(B[0], B[1]) + Unit(S[0] - S[1]) * ((S[1] - S[0]).Length() / 2);
+        o = Mid(B[0], B[1]) + Pt3D_Unit(S[0] - S[1]) * ((S[1] - S[0]).Length() / 2);
     const double shift = 1.05 * prefix->GetTextWidth();
     prefix->SetAngle(main->GetAngle());
     Place(*prefix, o - along * shift);
-    if (t * Unit(d.Style.PlaneX) >= 0)
+    if (t * Pt3D_Unit(d.Style.PlaneX) >= 0)
         MoveAll(d, along * shift);
 }
 
@@ -293,13 +288,13 @@ void PlaceDualStacked(DimenClass& d, const Pt3D& w) {
     Pt3D U[5];
     if (d.GetTextBox(DIM_BOX_NO_DUAL, U) == 0)
         return;
-    const Pt3D down = Unit(U[0] - U[1]);
-    const Pt3D along = Unit(U[3] - U[0]);
+    const Pt3D down = Pt3D_Unit(U[0] - U[1]);
+    const Pt3D along = Pt3D_Unit(U[3] - U[0]);
     const double h = dual->GetFontScale(true);
     Place(*dual, Mid(U[0], U[3]) + down * (1.2 * h) - along * (0.5 * dual->GetTextWidth()));
     Pt3D all[5];
     if (d.GetTextBox(0, all) != 0)
-        MoveAll(d, dim_Point(d, 2) - AnchorSide(all, w * Unit(d.Style.PlaneX) >= 0));
+        MoveAll(d, dim_Point(d, 2) - AnchorSide(all, w * Pt3D_Unit(d.Style.PlaneX) >= 0));
 }
 
 // The display points in their kind's order.
@@ -352,13 +347,13 @@ double raddim_MeasuredValue(const DimenClass& d) {
 
 Pt3D raddim_Knee(const DimenClass& d) {
     const Pt3D P0 = dim_Point(d, 0), P1 = dim_Point(d, 1), P2 = dim_Point(d, 2);
-    const Pt3D X = Unit(d.Style.PlaneX);
-    const Pt3D u = Unit(P1 - P0);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX);
+    const Pt3D u = Pt3D_Unit(P1 - P0);
     if (std::fabs(u * X) > kAlongShoulder)
         return P1;
     // The shoulder's line through P2 along X, met by the radial line, in the
     // plane's own axes.
-    const Pt3D across = Unit(Unit(d.Style.PlaneNormal) ^ X);
+    const Pt3D across = Pt3D_Unit(Pt3D_Unit(d.Style.PlaneNormal) ^ X);
     const double rate = u * across;
     if (std::fabs(rate) < 1e-12)
         return P1;
@@ -375,7 +370,7 @@ Pt3D raddim_TextAnchor(const DimenClass& d, int purpose) {
             Pt3D box[5];
             if (purpose != 2 || d.GetTextBox(0, box) == 0)
                 return Foot(P2, P0, P1);
-            const bool right = Unit(P1 - P0) * Unit(d.Style.PlaneX) >= 0;
+            const bool right = Pt3D_Unit(P1 - P0) * Pt3D_Unit(d.Style.PlaneX) >= 0;
             return Foot(right ? box[3] : box[0], P0, P1);
         }
         default:
@@ -397,7 +392,7 @@ bool raddim_CurveCentre(const DimenClass& d, EntData& curve, Pt3D* curvePoint, P
         if (e == nullptr)
             return false;
         const Pt3D C = e->GetCenter();
-        const Pt3D ex = Unit(e->GetXAxis()), ey = Unit(e->GetYAxis());
+        const Pt3D ex = Pt3D_Unit(e->GetXAxis()), ey = Pt3D_Unit(e->GetYAxis());
         const double a = e->GetXRadius(), b = e->GetYRadius();
         // The point of the ellipse on the ray from its centre through the
         // curve point, found exactly whatever the ellipse's size.
@@ -420,7 +415,7 @@ bool raddim_CurveCentre(const DimenClass& d, EntData& curve, Pt3D* curvePoint, P
 }
 
 void raddim_CompletePoints(DimenClass& d) {
-    const Pt3D X = Unit(d.Style.PlaneX);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX);
     if (d.NumDefPts() == 1) {
         EntData* curve = MeasuredCurve(d);
         Pt3D point = dim_Point(d, 0), centre = point;
@@ -433,7 +428,7 @@ void raddim_CompletePoints(DimenClass& d) {
     if (d.NumDefPts() != 2)
         return;
     const Pt3D P0 = dim_Point(d, 0), P1 = dim_Point(d, 1);
-    const Pt3D u = Unit(P1 - P0);
+    const Pt3D u = Pt3D_Unit(P1 - P0);
     const double s = u * X < 0 ? -1.0 : 1.0;
     const Pt3D three[3] = {P0, P1, P1 + u * d.GetFirstOffset() + X * (s * d.GetNextOffset())};
     d.AssignPts(three, 3);
@@ -463,7 +458,7 @@ int raddim_Regenerate(DimenClass& d, bool full) {
             raddim_CompletePoints(d);
         if (d.NumDefPts() < 3)
             return 0;
-        const Pt3D N = Unit(d.Style.PlaneNormal);
+        const Pt3D N = Pt3D_Unit(d.Style.PlaneNormal);
         const Pt3D base = dim_Point(d, 0);
         for (int i = 0; i < d.NumDefPts(); ++i) {
             Pt3D on;
@@ -472,16 +467,16 @@ int raddim_Regenerate(DimenClass& d, bool full) {
         }
         if (EntData* curve = MeasuredCurve(d)) {
             raddim_KeepOnArc(d, *curve);
-            const Pt3D X = Unit(d.Style.PlaneX);
+            const Pt3D X = Pt3D_Unit(d.Style.PlaneX);
             const Pt3D r = dim_Point(d, 1) - dim_Point(d, 0);
             const Pt3D K = raddim_Knee(d);
-            const double s1 = Unit(dim_Point(d, 2) - K) * X < 0 ? -1.0 : 1.0;
-            const double s2 = Unit(r) * Unit(K - dim_Point(d, 1)) < 0 ? -1.0 : 1.0;
+            const double s1 = Pt3D_Unit(dim_Point(d, 2) - K) * X < 0 ? -1.0 : 1.0;
+            const double s2 = Pt3D_Unit(r) * Pt3D_Unit(K - dim_Point(d, 1)) < 0 ? -1.0 : 1.0;
             Pt3D point = dim_Point(d, 1), centre = dim_Point(d, 0);
             double radius = 0;
             if (!raddim_CurveCentre(d, *curve, &point, &centre, &radius))
                 return 0;
-            const Pt3D ur = Unit(r);
+            const Pt3D ur = Pt3D_Unit(r);
             const Pt3D P1 = centre + ur * radius;
             const Pt3D pts[3] = {centre, P1,
                                  P1 + ur * (s2 * d.GetFirstOffset()) + X * (s1 * d.GetNextOffset())};
@@ -500,9 +495,10 @@ void raddim_LayoutText(DimenClass& d) {
     if (d.GetPiece(DIM_PIECE_VALUE) == nullptr)
         return;
     const Pt3D A = raddim_TextAnchor(d, 1);
-    const Pt3D w = Unit(A - dim_Point(d, 1));
-    const Pt3D t = d.Style.TextPlacement == DIM_PLACE_HORIZONTAL ? Unit(dim_Point(d, 2) - raddim_Knee(d))
-                                                                 : Unit(dim_Point(d, 1) - dim_Point(d, 0));
+    const Pt3D w = Pt3D_Unit(A - dim_Point(d, 1));
+    const Pt3D t = d.Style.TextPlacement == DIM_PLACE_HORIZONTAL
+                       ? Pt3D_Unit(dim_Point(d, 2) - raddim_Knee(d))
+                       : Pt3D_Unit(dim_Point(d, 1) - dim_Point(d, 0));
     AppendDualSide(d);
     PlaceMainText(d);
     PlaceTolerances(d, A, w);
@@ -600,7 +596,7 @@ void raddim_MovePoint(DimenClass& d, int i, const Pt3D& offset) {
     dim_SetPoint(d, i, dim_Point(d, i) + offset);
     if (d.NumDefPts() < 3)
         return;
-    const Pt3D X = Unit(d.Style.PlaneX);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX);
     if (i == 2) {
         Pt3D direction;
         if (ent_Services().CurrentViewDirection(&direction)) {
@@ -613,7 +609,7 @@ void raddim_MovePoint(DimenClass& d, int i, const Pt3D& offset) {
         d.StoreFirstOffset((K - dim_Point(d, 1)).Length());
         d.SetNextOffset((K - dim_Point(d, 2)).Length());
     } else if (i == 1) {
-        const Pt3D u = Unit(dim_Point(d, 1) - dim_Point(d, 0));
+        const Pt3D u = Pt3D_Unit(dim_Point(d, 1) - dim_Point(d, 0));
         const double side = u * X > 0 ? 1.0 : -1.0;
         dim_SetPoint(d, 2, dim_Point(d, 1) + u * d.GetFirstOffset() + X * (side * d.GetNextOffset()));
     }

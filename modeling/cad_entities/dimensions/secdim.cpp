@@ -27,17 +27,12 @@ constexpr double kLabelReach = 1.5;
 constexpr double kEndMark = 0.05;
 constexpr int kThickPen = 2;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D D(const DimenClass& d, int i) {
     return dim_DefPoint(d, i);
 }
 
 Pt3D Normal(const DimenClass& d) {
-    return Unit(d.Style.PlaneX ^ d.Style.PlaneY);
+    return Pt3D_Unit(d.Style.PlaneX ^ d.Style.PlaneY);
 }
 
 double LegLength(const DimenClass& d) {
@@ -48,11 +43,11 @@ double LegLength(const DimenClass& d) {
 Pt3D LegDirection(const DimenClass& d) {
     switch (d.Kind()) {
         case 'c':
-            return Unit(d.Style.PlaneY);
+            return Pt3D_Unit(d.Style.PlaneY);
         case 'd':
-            return Unit(d.Style.PlaneX);
+            return Pt3D_Unit(d.Style.PlaneX);
         default:
-            return -Unit((dim_Point(d, 2) - dim_Point(d, 0)) ^ Normal(d));
+            return -Pt3D_Unit((dim_Point(d, 2) - dim_Point(d, 0)) ^ Normal(d));
     }
 }
 
@@ -77,8 +72,8 @@ int PathEnd(const DimenClass& d) {
 // centred and never running back over the leg.
 Pt3D LegEndLabel(const Pt3D& p, const Pt3D& u, double m, double F, const Pt3D box[5]) {
     const double H = (box[0] - box[1]).Length(), W = (box[0] - box[3]).Length();
-    const Pt3D r = Unit(box[3] - box[0]);
-    Pt3D at = p - u * (m * F) + Unit(box[0] - box[1]) * (H / 2);
+    const Pt3D r = Pt3D_Unit(box[3] - box[0]);
+    Pt3D at = p - u * (m * F) + Pt3D_Unit(box[0] - box[1]) * (H / 2);
     const double ru = r * u;
     if (m * ru > 0 || (ru == 0 && m > 0))
         at = at - r * W;
@@ -97,7 +92,7 @@ void PlaceSectionLabels(DimenClass& d) {
     const double H = (B[0] - B[1]).Length();
     const double W = d.Kind() == 'c' ? (B[1] - B[2]).Length() : (B[0] - B[3]).Length();
     const double F = d.Style.FirstOffset;
-    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY);
+    const Pt3D X = Pt3D_Unit(d.Style.PlaneX), Y = Pt3D_Unit(d.Style.PlaneY);
     const bool reversed = secdim_IsReversed(d);
     const bool style0 = d.Style.MarkerStyle == 0;
     double s = reversed ? 1.0 : -1.0;
@@ -108,10 +103,10 @@ void PlaceSectionLabels(DimenClass& d) {
         const Pt3D Pi = dim_Point(d, k == 0 ? 0 : 2);
         switch (d.Kind()) {
             case 'd':
-                if (Unit(B[3] - B[0]) * X >= 0 && style0) {
+                if (Pt3D_Unit(B[3] - B[0]) * X >= 0 && style0) {
                     const double t = s > 0 ? -W : W;
                     at[k] = Pi - X * (s * (F / 2 - t / 2)) + Y * (H / 2);
-                } else if (Unit(B[3] - B[0]) * X >= 0) {
+                } else if (Pt3D_Unit(B[3] - B[0]) * X >= 0) {
                     const double w = s < 0 ? 0 : W;
                     at[k] = Pi - X * (s * (w + F)) - Y * (H / 2);
                 } else {
@@ -130,18 +125,18 @@ void PlaceSectionLabels(DimenClass& d) {
                 break;
             }
             default: {
-                const Pt3D u = Unit((dim_Point(d, 2) - dim_Point(d, 0)) ^ Normal(d));
+                const Pt3D u = Pt3D_Unit((dim_Point(d, 2) - dim_Point(d, 0)) ^ Normal(d));
                 if (!style0) {
                     at[k] = LegEndLabel(Pi, u, reversed ? 1.0 : -1.0, F, B);
                     break;
                 }
                 // Beyond 60 % of each leg, outward along the cut, by text
                 // heights: the same wherever the marker is seen from.
-                const Pt3D along = Unit(dim_Point(d, 2) - dim_Point(d, 0));
+                const Pt3D along = Pt3D_Unit(dim_Point(d, 2) - dim_Point(d, 0));
                 const Pt3D leg = -u * LegLength(d);
                 const Pt3D centre =
                     Pi + leg * kLegFraction + along * (k == 0 ? -kLabelReach * H : kLabelReach * H);
-                at[k] = centre - Unit(B[3] - B[0]) * (W / 2) - Unit(B[1] - B[0]) * (H / 2);
+                at[k] = centre - Pt3D_Unit(B[3] - B[0]) * (W / 2) - Pt3D_Unit(B[1] - B[0]) * (H / 2);
                 break;
             }
         }
@@ -311,7 +306,7 @@ int asecdim_Tessellate(DimenClass& d) {
     const int e = PathEnd(d);
     const Pt3D N = Normal(d);
     const Pt3D P0 = dim_Point(d, 0), Pe = dim_Point(d, e);
-    const Pt3D u0 = Unit((dim_Point(d, 1) - P0) ^ N), ue = Unit((Pe - dim_Point(d, e - 1)) ^ N);
+    const Pt3D u0 = Pt3D_Unit((dim_Point(d, 1) - P0) ^ N), ue = Pt3D_Unit((Pe - dim_Point(d, e - 1)) ^ N);
     const double L = LegLength(d);
     const Pt3D points[4] = {P0 - u0 * L, P0, Pe, Pe - ue * L};
     d.AssignDPoints(points, 1, 4);
@@ -327,8 +322,8 @@ int asecdim_Update(DimenClass& d, bool) {
     if (first != nullptr && second != nullptr) {
         const int e = PathEnd(d);
         const Pt3D N = Normal(d);
-        const Pt3D u0 = Unit((dim_Point(d, 1) - dim_Point(d, 0)) ^ N),
-                   ue = Unit((dim_Point(d, e) - dim_Point(d, e - 1)) ^ N);
+        const Pt3D u0 = Pt3D_Unit((dim_Point(d, 1) - dim_Point(d, 0)) ^ N),
+                   ue = Pt3D_Unit((dim_Point(d, e) - dim_Point(d, e - 1)) ^ N);
         const double m = secdim_IsReversed(d) ? -1.0 : 1.0, F = d.Style.FirstOffset;
         first->SetAngle(0);
         second->SetAngle(0);

@@ -53,12 +53,6 @@ double ViewLength10() {
     return (s.ScreenToWorld(0, kSquarePixels) - s.ScreenToWorld(0, 0)).Length();
 }
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    u.Normalize();
-    return u;
-}
-
 void Polyline(const Pt3D* points, int count, const LineFont& pen) {
     ent_Services().draw_PolyLine3D(points, count, pen);
 }
@@ -71,11 +65,11 @@ void ArrowGlyph(const Pt3D& at, const Pt3D& reference, const Pt3D& vector, doubl
     const double length = vector.Length();
     if (!(length > 0.0))
         return;
-    const Pt3D dir = Unit(vector);
-    Pt3D side = Unit(dir ^ reference);
+    const Pt3D dir = Pt3D_Unit(vector);
+    Pt3D side = Pt3D_Unit(dir ^ reference);
     if (side.Length() == 0.0)
-        side = Unit(dir ^ Pt3D(1, 0, 0));
-    const Pt3D up = Unit(dir ^ side);
+        side = Pt3D_Unit(dir ^ Pt3D(1, 0, 0));
+    const Pt3D up = Pt3D_Unit(dir ^ side);
     const double head = std::min(length, 6.0 * radius);
     const Pt3D base = at + dir * (length - head);
     const Pt3D tip = at + dir * length;
@@ -96,9 +90,9 @@ void ArrowGlyph(const Pt3D& at, const Pt3D& reference, const Pt3D& vector, doubl
 void TurnArrow(const Pt3D& at, const Pt3D& axis, const Pt3D& normal, double size) {
     if (!GLDraws() || !(size > 0.0))
         return;
-    const Pt3D a = Unit(axis);
-    Pt3D n = Unit(normal);
-    const Pt3D w = Unit(a ^ n);
+    const Pt3D a = Pt3D_Unit(axis);
+    Pt3D n = Pt3D_Unit(normal);
+    const Pt3D w = Pt3D_Unit(a ^ n);
     glBegin(GL_LINE_STRIP);
     constexpr int kSteps = 12;
     Pt3D last = at;
@@ -343,7 +337,7 @@ void SurfClass::DrawHandles(int style, int mode) {
         emphasised = fields.currentHandle;
     if (Flags().IsSelected() == 0 && emphasised < 0)
         return;
-    const Pt3D n = Unit(fields.normal);
+    const Pt3D n = Pt3D_Unit(fields.normal);
     for (int k = 1; k <= 4; ++k) {
         const Pt3D e = RefPts(k == 4 ? 1 : k + 1) - RefPts(k);
         const double length = e.Length() / 24.0;
@@ -488,7 +482,7 @@ void SurfClass::DrawCapQuad(double halfSize) {
     for (Pt3D& p : sq) {
         const Pt3D d = p - c;
         if (d.Length() > 1e-14)
-            p = c + Unit(d) * halfSize;
+            p = c + Pt3D_Unit(d) * halfSize;
         else
             p = c;
     }
@@ -502,7 +496,7 @@ void SurfClass::DrawCapQuad(double halfSize) {
                   fields.capColor.blue / 255.0f);
     }
     const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
-    const Pt3D n = Unit(fields.normal);
+    const Pt3D n = Pt3D_Unit(fields.normal);
     glBegin(GL_QUADS);
     glNormal3d(n.x, n.y, n.z);
     for (int i = 0; i < 4; ++i)

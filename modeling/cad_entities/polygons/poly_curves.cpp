@@ -32,12 +32,6 @@ bool Same(const Pt3D& a, const Pt3D& b) {
            std::fabs(a.z - b.z) < kSamePoint;
 }
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    u.Normalize();
-    return u;
-}
-
 // The runs of points the curves stand for, all in one buffer: run i is
 // points[begin[i]] .. points[begin[i + 1] - 1].
 struct Runs {
@@ -312,8 +306,8 @@ std::vector<EntData*> LinkedCurves(PolyClass* polygon) {
 std::unique_ptr<EntData> Arc(const Pt3D& centre, const Pt3D& normal, const Pt3D& startDirection, double r) {
     CircleArcRecord arc;
     arc.center = centre;
-    arc.normal = Unit(normal);
-    arc.xAxis = Unit(startDirection);
+    arc.normal = Pt3D_Unit(normal);
+    arc.xAxis = Pt3D_Unit(startDirection);
     arc.radius = r;
     arc.startAngle = 0;
     arc.endAngle = 90;
@@ -371,8 +365,8 @@ std::vector<std::unique_ptr<EntData>> PolyClass::MakeCurves(const PolyClass* pol
             // The radius the outline shows, so that the sides keep their direction.
             const double r = UsedCornerRadius(polygon);
             for (int k = 0; k < 4; ++k) {
-                const Pt3D p = Unit(c[k + 1] - c[k]) * r;
-                const Pt3D q = Unit(c[k + 2] - c[k + 1]) * r;
+                const Pt3D p = Pt3D_Unit(c[k + 1] - c[k]) * r;
+                const Pt3D q = Pt3D_Unit(c[k + 2] - c[k + 1]) * r;
                 const Pt3D from = c[k] + p, to = c[k + 1] - p;
                 out.push_back(std::make_unique<LineClass>(&from, &to));
                 if (r > 0)
@@ -385,8 +379,8 @@ std::vector<std::unique_ptr<EntData>> PolyClass::MakeCurves(const PolyClass* pol
         case POLY_RECT_CIRCLE: {
             CircleArcRecord circle;
             circle.center = (c[0] + c[2]) * 0.5;
-            circle.normal = Unit(b.yAxis ^ b.xAxis);
-            circle.xAxis = Unit(b.xAxis);
+            circle.normal = Pt3D_Unit(b.yAxis ^ b.xAxis);
+            circle.xAxis = Pt3D_Unit(b.xAxis);
             circle.radius = b.cornerRadius;
             circle.startAngle = 0;
             circle.endAngle = 360;

@@ -25,12 +25,6 @@ Pt3D WithLength(const Pt3D& v, double length) {
     return out;
 }
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    u.Normalize();
-    return u;
-}
-
 // The foot of q on the line through a along d (a itself for a zero d).
 Pt3D Foot(const Pt3D& q, const Pt3D& a, const Pt3D& d) {
     Pt3D u = d;
@@ -51,20 +45,20 @@ int Count(const PolyClass* polygon) {
 }
 
 Pt3D PlaneNormal(const PolyClass* polygon) {
-    return Unit(polygon->Block().xAxis ^ polygon->Block().yAxis);
+    return Pt3D_Unit(polygon->Block().xAxis ^ polygon->Block().yAxis);
 }
 
 void Rounded(PolyClass* polygon, std::vector<Pt3D>* out) {
     Pt3D c[5];
     PolyClass::RectCorners(polygon, c);
     const double r = PolyClass::UsedCornerRadius(polygon);
-    const Pt3D axis = Unit((c[1] - c[0]) ^ (c[3] - c[0]));
+    const Pt3D axis = Pt3D_Unit((c[1] - c[0]) ^ (c[3] - c[0]));
     for (int k = 0; k < 4; ++k) {
         const Pt3D& corner = c[k];
         const Pt3D& next = c[k + 1];
         const Pt3D& prev = c[k == 0 ? 3 : k - 1];
-        const Pt3D a = Unit(next - corner) * r;
-        const Pt3D b = Unit(prev - corner) * r;
+        const Pt3D a = Pt3D_Unit(next - corner) * r;
+        const Pt3D b = Pt3D_Unit(prev - corner) * r;
         const Pt3D centre = corner + a + b;
         // From the side toward the previous corner round to the side toward the next.
         const Pt3D from = -a, to = -b;
@@ -333,7 +327,7 @@ int PolyClass::NearestOnOutline(const PolyClass* polygon, const Pt3D& q, Pt3D* f
         if (distance < best) {
             best = distance;
             bestFoot = f;
-            bestDirection = Unit(ab);
+            bestDirection = Pt3D_Unit(ab);
             bestT = s;
         }
     }

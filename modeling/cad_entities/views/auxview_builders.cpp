@@ -37,10 +37,6 @@ Pt3D Unit(const Pt3D& v) {
     return l > 0 ? v * (1.0 / l) : Pt3D(0, 0, 1);
 }
 
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 void DeleteAll(kelList& list) {
     for (int32_t i = 0; i < list.GetCount(); ++i)
         delete static_cast<EntData*>(list.GetAt(i));
@@ -270,8 +266,8 @@ class ParentModeScope {
 Matrix3D CircleFrame(const CircleClass& circle) {
     const Pt3D n = Unit(circle.GetNormal());
     const Pt3D helper = std::abs(n.x) < 0.9 ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0);
-    const Pt3D u = Unit(Cross(helper, n));
-    const Pt3D v = Cross(n, u);
+    const Pt3D u = Unit(helper ^ n);
+    const Pt3D v = n ^ u;
     const Pt3D c = circle.GetCenter();
     Matrix3D m;
     // Row vectors: p' = p * m.

@@ -19,10 +19,6 @@ double Length(const Pt3D& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 }  // namespace
 
 tvk::OpResult auxview_DetailSolidBody(const std::vector<tvk::BodyPtr>& solids, const Pt3D& centre,
@@ -69,7 +65,7 @@ tvk::OpResult auxview_DetailSolidBody(const std::vector<tvk::BodyPtr>& solids, c
     const tvk::Point3 top{centre.x + unit.x * high, centre.y + unit.y * high, centre.z + unit.z * high};
     // Any direction across the axis serves as the cylinder's first cross axis.
     const Pt3D helper = std::abs(unit.x) < 0.9 ? Pt3D(1, 0, 0) : Pt3D(0, 1, 0);
-    const Pt3D across = Cross(unit, helper);
+    const Pt3D across = unit ^ helper;
     const tvk::OpResult cylinder =
         tvk::makeCylinderCone(base, top, radius, radius, radius, {across.x, across.y, across.z});
     if (!cylinder.ok())
@@ -82,7 +78,7 @@ bool auxview_AuxiliaryCamera(const Pt3D& parentDirection, const Pt3D& a, const P
     if (out == nullptr)
         return false;
     const Pt3D fold = b - a;
-    Pt3D n = Cross(parentDirection, fold);
+    Pt3D n = parentDirection ^ fold;
     const double ln = Length(n), lf = Length(fold);
     if (!(ln > 1e-12) || !(lf > 1e-12))
         return false;

@@ -41,16 +41,8 @@ namespace {
 
 constexpr uint8_t kHistoryHolderKind = 53;
 
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 bool Unit(Pt3D* v) {
-    const double l = std::sqrt(Dot(*v, *v));
+    const double l = std::sqrt(*v * *v);
     if (!(l > 1e-12))
         return false;
     *v = *v * (1.0 / l);
@@ -91,7 +83,7 @@ ScreenAxes AxesOf(const ViewClass& camera) {
     a.y = camera.ViewToWorld(Pt3D(0, 1, 0)) - o;
     Unit(&a.x);
     Unit(&a.y);
-    a.z = Cross(a.x, a.y);
+    a.z = a.x ^ a.y;
     Unit(&a.z);
     return a;
 }
@@ -152,7 +144,7 @@ bool auxview_SectionFrame(AuxViewClass& parent, AuxViewClass& view, int base, Au
         return false;
     // The direction the parent looks in, into the screen.
     const Pt3D d = axes.z * -1.0;
-    Pt3D n = Cross(d, pts[static_cast<size_t>(base + 3)] - pts[static_cast<size_t>(base + 2)]);
+    Pt3D n = d ^ (pts[static_cast<size_t>(base + 3)] - pts[static_cast<size_t>(base + 2)]);
     if (!Unit(&n))
         return false;
     out->reference = a0;
@@ -313,7 +305,7 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
         }
         // Missed by the plane: shown whole when it lies behind the plane.
         tvk::BodyPtr whole;
-        if (Dot(auxview_ClosestPointOnEntity(*e, point) - point, normal) < 0 &&
+        if (((auxview_ClosestPointOnEntity(*e, point) - point) * normal) < 0 &&
             GEI_CopyBody(e, &whole) == 1 && whole) {
             if (EntData* piece = CutPiece(whole, colour)) {
                 kept.Add(piece);
@@ -570,7 +562,7 @@ bool NearEnd(CurveClass& curve, const Pt3D& p) {
     curve.Evaluate(0, 1.0, &ends[1], nullptr);
     for (const Pt3D& e : ends) {
         const Pt3D d = e - p;
-        if (Dot(d, d) <= kSameSplitPoint * kSameSplitPoint)
+        if ((d * d) <= kSameSplitPoint * kSameSplitPoint)
             return true;
     }
     return false;
@@ -730,7 +722,7 @@ void auxview_BuildAlignedSectionView(AuxViewClass& view) {
         pieces.push_back(static_cast<EntData*>(flat.GetAt(i)));
     for (const Pt3D& joint : joints) {
         // Into the first plane, as the curves were.
-        const Pt3D onPlane = joint - first.normal * Dot(joint - first.reference, first.normal);
+        const Pt3D onPlane = joint - first.normal * ((joint - first.reference) * first.normal);
         SplitAtJoint(&pieces, onPlane, axis, &standsFor);
     }
     flat.RemoveAll();

@@ -11,11 +11,6 @@
 
 namespace {
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D WithLength(Pt3D v, double length) {
     Pt3D out;
     v.SetLength(&out, length);
@@ -31,7 +26,7 @@ Pt3D PerpendicularTo(const Pt3D& t) {
         axis.Set(1, 0, 0);
     else if (ay <= az)
         axis.Set(0, 1, 0);
-    return Unit(t ^ axis);
+    return Pt3D_Unit(t ^ axis);
 }
 
 Pt3D Turned(const Matrix3D& m, const Pt3D& p) {
@@ -52,9 +47,9 @@ void PushSolidAttributes() {
 
 void gl_Arrow(const Pt3D& P, const Pt3D& A, const Pt3D& V, double r) {
     PushSolidAttributes();
-    const Pt3D Z = Unit(V);
-    const Pt3D X = Unit(A);
-    const Pt3D Y = Unit(Z ^ X);
+    const Pt3D Z = Pt3D_Unit(V);
+    const Pt3D X = Pt3D_Unit(A);
+    const Pt3D Y = Pt3D_Unit(Z ^ X);
     // Local x, y, z onto X, Y, Z; column-major for OpenGL.
     const double frame[16] = {X.x, X.y, X.z, 0, Y.x, Y.y, Y.z, 0, Z.x, Z.y, Z.z, 0, 0, 0, 0, 1};
     GLUquadric* head = gluNewQuadric();
@@ -85,7 +80,7 @@ void gl_Arrow(const Pt3D& P, const Pt3D& A, const Pt3D& V, double r) {
 void gl_Tube(const Pt3D* points, int n, double radius, const Pt3D* tangents) {
     if (radius == 0.0 || points == nullptr || n <= 0)
         return;
-    const Pt3D chord = Unit(points[n - 1] - points[0]);
+    const Pt3D chord = Pt3D_Unit(points[n - 1] - points[0]);
     auto tangent = [&](int i) { return tangents != nullptr ? tangents[i] : chord; };
     const int segments = std::min(n - n / 4, n - 1);
     for (int s = 0; s < segments; ++s) {
@@ -102,10 +97,10 @@ void gl_Tube(const Pt3D* points, int n, double radius, const Pt3D* tangents) {
         for (int k = 0; k < 20; ++k) {
             const Pt3D u2 = Turned(turnStart, u);
             const Pt3D w2 = Turned(turnEnd, w);
-            const Pt3D normal = Unit((u + u2) * 0.5 - ps);
+            const Pt3D normal = Pt3D_Unit((u + u2) * 0.5 - ps);
             gl_Quad(u, w, w2, u2, &normal);
             if (s == 0) {
-                const Pt3D back = Unit(-tangent(0));
+                const Pt3D back = Pt3D_Unit(-tangent(0));
                 gl_Triangle(u, u2, ps, &back);
             } else if (s == segments - 1) {
                 const Pt3D ahead = te;
@@ -121,11 +116,11 @@ void gl_Cone(const Pt3D& B, const Pt3D& T, const Pt3D& R, double radius) {
     Pt3D s = R.Length() > 0.0 ? B + WithLength(R, radius) : B;
     Matrix3D turn;
     Matrix3D::AxisRotation(&turn, B, T - B, 18.0);
-    const Pt3D down = Unit(B - T);
+    const Pt3D down = Pt3D_Unit(B - T);
     for (int k = 0; k < 20; ++k) {
         const Pt3D s2 = Turned(turn, s);
         gl_Triangle(s, s2, B, &down);
-        const Pt3D side = Unit((s2 - s) ^ (T - s));
+        const Pt3D side = Pt3D_Unit((s2 - s) ^ (T - s));
         gl_Triangle(s2, s, T, &side);
         s = s2;
     }
@@ -136,15 +131,15 @@ void gl_CircularArrow(const Pt3D& C, const Pt3D& N, const Pt3D& R, double a) {
         return;
     PushSolidAttributes();
     Pt3D points[41];
-    points[0] = R.Length() > 0.0 ? C + Unit(R) * a : C;
+    points[0] = R.Length() > 0.0 ? C + Pt3D_Unit(R) * a : C;
     Matrix3D turn;
     Matrix3D::AxisRotation(&turn, C, N, 9.0);
     for (int i = 1; i <= 40; ++i)
         points[i] = Turned(turn, points[i - 1]);
     Pt3D tangents[40];
-    tangents[0] = Unit(points[1] - points[39]);
+    tangents[0] = Pt3D_Unit(points[1] - points[39]);
     for (int i = 1; i < 40; ++i)
-        tangents[i] = Unit(points[i + 1] - points[i - 1]);
+        tangents[i] = Pt3D_Unit(points[i + 1] - points[i - 1]);
     gl_Tube(points, 40, a / 6.0, tangents);
     const Pt3D tip = points[30] + tangents[30] * a;
     gl_Cone(points[30], tip, points[30] - C, a / 2.0);

@@ -106,14 +106,6 @@ void DrawViewRectangle(const ViewClass& view, double x0, double y0, double x1, d
     draw_PolyLine3D(5, points, nullptr, 2);
 }
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    if (u.Length() < 1e-14)
-        return Pt3D(0, 0, 0);
-    u.Normalize();
-    return u;
-}
-
 }  // namespace
 
 // ---- letters ----
@@ -293,8 +285,8 @@ double view_CompassGeometry(const ViewClass& view, int16_t x, int16_t y, const R
                                  DECOR_COMPASS_MARGIN_Y);
     const Pt3D o = ScreenWorld(view, x, y);
     const double length = (ScreenWorld(view, 0, 0) - ScreenWorld(view, x - 10, 0)).Length();
-    const Pt3D north = Unit(sun.north);
-    const Pt3D east = Unit(sun.north ^ sun.up);
+    const Pt3D north = Pt3D_Unit(sun.north);
+    const Pt3D east = Pt3D_Unit(sun.north ^ sun.up);
     const double l = length / 4;
     out[0] = o;
     out[1] = o + north * l - east * l;

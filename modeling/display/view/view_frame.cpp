@@ -8,16 +8,8 @@
 
 namespace {
 
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 double Norm(const Pt3D& a) {
-    return std::sqrt(Dot(a, a));
+    return std::sqrt(a * a);
 }
 
 // The oblique direction of index 14 (not exactly unit length), times 500.
@@ -135,18 +127,18 @@ void ViewFrame::LookAt(const Pt3D& target, const Pt3D& up) {
     distance = static_cast<float>(b);
     // An up vector along the viewing direction, either way round, leaves no
     // frame: it is replaced by an axis across the direction.
-    if (std::fabs(Dot(d, u)) > 0.99) {
+    if (std::fabs(d * u) > 0.99) {
         u = Pt3D(1, 0, 0);
         if (std::fabs(d.x) > 0.99)
             u = Pt3D(0, 1, 0);
     }
-    u = u - d * Dot(d, u);
+    u = u - d * (d * u);
     const double l = Norm(u);
     if (l != 0.0)
         u = u * (1.0 / l);
-    const Pt3D x = Cross(d, u);
+    const Pt3D x = d ^ u;
     const Pt3D z = -d;
-    const Pt3D y = Cross(z, x);
+    const Pt3D y = z ^ x;
     SetColumn(0, x);
     SetColumn(1, y);
     SetColumn(2, z);

@@ -120,10 +120,6 @@ void CutBoth(EntData* first, EntData* second, const Pt3D& at1, const Pt3D& at2, 
     }
 }
 
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 }  // namespace
 
 std::vector<EntData*> corner_SplitAt(EntData* curve, const Pt3D& at) {
@@ -538,7 +534,7 @@ int16_t corner_ChamferPointByAngle(EntData* curve, double angle, const Pt3D& cor
                                    Pt3D* second) {
     const Pt3D u = *second - first;
     const Pt3D v = corner - first;
-    Pt3D n = Cross(v, u);
+    Pt3D n = v ^ u;
     const double nl = std::sqrt(n * n);
     // Collinear points give no plane to turn in: the equal-distance point stays.
     if (nl < 1e-12)
@@ -547,7 +543,7 @@ int16_t corner_ChamferPointByAngle(EntData* curve, double angle, const Pt3D& cor
     const double turn = (90.0 - angle) * M_PI / 180.0;
     // Rodrigues' rotation of v about n.
     const Pt3D r =
-        first + v * std::cos(turn) + Cross(n, v) * std::sin(turn) + n * ((n * v) * (1 - std::cos(turn)));
+        first + v * std::cos(turn) + (n ^ v) * std::sin(turn) + n * ((n * v) * (1 - std::cos(turn)));
     LineClass probe(&first, &r);
     probe.Update();
     Pt3D points[CURVE_INTERSECT_CAPACITY];

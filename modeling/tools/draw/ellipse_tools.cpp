@@ -72,11 +72,6 @@ void ActivateDrawingWindow() {
         win_ActivateWindow(globals->CurDrawWindow, 0);
 }
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    return u.Length() < DRAWTOOL_ZERO_VECTOR || !u.Normalize() ? Pt3D() : u;
-}
-
 // The distance from a point to the line through `base` along the unit `dir`.
 double DistanceToLine(const Pt3D& p, const Pt3D& base, const Pt3D& dir) {
     const Pt3D v = p - base;
@@ -100,7 +95,7 @@ void ShowEllipseBar(const double values[7]) {
 Pt3D WorkPlaneYAxis() {
     Pt3D normal, xAxis;
     circle_WorkPlane(nullptr, &normal, &xAxis);
-    return Unit(normal ^ xAxis);
+    return Pt3D_Unit(normal ^ xAxis);
 }
 
 void FillBarFor(EntData* shape) {
@@ -132,8 +127,8 @@ bool Accepts(int16_t item, EntData* shape, const Pt3D* pts, int32_t n, const Pt3
             auto* e = dynamic_cast<EllipseClass*>(shape);
             if (e == nullptr || drawtool_SamePoint(c, pts[0]))
                 return false;
-            return DistanceToLine(c, pts[0], Unit(e->GetXAxis())) >= kLineTolerance &&
-                   DistanceToLine(c, pts[0], Unit(e->GetYAxis())) >= kLineTolerance;
+            return DistanceToLine(c, pts[0], Pt3D_Unit(e->GetXAxis())) >= kLineTolerance &&
+                   DistanceToLine(c, pts[0], Pt3D_Unit(e->GetYAxis())) >= kLineTolerance;
         }
         case ELLIPSE_ITEM_THREE:
         case ELLIPSE_ITEM_MAJOR:
@@ -441,7 +436,7 @@ int16_t ellipse_BarApply(const EditBarTexts& texts, const uint8_t*, int16_t, int
         for (Pt3D& p : moved)
             p += by;
         if (ellipse->IsSubType(ELLIPSE_CENTER_CORNER) != 0 && moved.size() >= 2)
-            moved[1] = c + Unit(ellipse->GetXAxis()) * xr + Unit(ellipse->GetYAxis()) * yr;
+            moved[1] = c + Pt3D_Unit(ellipse->GetXAxis()) * xr + Pt3D_Unit(ellipse->GetYAxis()) * yr;
         ellipse->AssignPts(moved.data(), static_cast<int32_t>(moved.size()));
         if (ellipse->Update() == 0) {
             command.Abort();
@@ -521,11 +516,11 @@ int16_t conic_RhoBarApply(const EditBarTexts& texts, const uint8_t*, int16_t, in
 }
 
 bool conic_TwoPointValid(const Pt3D& xAxis, const Pt3D& p0, const Pt3D& p1) {
-    const Pt3D x = Unit(xAxis);
+    const Pt3D x = Pt3D_Unit(xAxis);
     const Pt3D n = (p1 - p0) ^ x;
     if (n.Length() < kLineTolerance)
         return false;
-    const Pt3D w = Unit(n ^ x);
+    const Pt3D w = Pt3D_Unit(n ^ x);
     return DistanceToLine(p0, p1, w) >= kLineTolerance && DistanceToLine(p1, p0, x) >= kLineTolerance;
 }
 

@@ -61,11 +61,6 @@ void Store(const Pt3D& s, const Pt3D& e) {
     bar[LINE_BAR_ANGLE] = line_PlaneAngle(d);
 }
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u = v;
-    return u.Length() < DRAWTOOL_ZERO_VECTOR || !u.Normalize() ? Pt3D() : u;
-}
-
 void ActivateDrawingWindow() {
     if (globals != nullptr)
         win_ActivateWindow(globals->CurDrawWindow, 0);
@@ -96,14 +91,14 @@ void NewEnds(LineClass* line, int16_t field, Pt3D* s, Pt3D* e) {
             if (!has)
                 break;
             if (midpoint) {
-                Pt3D dir = Unit(p1 - mid);
+                Pt3D dir = Pt3D_Unit(p1 - mid);
                 if (dir.Length() == 0.0)
-                    dir = Unit(p1 - p0);
+                    dir = Pt3D_Unit(p1 - p0);
                 *s = mid - dir * (length / 2.0);
                 *e = mid + dir * (length / 2.0);
             } else {
                 *s = p0;
-                *e = p0 + Unit(p1 - p0) * length;
+                *e = p0 + Pt3D_Unit(p1 - p0) * length;
             }
             break;
         case 7:

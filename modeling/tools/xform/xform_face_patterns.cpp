@@ -14,22 +14,8 @@
 
 namespace {
 
-Pt3D Unit(const Pt3D& v) {
-    Pt3D u;
-    v.Normalized(&u);
-    return u;
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 double Length(const Pt3D& v) {
-    return std::sqrt(Dot(v, v));
+    return std::sqrt(v * v);
 }
 
 // The work plane the duplicate tools lay their copies out in: the active
@@ -37,8 +23,8 @@ double Length(const Pt3D& v) {
 // the stored current plane, else the world's.
 void WorkPlaneAxes(Pt3D* normal, Pt3D* xAxis) {
     CPClass* plane = ActivePlane != nullptr ? ActivePlane : cp_GetCurrentPlane(false);
-    *normal = Unit(plane != nullptr ? plane->GetNormal() : Pt3D(0, 0, 1));
-    *xAxis = Unit(plane != nullptr ? plane->GetXAxis() : Pt3D(1, 0, 0));
+    *normal = Pt3D_Unit(plane != nullptr ? plane->GetNormal() : Pt3D(0, 0, 1));
+    *xAxis = Pt3D_Unit(plane != nullptr ? plane->GetXAxis() : Pt3D(1, 0, 0));
 }
 
 // A dialog's count as a feature holds it: at least 1, at most what 16 bits hold.
@@ -242,15 +228,15 @@ XFormFacePattern xform_LinearPattern(const LinearDupValues& dialog) {
     p.firstCount = Count(dialog.numCols);
     p.secondCount = Count(dialog.numRows);
     p.value1 = Length(dialog.deltaCol);
-    p.direction1 = Unit(dialog.deltaCol);
-    Pt3D second = Cross(normal, p.direction1);
+    p.direction1 = Pt3D_Unit(dialog.deltaCol);
+    Pt3D second = normal ^ p.direction1;
     // A column step along the normal leaves no row direction in the plane: the
     // rows take their own.
     if (Length(second) < 1e-9)
         second = dialog.deltaRow;
-    p.direction2 = Unit(second);
+    p.direction2 = Pt3D_Unit(second);
     const double row = Length(dialog.deltaRow);
-    p.value2 = Dot(dialog.deltaRow, p.direction2) < 0.0 ? -row : row;
+    p.value2 = (dialog.deltaRow * p.direction2) < 0.0 ? -row : row;
     return p;
 }
 

@@ -35,11 +35,6 @@ CurveClass* AsCurve(EntData* e) {
     return e != nullptr && e->Category() == 1 ? dynamic_cast<CurveClass*>(e) : nullptr;
 }
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 bool At(CurveClass* c, double t, Pt3D* p, Pt3D* tangent = nullptr) {
     Pt3D scratch;
     return c->Evaluate(2, t, p, tangent != nullptr ? tangent : &scratch) == 1;
@@ -69,7 +64,7 @@ CurveClass* CopyOf(CurveClass* c) {
 Pt3D PlaneNormal(CurveClass* c) {
     Pt3D n(0, 0, 1), p;
     curve_GetPlane(c, &n, &p);
-    return Unit(n);
+    return Pt3D_Unit(n);
 }
 
 bool FullCircle(EntData* e) {
@@ -83,8 +78,8 @@ CurveClass* CircleAcross(const Pt3D& a, const Pt3D& b, const Pt3D& along) {
     const Pt3D chord = b - a;
     CircleArcRecord arc;
     arc.center = (a + b) * 0.5;
-    arc.normal = Unit((chord ^ along) ^ chord);
-    arc.xAxis = Unit(a - arc.center);
+    arc.normal = Pt3D_Unit((chord ^ along) ^ chord);
+    arc.xAxis = Pt3D_Unit(a - arc.center);
     arc.radius = chord.Length() / 2;
     arc.startAngle = 0;
     arc.endAngle = 360;
@@ -143,7 +138,7 @@ CurveClass* sect_SweepSection(double v, const SectionContext& c) {
     Pt3D n = PlaneNormal(profile);
     if (n * t0 < 0)
         n = -n;
-    Matrix3D m = Matrix3D_Multiply(Move(-p0), Turn(n, Unit(tangent)));
+    Matrix3D m = Matrix3D_Multiply(Move(-p0), Turn(n, Pt3D_Unit(tangent)));
     m.Translate(p.x, p.y, p.z);
     s->Transform(2, m);
     return s;
@@ -160,7 +155,7 @@ CurveClass* sect_RevolutionSection(double v, const SectionContext& c) {
     Pt3D centre, direction;
     double t = CURVE_UNCLAMPED;
     axis->ClosestPoint(1, q, &centre, &direction, &t);
-    direction = Unit(direction);
+    direction = Pt3D_Unit(direction);
     const double r = (centre - q).Length();
     if (r <= c.tolerance)
         return nullptr;
@@ -172,7 +167,7 @@ CurveClass* sect_RevolutionSection(double v, const SectionContext& c) {
     CircleArcRecord arc;
     arc.center = centre;
     arc.normal = direction;
-    arc.xAxis = Unit(q - centre);
+    arc.xAxis = Pt3D_Unit(q - centre);
     arc.radius = r;
     arc.startAngle = 0;
     arc.endAngle = angle;
@@ -268,7 +263,7 @@ CurveClass* sect_Rail2EllipseSection(double v, const SectionContext& c) {
     // profile's proportion, in the plane that holds rail A's tangent.
     const Pt3D chord = p - av;
     const Pt3D half = chord * 0.5;
-    const Pt3D normal = Unit((chord ^ ta) ^ chord);
+    const Pt3D normal = Pt3D_Unit((chord ^ ta) ^ chord);
     const double ratio = profile->GetXRadius() > 0 ? profile->GetYRadius() / profile->GetXRadius() : 1.0;
     return new EllipseClass((av + p) * 0.5, half, normal, 0.0, 360.0, ratio, 2);
 }
@@ -291,8 +286,8 @@ CurveClass* sect_Rail2Section(double v, const SectionContext& c) {
         return new PointClass(a0);
     if (!At(a, v, &av, &tav) || !At(b, v, &bv))
         return nullptr;
-    ta0 = Unit(ta0);
-    tav = Unit(tav);
+    ta0 = Pt3D_Unit(ta0);
+    tav = Pt3D_Unit(tav);
     CurveClass* s = CopyOf(profile);
     if (s == nullptr)
         return nullptr;
@@ -308,7 +303,7 @@ CurveClass* sect_Rail2Section(double v, const SectionContext& c) {
     Pt3D q;
     if (At(s, tc, &q) && (q - av).Length() > kDegenerate && (bv - av).Length() > kDegenerate) {
         s->Transform(2, Move(-av));
-        s->Transform(2, Turn(Unit(q - av), Unit(bv - av)));
+        s->Transform(2, Turn(Pt3D_Unit(q - av), Pt3D_Unit(bv - av)));
         s->Transform(2, Move(av));
     }
     Pt3D end, start;
@@ -346,21 +341,21 @@ CurveClass* sect_Rail2ArcSection(double v, const SectionContext& c) {
         return new PointClass(pa);
     if ((ca - cb).Length() < kDegenerate)
         return nullptr;
-    ta = Unit(ta);
-    if (n * Unit(tab) < 0)
+    ta = Pt3D_Unit(ta);
+    if (n * Pt3D_Unit(tab) < 0)
         n = -n;
     CurveClass* s = CopyOf(profile);
     if (s == nullptr)
         return nullptr;
     s->Transform(2, Move(-ca));
     s->Transform(2, Scale((pa - pb).Length() / (ca - cb).Length()));
-    const Pt3D u = Unit(pa - pb);
-    s->Transform(2, Turn(n, Unit((u ^ ta) ^ u)));
+    const Pt3D u = Pt3D_Unit(pa - pb);
+    s->Transform(2, Turn(n, Pt3D_Unit((u ^ ta) ^ u)));
     s->Transform(2, Move(pa));
     Pt3D q;
     if (At(s, tb0, &q) && (q - pa).Length() > kDegenerate) {
         s->Transform(2, Move(-pa));
-        s->Transform(2, Turn(Unit(q - pa), Unit(pb - pa)));
+        s->Transform(2, Turn(Pt3D_Unit(q - pa), Pt3D_Unit(pb - pa)));
         s->Transform(2, Move(pa));
     }
     Pt3D p1, p2;

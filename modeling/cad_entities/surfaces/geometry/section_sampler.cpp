@@ -21,11 +21,6 @@ double Dist(const Pt3D& a, const Pt3D& b) {
     return (a - b).Length();
 }
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 Pt3D BezierAt(const Pt3D b[4], double t) {
     const double s = 1.0 - t;
     return b[0] * (s * s * s) + b[1] * (3 * s * s * t) + b[2] * (3 * s * t * t) + b[3] * (t * t * t);
@@ -81,8 +76,8 @@ void SectionRail::Bezier(int i, Pt3D b[4]) const {
     const Pt3D& p0 = points_[i];
     const Pt3D& p1 = points_[i + 1];
     const double len = Dist(p0, p1) / 3.0;
-    const Pt3D t0 = Unit(i > 0 ? p1 - points_[i - 1] : p1 - p0);
-    const Pt3D t1 = Unit(i + 2 < n ? points_[i + 2] - p0 : p1 - p0);
+    const Pt3D t0 = Pt3D_Unit(i > 0 ? p1 - points_[i - 1] : p1 - p0);
+    const Pt3D t1 = Pt3D_Unit(i + 2 < n ? points_[i + 2] - p0 : p1 - p0);
     b[0] = p0;
     b[1] = p0 + t0 * len;
     b[2] = p1 - t1 * len;

@@ -60,11 +60,6 @@ constexpr double kStationSkinTolerance = 1e-4;
 // A profile end this near a rail lies on it.
 constexpr double kOnRail = 1e-9;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
 CurveClass* Curve(EntData* e) {
     return dynamic_cast<CurveClass*>(e);
 }
@@ -120,7 +115,7 @@ bool ProfilesNormal(kelList* profiles, Pt3D* normal) {
     (void)ref;
     if (sum.Length() < 1e-9)
         return false;
-    *normal = Unit(sum);
+    *normal = Pt3D_Unit(sum);
     return true;
 }
 
@@ -192,7 +187,7 @@ StationKind StationAt(int16_t code, CurveClass* r1, CurveClass* r2, double t, Pt
     }
     a = b ^ c;
     b = c ^ a;
-    *station = TwoRailFrame{Unit(a), Unit(b), Unit(c)};
+    *station = TwoRailFrame{Pt3D_Unit(a), Pt3D_Unit(b), Pt3D_Unit(c)};
     return StationKind::frame;
 }
 
@@ -745,7 +740,7 @@ int16_t SURF_TwoRailSweep(EntData* target, EntData* rail1, EntData* rail2, kelLi
     Pt3D y = x ^ m;
     Pt3D z = y ^ x;
     y = x ^ z;
-    const TwoRailFrame frame{Unit(z), Unit(y), Unit(x)};
+    const TwoRailFrame frame{Pt3D_Unit(z), Pt3D_Unit(y), Pt3D_Unit(x)};
 
     double stations[TWORAIL_CAPACITY] = {0.0, 0.5, 1.0};
     int count = 3;
