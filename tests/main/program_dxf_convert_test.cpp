@@ -47,22 +47,16 @@
 namespace torvex::test {
 namespace {
 
-std::string Num(double v) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    return buffer;
-}
-
 // An entity's groups after its type, handle and layer.
 DxfGroups Entity(const std::string& type, const std::string& layer, const DxfGroups& groups) {
     static int handle = 0x100;
-    DxfGroups g = {{0, type}, {5, Num(++handle)}, {8, layer}};
+    DxfGroups g = {{0, type}, {5, DxfNumber(++handle)}, {8, layer}};
     DxfAppend(g, groups);
     return g;
 }
 
 DxfGroups At(int xCode, double x, double y, double z = 0.0) {
-    return {{xCode, Num(x)}, {xCode + 10, Num(y)}, {xCode + 20, Num(z)}};
+    return {{xCode, DxfNumber(x)}, {xCode + 10, DxfNumber(y)}, {xCode + 20, DxfNumber(z)}};
 }
 
 DxfGroups Join(std::initializer_list<DxfGroups> parts) {
@@ -73,7 +67,7 @@ DxfGroups Join(std::initializer_list<DxfGroups> parts) {
 }
 
 DxfGroups Vertex(int flags, double x, double y, double z = 0.0, double bulge = 0.0) {
-    return Entity("VERTEX", "0", Join({At(10, x, y, z), {{70, Num(flags)}, {42, Num(bulge)}}}));
+    return Entity("VERTEX", "0", Join({At(10, x, y, z), {{70, DxfNumber(flags)}, {42, DxfNumber(bulge)}}}));
 }
 
 // A classic polyline: its head, vertices and end.
@@ -226,7 +220,8 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
     const DxfGroups entities = Join({
         Entity("LINE", "Walls",
                Join({{{62, "1"}, {370, "35"}, {6, "CONTINUOUS"}}, At(10, 0, 0), At(11, 10, 0)})),
-        Entity("LINE", "Walls", Join({{{62, "5"}, {420, Num(trueColor)}}, At(10, 1, 2, 3), At(11, 4, 5, 6)})),
+        Entity("LINE", "Walls",
+               Join({{{62, "5"}, {420, DxfNumber(trueColor)}}, At(10, 1, 2, 3), At(11, 4, 5, 6)})),
         Entity("LINE", "Blue",
                Join({{{370, "-3"}, {6, "continuous"}, {48, "2.5"}}, At(10, 0, 0), At(11, 0, 1)})),
         Entity("POINT", "Walls", Join({{{62, "3"}, {6, "ByLayer"}}, At(10, 1, 2, 3)})),
@@ -408,7 +403,7 @@ TEST_F(DxfConvert, PolyfaceAndPolygonMeshes) {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
                 vertices.push_back(Vertex(64, c, r, (r * c) % 2));
-        return Classic({{70, Num(16 | flags)}, {71, "3"}, {72, "4"}}, vertices);
+        return Classic({{70, DxfNumber(16 | flags)}, {71, "3"}, {72, "4"}}, vertices);
     };
     const struct {
         int flags;
@@ -464,11 +459,11 @@ TEST_F(DxfConvert, SplinesKeepTheirNurbsDataAndFitPointsTheirCurve) {
     for (const auto& c : cases) {
         DxfGroups g = {{70, c.weights.empty() ? "8" : "12"}, {71, "3"}, {72, "10"}, {73, "6"}};
         for (double k : knots)
-            g.push_back({40, Num(k)});
+            g.push_back({40, DxfNumber(k)});
         for (size_t i = 0; i < control.size(); ++i) {
             DxfAppend(g, At(10, control[i].x, control[i].y, control[i].z));
             if (!c.weights.empty())
-                g.push_back({41, Num(c.weights[i])});
+                g.push_back({41, DxfNumber(c.weights[i])});
         }
         ASSERT_TRUE(Import(Entity("SPLINE", "0", g)));
         const std::vector<EntData*> model = Model();
@@ -515,7 +510,8 @@ TEST_F(DxfConvert, SplinesKeepTheirNurbsDataAndFitPointsTheirCurve) {
 TEST_F(DxfConvert, ObjectCoordinatesComeIntoTheWorld) {
     for (const Pt3D& normal : {Pt3D(0, 0, -1), Pt3D(1, 1, 1)}) {
         const DxfGroups extrusion = At(210, normal.x, normal.y, normal.z);
-        const std::string what = "normal " + Num(normal.x) + "," + Num(normal.y) + "," + Num(normal.z);
+        const std::string what =
+            "normal " + DxfNumber(normal.x) + "," + DxfNumber(normal.y) + "," + DxfNumber(normal.z);
         ASSERT_TRUE(Import(Join({
             Entity("CIRCLE", "0", Join({At(10, 1, 2, 3), {{40, "1.5"}}, extrusion})),
             Entity("LWPOLYLINE", "0",
@@ -752,9 +748,18 @@ TEST_F(DxfConvert, HatchesBecomeGroupsOfTheirBoundaryAndClippedPatternLines) {
                               {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {97, "0"}};
     const DxfGroups hole = {{92, "16"}, {93, "1"}, {72, "2"},   {10, "5"}, {20, "5"},
                             {40, "2"},  {50, "0"}, {51, "360"}, {73, "1"}, {97, "0"}};
-    const DxfGroups pattern = {{75, "0"}, {76, "1"},        {52, "0"},       {41, "10"},
-                               {77, "0"}, {78, "1"},        {53, "45"},      {43, "0"},
-                               {44, "0"}, {45, Num(-step)}, {46, Num(step)}, {79, "0"}};
+    const DxfGroups pattern = {{75, "0"},
+                               {76, "1"},
+                               {52, "0"},
+                               {41, "10"},
+                               {77, "0"},
+                               {78, "1"},
+                               {53, "45"},
+                               {43, "0"},
+                               {44, "0"},
+                               {45, DxfNumber(-step)},
+                               {46, DxfNumber(step)},
+                               {79, "0"}};
     DxfGroups hatch = Join({At(10, 0, 0), {{2, "ANSI31"}, {70, "0"}, {71, "0"}, {91, "2"}}});
     DxfAppend(hatch, square);
     DxfAppend(hatch, hole);
@@ -863,7 +868,7 @@ DxfGroups Line(double x0, double y0, double x1, double y1) {
 
 // A DIMENSION of a type (70) with its points and groups.
 DxfGroups Dimension(int type, const DxfGroups& groups) {
-    return Entity("DIMENSION", "0", Join({{{2, "*D0"}, {70, Num(type)}}, groups}));
+    return Entity("DIMENSION", "0", Join({{{2, "*D0"}, {70, DxfNumber(type)}}, groups}));
 }
 
 // The angle of the two lines' sector that holds the arc point, both lines

@@ -710,12 +710,7 @@ class DxfPartAnnotations : public DxfPart {
         return DxfSection("TABLES", DxfTable("DIMSTYLE", style));
     }
     static void Point(DxfGroups& g, int code, const Pt3D& p) {
-        DxfAppend(g, {{code, Num(p.x)}, {code + 10, Num(p.y)}, {code + 20, Num(p.z)}});
-    }
-    static std::string Num(double v) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", v);
-        return text;
+        DxfAppend(g, {{code, DxfNumber(p.x)}, {code + 10, DxfNumber(p.y)}, {code + 20, DxfNumber(p.z)}});
     }
     struct Dim {
         int type = 0;
@@ -729,7 +724,7 @@ class DxfPartAnnotations : public DxfPart {
         DxfGroups g = {{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {3, d.style}, {70, std::to_string(d.type)}};
         for (const auto& [code, p] : d.points)
             Point(g, code, p);
-        g.push_back({50, Num(d.rotation)});
+        g.push_back({50, DxfNumber(d.rotation)});
         if (!d.text.empty())
             g.push_back({1, d.text});
         DxfAppend(g, d.xdata);

@@ -221,7 +221,7 @@ TEST_F(Instances, ARegeneratedInstanceHasTheTransformedSourcesVolumeAndBox) {
     ASSERT_EQ(inst_Create(source, &instance, Rotation({10, 0, 0}, {0, 0, 1}, 90), LINK_STATE_NORMAL, true),
               1);
     ASSERT_NE(inst_Regenerate(instance), 0);
-    EXPECT_NEAR(Volume(instance), 48.0, 1e-6);
+    EXPECT_NEAR(VolumeOf(instance), 48.0, 1e-6);
     // Turned a quarter about the vertical line through (10, 0, 0).
     ExpectBox(Box(instance), {8, -11, -3}, {12, -9, 3});
 
@@ -231,7 +231,7 @@ TEST_F(Instances, ARegeneratedInstanceHasTheTransformedSourcesVolumeAndBox) {
     ASSERT_TRUE(bigger.ok());
     GEI_ReplaceBody(source, KernelObject::OfBody(bigger.body), false);
     ASSERT_NE(inst_Regenerate(instance), 0);
-    EXPECT_NEAR(Volume(instance), 80.0, 1e-6);
+    EXPECT_NEAR(VolumeOf(instance), 80.0, 1e-6);
     ExpectBox(Box(instance), {8, -11, -5}, {12, -9, 5});
 
     // A mirror and a non-uniform scale rebuild through their own records.
@@ -243,12 +243,12 @@ TEST_F(Instances, ARegeneratedInstanceHasTheTransformedSourcesVolumeAndBox) {
     mirror.SetXAxis(Pt3D(1, 0, 0));
     ASSERT_EQ(inst_Create(source, &mirrored, mirror, LINK_STATE_NORMAL, true), 1);
     ASSERT_NE(inst_Regenerate(mirrored), 0);
-    EXPECT_NEAR(Volume(mirrored), 80.0, 1e-6);
+    EXPECT_NEAR(VolumeOf(mirrored), 80.0, 1e-6);
     ExpectBox(Box(mirrored), {9, -2, -5}, {11, 2, 5});
     EntData* scaled = nullptr;
     ASSERT_EQ(inst_Create(source, &scaled, Scaling(2, 1, 1), LINK_STATE_NORMAL, true), 1);
     ASSERT_NE(inst_Regenerate(scaled), 0);
-    EXPECT_NEAR(Volume(scaled), 160.0, 1e-4);
+    EXPECT_NEAR(VolumeOf(scaled), 160.0, 1e-4);
     ExpectBox(Box(scaled), {-2, -2, -5}, {2, 2, 5});
 }
 
@@ -266,7 +266,7 @@ TEST_F(Instances, ARotationThenATranslationRebuildsWhereBothPutIt) {
     ASSERT_NE(inst_Regenerate(instance), 0);
     // The block at (5, 0, 0) turned to (0, 5, 0), then moved to (10, 5, 0).
     ExpectBox(Box(instance), {9, 4, -1}, {11, 6, 1});
-    EXPECT_NEAR(Volume(instance), 8.0, 1e-6);
+    EXPECT_NEAR(VolumeOf(instance), 8.0, 1e-6);
 }
 
 // A copy made as an instance of a solid is tied to the solid's root solid.

@@ -60,7 +60,7 @@ TEST_F(SolidInstances, ACopyAsInstanceFollowsItsSourceAndMovesByItsTransform) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source, Solid_GetRootSolid(solid, false));
     EXPECT_EQ(source->Flags().hiddenState, 1);
-    EXPECT_NEAR(Volume(instance), 48.0, 1e-6);
+    EXPECT_NEAR(VolumeOf(instance), 48.0, 1e-6);
     ExpectBox(instance, {9, -2, -3}, {11, 2, 3});
 
     // The solid edited: the rebuild of the instance (its update) rebuilds the
@@ -71,7 +71,7 @@ TEST_F(SolidInstances, ACopyAsInstanceFollowsItsSourceAndMovesByItsTransform) {
     GEI_ReplaceBody(solid, KernelObject::OfBody(bigger.body), false);
     source->Flags().SetNeedsRegen(1);
     ASSERT_EQ(instance->Update(), 1);
-    EXPECT_NEAR(Volume(instance), 80.0, 1e-6);
+    EXPECT_NEAR(VolumeOf(instance), 80.0, 1e-6);
     ExpectBox(instance, {9, -2, -5}, {11, 2, 5});
 
     // A translation of the instance is composed into its own transform.

@@ -32,6 +32,8 @@
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/curves/freeform_fixture.h"
+#include "tests/support/body_volume.h"
+#include "tests/support/translation.h"
 
 namespace torvex::test {
 
@@ -203,13 +205,6 @@ class XFormFixture : public FreeformFixture {
         solid->EntData::Update();
         return solid;
     }
-    static double Volume(const EntData* e) {
-        double v = -1.0;
-        const KernelObject o = GEI_GetBody(e);
-        if (o.body)
-            tvk::volume(*o.body, v);
-        return v;
-    }
     static tvk::Box3 Box(const EntData* e) {
         const KernelObject o = GEI_GetBody(e);
         return o.body ? tvk::boundingBox(*o.body) : tvk::Box3{};
@@ -219,13 +214,6 @@ class XFormFixture : public FreeformFixture {
         for (EntData* e : entities)
             list.Add(e);
         return list;
-    }
-    static Matrix3D Translation(double x, double y, double z) {
-        Matrix3D m;
-        m.Translate(x, y, z);
-        m.SetOriginPoint(Pt3D(x, y, z));
-        m.SetType(MATRIX3D_TRANSLATION);
-        return m;
     }
     static Matrix3D Scaling(double x, double y, double z) {
         Matrix3D m;

@@ -91,18 +91,6 @@ class AnnotationPictures : public DimPictureFixture {
         model_->model.Append(d);
         return d;
     }
-    static bool Ink(const QImage& image, QPoint p) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint q = p + QPoint(dx, dy);
-                if (!image.rect().contains(q))
-                    continue;
-                const QRgb c = image.pixel(q);
-                if (qBlue(c) > 120 && qRed(c) < 120 && qGreen(c) < 120)
-                    return true;
-            }
-        return false;
-    }
     static bool Blank(const QImage& image, QPoint p) {
         const QRgb c = image.pixel(p);
         return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
@@ -112,11 +100,6 @@ class AnnotationPictures : public DimPictureFixture {
         if (std::getenv("DIMENSION_PICTURES_DUMP") != nullptr)
             picture.save(QString::fromStdString("/tmp/dimension_annotation_" + name + ".png"));
         return picture;
-    }
-    void Frame(const Pt3D& centre, double halfWidth) {
-        const double halfHeight = halfWidth * kHeight / kWidth;
-        model_->view.SetViewWindow(centre.x - halfWidth, centre.y - halfHeight, -100, centre.x + halfWidth,
-                                   centre.y + halfHeight, 100);
     }
     std::unique_ptr<CircleClass> arc_;
 };
@@ -200,38 +183,23 @@ TEST_F(AnnotationPictures, SavedAndReopenedTheyDrawTheSamePicture) {
     AddLength();
     Frame({0, -1.5, 0}, 10);
     const QImage before = Picture("annotations");
-    std::vector<DimenClass*> originals;
-    for (EntListElement* e = EntListClass::GetHead(&model_->model); e != nullptr; e = e->Next())
-        originals.push_back(dim_Of(e->GetEntity()));
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const std::string path =
             ::testing::TempDir() + "dim_annotations_" + std::to_string(getpid()) + ".doc";
         FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
         ASSERT_NE(out, nullptr);
-        for (DimenClass* d : originals) {
-            ASSERT_NE(d, nullptr);
-            ASSERT_EQ(d->Write(out, mode, FILE_SAVE_GENERATION_CURRENT), ENT_READ_OK);
-        }
+        std::vector<DimenClass*> originals;
+        ASSERT_NO_FATAL_FAILURE(WriteDimensions(out, mode, &originals));
         ASSERT_TRUE(FIO_Close(out, mode));
         FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
         ASSERT_NE(in, nullptr);
         std::vector<std::unique_ptr<DimenClass>> read;
         for (DimenClass* d : originals) {
-            auto copy = std::make_unique<DimenClass>();
-            ASSERT_EQ(copy->Read(in, mode), ENT_READ_OK) << d->Kind();
-            EXPECT_EQ(copy->Kind(), d->Kind());
-            ASSERT_EQ(copy->NumDefPts(), d->NumDefPts()) << d->Kind();
-            for (int i = 0; i < d->NumDefPts(); ++i)
-                EXPECT_EQ(copy->RefPts(i), d->RefPts(i)) << d->Kind() << " point " << i;
-            DimStyleRecord expected = d->Style;
-            std::memcpy(expected.Name, copy->Style.Name, sizeof expected.Name);
-            ExpectSameStyle(copy->Style, expected);
-            EXPECT_EQ(copy->GetText(), d->GetText()) << d->Kind();
+            std::unique_ptr<DimenClass> copy;
+            ASSERT_NO_FATAL_FAILURE(ReadCopy(in, mode, *d, &copy));
             EXPECT_EQ(copy->CurveParam, d->CurveParam);
             EXPECT_EQ(copy->CurveIndex, d->CurveIndex);
-            copy->Flags().shown = 1;
-            copy->Pen().SetColor(kDimInk);
             // The document's links come back with the document; here the copy is linked again.
             if (copy->Kind() == DIM_KIND_LENGTH)
                 link_Add(arc_.get(), copy.get(), LINK_DIM_TEXT, 0, 1);
@@ -240,18 +208,13 @@ TEST_F(AnnotationPictures, SavedAndReopenedTheyDrawTheSamePicture) {
         }
         FIO_Close(in, mode);
         std::remove(path.c_str());
-        for (DimenClass* d : originals)
-            model_->model.RemoveEntity(d);
-        for (auto& d : read)
-            model_->model.Append(d.get());
+        ShowCopies(originals, &read);
         const QImage after = Picture("annotations_reopened");
         EXPECT_TRUE(after == before);
-        for (auto& d : read) {
-            model_->model.RemoveEntity(d.get());
-            link_Unlink(arc_.get(), d.get());
-        }
-        for (DimenClass* d : originals)
-            model_->model.Append(d);
+        // The copies let go of the arc before they go.
+        for (EntListElement* e = EntListClass::GetHead(&model_->model); e != nullptr; e = e->Next())
+            link_Unlink(arc_.get(), e->GetEntity());
+        RestoreOriginals(originals);
     }
 }
 

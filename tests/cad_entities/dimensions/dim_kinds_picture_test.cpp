@@ -228,18 +228,8 @@ TEST_F(KindPictures, EveryKindSavedAndReopenedDrawsTheSamePicture) {
         ASSERT_NE(in, nullptr);
         std::vector<std::unique_ptr<DimenClass>> read;
         for (DimenClass* d : originals) {
-            auto copy = std::make_unique<DimenClass>();
-            ASSERT_EQ(copy->Read(in, mode), ENT_READ_OK) << d->Kind();
-            EXPECT_EQ(copy->Kind(), d->Kind());
-            ASSERT_EQ(copy->NumDefPts(), d->NumDefPts()) << d->Kind();
-            for (int i = 0; i < d->NumDefPts(); ++i)
-                EXPECT_EQ(copy->RefPts(i), d->RefPts(i)) << d->Kind() << " point " << i;
-            DimStyleRecord expected = d->Style;
-            std::memcpy(expected.Name, copy->Style.Name, sizeof expected.Name);
-            ExpectSameStyle(copy->Style, expected);
-            EXPECT_EQ(copy->GetText(), d->GetText()) << d->Kind();
-            copy->Flags().shown = 1;
-            copy->Pen().SetColor(kDimInk);
+            std::unique_ptr<DimenClass> copy;
+            ASSERT_NO_FATAL_FAILURE(ReadCopy(in, mode, *d, &copy));
             read.push_back(std::move(copy));
         }
         FIO_Close(in, mode);

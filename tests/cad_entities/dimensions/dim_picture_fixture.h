@@ -3,10 +3,11 @@
 // 2D layer's drawing calls in the fixed view), the stroke font loaded, the
 // dimension standards set, and the redraw asking which pass draws a dimension
 // as the program answers it; and the steps of a save and reopen, the model's
-// dimensions written and their copies drawn in their place.
+// dimensions written, their copies read back and drawn in their place.
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "tests/cad_entities/dimensions/dim_test_support.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
 #include "tests/support/entity_drawing.h"
 
@@ -124,6 +126,25 @@ class DimPictureFixture : public RedrawGLFixture {
             originals->push_back(d);
             ASSERT_EQ(d->Write(out, mode, FILE_SAVE_GENERATION_CURRENT), ENT_READ_OK);
         }
+    }
+    // Reads the next dimension of the stream in the encoding as the copy of the
+    // original: the same kind, points, style (but for its name) and text. The
+    // copy is shown, in dimension ink.
+    static void ReadCopy(FILE* in, signed char mode, const DimenClass& original,
+                         std::unique_ptr<DimenClass>* copy) {
+        *copy = std::make_unique<DimenClass>();
+        DimenClass& c = **copy;
+        ASSERT_EQ(c.Read(in, mode), ENT_READ_OK) << original.Kind();
+        EXPECT_EQ(c.Kind(), original.Kind());
+        ASSERT_EQ(c.NumDefPts(), original.NumDefPts()) << original.Kind();
+        for (int i = 0; i < original.NumDefPts(); ++i)
+            EXPECT_EQ(c.RefPts(i), original.RefPts(i)) << original.Kind() << " point " << i;
+        DimStyleRecord expected = original.Style;
+        std::memcpy(expected.Name, c.Style.Name, sizeof expected.Name);
+        ExpectSameStyle(c.Style, expected);
+        EXPECT_EQ(c.GetText(), original.GetText()) << original.Kind();
+        c.Flags().shown = 1;
+        c.Pen().SetColor(kDimInk);
     }
     // Takes the originals out of the model and hands it the copies in their place.
     void ShowCopies(const std::vector<DimenClass*>& originals,

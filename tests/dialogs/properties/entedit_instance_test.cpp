@@ -36,6 +36,7 @@
 #include "modeling/xform/instances/instances.h"
 #include "tests/dialogs/properties/entedit_user.h"
 #include "tests/dialogs/properties/solid_page_harness.h"
+#include "tests/support/translation.h"
 
 namespace torvex::test {
 namespace {
@@ -91,14 +92,6 @@ class InstancePages : public SolidPageHarness {
         EXPECT_NEAR(box.max.z, hi.z, tolerance);
     }
 };
-
-Matrix3D Translation(double x, double y, double z) {
-    Matrix3D m;
-    m.Translate(x, y, z);
-    m.SetType(MATRIX3D_TRANSLATION);
-    m.SetOriginPoint(Pt3D(x, y, z));
-    return m;
-}
 
 Matrix3D Scaling(double s) {
     Matrix3D m;

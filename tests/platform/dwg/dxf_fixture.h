@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,14 @@ inline DxfGroups DxfLine(const std::string& handle, const std::string& layer, do
             {11, std::to_string(x1)},
             {21, std::to_string(y1)},
             {31, "0.0"}};
+}
+
+// A real number as a group value, with every digit it takes to read back
+// the same double.
+inline std::string DxfNumber(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
 }
 
 inline void DxfAppend(DxfGroups& to, const DxfGroups& more) {

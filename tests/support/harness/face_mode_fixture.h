@@ -24,6 +24,7 @@
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/support/body_volume.h"
 
 namespace torvex::test {
 
@@ -36,15 +37,6 @@ class Boxes : public MessagePort {
     }
     std::vector<std::string> shown;
 };
-
-// The volume of the entity's body; -1 for none.
-inline double VolumeOf(const EntData* e) {
-    const KernelObject o = GEI_GetBody(e);
-    double v = -1;
-    if (o.body)
-        tvk::volume(*o.body, v);
-    return v;
-}
 
 class FaceModeFixture : public ProgramDocFixture {
   protected:

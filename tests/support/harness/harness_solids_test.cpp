@@ -15,20 +15,16 @@
 #include <array>
 #include <numbers>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "modeling/acis/queries/measure.h"
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
-#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/main/program_services.h"
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
 #include "tests/support/harness/harness_solids.h"
 #include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/journal_results.h"
+#include "tests/support/harness/saved_document.h"
 
 namespace torvex::test {
 namespace {
@@ -81,62 +77,22 @@ TEST(HarnessSolids, AJournalMovesTurnsAndMirrorsARealBlockThatTheSavedDocumentKe
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(box[i], expected[i], 1e-6) << i << ": " << solids.back();
 
-    AppSettingsScope app;
-    ASSERT_TRUE(app.Ok());
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(r.savedPath);
-    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     int blocks = 0;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        SolidClass* solid = solid_Of(e->GetEntity());
-        if (solid == nullptr || solid->Flags().deleteState != ENT_LIVE)
-            continue;
+    ASSERT_TRUE(ForEachEntityReadBack(r.savedPath, [&](EntData* entity) {
+        SolidClass* solid = solid_Of(entity);
+        if (solid == nullptr)
+            return;
         ++blocks;
         EXPECT_EQ(solid->IsSubType(), 120);
-        if (!solid->Body())
+        if (!solid->Body()) {
             EXPECT_EQ(solid->Update(), 1);
-        EXPECT_TRUE(solid->Body()) << r.Describe();
-        Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
-            max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
-        GEI_GetBodyExtents(solid, 0, &min, &max);
-        const double read[6] = {min.x, min.y, min.z, max.x, max.y, max.z};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(read[i], expected[i], 1e-6) << i;
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
-    EXPECT_EQ(blocks, 1);
-}
-
-// A solid as a report line gives it.
-struct ReportedSolid {
-    int subType = 0;
-    double box[6] = {};
-    double volume = -1;
-};
-
-// The solids of each model report (at a save and at the end of the journal), in order.
-std::vector<std::vector<ReportedSolid>> SolidsByReport(const HarnessResult& r) {
-    std::vector<std::vector<ReportedSolid>> out;
-    for (const std::string& line : r.report) {
-        if (line.rfind(HARNESS_REPORT_SAVE, 0) == 0 || line.rfind(HARNESS_REPORT_END, 0) == 0) {
-            out.emplace_back();
-            continue;
         }
-        if (out.empty() || line.rfind(std::string(HARNESS_REPORT_SOLID) + " ", 0) != 0)
-            continue;
-        std::istringstream in(line.substr(std::string(HARNESS_REPORT_SOLID).size() + 1));
-        ReportedSolid s;
-        in >> s.subType;
-        for (double& v : s.box)
-            in >> v;
-        in >> s.volume;
-        out.back().push_back(s);
-    }
-    return out;
+        EXPECT_TRUE(solid->Body()) << r.Describe();
+        const std::array<double, 6> read = BodyBox(solid);
+        for (size_t i = 0; i < read.size(); ++i)
+            EXPECT_NEAR(read[i], expected[i], 1e-6) << i;
+    }));
+    EXPECT_EQ(blocks, 1);
 }
 
 const ReportedSolid* OfSubType(const std::vector<ReportedSolid>& solids, int subType) {
@@ -195,7 +151,7 @@ TEST(HarnessSolids, EditingAPlateOrAProfileCircleRebuildsTheSolidsOnThem) {
         ASSERT_EQ(builds.size(), 2u) << r.Describe();
         EXPECT_EQ(builds[0], "0") << r.Describe();
         EXPECT_EQ(builds[1], "0") << r.Describe();
-        const std::vector<std::vector<ReportedSolid>> reports = SolidsByReport(r);
+        const std::vector<std::vector<ReportedSolid>> reports = SolidsBySnapshot(r);
         ASSERT_EQ(reports.size(), 2u) << r.Describe();
         // Saved after the edits: the dependents are marked and not yet rebuilt.
         ExpectSolid(reports[0], kHole, {-5, -5, -2, 5, 5, 0}, plate, "after the edits");
@@ -214,7 +170,7 @@ TEST(HarnessSolids, EditingAPlateOrAProfileCircleRebuildsTheSolidsOnThem) {
         const HarnessResult r = PlayDependents(
             runner, "undo.jrn", {HARNESS_MENU_SOLID_SCALE_BASE, HARNESS_MENU_SOLID_MOVE_PROFILE, kEditUndo});
         ASSERT_TRUE(r.Ok()) << r.Describe();
-        const std::vector<std::vector<ReportedSolid>> reports = SolidsByReport(r);
+        const std::vector<std::vector<ReportedSolid>> reports = SolidsBySnapshot(r);
         ASSERT_EQ(reports.size(), 1u) << r.Describe();
         ExpectSolid(reports[0], kHole, {-10, -10, -4, 10, 10, 0}, bigPlate, "after the undo");
         ExpectSolid(reports[0], kExtrusion, {-1, -1, 0, 1, 1, 3}, cylinder, "after the undo");

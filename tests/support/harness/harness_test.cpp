@@ -17,20 +17,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/main/program_services.h"
 #include "tests/support/qt_app.h"
 
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/saved_document.h"
 
 namespace torvex::test {
 namespace {
@@ -62,6 +57,14 @@ class Harness : public ::testing::Test {
         return journal;
     }
     static constexpr const char* kGridShortcut = "[Shortcuts]\r\nTo Grid=g\r\n";
+    // A GridlessJournal played on to its end: the selection moved to the
+    // harness's selection layer, File > Save As, File > Exit.
+    HarnessResult PlayToSelectionLayer(const std::string& name, JournalBuilder& journal) {
+        journal.MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
+            .MenuCommand(129, 6)
+            .MenuCommand(129, 22);
+        return PlayGridless(name, journal);
+    }
 
     // A journal for the program's drawing window.
     static JournalBuilder Journal() { return JournalBuilder(HARNESS_DRAWING_WINDOW); }
@@ -159,27 +162,17 @@ size_t TimeSlot(const std::string& document) {
 
 // The lines of a native document, read back by the program's reader.
 std::vector<std::vector<double>> ReadLines(const std::string& path, std::string* kinds) {
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
     std::vector<std::vector<double>> lines;
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-            EntData* entity = e->GetEntity();
-            if (entity == nullptr)
-                continue;
-            *kinds += std::to_string(entity->Type()) + " ";
-            std::vector<double> points;
-            for (int32_t i = 0; i < entity->NumDefPts(); ++i) {
-                Pt3D p;
-                entity->GetPts(&p, i);
-                points.insert(points.end(), {p.x, p.y, p.z});
-            }
-            lines.push_back(points);
+    ForEachEntityReadBack(path, [&](EntData* entity) {
+        *kinds += std::to_string(entity->Type()) + " ";
+        std::vector<double> points;
+        for (int32_t i = 0; i < entity->NumDefPts(); ++i) {
+            Pt3D p;
+            entity->GetPts(&p, i);
+            points.insert(points.end(), {p.x, p.y, p.z});
         }
-    }
-    DOC_BindDocument(nullptr);
+        lines.push_back(points);
+    });
     return lines;
 }
 
@@ -222,11 +215,9 @@ TEST_F(Harness, ASessionRecordedFromRealInputReplaysInAFreshProcessToTheSameDocu
     EXPECT_EQ(played.Last().lines, live.Last().lines);
 
     // Both documents, read back: the same entities at the same coordinates.
-    program_InstallServices();
     std::string liveKinds, playedKinds;
     const auto liveLines = ReadLines(live.savedPath, &liveKinds);
     const auto playedLines = ReadLines(played.savedPath, &playedKinds);
-    program_RemoveServices();
     EXPECT_EQ(liveKinds, "9 9 ");
     EXPECT_EQ(playedKinds, liveKinds);
     EXPECT_EQ(playedLines, liveLines);
@@ -267,17 +258,10 @@ TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 2u) << r.Describe();
 
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(r.savedPath);
-    ASSERT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
     int lines = 0;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        const EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Type() != ENT_LINE)
-            continue;
+    ASSERT_TRUE(ForEachEntityReadBack(r.savedPath, [&](EntData* entity) {
+        if (entity->Type() != ENT_LINE)
+            return;
         ++lines;
         const Color8& color = entity->Pen().GetColor();
         EXPECT_EQ(color.red, HARNESS_SELECTION_PEN_RED) << r.Describe();
@@ -285,9 +269,7 @@ TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
         EXPECT_EQ(color.blue, HARNESS_SELECTION_PEN_BLUE);
         EXPECT_FLOAT_EQ(entity->Pen().GetWeight(), HARNESS_SELECTION_PEN_WEIGHT);
         EXPECT_EQ(entity->Flags().selected, 0);
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+    }));
     EXPECT_EQ(lines, 2);
 }
 
@@ -295,28 +277,18 @@ TEST_F(Harness, SelectAllThenAPenForTheSelectionReachesTheSavedDocument) {
 // selection layer, read back by the program's reader: their indices in the
 // document's order (empty when the document does not read).
 std::vector<int> LinesOnSelectionLayer(const std::string& path, int* lines) {
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
     std::vector<int> moved;
     *lines = 0;
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
+    ForEachEntityReadBack(path, [&](EntData* entity) {
+        if (entity->Type() != ENT_LINE)
+            return;
         const int16_t layer = CurrentLayerTable != nullptr
                                   ? CurrentLayerTable->FindByName(HARNESS_SELECTION_LAYER_NAME, 1, -1)
                                   : -1;
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-            const EntData* entity = e->GetEntity();
-            if (entity == nullptr || entity->Type() != ENT_LINE)
-                continue;
-            if (layer >= 0 && entity->GetLayer() == layer)
-                moved.push_back(*lines);
-            ++*lines;
-        }
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+        if (layer >= 0 && entity->GetLayer() == layer)
+            moved.push_back(*lines);
+        ++*lines;
+    });
     return moved;
 }
 
@@ -364,11 +336,8 @@ TEST_F(Harness, ThePickToolStartedFromItsMenuRowBoxPicksThenShiftClicksFourLines
         .Click(150, 190)
         .Wait(50)
         .KeyUp(kShiftKey)
-        .Wait(50)
-        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
-        .MenuCommand(129, 6)
-        .MenuCommand(129, 22);
-    const HarnessResult r = PlayGridless("picklayer.jrn", journal);
+        .Wait(50);
+    const HarnessResult r = PlayToSelectionLayer("picklayer.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
@@ -392,11 +361,8 @@ TEST_F(Harness, TheSelectToolBoxSelectsThreeLinesAndAShiftClickAddsTheFourth) {
         .Click(150, 190)
         .Wait(50)
         .KeyUp(kShiftKey)
-        .Wait(50)
-        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
-        .MenuCommand(129, 6)
-        .MenuCommand(129, 22);
-    const HarnessResult r = PlayGridless("selecttool.jrn", journal);
+        .Wait(50);
+    const HarnessResult r = PlayToSelectionLayer("selecttool.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_FALSE(r.savedPath.empty()) << r.Describe();
     int lines = 0;
@@ -427,11 +393,8 @@ TEST_F(Harness, ChoosingSelectAgainOnItsPaletteSelectsEveryLine) {
             .Wait(100);
         if (chooseAgain)
             journal.Window(HARNESS_SELECT_PALETTE_WINDOW).Click(15, 12).Wait(100);
-        journal.Window(HARNESS_DRAWING_WINDOW)
-            .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
-            .MenuCommand(129, 6)
-            .MenuCommand(129, 22);
-        return PlayGridless(chooseAgain ? "again.jrn" : "once.jrn", journal);
+        journal.Window(HARNESS_DRAWING_WINDOW);
+        return PlayToSelectionLayer(chooseAgain ? "again.jrn" : "once.jrn", journal);
     };
     const HarnessResult once = session(false);
     ASSERT_TRUE(once.Ok()) << once.Describe();
@@ -454,15 +417,8 @@ TEST_F(Harness, SelectConnectedOnTheEditMenuSelectsAClosedChainOfFourLines) {
     for (int i = 0; i < 4; ++i)
         journal.Click(corners[i][0], corners[i][1]).Click(corners[i + 1][0], corners[i + 1][1]).Wait(1000);
     journal.Click(400, 100).Click(500, 300);
-    journal.Escape()
-        .Wait(50)
-        .Click(200, 100)
-        .Wait(50)
-        .MenuCommand(130, 10)
-        .MenuCommand(HARNESS_MENU, HARNESS_MENU_SELECTION_LAYER)
-        .MenuCommand(129, 6)
-        .MenuCommand(129, 22);
-    const HarnessResult r = PlayGridless("connected.jrn", journal);
+    journal.Escape().Wait(50).Click(200, 100).Wait(50).MenuCommand(130, 10);
+    const HarnessResult r = PlayToSelectionLayer("connected.jrn", journal);
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_EQ(r.Last().lines.size(), 5u) << r.Describe();
     int lines = 0;

@@ -1,8 +1,9 @@
 // The scene the solid-tool suites build before they drive a tool: entities
 // added to the model as new entities of one undo command ("Test Scene"),
 // drawn as the program draws them, the questions the suites ask of the
-// model afterwards (live, shown, the live solids of a subtype, a volume), and
-// the walk over a saved document read back.
+// model afterwards (live, shown, the live entities of a type and solids of a
+// subtype, a volume), and the walk over a saved document read back with its
+// entities' links among them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,6 +73,15 @@ inline bool Shown(const EntData* e) {
     return Live(e) && e->Flags().hiddenState == 0;
 }
 
+// The live entities of the type, in model order.
+inline std::vector<EntData*> LiveOfType(int32_t type) {
+    std::vector<EntData*> out;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        if (EntData* entity = e->GetEntity(); Live(entity) && entity->Type() == type)
+            out.push_back(entity);
+    return out;
+}
+
 // The live solids of the subtype, in model order.
 inline std::vector<SolidClass*> LiveSolids(uint8_t subType) {
     std::vector<SolidClass*> out;
@@ -95,9 +105,11 @@ using SavedIndex = std::map<const EntData*, size_t>;
 // Reads the native document at the path into a document of its own and
 // hands each live entity, history holders left out, to visit in model order
 // with the index of all of them; the document current before is bound again
-// afterwards. False when the file could not be read.
+// afterwards. With keep, only the entities it takes are handed over and
+// indexed. False when the file could not be read.
 inline bool ForEachSavedEntity(const std::string& path,
-                               const std::function<void(EntData*, const SavedIndex&)>& visit) {
+                               const std::function<void(EntData*, const SavedIndex&)>& visit,
+                               const std::function<bool(const EntData*)>& keep = {}) {
     DocModel* previous = DOC_CurrentDocument();
     DocModel document;
     DOC_BindDocument(&document);
@@ -108,7 +120,7 @@ inline bool ForEachSavedEntity(const std::string& path,
         std::vector<EntData*> kept;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
             if (EntData* entity = e->GetEntity();
-                Live(entity) && entity->IsSubType() != solidsub::historyHolder)
+                Live(entity) && entity->IsSubType() != solidsub::historyHolder && (!keep || keep(entity)))
                 kept.push_back(entity);
         SavedIndex index;
         for (size_t i = 0; i < kept.size(); ++i)
@@ -125,6 +137,23 @@ inline bool ForEachSavedEntity(const std::string& path,
 inline size_t SavedRowOf(const SavedIndex& index, const EntData* entity) {
     const auto found = index.find(entity);
     return found != index.end() ? found->second : 999;
+}
+
+// A link as the suites list it: "type role state other", the other entity
+// by its row.
+inline std::string LinkText(uint8_t type, uint8_t role, uint8_t state, size_t other) {
+    return std::to_string(type) + " " + std::to_string(role) + " " + std::to_string(state) + " " +
+           std::to_string(other);
+}
+
+// The entity's links to the entities read back, in its own order, as LinkText
+// gives them; links to any other entity left out.
+inline std::vector<std::string> SavedLinks(const EntData& entity, const SavedIndex& index) {
+    std::vector<std::string> links;
+    for (const LinkRecord* r = entity.LinkHead(); r != nullptr; r = r->next)
+        if (const auto other = index.find(r->other); other != index.end())
+            links.push_back(LinkText(r->type, r->role, r->state, other->second));
+    return links;
 }
 
 }  // namespace torvex::test

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -15,8 +14,6 @@
 #include "modeling/acis/queries/body_check.h"
 #include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group.h"
@@ -29,8 +26,6 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/files/doc_factory.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/shell_prompts.h"
@@ -131,14 +126,6 @@ GroupClass* Group(const std::vector<EntData*>& members) {
     return Add(group);
 }
 
-std::vector<EntData*> LiveOfType(int32_t type) {
-    std::vector<EntData*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (EntData* entity = e->GetEntity(); Live(entity) && entity->Type() == type)
-            out.push_back(entity);
-    return out;
-}
-
 int32_t FaceAt(const EntData* solid, const Pt3D& p) {
     Pt3D closest;
     double u = 0, v = 0;
@@ -162,34 +149,14 @@ struct Row {
 
 std::vector<Row> ReadModel(const std::string& path, const Pt3D& probe) {
     std::vector<Row> rows;
-    DocModel* previous = DOC_CurrentDocument();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
-        std::vector<EntData*> kept;
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-            EntData* entity = e->GetEntity();
-            const bool wanted =
-                entity != nullptr && (entity->Type() == ENT_GROUP || entity->Type() == ENT_SOLID);
-            if (Live(entity) && wanted && entity->IsSubType() != solidsub::historyHolder)
-                kept.push_back(entity);
-        }
-        std::map<const EntData*, size_t> index;
-        for (size_t i = 0; i < kept.size(); ++i)
-            index[kept[i]] = i;
-        for (EntData* entity : kept) {
+    ForEachSavedEntity(
+        path,
+        [&](EntData* entity, const SavedIndex& index) {
             Row row;
             row.type = entity->Type();
             row.subType = entity->IsSubType();
             row.hidden = entity->Flags().hiddenState != 0;
-            for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-                const auto other = index.find(r->other);
-                if (other != index.end())
-                    row.links.push_back(std::to_string(r->type) + " " + std::to_string(r->role) + " " +
-                                        std::to_string(r->state) + " " + std::to_string(other->second));
-            }
+            row.links = SavedLinks(*entity, index);
             if (SolidClass* solid = solid_Of(entity)) {
                 if (!solid->Body())
                     solid->Update();
@@ -198,15 +165,9 @@ std::vector<Row> ReadModel(const std::string& path, const Pt3D& probe) {
                 row.probeFace = FaceAt(solid, probe);
             }
             rows.push_back(std::move(row));
-        }
-    }
-    DOC_BindDocument(previous);
+        },
+        [](const EntData* entity) { return entity->Type() == ENT_GROUP || entity->Type() == ENT_SOLID; });
     return rows;
-}
-
-std::string LinkText(uint8_t type, uint8_t role, uint8_t state, size_t other) {
-    return std::to_string(type) + " " + std::to_string(role) + " " + std::to_string(state) + " " +
-           std::to_string(other);
 }
 
 // ---- the fixture ----

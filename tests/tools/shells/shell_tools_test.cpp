@@ -59,14 +59,6 @@ bool Answer(int, const std::string& text, const std::string&) {
 
 // ---- the scene ----
 
-std::vector<EntData*> LiveOfType(int32_t type) {
-    std::vector<EntData*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (Live(e->GetEntity()) && e->GetEntity()->Type() == type)
-            out.push_back(e->GetEntity());
-    return out;
-}
-
 bool Valid(SolidClass* solid) {
     return solid != nullptr && GEI_IsBodyValid(solid) == 1;
 }

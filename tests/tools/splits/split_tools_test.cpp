@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -21,8 +20,6 @@
 #include "modeling/acis/queries/body_check.h"
 #include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -40,8 +37,6 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_factory.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -145,14 +140,6 @@ MeshClass* Quad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d) {
     return Add(new MeshClass(nodes, 4), false);
 }
 
-std::vector<EntData*> LiveOfType(int32_t type) {
-    std::vector<EntData*> out;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (EntData* entity = e->GetEntity(); Live(entity) && entity->Type() == type)
-            out.push_back(entity);
-    return out;
-}
-
 tvk::Box3 BoxOf(const SolidClass* solid) {
     return solid->Body() ? tvk::boundingBox(*solid->Body()) : tvk::Box3();
 }
@@ -181,37 +168,14 @@ struct Row {
 
 std::vector<Row> ReadModel(const std::string& path) {
     std::vector<Row> rows;
-    DocModel* previous = DOC_CurrentDocument();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
-        std::vector<EntData*> kept;
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-            EntData* entity = e->GetEntity();
-            if (!Live(entity))
-                continue;
-            const int32_t t = entity->Type();
-            const bool wanted =
-                t == ENT_SOLID || t == ENT_SURF || t == ENT_GROUP || t == ENT_MESH || entity->Category() == 1;
-            if (wanted && !(t == ENT_SOLID && entity->IsSubType() == solidsub::historyHolder))
-                kept.push_back(entity);
-        }
-        std::map<const EntData*, size_t> index;
-        for (size_t i = 0; i < kept.size(); ++i)
-            index[kept[i]] = i;
-        for (EntData* entity : kept) {
+    ForEachSavedEntity(
+        path,
+        [&](EntData* entity, const SavedIndex& index) {
             Row row;
             row.type = entity->Type();
             row.subType = entity->IsSubType();
             row.hidden = entity->Flags().hiddenState != 0;
-            for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-                const auto other = index.find(r->other);
-                if (other != index.end())
-                    row.links.push_back(std::to_string(r->type) + " " + std::to_string(r->role) + " " +
-                                        std::to_string(r->state) + " " + std::to_string(other->second));
-            }
+            row.links = SavedLinks(*entity, index);
             if (SolidClass* solid = solid_Of(entity)) {
                 if (!solid->Body())
                     solid->Update();
@@ -224,15 +188,13 @@ std::vector<Row> ReadModel(const std::string& path) {
                 std::copy(d, d + 7, row.d);
             }
             rows.push_back(std::move(row));
-        }
-    }
-    DOC_BindDocument(previous);
+        },
+        [](const EntData* entity) {
+            const int32_t t = entity->Type();
+            return t == ENT_SOLID || t == ENT_SURF || t == ENT_GROUP || t == ENT_MESH ||
+                   entity->Category() == 1;
+        });
     return rows;
-}
-
-std::string LinkText(uint8_t type, uint8_t role, uint8_t state, size_t other) {
-    return std::to_string(type) + " " + std::to_string(role) + " " + std::to_string(state) + " " +
-           std::to_string(other);
 }
 
 std::vector<std::string> LinksOfType(const Row& row, uint8_t type) {

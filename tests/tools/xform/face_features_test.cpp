@@ -37,6 +37,7 @@
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/support/harness/face_mode_fixture.h"
+#include "tests/support/translation.h"
 
 namespace torvex::test {
 namespace {
@@ -65,13 +66,6 @@ class FaceFeatures : public FaceModeFixture {
         const int16_t status = xform_RunOperation(name, matrix, copy, true, nullptr);
         xform_ResetFaceState();
         return status;
-    }
-    static Matrix3D Translation(double x, double y, double z) {
-        Matrix3D m;
-        m.Translate(x, y, z);
-        m.SetOriginPoint(Pt3D(x, y, z));
-        m.SetType(MATRIX3D_TRANSLATION);
-        return m;
     }
 };
 

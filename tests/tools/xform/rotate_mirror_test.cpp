@@ -165,7 +165,7 @@ TEST_F(RotateMirror, ARotatedSolidTurnsItsBody) {
     ASSERT_EQ(xform_RotateOnce({0, 0, 0}, {0, 0, 1}, 90, XFORM_TEXT_ROTATE_UNDO), 1);
     EXPECT_NEAR(Box(solid).min.x, -2, 1e-6);
     EXPECT_NEAR(Box(solid).max.y, 4, 1e-6);
-    EXPECT_NEAR(Volume(solid), 8, 1e-6);
+    EXPECT_NEAR(VolumeOf(solid), 8, 1e-6);
     EXPECT_EQ(Names(), (std::vector<std::string>{Text(XFORM_TEXT_ROTATE_UNDO)}));
 }
 
@@ -267,7 +267,7 @@ TEST_F(RotateMirror, AMirroredSolidIsReflectedInOneStep) {
     ASSERT_EQ(xform_MirrorOnce({0, 0, 5}, {0, 0, 1}), 1);
     EXPECT_NEAR(Box(solid).min.z, 9, 1e-6);
     EXPECT_NEAR(Box(solid).max.z, 10, 1e-6);
-    EXPECT_NEAR(Volume(solid), 8, 1e-6) << "the reflected body is not turned inside out";
+    EXPECT_NEAR(VolumeOf(solid), 8, 1e-6) << "the reflected body is not turned inside out";
     EXPECT_EQ(Names(), (std::vector<std::string>{Text(XFORM_TEXT_MIRROR_UNDO)}));
 }
 

@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "modeling/appstate/appsettings.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/main/program_services.h"
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
+#include "tests/support/harness/journal_suite.h"
+#include "tests/support/harness/saved_document.h"
 
 namespace torvex::test {
 namespace {
@@ -41,29 +36,17 @@ struct ReadBack {
 
 ReadBack Read(const std::string& path) {
     ReadBack read;
-    AppSettingsScope app;
-    EXPECT_TRUE(app.Ok());
-    program_InstallServices();
-    DocModel document;
-    DOC_BindDocument(&document);
-    FileSpec spec;
-    spec.SetPath(path);
-    EXPECT_EQ(DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN), 1);
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
-            entity->Flags().hiddenState != 0)
-            continue;
+    EXPECT_TRUE(ForEachEntityReadBack(path, [&](EntData* entity) {
+        if (entity->Flags().hiddenState != 0)
+            return;
         if (entity->Type() == ENT_CIRCLE)
             ++read.curves;
         if (entity->Type() != ENT_LINE)
-            continue;
+            return;
         ++read.lines;
         read.ends.push_back(entity->RefPts(0));
         read.ends.push_back(entity->RefPts(1));
-    }
-    DOC_BindDocument(nullptr);
-    program_RemoveServices();
+    }));
     return read;
 }
 
@@ -71,8 +54,10 @@ double FromCentre(double x, double y) {
     return std::hypot(x - HARNESS_ARC_CENTRE_X, y - HARNESS_ARC_CENTRE_Y);
 }
 
-class ChangeTypeJournal : public ::testing::Test {
+class ChangeTypeJournal : public ToolJournalTest {
   protected:
+    // Two arcs made and selected, Change Type chosen and its dialog answered
+    // with Return (ok) or Escape, the document saved and the program left.
     HarnessResult Play(const std::string& name, bool ok) {
         JournalBuilder j(HARNESS_DRAWING_WINDOW);
         j.MenuCommand(HARNESS_MENU, HARNESS_MENU_ARC).Wait(50);
@@ -85,15 +70,8 @@ class ChangeTypeJournal : public ::testing::Test {
             j.Escape();
         j.Wait(500).Window(HARNESS_DRAWING_WINDOW).Move(400, 400).Wait(200);
         j.MenuCommand(kFileMenu, kSaveAsItem).MenuCommand(kFileMenu, kExitItem);
-        HarnessRun run;
-        run.play = runner_.Document(name);
-        EXPECT_TRUE(j.WriteTo(run.play));
-        run.startTool = HARNESS_TOOL_TWO_POINTS;
-        run.limitMs = 60000;
-        return runner_.Run(run);
+        return ToolJournalTest::Play(name, j);
     }
-
-    HarnessRunner runner_;
 };
 
 TEST_F(ChangeTypeJournal, TwoArcsBecomeSegmentsOnThemInOneCommandAndTheFileHoldsOnlySegments) {
