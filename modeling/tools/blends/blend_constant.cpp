@@ -5,6 +5,7 @@
 
 #include "modeling/acis/blends/edge_blends.h"
 #include "modeling/acis/session/persistent_ids.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -29,7 +30,7 @@ constexpr uint32_t kReferencePrompt = 3056, kHoldlinePrompt = 3057;
 constexpr int16_t kMostPicks = 1000;
 
 void Message(uint32_t text) {
-    app_MessageBox(1, drawtool_Text(text), drawtool_Text(BLEND_TEXT_TITLE));
+    app_MessageBox(1, IString_Text(text), IString_Text(BLEND_TEXT_TITLE));
 }
 
 const PickResult& Item(int32_t i) {

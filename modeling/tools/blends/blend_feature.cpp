@@ -10,6 +10,7 @@
 #include "modeling/acis/blends/edge_blends.h"
 #include "modeling/acis/session/fingerprints.h"
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -152,7 +153,7 @@ SolidClass* soltool_CreateBlendFeature(BlendCreation& c) {
     if (!c.eraseSource)
         c.source->DrawAs(0);
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(c.undoText).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(c.undoText).c_str(), 1) != 0;
     Ent_CopyAttributes(c.source, feature);
     std::vector<EntData*> hidden{c.source};
     hidden.insert(hidden.end(), c.alsoHidden.begin(), c.alsoHidden.end());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/input/input_cursor.h"
@@ -106,11 +107,11 @@ void soltool_ShowFamilyBar(const BlendFamilyBar& bar) {
         return;
     entry->Reset();
     const BlendFamily &constantFamily = bar.families[0], &variableFamily = bar.families[1];
-    const std::string constant = drawtool_Text(constantFamily.buttonText);
-    const std::string variable = drawtool_Text(variableFamily.buttonText);
+    const std::string constant = IString_Text(constantFamily.buttonText);
+    const std::string variable = IString_Text(variableFamily.buttonText);
     entry->SetField(ENTRYBAR_PICTURE, 0, 1, constantFamily.picture, 0, "", constant.c_str());
     entry->SetField(ENTRYBAR_PICTURE, 1, 1, variableFamily.picture, 0, "", variable.c_str());
-    const std::string label = drawtool_Text(shown.kindLabel);
+    const std::string label = IString_Text(shown.kindLabel);
     entry->SetField(ENTRYBAR_CHOICE, 2, 1, kind + 1, shown.kindList, label.c_str(), "");
     entry->clickedField = *bar.family;
     entry->ClearFocus();
@@ -234,21 +235,21 @@ void soltool_RunBlend() {
 void soltool_LoadBlendBar(SolidClass* feature) {
     const double first = feature != nullptr ? feature->data.D1 : gBlendRadius;
     const double second = feature != nullptr ? feature->data.D2 : gBlendSecondValue;
-    Show({drawtool_Text(kRadiusLabel), drawtool_Text(kSecondLabel)}, {first, second}, {});
+    Show({IString_Text(kRadiusLabel), IString_Text(kSecondLabel)}, {first, second}, {});
 }
 
 void soltool_LoadTwoValueBar() {
-    Show({drawtool_Text(kStartLabel), drawtool_Text(kEndLabel)}, {gBlendRadius, gBlendRadius2}, {});
+    Show({IString_Text(kStartLabel), IString_Text(kEndLabel)}, {gBlendRadius, gBlendRadius2}, {});
 }
 
 void soltool_LoadCornerBar() {
-    Show({drawtool_Text(kRadiusLabel)}, {gBlendRadius}, {});
+    Show({IString_Text(kRadiusLabel)}, {gBlendRadius}, {});
 }
 
 void soltool_LoadSingleValueBar() {
     if (gBlendRadius <= 0.0)
         gBlendRadius = drawtool_MetricStart(0.5);
-    Show({drawtool_Text(kWidthLabel)}, {gBlendRadius}, {});
+    Show({IString_Text(kWidthLabel)}, {gBlendRadius}, {});
 }
 
 namespace {

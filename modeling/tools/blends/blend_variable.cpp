@@ -7,6 +7,7 @@
 
 #include "modeling/acis/blends/edge_blends.h"
 #include "modeling/acis/session/persistent_ids.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -141,7 +142,7 @@ class RadiusPointInput : public InputEvent {
             --record->NumPts;
             g_refused = true;
             win_Beep();
-            app_MessageBox(1, drawtool_Text(BLEND_TEXT_OFF_CHAIN), drawtool_Text(BLEND_TEXT_TITLE));
+            app_MessageBox(1, IString_Text(BLEND_TEXT_OFF_CHAIN), IString_Text(BLEND_TEXT_TITLE));
             return 0;
         }
         g_refused = false;
@@ -366,7 +367,7 @@ int16_t soltool_MakeCurveRadiusBlend() {
 
 void soltool_RunTwoEndsBlend() {
     soltool_SetControlHook(nullptr);
-    Show({drawtool_Text(kStartLabel), drawtool_Text(kEndLabel)}, {gBlendRadius, gBlendRadius2});
+    Show({IString_Text(kStartLabel), IString_Text(kEndLabel)}, {gBlendRadius, gBlendRadius2});
     EditBar_Setup(soltool_TwoEndsBarHandler, true);
     while (gLeaveTool == 0) {
         PickRequest request = soltool_BlendRequest(PICK_SUB_EDGES, 1, true, false);
@@ -379,7 +380,7 @@ void soltool_RunTwoEndsBlend() {
 }
 
 void soltool_RunPointRadiusBlend() {
-    Show({drawtool_Text(kRadiusLabel)}, {gBlendRadius});
+    Show({IString_Text(kRadiusLabel)}, {gBlendRadius});
     EditBar_Setup(soltool_PointRadiusBarHandler, true);
     soltool_SetControlHook(soltool_BlendOptionsKey);
     while (gLeaveTool == 0) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/redraw/redraw.h"
@@ -58,7 +59,7 @@ void Show(const std::vector<std::string>& labels, const std::vector<double>& val
 }
 
 void ShowTwoDistances() {
-    Show({drawtool_Text(kDist1), drawtool_Text(kDist2)}, {gChamferDist1, gChamferDist2},
+    Show({IString_Text(kDist1), IString_Text(kDist2)}, {gChamferDist1, gChamferDist2},
          {EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
@@ -104,22 +105,22 @@ void ShowTwoDistancesOf(SolidClass*) {
 }
 
 void ShowDistanceAngle(SolidClass*) {
-    Show({drawtool_Text(kDist1), drawtool_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
+    Show({IString_Text(kDist1), IString_Text(kAngle)}, {gChamferDist1, gChamferAngle1},
          {EDITBAR_LENGTH, EDITBAR_ANGLE});
 }
 
 void ShowCorner(SolidClass*) {
-    Show({drawtool_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
+    Show({IString_Text(kDist1)}, {gChamferDist1}, {EDITBAR_LENGTH});
 }
 
 void ShowFourDistances(SolidClass*) {
-    Show({drawtool_Text(kDist1), drawtool_Text(kDist2), drawtool_Text(kDist3), drawtool_Text(kDist4)},
+    Show({IString_Text(kDist1), IString_Text(kDist2), IString_Text(kDist3), IString_Text(kDist4)},
          {gChamferDist1, gChamferDist2, gChamferDist3, gChamferDist4},
          {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
 void ShowDistanceAngleEnds(SolidClass*) {
-    Show({drawtool_Text(kDist1), drawtool_Text(kAngle1), drawtool_Text(kDist2), drawtool_Text(kAngle2)},
+    Show({IString_Text(kDist1), IString_Text(kAngle1), IString_Text(kDist2), IString_Text(kAngle2)},
          {gChamferDist1, gChamferAngle1, gChamferDist2, gChamferAngle2},
          {EDITBAR_LENGTH, EDITBAR_ANGLE, EDITBAR_LENGTH, EDITBAR_ANGLE});
 }
@@ -356,7 +357,7 @@ void soltool_LoadChamferBar(SolidClass* feature) {
         const bool equal = feature->IsSubType() == CHAMFER_SUB_KINDS && feature->data.S2 == 0;
         second = equal ? feature->data.D6 : feature->data.D2;
     }
-    Show({drawtool_Text(kDist1), drawtool_Text(kSecond)}, {first, second}, {EDITBAR_LENGTH, EDITBAR_LENGTH});
+    Show({IString_Text(kDist1), IString_Text(kSecond)}, {first, second}, {EDITBAR_LENGTH, EDITBAR_LENGTH});
 }
 
 void soltool_LoadTwoEndsChamferBar() {
@@ -482,7 +483,7 @@ void soltool_ChamferDistanceAngleEnds() {
 }
 
 void soltool_ChamferByPoints() {
-    Show({drawtool_Text(kPointValue)}, {gBlendRadius}, {EDITBAR_LENGTH});
+    Show({IString_Text(kPointValue)}, {gBlendRadius}, {EDITBAR_LENGTH});
     EditBar_Setup(soltool_PointRadiusBarHandler, true);
     soltool_ClearControlShiftStamp();
     soltool_SetControlHook(soltool_ChamferOptionsKey);

@@ -7,6 +7,7 @@
 
 #include "modeling/acis/curves/analytic.h"
 #include "modeling/acis/curves/tangent.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
@@ -331,8 +332,8 @@ EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, do
     if (arc == nullptr && CopiesToCorner(first, second, guide, &reaching))
         arc = ArcBetween(reaching.curve[0], reaching.curve[1], guide, radius, picks);
     if (arc == nullptr)
-        message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
-                                  drawtool_Text(CORNER_TEXT_FILLET_TITLE));
+        message_Port().MessageBox(1, IString_Text(CORNER_TEXT_NO_ARC),
+                                  IString_Text(CORNER_TEXT_FILLET_TITLE));
     return arc;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
@@ -202,7 +203,7 @@ int16_t corner_OnShiftKey(int16_t) {
     }
     if (hint != 0) {
         win_SetCursorShape(cursor);
-        status_Port().ui_ShowStatus(4, 0, drawtool_Text(hint).c_str());
+        status_Port().ui_ShowStatus(4, 0, IString_Text(hint).c_str());
     }
     return 1;
 }
@@ -266,7 +267,7 @@ int16_t corner_CheckPair(EntData* first, EntData* second, const PopUpClass* pale
     if (refusal == 0)
         return 1;
     const uint32_t title = corner_MessageTitle(palette);
-    message_Port().MessageBox(1, drawtool_Text(refusal), title != 0 ? drawtool_Text(title) : std::string());
+    message_Port().MessageBox(1, IString_Text(refusal), title != 0 ? IString_Text(title) : std::string());
     return 0;
 }
 

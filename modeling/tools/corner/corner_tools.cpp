@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -96,18 +97,18 @@ bool UndoAttached() {
 
 void ShowRadius() {
     const double value = g_state.filletRadius;
-    EditBar_SetValues(1, {drawtool_Text(kLabelRadius)}, &value, &kKindLength);
+    EditBar_SetValues(1, {IString_Text(kLabelRadius)}, &value, &kKindLength);
 }
 
 void ShowDistance() {
     const double value = g_state.chamferDistance;
-    EditBar_SetValues(1, {drawtool_Text(kLabelDistance)}, &value, &kKindLength);
+    EditBar_SetValues(1, {IString_Text(kLabelDistance)}, &value, &kKindLength);
 }
 
 void ShowDistanceAngle() {
     const double values[2] = {g_state.chamferDistance, g_state.chamferAngle};
     static const uint8_t kKinds[2] = {kKindLength, kKindAngle};
-    EditBar_SetValues(2, {drawtool_Text(kLabelDistance), drawtool_Text(kLabelAngle)}, values, kKinds);
+    EditBar_SetValues(2, {IString_Text(kLabelDistance), IString_Text(kLabelAngle)}, values, kKinds);
 }
 
 // The Control handler of a two-curve tool: held, the curves are kept.
@@ -135,13 +136,13 @@ void TwoCurveTool(const ToolTexts& texts, int16_t startControl, AppState::KeyHoo
     s.attachedSequence = 0;
     s.lastControl = startControl;
     drawtool_SetControlHook(hook);
-    const std::string secondTrim = drawtool_Text(texts.secondTrim);
-    const std::string secondKeep = drawtool_Text(texts.secondKeep);
+    const std::string secondTrim = IString_Text(texts.secondTrim);
+    const std::string secondKeep = IString_Text(texts.secondKeep);
     while (gLeaveTool == 0) {
         win_SetCursorShape(texts.cursor);
         const uint32_t prompt = s.trimMode == CORNER_TRIM ? texts.firstTrim : texts.firstKeep;
         drawtool_Status(1, prompt);
-        s.prompt = drawtool_Text(prompt);
+        s.prompt = IString_Text(prompt);
         if (s.attached != nullptr && s.attached->Flags().DeleteState() == ENT_LIVE)
             EditBar_SetEntity(s.attached);
         EntData* curves[2] = {nullptr, nullptr};
@@ -299,7 +300,7 @@ void corner_InitDefaults() {
 
 bool corner_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(CORNER_PALETTE_ID);
-    palette->SetName(drawtool_Text(CORNER_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(CORNER_TEXT_PALETTE_NAME));
     palette->SetKey("Corner:");
     drawtool_AddPaletteItems(palette, kItems, CORNER_ITEM_COUNT);
     const bool open = drawtool_OpenPalette(palette);
@@ -400,11 +401,11 @@ void corner_ChamferAngle() {
 }
 
 void corner_TrimTool(int16_t paletteId) {
-    const std::string second = drawtool_Text(630);
+    const std::string second = IString_Text(630);
     while (gLeaveTool == 0) {
         win_SetCursorShape(98);
         drawtool_Status(1, 631);
-        g_state.prompt = drawtool_Text(631);
+        g_state.prompt = IString_Text(631);
         EntData* curves[2] = {nullptr, nullptr};
         Pt3D guide, picks[2];
         if (corner_PickTwoCurves(CORNER_PICK_TRIM, curves, &guide, picks, second.c_str(), second.c_str(),

@@ -8,6 +8,7 @@
 #include "modeling/acis/curves/chain_offset.h"
 #include "modeling/acis/session/report.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -50,7 +51,7 @@ constexpr int32_t kCategoryGroup = 22;
 void ShowDistance() {
     const double value = crvutil_State().offsetDistance;
     const uint8_t kind = EDITBAR_LENGTH;
-    EditBar_SetValues(1, {drawtool_Text(CRVUTIL_TEXT_DISTANCE)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(CRVUTIL_TEXT_DISTANCE)}, &value, &kind);
 }
 
 // Appends a curve the offset made, records it as created into the open
@@ -142,8 +143,8 @@ bool OffsetSurfaceEdges() {
     }
     if (!anySurface)
         return false;
-    if (message_Port().MessageBox(2, drawtool_Text(CRVUTIL_TEXT_SURFACE_EDGES),
-                                  drawtool_Text(CRVUTIL_TEXT_DISTANCE)) != 1)
+    if (message_Port().MessageBox(2, IString_Text(CRVUTIL_TEXT_SURFACE_EDGES),
+                                  IString_Text(CRVUTIL_TEXT_DISTANCE)) != 1)
         return false;
     std::vector<CurveClass*> made;
     for (int32_t i = 0; i < gSelect->Count(); ++i) {
@@ -422,8 +423,8 @@ void crvutil_OffsetTool() {
         LastOffsetSelect = 0;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string distanceHelp = drawtool_Text(CRVUTIL_TEXT_OFFSET_DISTANCE_HELP);
-        const std::string throughHelp = drawtool_Text(CRVUTIL_TEXT_OFFSET_THROUGH_HELP);
+        const std::string distanceHelp = IString_Text(CRVUTIL_TEXT_OFFSET_DISTANCE_HELP);
+        const std::string throughHelp = IString_Text(CRVUTIL_TEXT_OFFSET_THROUGH_HELP);
         bar->SetField(ENTRYBAR_PICTURE, 0, 1, kPictureDistance, 0, "", distanceHelp.c_str());
         bar->SetField(ENTRYBAR_PICTURE, 1, 1, kPictureThrough, 0, "", throughHelp.c_str());
         bar->clickedField = LastOffsetSelect;

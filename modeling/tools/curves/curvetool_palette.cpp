@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/palette_services.h"
@@ -35,7 +36,7 @@ PopUpClass* crvutil_Palette() {
 bool crvutil_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(CRVUTIL_PALETTE_ID);
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
-    palette->SetName(drawtool_Text(CRVUTIL_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(CRVUTIL_TEXT_PALETTE_NAME));
     palette->SetKey("CrvUtls:");
     crvutil_SetUnitDefaults();
     return drawtool_OpenPalette(palette);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -224,8 +225,8 @@ void crvutil_ProjectTool() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string label = drawtool_Text(CRVUTIL_TEXT_PLANE);
-        const std::string help = drawtool_Text(CRVUTIL_TEXT_PROJECT_PLANE);
+        const std::string label = IString_Text(CRVUTIL_TEXT_PLANE);
+        const std::string help = IString_Text(CRVUTIL_TEXT_PROJECT_PLANE);
         bar->SetField(ENTRYBAR_CHOICE, 0, 1, projectOption, kPlaneList, label.c_str(), help.c_str());
         bar->ClearFocus();
         bar->Draw();

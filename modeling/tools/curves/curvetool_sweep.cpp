@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -54,8 +55,8 @@ void ShowExtrudeBar() {
     const double values[4] = {s.extrudeDx, s.extrudeDy, s.extrudeDz, s.extrudeLength};
     const uint8_t kinds[4] = {EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2, EDITBAR_LENGTH};
     EditBar_SetValues(4,
-                      {drawtool_Text(CRVUTIL_TEXT_DX), drawtool_Text(CRVUTIL_TEXT_DY),
-                       drawtool_Text(CRVUTIL_TEXT_DZ), drawtool_Text(CRVUTIL_TEXT_LENGTH)},
+                      {IString_Text(CRVUTIL_TEXT_DX), IString_Text(CRVUTIL_TEXT_DY),
+                       IString_Text(CRVUTIL_TEXT_DZ), IString_Text(CRVUTIL_TEXT_LENGTH)},
                       values, kinds);
     EditBar_SetActiveField(kLengthField);
 }
@@ -236,7 +237,7 @@ bool crvutil_Extrude(const std::vector<EntData*>& curves, const Pt3D& base, cons
     UndoList* history = undo_GetCurrent();
     const uint32_t before = history != nullptr ? history->Counter() : 0;
     const std::string name =
-        undoName != nullptr ? std::string(undoName) : drawtool_Text(CRVUTIL_TEXT_EXTRUDE_UNDO);
+        undoName != nullptr ? std::string(undoName) : IString_Text(CRVUTIL_TEXT_EXTRUDE_UNDO);
     bool open = false;
     if (history != nullptr)
         open = history->InitList(name.c_str(), 1) != 0;
@@ -320,7 +321,7 @@ int16_t crvutil_ExtrudeBarApply(const EditBarTexts& texts, const uint8_t*, int16
         s.extrudeDy = vector.y;
         s.extrudeDz = vector.z;
         s.extrudeLength = (vector).Length();
-        const std::string name = drawtool_Text(CRVUTIL_TEXT_EXTRUDE_REDO);
+        const std::string name = IString_Text(CRVUTIL_TEXT_EXTRUDE_REDO);
         crvutil_Extrude(curves, s.extrudeBase, s.extrudeTarget, name.c_str());
     }
     ShowExtrudeBar();
@@ -436,8 +437,7 @@ void crvutil_RevolveTool() {
     CurveToolState& s = crvutil_State();
     const double values[2] = {static_cast<double>(s.revolveCount), s.revolveAngle};
     const uint8_t kinds[2] = {EDITBAR_WHOLE, EDITBAR_ANGLE};
-    EditBar_SetValues(2, {drawtool_Text(CRVUTIL_TEXT_COUNT), drawtool_Text(CRVUTIL_TEXT_ANGLE)}, values,
-                      kinds);
+    EditBar_SetValues(2, {IString_Text(CRVUTIL_TEXT_COUNT), IString_Text(CRVUTIL_TEXT_ANGLE)}, values, kinds);
     EditBar_Setup(crvutil_RevolveBarApply, false);
     PickRequest request = CurveRequest();
     request.startFromSelection = 1;

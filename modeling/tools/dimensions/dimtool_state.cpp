@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeling/base/calc.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/input/input_cursor.h"
@@ -50,7 +51,7 @@ DimenClass* DimRef::Get() {
 }
 
 std::string dimtool_Text(uint32_t id) {
-    return drawtool_Text(id);
+    return IString_Text(id);
 }
 
 void dimtool_Status(int16_t kind, uint32_t id) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
@@ -43,7 +44,7 @@ constexpr Layout kArcTangent{7, {134, 135, 136, 154, 150, 151, 152}, {X, Y, Z, E
 void Show(const Layout& layout, const double* values) {
     std::vector<std::string> labels;
     for (int i = 0; i < layout.count; ++i)
-        labels.push_back(drawtool_Text(layout.labels[i]));
+        labels.push_back(IString_Text(layout.labels[i]));
     EditBar_SetValues(layout.count, labels, values, layout.kinds);
 }
 
@@ -400,8 +401,8 @@ int16_t circle_DiameterBarApply(const EditBarTexts& texts, const uint8_t*, int16
             delete c;
     if (best == nullptr) {
         circle->DrawAs(1);
-        message_Port().MessageBox(1, drawtool_Text(CIRCLE_TEXT_NO_TANGENT),
-                                  drawtool_Text(CIRCLE_TEXT_NO_TANGENT_CAPTION));
+        message_Port().MessageBox(1, IString_Text(CIRCLE_TEXT_NO_TANGENT),
+                                  IString_Text(CIRCLE_TEXT_NO_TANGENT_CAPTION));
         return 0;
     }
     if (globals != nullptr)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/palette_services.h"
@@ -37,7 +38,7 @@ PopUpClass* Find(int16_t id) {
 
 bool Build(int16_t id, uint32_t nameId, const char* key, const DrawPaletteItem* items, int count) {
     PopUpClass* palette = drawtool_NewToolsFlyout(id);
-    const std::string name = drawtool_Text(nameId);
+    const std::string name = IString_Text(nameId);
     palette->SetName(name);
     palette->SetKey(key != nullptr ? key : name);
     drawtool_AddPaletteItems(palette, items, count);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -160,8 +161,8 @@ void circle_TangentPointTool() {
             ShowCandidate(1);
         } else {
             state.shown = 0;
-            message_Port().MessageBox(1, drawtool_Text(CIRCLE_TEXT_NO_CANDIDATE),
-                                      drawtool_Text(CIRCLE_TEXT_NO_CANDIDATE_CAPTION));
+            message_Port().MessageBox(1, IString_Text(CIRCLE_TEXT_NO_CANDIDATE),
+                                      IString_Text(CIRCLE_TEXT_NO_CANDIDATE_CAPTION));
         }
         drawtool_SetControlHook(circle_CycleSolutionHook);
         drawtool_Status(1, CIRCLE_TEXT_CYCLE);

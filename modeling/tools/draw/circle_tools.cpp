@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -32,7 +33,7 @@ constexpr double kThroughTolerance = 1e-6;
 constexpr double kTouchTolerance = 1e-4;
 
 void Message(uint32_t caption, uint32_t text) {
-    message_Port().MessageBox(1, drawtool_Text(text), drawtool_Text(caption));
+    message_Port().MessageBox(1, IString_Text(text), IString_Text(caption));
 }
 
 Color8 PenColour() {

@@ -20,15 +20,8 @@
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
-std::string drawtool_Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 void drawtool_Status(int16_t kind, uint32_t id) {
-    const std::string text = id != 0 ? drawtool_Text(id) : std::string();
+    const std::string text = id != 0 ? IString_Text(id) : std::string();
     status_Port().ui_ShowStatus(kind, 0, text.c_str());
 }
 
@@ -158,7 +151,7 @@ EntData* drawtool_CloneMoved(EntData& source, const Pt3D& anchor, const Pt3D& at
 DrawCommand::DrawCommand(uint32_t nameId) : history_(undo_GetCurrent()) {
     if (history_ == nullptr)
         return;
-    const std::string name = drawtool_Text(nameId);
+    const std::string name = IString_Text(nameId);
     open_ = history_->InitList(name.c_str(), 1) != 0;
 }
 

@@ -1,4 +1,4 @@
-// What every drawing tool shares: texts and prompts by string id, the test
+// What every drawing tool shares: prompts by string id, the test
 // for one and the same point, the metric start values of lengths, the
 // Control-press stamp, the Control copy loop, and the one-command commit.
 //
@@ -27,8 +27,6 @@ inline constexpr double DRAWTOOL_ZERO_VECTOR = 1e-14;
 inline constexpr int16_t DRAWTOOL_UNIT_MM = 4;
 inline constexpr int16_t DRAWTOOL_UNIT_CM = 5;
 
-// The text of a string id (empty when the table lacks it).
-std::string drawtool_Text(uint32_t id);
 // A status message of a kind (1 the prompt, 4 a mode text, 5 a hint) by
 // string id; id 0 clears that kind.
 void drawtool_Status(int16_t kind, uint32_t id);

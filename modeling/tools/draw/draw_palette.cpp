@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/tools/draw/draw_frame.h"
@@ -22,9 +23,8 @@ PopUpClass* drawtool_NewToolsFlyout(int16_t id, int16_t columns) {
 
 void drawtool_AddPaletteItems(PopUpClass* palette, const DrawPaletteItem* items, int count) {
     for (int i = 0; i < count; ++i) {
-        const std::string name =
-            items[i].name != 0 ? drawtool_Text(items[i].name) : std::string(items[i].key);
-        const std::string tip = drawtool_Text(items[i].tip);
+        const std::string name = items[i].name != 0 ? IString_Text(items[i].name) : std::string(items[i].key);
+        const std::string tip = IString_Text(items[i].tip);
         palette->AddCustomItem(PopupCustomItem{items[i].picture, name.c_str(), tip.c_str(), items[i].key});
     }
 }

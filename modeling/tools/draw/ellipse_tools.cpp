@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -88,7 +89,7 @@ constexpr uint32_t kEllipseLabels[7] = {134, 135, 136, 256, 258, 257, 259};
 void ShowEllipseBar(const double values[7]) {
     std::vector<std::string> labels;
     for (uint32_t id : kEllipseLabels)
-        labels.push_back(drawtool_Text(id));
+        labels.push_back(IString_Text(id));
     EditBar_SetValues(7, labels, values, kEllipseKinds);
 }
 
@@ -202,7 +203,7 @@ void RunTool(int16_t item) {
         delete shape;
         const uint32_t caption = t.conic ? CONIC_TEXT_NONE_CAPTION : ELLIPSE_TEXT_NONE_CAPTION;
         const uint32_t text = t.conic ? CONIC_TEXT_NONE : ELLIPSE_TEXT_NONE;
-        message_Port().MessageBox(1, drawtool_Text(text), drawtool_Text(caption));
+        message_Port().MessageBox(1, IString_Text(text), IString_Text(caption));
     }
     drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
@@ -248,7 +249,7 @@ void ellipse_InitDefaults() {
 bool ellipse_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(ELLIPSE_PALETTE_ID);
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
-    palette->SetName(drawtool_Text(ELLIPSE_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(ELLIPSE_TEXT_PALETTE_NAME));
     palette->SetKey("Ellipse:");
     ellipse_InitDefaults();
     return drawtool_OpenPalette(palette);
@@ -482,7 +483,7 @@ void conic_FillRhoBar(EntData* shape) {
     auto* conic = dynamic_cast<ConicClass*>(shape);
     const double value = conic != nullptr ? conic->GetRho() : ellipse_State().rho;
     const uint8_t kind = EDITBAR_NUMBER;
-    EditBar_SetValues(1, {drawtool_Text(ELLIPSE_TEXT_RHO)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(ELLIPSE_TEXT_RHO)}, &value, &kind);
 }
 
 int16_t conic_RhoBarApply(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t mode) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -39,7 +40,7 @@ void LookUpLabels() {
     std::vector<std::string>& labels = LabelCache();
     labels.clear();
     for (uint32_t id : ids)
-        labels.push_back(drawtool_Text(id));
+        labels.push_back(IString_Text(id));
 }
 
 const std::vector<std::string>& Labels() {

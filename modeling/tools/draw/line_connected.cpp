@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -251,7 +252,7 @@ void line_FillArcBar(EntData* arc) {
     const double value =
         circle != nullptr && circle->HasPoints() ? 2.0 * circle->GetRadius() : 2.0 * g_arcRadius;
     const uint8_t kind = EDITBAR_LENGTH;
-    EditBar_SetValues(1, {drawtool_Text(LINE_TEXT_DIAMETER)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(LINE_TEXT_DIAMETER)}, &value, &kind);
     EditBar_SetActiveField(0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/palette_services.h"
@@ -41,7 +42,7 @@ PopUpClass* line_Palette() {
 
 bool line_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(LINE_PALETTE_ID);
-    palette->SetName(drawtool_Text(LINE_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(LINE_TEXT_PALETTE_NAME));
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     line_InitBarValues();
     return drawtool_OpenPalette(palette);

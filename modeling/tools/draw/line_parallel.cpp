@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -33,7 +34,7 @@ Pt3D PlaneNormal() {
 
 void ShowDistance(double distance) {
     const uint8_t kind = EDITBAR_LENGTH;
-    EditBar_SetValues(1, {drawtool_Text(LINE_TEXT_DISTANCE)}, &distance, &kind);
+    EditBar_SetValues(1, {IString_Text(LINE_TEXT_DISTANCE)}, &distance, &kind);
 }
 
 void Cursor(int16_t id) {

@@ -8,6 +8,7 @@
 
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -179,7 +180,7 @@ int16_t HandleFeedback(InputEvent* record, Pt3D point, int16_t phase) {
                     // The handle's place before the drag, as one command of its own.
                     UndoList* history = undo_GetCurrent();
                     if (history != nullptr &&
-                        history->InitList(drawtool_Text(FACETOOL_TEXT_DEFORM_HANDLE_UNDO).c_str(), 1) != 0) {
+                        history->InitList(IString_Text(FACETOOL_TEXT_DEFORM_HANDLE_UNDO).c_str(), 1) != 0) {
                         g_drag.handle->Undo(UNDO_PTS, 0);
                         history->CloseList();
                     }
@@ -211,7 +212,7 @@ bool ChangeDeformSurface(ASurfClass& surface, double value) {
     surface.DrawAs(4);
     UndoList* history = undo_GetCurrent();
     const bool open =
-        history != nullptr && history->InitList(drawtool_Text(FACETOOL_TEXT_DEFORM_CHANGE).c_str(), 1) != 0;
+        history != nullptr && history->InitList(IString_Text(FACETOOL_TEXT_DEFORM_CHANGE).c_str(), 1) != 0;
     if (open)
         surface.Undo(UNDO_MISC_DATA, 0);
     surface.fields.Param[0] = value;
@@ -278,7 +279,7 @@ EntData* soltool_MakeDeform(int16_t method, EntData* parent, const std::vector<E
     }
     UndoList* history = undo_GetCurrent();
     const bool open =
-        history != nullptr && history->InitList(drawtool_Text(FACETOOL_TEXT_DEFORM_UNDO).c_str(), 1) != 0;
+        history != nullptr && history->InitList(IString_Text(FACETOOL_TEXT_DEFORM_UNDO).c_str(), 1) != 0;
     Ent_CopyAttributes(parent, feature);
     if (open) {
         parent->Undo(UNDO_FLAG, UNDO_FLAG_HIDE);
@@ -348,7 +349,7 @@ int16_t soltool_DeformBarHandler(const EditBarTexts& texts, int16_t live) {
 namespace {
 
 void SetupDeformBar() {
-    SetupBar({drawtool_Text(FACETOOL_TEXT_DEFORM_VALUE)}, {EDITBAR_NUMBER},
+    SetupBar({IString_Text(FACETOOL_TEXT_DEFORM_VALUE)}, {EDITBAR_NUMBER},
              {soltool_FaceToolValues().deformValue},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_DeformBarHandler(texts, live);
@@ -414,9 +415,9 @@ void DeformByCurves() {
 }  // namespace
 
 void soltool_RunDeform() {
-    const std::vector<std::string> labels = {drawtool_Text(FACETOOL_TEXT_DEFORM_BUTTON_MIDDLE),
-                                             drawtool_Text(FACETOOL_TEXT_DEFORM_BUTTON_HANDLE),
-                                             drawtool_Text(FACETOOL_TEXT_DEFORM_BUTTON_CURVES)};
+    const std::vector<std::string> labels = {IString_Text(FACETOOL_TEXT_DEFORM_BUTTON_MIDDLE),
+                                             IString_Text(FACETOOL_TEXT_DEFORM_BUTTON_HANDLE),
+                                             IString_Text(FACETOOL_TEXT_DEFORM_BUTTON_CURVES)};
     if (LastDeformSelect > FACETOOL_DEFORM_CURVES)
         LastDeformSelect = FACETOOL_DEFORM_HANDLE;
     ShowPictures(FACETOOL_DEFORM_PICTURE, labels, LastDeformSelect);

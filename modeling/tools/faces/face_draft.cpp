@@ -4,6 +4,7 @@
 
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/fingerprints.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -143,7 +144,7 @@ int16_t soltool_DraftBarHandler(const EditBarTexts& texts, int16_t live) {
 
 void soltool_RunDraft() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({drawtool_Text(FACETOOL_TEXT_DRAFT_ANGLE)}, {EDITBAR_ANGLE}, {values.draftAngle},
+    SetupBar({IString_Text(FACETOOL_TEXT_DRAFT_ANGLE)}, {EDITBAR_ANGLE}, {values.draftAngle},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_DraftBarHandler(texts, live);
              });
@@ -189,7 +190,7 @@ int16_t soltool_OffsetBarHandler(const EditBarTexts& texts, int16_t live) {
 
 void soltool_RunOffsetFaces() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({drawtool_Text(FACETOOL_TEXT_OFFSET_DISTANCE)}, {EDITBAR_LENGTH}, {values.offsetDistance},
+    SetupBar({IString_Text(FACETOOL_TEXT_OFFSET_DISTANCE)}, {EDITBAR_LENGTH}, {values.offsetDistance},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_OffsetBarHandler(texts, live);
              });

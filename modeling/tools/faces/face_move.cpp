@@ -1,5 +1,6 @@
 // The Move face tool (see facetools.h): faces, an edge or a vertex of a solid
 // moved along a vector given by two points or typed into the edit bar.
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/selection/selection.h"
@@ -47,8 +48,8 @@ void soltool_RunMoveFaces() {
     FaceToolValues& values = soltool_FaceToolValues();
     values.moveVector = Pt3D();
     g_typedVector = false;
-    SetupBar({drawtool_Text(FACETOOL_TEXT_DX), drawtool_Text(FACETOOL_TEXT_DX + 1),
-              drawtool_Text(FACETOOL_TEXT_DX + 2)},
+    SetupBar({IString_Text(FACETOOL_TEXT_DX), IString_Text(FACETOOL_TEXT_DX + 1),
+              IString_Text(FACETOOL_TEXT_DX + 2)},
              {EDITBAR_VECTOR_X, EDITBAR_VECTOR_X + 1, EDITBAR_VECTOR_X + 2}, {0.0, 0.0, 0.0},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_MoveBarHandler(texts, live);

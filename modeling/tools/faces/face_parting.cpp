@@ -2,6 +2,7 @@
 // parting line, the faces on both sides tilted by the two angles.
 #include <algorithm>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/selection/selection.h"
@@ -35,7 +36,7 @@ int16_t soltool_PartingLineBarHandler(const EditBarTexts& texts, int16_t live) {
 
 void soltool_RunPartingLine() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({drawtool_Text(FACETOOL_TEXT_PARTING_ANGLE1), drawtool_Text(FACETOOL_TEXT_PARTING_ANGLE2)},
+    SetupBar({IString_Text(FACETOOL_TEXT_PARTING_ANGLE1), IString_Text(FACETOOL_TEXT_PARTING_ANGLE2)},
              {EDITBAR_ANGLE, EDITBAR_ANGLE}, {values.draftAngle, values.partingAngle2},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_PartingLineBarHandler(texts, live);

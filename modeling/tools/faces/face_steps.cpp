@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -149,7 +150,7 @@ void ShowPopup(uint32_t label, uint8_t list, int16_t value) {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string text = drawtool_Text(label);
+    const std::string text = IString_Text(label);
     bar->SetField(ENTRYBAR_CHOICE, 0, 1, value, list, text.c_str(), text.c_str());
     bar->ClearFocus();
     bar->Draw();

@@ -1,5 +1,6 @@
 // The Stretch tool (see facetools.h): a solid stretched between two points
 // by the typed distance, with the continuity chosen on the data-entry bar.
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/selection/selection.h"
@@ -20,7 +21,7 @@ int16_t soltool_StretchBarHandler(const EditBarTexts& texts, int16_t /*live*/) {
 
 void soltool_RunStretch() {
     FaceToolValues& values = soltool_FaceToolValues();
-    SetupBar({drawtool_Text(FACETOOL_TEXT_STRETCH_DISTANCE)}, {EDITBAR_LENGTH}, {values.stretchDistance},
+    SetupBar({IString_Text(FACETOOL_TEXT_STRETCH_DISTANCE)}, {EDITBAR_LENGTH}, {values.stretchDistance},
              [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
                  return soltool_StretchBarHandler(texts, live);
              });

@@ -6,6 +6,7 @@
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -201,7 +202,7 @@ bool AddLocation(const Pt3D& location, int32_t faceId) {
     const bool open =
         history != nullptr &&
         history->InitList(
-            drawtool_Text(gBossActive != 0 ? FEATLOC_TEXT_ADD_BOSS : FEATLOC_TEXT_ADD_HOLE).c_str(), 1) != 0;
+            IString_Text(gBossActive != 0 ? FEATLOC_TEXT_ADD_BOSS : FEATLOC_TEXT_ADD_HOLE).c_str(), 1) != 0;
     // Everything the addition changes is recorded before it changes: the
     // parameters the rebuild rewrites, the locations and the links.
     if (open) {

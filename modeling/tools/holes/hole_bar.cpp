@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/acis/queries/body_query.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -60,7 +61,7 @@ void Show(std::vector<Row> rows) {
     std::vector<double> values;
     std::vector<uint8_t> kinds;
     for (const Row& r : rows) {
-        labels.push_back(drawtool_Text(r.label));
+        labels.push_back(IString_Text(r.label));
         values.push_back(r.value);
         kinds.push_back(r.kind);
     }
@@ -136,7 +137,7 @@ void Reapply(SolidClass& hole, uint32_t undoText, const Relocation& relocation, 
     } else {
         hole.DrawAs(4);
         UndoList* history = undo_GetCurrent();
-        const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
+        const bool open = history != nullptr && history->InitList(IString_Text(undoText).c_str(), 1) != 0;
         if (open)
             hole.Undo(UNDO_MISC_DATA, 0);
         soltool_WriteHoleValues(hole, true);
@@ -175,7 +176,7 @@ bool FindRelocation(SolidClass& hole, const Pt3D& typed, Relocation* out) {
     int32_t face = SOLTOOL_ANY_FACE;
     const bool found = GEI_ClosestPoint(&hole, typed, &closest, &u, &v, &face) != 0;
     if (!found || face != hole.RefFace1()) {
-        app_MessageBox(1, drawtool_Text(HOLE_TEXT_OFF_FACE), drawtool_Text(HOLE_TEXT_OFF_FACE_TITLE));
+        app_MessageBox(1, IString_Text(HOLE_TEXT_OFF_FACE), IString_Text(HOLE_TEXT_OFF_FACE_TITLE));
         // The bar shows where the hole still is.
         soltool_LoadPlainHoleBar(&hole);
         return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -237,7 +238,7 @@ void Round(const HoleKind& kind) {
     // One command for the round, opened before the first anchor is made, so
     // that the anchors the tool makes are recorded with the hole.
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(HOLE_TEXT_UNDO).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(HOLE_TEXT_UNDO).c_str(), 1) != 0;
     auto* hole =
         new HoleClass(kind.subType, std::clamp<int16_t>(first, 0, 3), std::clamp<int16_t>(second, 0, 3));
     link_Add(source, hole, LINK_SOLID_HOLE, 0, SOLTOOL_LINK_HISTORY_PARENT);
@@ -331,8 +332,8 @@ void soltool_ShowHoleOptionBar() {
         return;
     bar->Reset();
     bar->clickedField = LastHoleSelect;
-    const std::string plain = drawtool_Text(kPlainLabel), bore = drawtool_Text(kCounterboreLabel),
-                      sink = drawtool_Text(kCountersinkLabel);
+    const std::string plain = IString_Text(kPlainLabel), bore = IString_Text(kCounterboreLabel),
+                      sink = IString_Text(kCountersinkLabel);
     bar->SetField(ENTRYBAR_PICTURE, 0, 1, kPlainPicture, 0, "", plain.c_str());
     bar->SetField(ENTRYBAR_PICTURE, 1, 1, kCounterborePicture, 0, "", bore.c_str());
     bar->SetField(ENTRYBAR_PICTURE, 2, 1, kCountersinkPicture, 0, "", sink.c_str());
@@ -345,14 +346,14 @@ void soltool_ShowHoleOptionBar() {
     } else if (gHoleThruType == 2 && gHoleLocChanged) {
         gHoleThruType = HOLE_END_UP_TO_FACE;
     }
-    const std::string firstEnd = drawtool_Text(kFirstEndLabel);
+    const std::string firstEnd = IString_Text(kFirstEndLabel);
     bar->SetField(ENTRYBAR_CHOICE, kFirstEndField, 1, gHoleThruType + 1,
                   atPoints ? kFirstEndPointsList : kFirstEndClickList, firstEnd.c_str(), "");
     gHoleLocChanged = false;
-    const std::string secondEnd = drawtool_Text(kSecondEndLabel);
+    const std::string secondEnd = IString_Text(kSecondEndLabel);
     bar->SetField(ENTRYBAR_CHOICE, kSecondEndField, 1, gHoleOptType + 1, kSecondEndList, secondEnd.c_str(),
                   "");
-    const std::string direction = drawtool_Text(kDirectionLabel);
+    const std::string direction = IString_Text(kDirectionLabel);
     if (atPoints) {
         gHoleDirType = SOLDIR_CLOSEST;
         bar->SetField(ENTRYBAR_CHOICE, kDirectionField, 1, 1, kTwoPointsList, direction.c_str(), "");
@@ -361,7 +362,7 @@ void soltool_ShowHoleOptionBar() {
         bar->SetField(ENTRYBAR_CHOICE, kDirectionField, 1, gHoleDirType + 1, kDirectionList,
                       direction.c_str(), "");
     }
-    const std::string location = drawtool_Text(kLocationLabel);
+    const std::string location = IString_Text(kLocationLabel);
     bar->SetField(ENTRYBAR_CHOICE, kLocationField, 1, gHoleLocType + 1, kLocationList, location.c_str(), "");
     bar->ClearFocus();
     bar->Draw();

@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -103,7 +104,7 @@ void polytool_SmartBar(uint8_t field, uint32_t help) {
     DataEntryBar* bar = gDataEntryBar;
     if (bar == nullptr)
         return;
-    const std::string text = drawtool_Text(help);
+    const std::string text = IString_Text(help);
     bar->SetField(ENTRYBAR_CHOICE, field, 0, gPolySmartType, kSmartPopup, "", text.c_str());
 }
 
@@ -230,8 +231,7 @@ bool polytool_ReadNumber(const std::string& text, double* value) {
 }
 
 void polytool_TellNone() {
-    message_Port().MessageBox(1, drawtool_Text(POLYTOOL_TEXT_NONE),
-                              drawtool_Text(POLYTOOL_TEXT_NONE_CAPTION));
+    message_Port().MessageBox(1, IString_Text(POLYTOOL_TEXT_NONE), IString_Text(POLYTOOL_TEXT_NONE_CAPTION));
 }
 
 namespace {

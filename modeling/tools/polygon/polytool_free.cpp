@@ -3,6 +3,7 @@
 // again (with a beep), or with Enter; its def points always end on its first
 // point. From Curves links a polygon to picked curves that close one outline.
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -89,7 +90,7 @@ void polytool_ShowPoint(const Pt3D* point) {
     const Pt3D at = point != nullptr ? *point : (ActivePlane != nullptr ? ActivePlane->GetOrigin() : Pt3D());
     const double values[3] = {at.x, at.y, at.z};
     static const uint8_t kKinds[3] = {5, 6, 7};
-    EditBar_SetValues(3, {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136)}, values, kKinds);
+    EditBar_SetValues(3, {IString_Text(134), IString_Text(135), IString_Text(136)}, values, kKinds);
 }
 
 int16_t polytool_OnPointTyped(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
@@ -187,8 +188,8 @@ void polytool_ArbitraryPoints() {
 PolyClass* polytool_PolygonFromCurves(const std::vector<EntData*>& curves) {
     PolyClass* polygon = PolyClass::FromCurves(curves);
     if (polygon == nullptr) {
-        message_Port().MessageBox(1, drawtool_Text(POLYTOOL_TEXT_NOT_CLOSED),
-                                  drawtool_Text(POLYTOOL_TEXT_NONE_CAPTION));
+        message_Port().MessageBox(1, IString_Text(POLYTOOL_TEXT_NOT_CLOSED),
+                                  IString_Text(POLYTOOL_TEXT_NONE_CAPTION));
         return nullptr;
     }
     DrawCommand command(POLYTOOL_TEXT_CURVES_UNDO);

@@ -2,6 +2,7 @@
 // buttons under the Tools palette's Polygon button, whose chosen item runs
 // again and again until the user leaves the palette.
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/input/input_cursor.h"
@@ -29,7 +30,7 @@ PopUpClass* Palette() {
 
 bool polytool_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(POLYGON_PALETTE_ID);
-    palette->SetName(drawtool_Text(POLYTOOL_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(POLYTOOL_TEXT_PALETTE_NAME));
     palette->SetKey("Polygon:");
     drawtool_AddPaletteItems(palette, kItems, POLYGON_ITEM_COUNT);
     const bool open = drawtool_OpenPalette(palette);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -161,8 +162,8 @@ void RunMethod(uint8_t method) {
 }
 
 std::vector<std::string> Labels() {
-    return {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136), drawtool_Text(POLYTOOL_TEXT_WIDTH),
-            drawtool_Text(POLYTOOL_TEXT_HEIGHT)};
+    return {IString_Text(134), IString_Text(135), IString_Text(136), IString_Text(POLYTOOL_TEXT_WIDTH),
+            IString_Text(POLYTOOL_TEXT_HEIGHT)};
 }
 
 // Places the def points of the rectangle for a typed position and size.
@@ -203,7 +204,7 @@ void polytool_SetupRectangleBar(uint8_t method) {
         return;
     bar->Reset();
     for (uint8_t i = 0; i < 4; ++i) {
-        const std::string help = drawtool_Text(kMethods[i].help);
+        const std::string help = IString_Text(kMethods[i].help);
         bar->SetField(ENTRYBAR_PICTURE, i, 1, kMethods[i].picture, 0, "", help.c_str());
     }
     polytool_SmartBar(kSmartField, kSmartHelp);

@@ -6,6 +6,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_cursor.h"
@@ -244,8 +245,8 @@ void polytool_ShowRegular(PolyClass* polygon) {
         has ? std::trunc(polygon->Block().countOrShape) : state.sides};
     static const uint8_t kKinds[5] = {5, 6, 7, 11, 2};
     EditBar_SetValues(5,
-                      {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136), drawtool_Text(kLabelSize),
-                       drawtool_Text(POLYTOOL_TEXT_SIDES)},
+                      {IString_Text(134), IString_Text(135), IString_Text(136), IString_Text(kLabelSize),
+                       IString_Text(POLYTOOL_TEXT_SIDES)},
                       values, kKinds);
     EditBar_SetActiveField(3);
 }
@@ -263,8 +264,8 @@ void polytool_ShowStar(PolyClass* polygon) {
         has ? std::trunc(polygon->Block().countOrShape) : state.sides};
     static const uint8_t kKinds[6] = {5, 6, 7, 11, 11, 2};
     EditBar_SetValues(6,
-                      {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136), drawtool_Text(kLabelOuter),
-                       drawtool_Text(kLabelInner), drawtool_Text(kLabelPoints)},
+                      {IString_Text(134), IString_Text(135), IString_Text(136), IString_Text(kLabelOuter),
+                       IString_Text(kLabelInner), IString_Text(kLabelPoints)},
                       values, kKinds);
     EditBar_SetActiveField(3);
 }

@@ -1,6 +1,7 @@
 // The block tool (see prim_tools.h).
 #include <cmath>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
@@ -178,8 +179,8 @@ void ShowAfter(const PrimTypedSet& set, uint8_t method, const std::array<double,
 
 // The selected block's sizes in the bar.
 void ShowSelected(const double* values) {
-    const std::vector<std::string> labels = {drawtool_Text(kLabelSizeX), drawtool_Text(kLabelSizeY),
-                                             drawtool_Text(kLabelHeight)};
+    const std::vector<std::string> labels = {IString_Text(kLabelSizeX), IString_Text(kLabelSizeY),
+                                             IString_Text(kLabelHeight)};
     const uint8_t kinds[3] = {PRIM_KIND_LENGTH, PRIM_KIND_LENGTH, PRIM_KIND_LENGTH};
     EditBar_SetValues(3, labels, values, kinds);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/view/view.h"
@@ -188,7 +189,7 @@ int16_t soltool_PlaceBoxMenuHook(int16_t, int16_t, int16_t flag) {
 }
 
 std::string soltool_BoxPrompt(const std::string& prefix, uint32_t text) {
-    std::string prompt = prefix + drawtool_Text(text);
+    std::string prompt = prefix + IString_Text(text);
     if (prompt.size() > PRIMBOX_PROMPT_CHARS)
         prompt.resize(PRIMBOX_PROMPT_CHARS);
     return prompt;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_track.h"
@@ -39,7 +40,7 @@ void primtool_MethodLoop(uint8_t* method, uint8_t fallback, std::span<const Prim
     if (bar != nullptr) {
         bar->Reset();
         for (uint8_t i = 0; i < 3; ++i) {
-            const std::string help = drawtool_Text(buttons[i].help);
+            const std::string help = IString_Text(buttons[i].help);
             bar->SetField(ENTRYBAR_PICTURE, i, 1, buttons[i].bitmap, 0, "", help.c_str());
         }
         bar->clickedField = *method;
@@ -154,8 +155,8 @@ void primtool_StartRun(PrimRun& run, uint32_t title) {
     run = PrimRun();
     run.title = title;
     for (int i = 0; i < 3; ++i) {
-        run.labels[static_cast<size_t>(i)] = drawtool_Text(PRIM_TEXT_X + static_cast<uint32_t>(i));
-        run.labels[static_cast<size_t>(i + 3)] = drawtool_Text(PRIM_TEXT_DX + static_cast<uint32_t>(i));
+        run.labels[static_cast<size_t>(i)] = IString_Text(PRIM_TEXT_X + static_cast<uint32_t>(i));
+        run.labels[static_cast<size_t>(i + 3)] = IString_Text(PRIM_TEXT_DX + static_cast<uint32_t>(i));
     }
     for (int i = 0; i < 7; ++i)
         run.kinds[static_cast<size_t>(i)] = static_cast<uint8_t>(PRIM_KIND_X + i);
@@ -164,7 +165,7 @@ void primtool_StartRun(PrimRun& run, uint32_t title) {
 
 void primtool_Field(PrimRun& run, int field, uint32_t label, uint8_t kind, double value) {
     const auto i = static_cast<size_t>(field);
-    run.labels[i] = drawtool_Text(label);
+    run.labels[i] = IString_Text(label);
     run.kinds[i] = kind;
     run.values[i] = value;
 }
@@ -219,7 +220,7 @@ int primtool_PickStep(PrimRun& run, bool placeBox, uint32_t boxPrompt, double* h
     int picked = 0;
     if (placeBox) {
         double placed = *height;
-        if (soltool_PlaceBox(drawtool_Text(boxPrompt), run.picked, &placed, run.frame) != 0) {
+        if (soltool_PlaceBox(IString_Text(boxPrompt), run.picked, &placed, run.frame) != 0) {
             picked = 3;
             *height = placed < PRIM_TINY && flat.has_value() ? *flat : placed;
         }
@@ -284,7 +285,7 @@ SolidClass* primtool_Target() {
 
 void primtool_Message(uint32_t text, uint32_t title) {
     constexpr uint32_t kProgramName = 752;
-    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title != 0 ? title : kProgramName));
+    app_MessageBox(1, IString_Text(text), IString_Text(title != 0 ? title : kProgramName));
 }
 
 void primtool_Refuse(const PrimRun& run, const double* values, const uint8_t* kinds, int16_t field,

@@ -4,6 +4,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_track.h"
@@ -22,7 +23,7 @@ constexpr uint32_t kUndoPicked = 1138, kUndoChange = 1137;
 constexpr uint8_t kKindAngle = 4;
 
 std::vector<std::string> Labels() {
-    return {drawtool_Text(kLabelThickness), drawtool_Text(kLabelDraft)};
+    return {IString_Text(kLabelThickness), IString_Text(kLabelDraft)};
 }
 
 void ShowValues(double thickness, double draft, const uint8_t* kinds) {

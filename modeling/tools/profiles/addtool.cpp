@@ -3,6 +3,7 @@
 // the solid (see prof_tools.h).
 #include <cmath>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -66,7 +67,7 @@ void ShowTypeField() {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string label = drawtool_Text(PROFTOOL_TEXT_TYPE_LABEL);
+    const std::string label = IString_Text(PROFTOOL_TEXT_TYPE_LABEL);
     bar->SetField(ENTRYBAR_CHOICE, 0, 1, gProtrudeType, ADDON_EXTENT_LIST, label.c_str(), "");
     bar->ClearFocus();
     bar->Draw();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "modeling/acis/session/fingerprints.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -148,7 +149,7 @@ void extrudetool_Run() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string label = drawtool_Text(PROFTOOL_TEXT_TYPE_LABEL);
+        const std::string label = IString_Text(PROFTOOL_TEXT_TYPE_LABEL);
         bar->SetField(ENTRYBAR_CHOICE, 0, 1, LastExtrudeSelect, EXTRUDE_METHOD_LIST, label.c_str(), "");
         bar->ClearFocus();
         bar->Draw();

@@ -2,6 +2,7 @@
 // draft (see prof_tools.h).
 #include <cmath>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -25,7 +26,7 @@ SolidClass* g_last = nullptr;
 
 void ShowAngles(const uint8_t* kinds = nullptr) {
     const ProfToolValues& v = proftool_Values();
-    const std::vector<std::string> labels = {drawtool_Text(kAngleLabel), drawtool_Text(PROFTOOL_TEXT_DRAFT)};
+    const std::vector<std::string> labels = {IString_Text(kAngleLabel), IString_Text(PROFTOOL_TEXT_DRAFT)};
     const double values[2] = {v.latheAngle, v.latheDraft};
     const uint8_t angleKinds[2] = {PROFTOOL_KIND_ANGLE, PROFTOOL_KIND_ANGLE};
     EditBar_SetValues(2, labels, values, kinds != nullptr ? kinds : angleKinds);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -38,8 +39,8 @@ bool proftool_IsRightAngle(double angle) {
 void proftool_ShowVectorFields(const Pt3D& vector, double length, double fifth, uint32_t fifthLabel,
                                uint8_t fifthKind) {
     const std::vector<std::string> labels = {
-        drawtool_Text(PROFTOOL_TEXT_DX), drawtool_Text(PROFTOOL_TEXT_DX + 1),
-        drawtool_Text(PROFTOOL_TEXT_DX + 2), drawtool_Text(PROFTOOL_TEXT_LENGTH), drawtool_Text(fifthLabel)};
+        IString_Text(PROFTOOL_TEXT_DX), IString_Text(PROFTOOL_TEXT_DX + 1),
+        IString_Text(PROFTOOL_TEXT_DX + 2), IString_Text(PROFTOOL_TEXT_LENGTH), IString_Text(fifthLabel)};
     const double values[5] = {vector.x, vector.y, vector.z, length, fifth};
     const uint8_t kinds[5] = {PROFTOOL_KIND_DX, PROFTOOL_KIND_DX + 1, PROFTOOL_KIND_DX + 2,
                               PROFTOOL_KIND_LENGTH, fifthKind};
@@ -47,7 +48,7 @@ void proftool_ShowVectorFields(const Pt3D& vector, double length, double fifth, 
 }
 
 void proftool_Message(uint32_t text, uint32_t title) {
-    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title));
+    app_MessageBox(1, IString_Text(text), IString_Text(title));
 }
 
 bool proftool_DragVector(uint32_t prompt, Pt3D* vector) {
@@ -119,7 +120,7 @@ bool proftool_KeepSolid(SolidClass* solid, EntData* profile, uint32_t undoText) 
         return false;
     }
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(undoText).c_str(), 1) != 0;
     if (open) {
         solid->Undo(UNDO_REMOVE, 0);
         profile_RecordMade(profile);

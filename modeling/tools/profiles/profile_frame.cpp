@@ -8,6 +8,7 @@
 
 #include "modeling/acis/session/fingerprints.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"
@@ -85,7 +86,7 @@ std::string Join(std::initializer_list<uint32_t> ids) {
     for (uint32_t id : ids) {
         if (!text.empty())
             text += "\n";
-        text += drawtool_Text(id);
+        text += IString_Text(id);
     }
     return text;
 }
@@ -255,8 +256,8 @@ int16_t profile_FromSelection(EntData** profile, int32_t* faceId, int16_t presel
             return 0;
         }
         const std::string text =
-            drawtool_Text(PROFILE_TEXT_NOT_PLANAR) + "\n" + drawtool_Text(PROFILE_TEXT_BUILD_ANYWAY);
-        if (!app_MessageBox(2, text, drawtool_Text(PROFILE_TEXT_NOT_PLANAR_TITLE))) {
+            IString_Text(PROFILE_TEXT_NOT_PLANAR) + "\n" + IString_Text(PROFILE_TEXT_BUILD_ANYWAY);
+        if (!app_MessageBox(2, text, IString_Text(PROFILE_TEXT_NOT_PLANAR_TITLE))) {
             ClearSelection();
             return 0;
         }
@@ -304,17 +305,16 @@ int16_t profile_CheckTrueTypeText(EntData* text) {
     const TextClass* t = text_Of(text);
     if (t != nullptr && t->IsTrueTypeFont())
         return 1;
-    app_MessageBox(1, drawtool_Text(PROFILE_TEXT_NOT_TRUETYPE),
-                   drawtool_Text(PROFILE_TEXT_NOT_TRUETYPE_TITLE));
+    app_MessageBox(1, IString_Text(PROFILE_TEXT_NOT_TRUETYPE), IString_Text(PROFILE_TEXT_NOT_TRUETYPE_TITLE));
     return 0;
 }
 
 int16_t profile_ReportOpenChain(kelList* curves) {
-    if (!app_MessageBox(2, drawtool_Text(PROFILE_TEXT_OPEN_QUESTION), drawtool_Text(PROFILE_TEXT_OPEN_TITLE)))
+    if (!app_MessageBox(2, IString_Text(PROFILE_TEXT_OPEN_QUESTION), IString_Text(PROFILE_TEXT_OPEN_TITLE)))
         return 1;
     app_MessageBox(
         1, Join({PROFILE_TEXT_OPEN_MESSAGE_1, PROFILE_TEXT_OPEN_MESSAGE_2, PROFILE_TEXT_OPEN_MESSAGE_3}),
-        drawtool_Text(PROFILE_TEXT_OPEN_TITLE));
+        IString_Text(PROFILE_TEXT_OPEN_TITLE));
     ClearSelection();
     kelList markers;
     chain_IsClosed(curves, &markers);
@@ -341,15 +341,14 @@ int16_t profile_ReportOpenChain(kelList* curves) {
 
 int16_t profile_ReportIntersections(kelList* curves) {
     if (curves != nullptr && curves->GetCount() > 1 && curve_ListHasCrossing(curves, 1) != 0)
-        app_MessageBox(1, drawtool_Text(PROFILE_TEXT_CROSSING), drawtool_Text(PROFILE_TEXT_CROSSING_TITLE));
+        app_MessageBox(1, IString_Text(PROFILE_TEXT_CROSSING), IString_Text(PROFILE_TEXT_CROSSING_TITLE));
     return 0;
 }
 
 int16_t profile_CheckCoplanar(kelList* curves, int16_t show) {
     const int16_t planar = curve_ListIsPlanar(curves, 1);
     if (planar == 0 && show != 0)
-        app_MessageBox(1, drawtool_Text(PROFILE_TEXT_NOT_PLANAR),
-                       drawtool_Text(PROFILE_TEXT_NOT_PLANAR_TITLE));
+        app_MessageBox(1, IString_Text(PROFILE_TEXT_NOT_PLANAR), IString_Text(PROFILE_TEXT_NOT_PLANAR_TITLE));
     return planar != 0 ? 1 : 0;
 }
 

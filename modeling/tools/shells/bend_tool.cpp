@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeling/acis/queries/body_query.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -80,7 +81,7 @@ bool ChangeSurfaceBend(ASurfClass& surface, double radius, double angle) {
     surface.DrawAs(4);
     UndoList* history = undo_GetCurrent();
     const bool open =
-        history != nullptr && history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_CHANGE).c_str(), 1) != 0;
+        history != nullptr && history->InitList(IString_Text(SHELLTOOL_TEXT_BEND_CHANGE).c_str(), 1) != 0;
     if (open)
         surface.Undo(UNDO_MISC_DATA, 0);
     surface.fields.Param[0] = radius;
@@ -150,7 +151,7 @@ ASurfClass* KeepSurfaceBend(ASurfClass* bend, EntData* parent, EntData* input, b
     bend->Flags().shown = 1;
     UndoList* history = undo_GetCurrent();
     const bool open =
-        history != nullptr && history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_UNDO).c_str(), 1) != 0;
+        history != nullptr && history->InitList(IString_Text(SHELLTOOL_TEXT_BEND_UNDO).c_str(), 1) != 0;
     Ent_CopyAttributes(parent, bend);
     if (open) {
         parent->Undo(UNDO_FLAG, UNDO_FLAG_HIDE);
@@ -299,7 +300,7 @@ int16_t soltool_BendControlKey(int16_t keyState) {
     if (!Live(line) || line->NumDefPts() < 2)
         return 0;
     UndoList* history = undo_GetCurrent();
-    if (history == nullptr || history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_CHANGE).c_str(), 1) == 0)
+    if (history == nullptr || history->InitList(IString_Text(SHELLTOOL_TEXT_BEND_CHANGE).c_str(), 1) == 0)
         return 0;
     // The line may be the user's own: its points and the bend's values are
     // recorded before either changes.
@@ -333,7 +334,7 @@ int16_t soltool_BendControlKey(int16_t keyState) {
 
 void soltool_BendByAxis(int16_t method) {
     ShellToolValues& v = soltool_ShellToolValues();
-    SetupBar({drawtool_Text(SHELLTOOL_TEXT_BEND_RADIUS), drawtool_Text(SHELLTOOL_TEXT_BEND_ANGLE)},
+    SetupBar({IString_Text(SHELLTOOL_TEXT_BEND_RADIUS), IString_Text(SHELLTOOL_TEXT_BEND_ANGLE)},
              {EDITBAR_LENGTH, EDITBAR_ANGLE}, {v.bendRadius, v.bendAngle}, soltool_BendBarHandler);
     EditBar_SetMode(0);
     soltool_SetControlHook(soltool_BendControlKey);
@@ -393,8 +394,8 @@ void soltool_BendToCurve() {
 void soltool_RunBend() {
     shelltool_ShowPictureChoice(
         {kPictures[0], kPictures[1], kPictures[2]},
-        {drawtool_Text(SHELLTOOL_TEXT_BEND_SIDE), drawtool_Text(SHELLTOOL_TEXT_BEND_MIDDLE),
-         drawtool_Text(SHELLTOOL_TEXT_BEND_CURVE)},
+        {IString_Text(SHELLTOOL_TEXT_BEND_SIDE), IString_Text(SHELLTOOL_TEXT_BEND_MIDDLE),
+         IString_Text(SHELLTOOL_TEXT_BEND_CURVE)},
         std::min<int16_t>(LastBendSelect, SHELLTOOL_BEND_TO_CURVE));
     while (gLeaveTool == 0) {
         const int16_t method = std::min<int16_t>(BarPicture(LastBendSelect), SHELLTOOL_BEND_TO_CURVE);

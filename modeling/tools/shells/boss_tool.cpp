@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -32,8 +33,8 @@ constexpr int16_t kMostMode = SOLDIR_TWO_POINTS;
 
 void ShowBossBar() {
     const ShellToolValues& v = soltool_ShellToolValues();
-    SetupBar({drawtool_Text(SHELLTOOL_TEXT_BOSS_HEIGHT), drawtool_Text(SHELLTOOL_TEXT_BOSS_DIAMETER),
-              drawtool_Text(SHELLTOOL_TEXT_BOSS_BLEND), drawtool_Text(SHELLTOOL_TEXT_BOSS_ANGLE)},
+    SetupBar({IString_Text(SHELLTOOL_TEXT_BOSS_HEIGHT), IString_Text(SHELLTOOL_TEXT_BOSS_DIAMETER),
+              IString_Text(SHELLTOOL_TEXT_BOSS_BLEND), IString_Text(SHELLTOOL_TEXT_BOSS_ANGLE)},
              {EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_LENGTH, EDITBAR_ANGLE},
              {v.bossHeight, 2.0 * gHoleRadius, v.bossBlend, v.bossAngle}, soltool_BossBarHandler);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -41,7 +42,7 @@ void shelltool_ShowCheckBox(uint32_t label, int16_t value) {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string text = drawtool_Text(label);
+    const std::string text = IString_Text(label);
     bar->SetField(ENTRYBAR_CHECK, 0, 1, value != 0 ? 1.0 : 0.0, 0, text.c_str(), text.c_str());
     bar->ClearFocus();
     bar->Draw();

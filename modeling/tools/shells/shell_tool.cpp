@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -81,7 +82,7 @@ int16_t soltool_ShellBarHandler(const EditBarTexts& texts, const uint8_t*, int16
 void soltool_RunShell() {
     ShellToolValues& v = soltool_ShellToolValues();
     shelltool_ShowCheckBox(SHELLTOOL_TEXT_KEEP_CORE, gKeepCore);
-    SetupBar({drawtool_Text(SHELLTOOL_TEXT_THICKNESS)}, {EDITBAR_LENGTH}, {v.shellThickness},
+    SetupBar({IString_Text(SHELLTOOL_TEXT_THICKNESS)}, {EDITBAR_LENGTH}, {v.shellThickness},
              soltool_ShellBarHandler);
     SolidClass* last = nullptr;
     while (gLeaveTool == 0) {
@@ -113,8 +114,8 @@ void soltool_RunShell() {
         }
         std::vector<int32_t> faces;
         if (!PickedFaces(solid, &faces)) {
-            app_MessageBox(1, drawtool_Text(SHELLTOOL_TEXT_SHELL_TWO_SOLIDS),
-                           drawtool_Text(SHELLTOOL_TEXT_SHELL_TITLE));
+            app_MessageBox(1, IString_Text(SHELLTOOL_TEXT_SHELL_TWO_SOLIDS),
+                           IString_Text(SHELLTOOL_TEXT_SHELL_TITLE));
             ClearSelection();
             continue;
         }

@@ -1,6 +1,7 @@
 // The Twist tool (see shelltools.h): a solid twisted about a drawn axis from
 // the start angle to the end angle, with the continuity chosen on the bar.
 // A kernel surface has no twist: picked, it is refused with a message.
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/selection/selection.h"
@@ -23,7 +24,7 @@ int16_t soltool_TwistBarHandler(const EditBarTexts& texts, const uint8_t*, int16
 
 void soltool_RunTwist() {
     ShellToolValues& v = soltool_ShellToolValues();
-    SetupBar({drawtool_Text(SHELLTOOL_TEXT_TWIST_START), drawtool_Text(SHELLTOOL_TEXT_TWIST_END)},
+    SetupBar({IString_Text(SHELLTOOL_TEXT_TWIST_START), IString_Text(SHELLTOOL_TEXT_TWIST_END)},
              {EDITBAR_ANGLE, EDITBAR_ANGLE}, {v.twistStart, v.twistEnd}, soltool_TwistBarHandler);
     ShowPopup(SHELLTOOL_TEXT_TWIST_CONTINUITY, SHELLTOOL_TWIST_LIST, LastTwistSelected);
     while (gLeaveTool == 0) {
@@ -37,8 +38,8 @@ void soltool_RunTwist() {
         }
         const EntData* picked = gSelect->Record(0).entity;
         if (picked != nullptr && picked->Type() == ENT_ASURF) {
-            app_MessageBox(1, drawtool_Text(SHELLTOOL_TEXT_TWIST_NO_SURFACE),
-                           drawtool_Text(SHELLTOOL_TEXT_TWIST_UNDO));
+            app_MessageBox(1, IString_Text(SHELLTOOL_TEXT_TWIST_NO_SURFACE),
+                           IString_Text(SHELLTOOL_TEXT_TWIST_UNDO));
             ClearSelection();
             input_CheckCancel();
             continue;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -63,7 +64,7 @@ SolidClass* soltool_MakeFeature(SolFeatureRequest& request) {
     // Built: one command, which Redo can play again, hides the parent and
     // records the feature as new.
     UndoList* history = undo_GetCurrent();
-    const std::string name = request.undoName != nullptr ? request.undoName : drawtool_Text(request.undoText);
+    const std::string name = request.undoName != nullptr ? request.undoName : IString_Text(request.undoText);
     const bool open = history != nullptr && history->InitList(name.c_str(), request.redoable) != 0;
     if (parent != nullptr) {
         if (request.copyAttributes)
@@ -112,7 +113,7 @@ bool soltool_ChangeFeature(int16_t live, uint32_t undoText, const SolFeatureWrit
         return false;
     feature->DrawAs(4);
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(undoText).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(undoText).c_str(), 1) != 0;
     if (open)
         feature->Undo(UNDO_MISC_DATA, 0);
     if (write)

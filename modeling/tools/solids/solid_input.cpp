@@ -7,6 +7,7 @@
 
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -198,8 +199,8 @@ int32_t soltool_PickFaceOfSolid(EntData* solid, int16_t promptKind) {
             face = first.FirstId();
             break;
         }
-        app_MessageBox(1, drawtool_Text(SOLTOOL_TEXT_OTHER_SOLID),
-                       drawtool_Text(SOLTOOL_TEXT_OTHER_SOLID_TITLE));
+        app_MessageBox(1, IString_Text(SOLTOOL_TEXT_OTHER_SOLID),
+                       IString_Text(SOLTOOL_TEXT_OTHER_SOLID_TITLE));
         gSelect->DeselectAll(true);
     }
     if (face == 0 && gLeaveTool == 0)
@@ -239,8 +240,8 @@ bool soltool_SurfaceUnderClick(const EntData* solid, const Pt3D& clicked, SolSur
 
 void soltool_ReportClickOffSolid(int32_t faceId, uint32_t title) {
     app_MessageBox(
-        1, drawtool_Text(faceId == SOLTOOL_ANY_FACE ? SOLTOOL_TEXT_NOT_ON_SOLID : SOLTOOL_TEXT_NOT_ON_FACE),
-        drawtool_Text(title));
+        1, IString_Text(faceId == SOLTOOL_ANY_FACE ? SOLTOOL_TEXT_NOT_ON_SOLID : SOLTOOL_TEXT_NOT_ON_FACE),
+        IString_Text(title));
 }
 
 bool soltool_PickPointOnSolidAsk(EntData* solid, int16_t kind, SolSurfaceHit* hit) {
@@ -253,8 +254,8 @@ bool soltool_PickPointOnSolidAsk(EntData* solid, int16_t kind, SolSurfaceHit* hi
     if (kind >= SOLDIR_CLOSEST && kind <= SOLDIR_TWO_POINTS && Snapped()) {
         SolSurfaceHit closest = *hit;
         if (Closest(solid, clicked, &closest) && Pt3D_Distance(closest.point, clicked) > SOLTOOL_ON_SURFACE &&
-            app_MessageBox(2, drawtool_Text(SOLTOOL_TEXT_USE_CLOSEST),
-                           drawtool_Text(SOLTOOL_TEXT_USE_CLOSEST_TITLE))) {
+            app_MessageBox(2, IString_Text(SOLTOOL_TEXT_USE_CLOSEST),
+                           IString_Text(SOLTOOL_TEXT_USE_CLOSEST_TITLE))) {
             if (kind == SOLDIR_CLOSEST) {
                 *hit = closest;
                 return true;

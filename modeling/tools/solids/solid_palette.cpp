@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
@@ -106,7 +107,7 @@ bool BuildGroupPalette(PopUpClass* solids, int16_t group) {
         delete palette;
         return false;
     }
-    palette->SetName(drawtool_Text(g.title));
+    palette->SetName(IString_Text(g.title));
     palette->SetKey(g.key);
     return true;
 }
@@ -178,7 +179,7 @@ bool soltool_BuildPalettes() {
         delete solids;
         return false;
     }
-    solids->SetName(drawtool_Text(kSolidsTitle));
+    solids->SetName(IString_Text(kSolidsTitle));
     solids->SetKey("Solids:");
     if (globals != nullptr)
         globals->SetPaletteId(SOLIDS_PALETTE_SLOT, solids->GetWindowId());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -140,7 +141,7 @@ SolTypedOutcome soltool_ApplyTypedChange(const SolTypedChange& change) {
 
     solid.DrawAs(4);
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(change.undoText).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(change.undoText).c_str(), 1) != 0;
     if (open) {
         solid.Undo(UNDO_MISC_DATA, 0);
         if (change.movesPoints)

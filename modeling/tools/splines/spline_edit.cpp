@@ -9,6 +9,7 @@
 
 #include "modeling/acis/features/deformable_faces.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -40,14 +41,14 @@ constexpr int32_t kSlopeEntries = 2;
 CurveDegreePort* g_degree = nullptr;
 
 void Show(uint32_t message, uint32_t title) {
-    const std::string text = drawtool_Text(message);
-    const std::string head = drawtool_Text(title);
+    const std::string text = IString_Text(message);
+    const std::string head = IString_Text(title);
     msgbox_Show(1, text.c_str(), head.c_str());
 }
 
 bool Ask(uint32_t message, uint32_t title) {
-    const std::string text = drawtool_Text(message);
-    const std::string head = drawtool_Text(title);
+    const std::string text = IString_Text(message);
+    const std::string head = IString_Text(title);
     return msgbox_Show(2, text.c_str(), head.c_str());
 }
 
@@ -299,7 +300,7 @@ bool spline_FairPicked(EntData* curve, double tolerance) {
 
 void spline_FillFairBar(double tolerance) {
     const uint8_t kind = EDITBAR_LENGTH;
-    EditBar_SetValues(1, {drawtool_Text(SPLINE_TEXT_TOLERANCE)}, &tolerance, &kind);
+    EditBar_SetValues(1, {IString_Text(SPLINE_TEXT_TOLERANCE)}, &tolerance, &kind);
 }
 
 int16_t spline_FairBarApply(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t /*field*/,

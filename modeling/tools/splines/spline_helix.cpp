@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_event.h"
@@ -86,8 +87,8 @@ void spline_HelixTool() {
         const Pt3D p0 = record.Pts[0];
         const Pt3D p1 = record.Pts[1];
         if (Pt3D_Distance(p0, p1) < DRAWTOOL_SAME_POINT) {
-            const std::string text = drawtool_Text(SPLINE_TEXT_NO_AXIS);
-            const std::string title = drawtool_Text(SPLINE_TEXT_NO_AXIS_TITLE);
+            const std::string text = IString_Text(SPLINE_TEXT_NO_AXIS);
+            const std::string title = IString_Text(SPLINE_TEXT_NO_AXIS_TITLE);
             msgbox_Show(1, text.c_str(), title.c_str());
             continue;
         }
@@ -117,8 +118,8 @@ int16_t spline_HelixKeyHook(int16_t) {
 void spline_FillHelixBar() {
     const SplineToolState& state = spline_State();
     const std::vector<std::string> labels = {
-        drawtool_Text(SPLINE_TEXT_PITCH), drawtool_Text(SPLINE_TEXT_DIAMETER),
-        drawtool_Text(SPLINE_TEXT_LENGTH), drawtool_Text(SPLINE_TEXT_TAPER)};
+        IString_Text(SPLINE_TEXT_PITCH), IString_Text(SPLINE_TEXT_DIAMETER), IString_Text(SPLINE_TEXT_LENGTH),
+        IString_Text(SPLINE_TEXT_TAPER)};
     const double values[4] = {state.helixPitch, state.helixDiameter, state.helixLength, state.helixTaper};
     EditBar_SetValues(4, labels, values, kKinds);
     EditBar_Setup(spline_HelixBarApply, true);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_cursor.h"
@@ -38,7 +39,7 @@ PopUpClass* spline_Palette() {
 }
 
 std::string spline_BridgeDisplayName() {
-    return drawtool_Text(SPLINE_TEXT_BRIDGE_NAME);
+    return IString_Text(SPLINE_TEXT_BRIDGE_NAME);
 }
 
 void spline_MetricHelixDefaults(int16_t unitCode) {
@@ -57,7 +58,7 @@ void spline_MetricHelixDefaults(int16_t unitCode) {
 
 bool spline_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(SPLINE_PALETTE_ID);
-    palette->SetName(drawtool_Text(SPLINE_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(SPLINE_TEXT_PALETTE_NAME));
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     spline_MetricHelixDefaults(UNIT_GetDocumentUnit());
     return drawtool_OpenPalette(palette);

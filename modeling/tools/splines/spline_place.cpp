@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/display/window/window_table.h"
@@ -236,8 +237,8 @@ void spline_StartPointInput(SplineInput* record) {
 }
 
 void spline_FillPointBar(const Pt3D& point) {
-    const std::vector<std::string> labels = {drawtool_Text(SPLINE_TEXT_X), drawtool_Text(SPLINE_TEXT_Y),
-                                             drawtool_Text(SPLINE_TEXT_Z)};
+    const std::vector<std::string> labels = {IString_Text(SPLINE_TEXT_X), IString_Text(SPLINE_TEXT_Y),
+                                             IString_Text(SPLINE_TEXT_Z)};
     const double values[3] = {point.x, point.y, point.z};
     EditBar_SetValues(3, labels, values, kKinds);
 }

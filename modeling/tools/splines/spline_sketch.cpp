@@ -9,6 +9,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
@@ -56,8 +57,8 @@ double ViewWidth() {
 }
 
 void Refuse(uint32_t message) {
-    const std::string text = drawtool_Text(message);
-    const std::string title = drawtool_Text(SPLINE_TEXT_SKETCH_REFUSED_TITLE);
+    const std::string text = IString_Text(message);
+    const std::string title = IString_Text(SPLINE_TEXT_SKETCH_REFUSED_TITLE);
     msgbox_Show(1, text.c_str(), title.c_str());
 }
 
@@ -115,8 +116,8 @@ void ShowModeBar(uint8_t mode) {
         return;
     bar->Reset();
     bar->clickedField = mode;
-    const std::string freeHelp = drawtool_Text(SPLINE_TEXT_SKETCH_FREE_HELP);
-    const std::string faceHelp = drawtool_Text(SPLINE_TEXT_SKETCH_FACE_HELP);
+    const std::string freeHelp = IString_Text(SPLINE_TEXT_SKETCH_FREE_HELP);
+    const std::string faceHelp = IString_Text(SPLINE_TEXT_SKETCH_FACE_HELP);
     bar->SetField(ENTRYBAR_PICTURE, SKETCH_MODE_FREE, 1, SKETCH_PICTURE_FREE, 0, "", freeHelp.c_str());
     bar->SetField(ENTRYBAR_PICTURE, SKETCH_MODE_ON_FACE, 1, SKETCH_PICTURE_ON_FACE, 0, "", faceHelp.c_str());
     bar->ClearFocus();

@@ -8,6 +8,7 @@
 
 #include "modeling/acis/surfaces/face_services.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -181,8 +182,8 @@ void ShowMethodBar(int16_t method) {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string label = drawtool_Text(SPLINE_TEXT_SLOPE_METHOD_LABEL);
-    const std::string help = drawtool_Text(SPLINE_TEXT_SLOPE_METHOD_HELP);
+    const std::string label = IString_Text(SPLINE_TEXT_SLOPE_METHOD_LABEL);
+    const std::string help = IString_Text(SPLINE_TEXT_SLOPE_METHOD_HELP);
     bar->SetField(ENTRYBAR_CHOICE, 0, 1, method, SLOPE_METHOD_LIST, label.c_str(), help.c_str());
     bar->ClearFocus();
     bar->Draw();
@@ -383,7 +384,7 @@ void spline_SlopeAngle(EntData* curve, const SlopePick& pick) {
         return;
     }
     double degrees = GEOM_AngleAbout(from + PlaneXAxis(), from, slope, PlaneNormal());
-    const std::string prompt = drawtool_Text(SPLINE_TEXT_SLOPE_ANGLE_VALUE);
+    const std::string prompt = IString_Text(SPLINE_TEXT_SLOPE_ANGLE_VALUE);
     if (input_PromptValue(prompt.c_str(), -360.0, 360.0, &degrees) == 0)
         return;
     spline_SlopeAngleTo(curve, pick, degrees);

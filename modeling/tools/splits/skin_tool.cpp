@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -332,8 +333,8 @@ void soltool_RunSkinnedSolid() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string sectionsTip = drawtool_Text(SKIN_TEXT_SECTIONS_TIP);
-        const std::string guidesTip = drawtool_Text(SKIN_TEXT_GUIDES_TIP);
+        const std::string sectionsTip = IString_Text(SKIN_TEXT_SECTIONS_TIP);
+        const std::string guidesTip = IString_Text(SKIN_TEXT_GUIDES_TIP);
         bar->SetField(ENTRYBAR_PICTURE, 0, 1, SKIN_PICTURE_SECTIONS, 0, "", sectionsTip.c_str());
         bar->SetField(ENTRYBAR_PICTURE, 1, 1, SKIN_PICTURE_GUIDES, 0, "", guidesTip.c_str());
         bar->clickedField = gLastSkinSelect;

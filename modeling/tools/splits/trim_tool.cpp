@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -257,7 +258,7 @@ void soltool_RunTrim() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string label = drawtool_Text(SOLTRIM_TEXT_DIRECTION);
+        const std::string label = IString_Text(SOLTRIM_TEXT_DIRECTION);
         bar->SetField(ENTRYBAR_CHOICE, 0, 0, gTrimSweepOption, SOLTRIM_DIRECTION_LIST, label.c_str(), "");
         bar->ClearFocus();
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int16_t kSolidCategory = 4;
 
 void ShowValue(double value) {
-    const std::vector<std::string> labels = {drawtool_Text(SURFFEAT_TEXT_BLEND_VALUE)};
+    const std::vector<std::string> labels = {IString_Text(SURFFEAT_TEXT_BLEND_VALUE)};
     const double values[1] = {value};
     const uint8_t kinds[1] = {1};
     EditBar_SetValues(1, labels, values, kinds);

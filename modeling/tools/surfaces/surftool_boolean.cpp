@@ -4,6 +4,7 @@
 // 35 intersection) whose parents they stay, hidden.
 #include <new>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -64,7 +65,7 @@ void ShowButtons() {
     bar->Reset();
     for (uint8_t i = 0; i < 3; ++i)
         bar->SetField(ENTRYBAR_PICTURE, i, 1, kButtons[i].picture, 0, "",
-                      drawtool_Text(kButtons[i].tip).c_str());
+                      IString_Text(kButtons[i].tip).c_str());
     bar->clickedField = LastBooleanSelect <= SURF_BOOLEAN_INTERSECT ? LastBooleanSelect : 1;
     bar->ClearFocus();
     bar->Draw();

@@ -10,6 +10,7 @@
 
 #include "modeling/acis/surfaces/face_services.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/units.h"
@@ -210,7 +211,7 @@ bool CutPass(bool onLayers) {
         if (onLayers) {
             if (parent < 0) {
                 const std::string name = CurrentLayerTable->MakeUniqueName(
-                    1, drawtool_Text(SURFCUT_TEXT_PARENT_LAYER).c_str(), 1, 1, remembered, nullptr);
+                    1, IString_Text(SURFCUT_TEXT_PARENT_LAYER).c_str(), 1, 1, remembered, nullptr);
                 parent = CurrentLayerTable->AddLayer(name.c_str(), remembered < 0 ? 0 : remembered, 1);
                 command.RecordNewLayer(parent);
             }
@@ -262,15 +263,15 @@ std::string surftool_PlaneLayerName(EntData* plane) {
         return {};
     std::string name;
     if (normal.x == 1.0)
-        name = drawtool_Text(SURFCUT_TEXT_LAYER_X) + Coordinate(point.x);
+        name = IString_Text(SURFCUT_TEXT_LAYER_X) + Coordinate(point.x);
     else if (normal.y == 1.0)
-        name = drawtool_Text(SURFCUT_TEXT_LAYER_Y) + Coordinate(point.y);
+        name = IString_Text(SURFCUT_TEXT_LAYER_Y) + Coordinate(point.y);
     else if (normal.z == 1.0)
-        name = drawtool_Text(SURFCUT_TEXT_LAYER_Z) + Coordinate(point.z);
+        name = IString_Text(SURFCUT_TEXT_LAYER_Z) + Coordinate(point.z);
     else {
         char own[kNameRoom + 1] = {};
         const char* text = plane->GetName(own, sizeof own);
-        name = drawtool_Text(SURFCUT_TEXT_LAYER_PLANE) + (text != nullptr ? text : "");
+        name = IString_Text(SURFCUT_TEXT_LAYER_PLANE) + (text != nullptr ? text : "");
     }
     Bounded(&name);
     return name;

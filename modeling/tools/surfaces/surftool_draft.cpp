@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -39,8 +40,8 @@ void RemoveHook() {
 }  // namespace
 
 void surftool_DraftShowBar() {
-    const std::vector<std::string> labels = {drawtool_Text(SURFFEAT_TEXT_ANGLE),
-                                             drawtool_Text(SURFFEAT_TEXT_LENGTH)};
+    const std::vector<std::string> labels = {IString_Text(SURFFEAT_TEXT_ANGLE),
+                                             IString_Text(SURFFEAT_TEXT_LENGTH)};
     const double values[2] = {gDraftAngle, surftool_Defaults().draftLength};
     const uint8_t kinds[2] = {4, 11};
     EditBar_SetValues(2, labels, values, kinds);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -27,7 +28,7 @@ namespace {
 int32_t g_controlSeen = -1;
 
 void ShowRadius(double radius) {
-    const std::vector<std::string> labels = {drawtool_Text(SURFFEAT_TEXT_RADIUS)};
+    const std::vector<std::string> labels = {IString_Text(SURFFEAT_TEXT_RADIUS)};
     const double values[1] = {radius};
     const uint8_t kinds[1] = {11};
     EditBar_SetValues(1, labels, values, kinds);

@@ -19,6 +19,7 @@
 #include "modeling/acis/surfaces/face_query.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/acis/surfaces/surface_local.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -106,7 +107,7 @@ bool IsTrimmed(ASurfClass* surface) {
 }
 
 void Refuse(uint32_t text, uint32_t title) {
-    app_MessageBox(1, drawtool_Text(text), drawtool_Text(title));
+    app_MessageBox(1, IString_Text(text), IString_Text(title));
 }
 
 void DeselectAll() {
@@ -129,7 +130,7 @@ bool surftool_ReplaceSurface(ASurfClass* old, ASurfClass* made, uint32_t undoNam
     UndoList* history = undo_GetCurrent();
     // Rebuild keeps one command open over all its picks; the others open their own.
     const bool own = history != nullptr && !history->IsOpen();
-    if (own && history->InitList(drawtool_Text(undoName).c_str(), 1) == 0) {
+    if (own && history->InitList(IString_Text(undoName).c_str(), 1) == 0) {
         delete made;
         return false;
     }
@@ -213,8 +214,7 @@ void ReplacementTool(uint32_t prompt, Step step) {
 void surftool_Rebuild() {
     ReplacementTool(kRebuildPrompt, [] {
         UndoList* history = undo_GetCurrent();
-        const bool open =
-            history != nullptr && history->InitList(drawtool_Text(kRebuildUndo).c_str(), 1) != 0;
+        const bool open = history != nullptr && history->InitList(IString_Text(kRebuildUndo).c_str(), 1) != 0;
         if (gSelect != nullptr) {
             std::vector<ASurfClass*> picked;
             for (size_t i = 0; i < gSelect->SelList().size(); ++i)
@@ -322,7 +322,7 @@ bool surftool_InsertKnotAt(ASurfClass* surface, const Pt3D& point) {
 }
 
 void surftool_AddKnotsUniform() {
-    const std::vector<std::string> labels = {drawtool_Text(kKnotCountLabel)};
+    const std::vector<std::string> labels = {IString_Text(kKnotCountLabel)};
     const double values[1] = {static_cast<double>(gKnotCount)};
     const uint8_t kinds[1] = {kCountFieldKind};
     EditBar_SetValues(1, labels, values, kinds);
@@ -368,8 +368,8 @@ void ChoiceTool(double* option, uint8_t list, uint32_t label, uint32_t text, Run
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string l = label != 0 ? drawtool_Text(label) : std::string();
-        const std::string t = drawtool_Text(text);
+        const std::string l = label != 0 ? IString_Text(label) : std::string();
+        const std::string t = IString_Text(text);
         bar->SetField(ENTRYBAR_CHOICE, 0, 1, *option, list, l.c_str(), t.c_str());
         bar->ClearFocus();
         bar->Draw();
@@ -414,7 +414,7 @@ bool surftool_MatchSurfaces(ASurfClass* target, ASurfClass* changed, int32_t edg
     }
     UndoList* history = undo_GetCurrent();
     if (history == nullptr || ModelList == nullptr ||
-        history->InitList(drawtool_Text(kMatchUndo).c_str(), 0) == 0) {
+        history->InitList(IString_Text(kMatchUndo).c_str(), 0) == 0) {
         delete made;
         return false;
     }

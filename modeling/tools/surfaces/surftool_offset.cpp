@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -44,7 +45,7 @@ double& Distance() {
 }
 
 void ShowDistance(double value) {
-    const std::vector<std::string> labels = {drawtool_Text(SURFTOOL_TEXT_OFFSET_LABEL)};
+    const std::vector<std::string> labels = {IString_Text(SURFTOOL_TEXT_OFFSET_LABEL)};
     const double values[1] = {value};
     const uint8_t kinds[1] = {kLengthField};
     EditBar_SetValues(1, labels, values, kinds);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -105,7 +106,7 @@ bool BuildSub(int16_t group) {
         delete palette;
         return false;
     }
-    palette->SetName(drawtool_Text(s.title));
+    palette->SetName(IString_Text(s.title));
     palette->SetKey(s.key);
     return true;
 }
@@ -239,7 +240,7 @@ bool surftool_BuildSurfacesPalette() {
     }
     if (globals != nullptr)
         globals->SetPaletteId(SURFTOOL_PALETTE_SLOT, group->GetWindowId());
-    group->SetName(drawtool_Text(SURFTOOL_TEXT_GROUP));
+    group->SetName(IString_Text(SURFTOOL_TEXT_GROUP));
     group->SetKey("Surfaces:");
     surftool_BuildSurfPalette();
     surftool_BuildUtilsPalette();

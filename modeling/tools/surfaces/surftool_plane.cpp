@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -39,7 +40,7 @@ constexpr uint32_t kMoveUndo = 6353;
 std::array<Pt3D, 3> g_points{};
 
 void ShowOrigin(const Pt3D& p) {
-    const std::vector<std::string> labels = {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136)};
+    const std::vector<std::string> labels = {IString_Text(134), IString_Text(135), IString_Text(136)};
     const double values[3] = {p.x, p.y, p.z};
     const uint8_t kinds[3] = {5, 6, 7};
     EditBar_SetValues(3, labels, values, kinds);
@@ -133,7 +134,7 @@ void AlongCurve() {
         !gSelect->SelList().empty()) {
         double value = 5.0;
         EntData* curve = gSelect->SelList().front().entity;
-        if (input_PromptValue(drawtool_Text(kCountPrompt).c_str(), 1, kMostPlanes, &value) != 0)
+        if (input_PromptValue(IString_Text(kCountPrompt).c_str(), 1, kMostPlanes, &value) != 0)
             surftool_PlanesAlongCurve(curve, static_cast<int32_t>(value));
     }
     selection_Port().DeselectAll(true);
@@ -239,7 +240,7 @@ void surftool_PlaneTool() {
         gPlaneOption = 5;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string help = drawtool_Text(SURFTOOL_TEXT_PLANE);
+        const std::string help = IString_Text(SURFTOOL_TEXT_PLANE);
         bar->SetField(ENTRYBAR_CHOICE, 0, 1, gPlaneOption, kMethodList, "", help.c_str());
         bar->ClearFocus();
         bar->Draw();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modeling/acis/surfaces/imprint.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -72,8 +73,8 @@ void ShowBar() {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string method = drawtool_Text(kMethodText);
-    const std::string imprint = drawtool_Text(SURFTOOL_TEXT_PROJECT_IMPRINT);
+    const std::string method = IString_Text(kMethodText);
+    const std::string imprint = IString_Text(SURFTOOL_TEXT_PROJECT_IMPRINT);
     bar->SetField(ENTRYBAR_CHOICE, 0, 1, LastProjectImprintSelect, kMethodList, "", method.c_str());
     bar->SetField(ENTRYBAR_CHECK, 1, 1, gImprintOpt != 0 ? 1.0 : 0.0, 0, imprint.c_str(), imprint.c_str());
     bar->ClearFocus();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -34,7 +35,7 @@ constexpr uint32_t kAngleLabel = 623;
 constexpr uint8_t kAngleKind = 4;
 
 void ShowAngle() {
-    const std::vector<std::string> labels = {drawtool_Text(kAngleLabel)};
+    const std::vector<std::string> labels = {IString_Text(kAngleLabel)};
     const double values[1] = {gRevolveAngle};
     const uint8_t kinds[1] = {kAngleKind};
     EditBar_SetValues(1, labels, values, kinds);

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/session/report.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"
@@ -355,7 +356,7 @@ void surftool_OptionBar(uint8_t* remembered, int16_t pictures[2], const uint32_t
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string tip0 = drawtool_Text(tips[0]), tip1 = drawtool_Text(tips[1]);
+        const std::string tip0 = IString_Text(tips[0]), tip1 = IString_Text(tips[1]);
         bar->SetField(ENTRYBAR_PICTURE, 0, 1, pictures[0], 0, "", tip0.c_str());
         bar->SetField(ENTRYBAR_PICTURE, 1, 1, pictures[1], 0, "", tip1.c_str());
         bar->clickedField = *remembered;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -95,8 +96,8 @@ void ShowSweepVector(const Pt3D& v) {
     SurfToolDefaults& d = surftool_Defaults();
     d.sweepVector = v;
     d.sweepLength = v.Length();
-    const std::vector<std::string> labels = {drawtool_Text(150), drawtool_Text(151), drawtool_Text(152),
-                                             drawtool_Text(236)};
+    const std::vector<std::string> labels = {IString_Text(150), IString_Text(151), IString_Text(152),
+                                             IString_Text(236)};
     const double values[4] = {v.x, v.y, v.z, d.sweepLength};
     const uint8_t kinds[4] = {8, 9, 10, 11};
     EditBar_SetValues(4, labels, values, kinds);
@@ -335,7 +336,7 @@ void surftool_SetSweepPortion(ASurfClass* surface, EntData* path) {
 
 void surftool_Swept2() {
     DataEntryBar* bar = gDataEntryBar;
-    const std::string help = drawtool_Text(kMethodHelp);
+    const std::string help = IString_Text(kMethodHelp);
     if (bar != nullptr) {
         bar->Reset();
         bar->SetField(ENTRYBAR_CHOICE, 0, 1, gLastStyleSelect, kStyleList, "", help.c_str());
@@ -447,7 +448,7 @@ int16_t surftool_TubeDiameterEdited(double diameter, int16_t live) {
 }
 
 void surftool_Tube() {
-    const std::vector<std::string> labels = {drawtool_Text(kDiameterLabel)};
+    const std::vector<std::string> labels = {IString_Text(kDiameterLabel)};
     const double values[1] = {2.0 * surftool_Defaults().tubeRadius};
     const uint8_t kinds[1] = {11};
     EditBar_SetValues(1, labels, values, kinds);

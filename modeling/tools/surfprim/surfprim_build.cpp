@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -109,7 +110,7 @@ bool Chain(std::vector<Edge>* loop, double tol) {
 }
 
 std::string Text(uint32_t id) {
-    return drawtool_Text(id);
+    return IString_Text(id);
 }
 
 // One build: its undo command and what it added, in order. A build not

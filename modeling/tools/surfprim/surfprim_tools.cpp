@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -87,7 +88,7 @@ std::vector<std::string> Labels(Tool tool) {
     const ToolDef& d = Def(tool);
     std::vector<std::string> labels;
     for (int i = 0; i < d.count; ++i)
-        labels.push_back(drawtool_Text(d.labels[static_cast<size_t>(i)]));
+        labels.push_back(IString_Text(d.labels[static_cast<size_t>(i)]));
     return labels;
 }
 
@@ -108,7 +109,7 @@ void RememberBuild(EntData* attached, std::vector<EntData*> made) {
 }
 
 void Refuse(uint32_t text) {
-    const std::string message = drawtool_Text(text);
+    const std::string message = IString_Text(text);
     status_Port().ui_ShowStatus(4, 0, message.c_str());
     beep_Port().win_Beep();
 }
@@ -322,7 +323,7 @@ bool surfprim_BuildPalette() {
         delete palette;
         return false;
     }
-    palette->SetName(drawtool_Text(SURFPRIM_TEXT_TITLE));
+    palette->SetName(IString_Text(SURFPRIM_TEXT_TITLE));
     palette->SetKey("SurfPrim:");
     return true;
 }

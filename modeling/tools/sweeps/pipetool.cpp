@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
@@ -32,7 +33,7 @@ constexpr int kWarningBox = 3;
 SolidClass* g_last = nullptr;
 
 void ShowDiameters(double outer, double inner, const uint8_t* kinds = nullptr) {
-    const std::vector<std::string> labels = {drawtool_Text(PIPE_TEXT_OUTER), drawtool_Text(PIPE_TEXT_INNER)};
+    const std::vector<std::string> labels = {IString_Text(PIPE_TEXT_OUTER), IString_Text(PIPE_TEXT_INNER)};
     const double values[2] = {outer, inner};
     const uint8_t lengthKinds[2] = {PROFTOOL_KIND_LENGTH, PROFTOOL_KIND_LENGTH};
     EditBar_SetValues(2, labels, values, kinds != nullptr ? kinds : lengthKinds);
@@ -69,7 +70,7 @@ SolidClass* MakePipe(kelList* chain, bool* commandOpen) {
         return nullptr;
     UndoList* history = undo_GetCurrent();
     if (!*commandOpen && history != nullptr)
-        *commandOpen = history->InitList(drawtool_Text(PIPE_TEXT_UNDO).c_str(), 1) != 0;
+        *commandOpen = history->InitList(IString_Text(PIPE_TEXT_UNDO).c_str(), 1) != 0;
     if (*commandOpen)
         pipe->Undo(UNDO_REMOVE, 0);
     pipe->DrawAs(1);
@@ -158,8 +159,7 @@ int16_t pipetool_OnValues(const EditBarTexts& texts, const uint8_t* kinds, int16
     if (target == nullptr || target->IsSubType() != SWEEPTOOL_PIPE_SUBTYPE)
         return 1;
     if (v.innerRadius >= v.pipeRadius) {
-        app_MessageBox(kWarningBox, drawtool_Text(PIPE_TEXT_BORE_TOO_BIG),
-                       drawtool_Text(PIPE_TEXT_BORE_TITLE));
+        app_MessageBox(kWarningBox, IString_Text(PIPE_TEXT_BORE_TOO_BIG), IString_Text(PIPE_TEXT_BORE_TITLE));
         return 1;
     }
     const double outer = v.pipeRadius, inner = v.innerRadius;

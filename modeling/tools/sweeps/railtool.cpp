@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modeling/acis/curves/kernel_curves.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -154,7 +155,7 @@ void KeepRailSweep(SolidClass* solid, RailPicks* picks) {
     if (gSelect != nullptr)
         gSelect->Select(solid, false, 1, true);
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(RAIL_TEXT_UNDO).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(RAIL_TEXT_UNDO).c_str(), 1) != 0;
     if (open)
         solid->Undo(UNDO_REMOVE, 0);
     for (EntData* rail : {picks->rail1, picks->rail2}) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -40,8 +41,8 @@ SolidClass* g_current = nullptr;
 
 void ShowAngles(const uint8_t* kinds = nullptr) {
     const SweepToolValues& v = sweeptool_Values();
-    const std::vector<std::string> labels = {drawtool_Text(SWEEP_TEXT_ANGLE_A),
-                                             drawtool_Text(SWEEP_TEXT_ANGLE_B)};
+    const std::vector<std::string> labels = {IString_Text(SWEEP_TEXT_ANGLE_A),
+                                             IString_Text(SWEEP_TEXT_ANGLE_B)};
     const double values[2] = {v.angleA, v.angleB};
     const uint8_t angleKinds[2] = {PROFTOOL_KIND_ANGLE, PROFTOOL_KIND_ANGLE};
     EditBar_SetValues(2, labels, values, kinds != nullptr ? kinds : angleKinds);
@@ -86,7 +87,7 @@ bool KeepSweep(SolidClass* solid, EntData* profile, PointClass* marker) {
         return false;
     }
     UndoList* history = undo_GetCurrent();
-    const bool open = history != nullptr && history->InitList(drawtool_Text(SWEEP_TEXT_UNDO).c_str(), 1) != 0;
+    const bool open = history != nullptr && history->InitList(IString_Text(SWEEP_TEXT_UNDO).c_str(), 1) != 0;
     if (open) {
         if (marker != nullptr)
             marker->Undo(UNDO_REMOVE, 0);
@@ -191,7 +192,7 @@ void sweeptool_Run() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string label = drawtool_Text(PROFTOOL_TEXT_TYPE_LABEL);
+        const std::string label = IString_Text(PROFTOOL_TEXT_TYPE_LABEL);
         bar->SetField(ENTRYBAR_CHOICE, 0, 1, LastStyleSelect, SWEEP_STYLE_LIST, label.c_str(), "");
         bar->SetField(ENTRYBAR_CHOICE, 1, 1, LastTermSelect, SWEEP_END_LIST, label.c_str(), "");
         bar->ClearFocus();

@@ -9,6 +9,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/default_text.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -261,7 +262,7 @@ void text_ChangeCase(int16_t item, char* text) {
 bool text_ApplyFont(int16_t item) {
     const int16_t id = font_IdOfIndex(item);
     const int32_t before = CountUndo();
-    const bool changed = RunOnSelection(drawtool_Text(TEXT_TEXT_FONT), [id](TextClass& text) {
+    const bool changed = RunOnSelection(IString_Text(TEXT_TEXT_FONT), [id](TextClass& text) {
         text.FreeGlyphs();
         text.SetFontId(id);
         if (text.Kind() != TEXT_ALONG_CURVE && text.Kind() != TEXT_BOX) {
@@ -282,7 +283,7 @@ bool text_ApplyFont(int16_t item) {
 }
 
 bool text_ApplyStyle(int16_t item) {
-    return RunOnSelection(drawtool_Text(TEXT_TEXT_STYLE), [item](TextClass& text) {
+    return RunOnSelection(IString_Text(TEXT_TEXT_STYLE), [item](TextClass& text) {
         text.FreeGlyphs();
         text.SetStyle(text_ToggleStyle(item, text.GetStyle()));
     });
@@ -295,7 +296,7 @@ bool text_ApplySize(int16_t item) {
     double height = first->GetFontScale(false);
     if (!textsize_HeightOfItem(item, nullptr, &height))
         return false;
-    return RunOnSelection(drawtool_Text(TEXT_TEXT_SIZE),
+    return RunOnSelection(IString_Text(TEXT_TEXT_SIZE),
                           [height](TextClass& text) { text.SetHeight(height, false); });
 }
 
@@ -304,7 +305,7 @@ bool text_ApplyTextCommand(int16_t item) {
         item != TEXT_ITEM_LEFT && item != TEXT_ITEM_CENTRE && item != TEXT_ITEM_RIGHT)
         return false;
     return RunOnSelection(
-        drawtool_Text(TEXT_TEXT_CHANGE),
+        IString_Text(TEXT_TEXT_CHANGE),
         [item](TextClass& text) {
             if (item >= TEXT_ITEM_LEFT) {
                 text.SetJustification(static_cast<uint8_t>(item - TEXT_ITEM_LEFT));

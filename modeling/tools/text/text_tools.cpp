@@ -10,6 +10,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/default_text.h"
 #include "modeling/base/filespecs.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -66,7 +67,7 @@ int16_t g_bandX = 0;
 int16_t g_bandY = 0;
 
 void Status(uint32_t id) {
-    status_Port().ui_ShowStatus(1, 0, drawtool_Text(id).c_str());
+    status_Port().ui_ShowStatus(1, 0, IString_Text(id).c_str());
 }
 
 TextFontSpec& DefaultFont() {
@@ -118,7 +119,7 @@ bool Place(TextClass* text, int32_t undoFlags, bool update = true) {
         text->Update();
     text->DrawAs(1);
     {
-        UndoCommandScope command(drawtool_Text(TEXT_TEXT_CREATE).c_str());
+        UndoCommandScope command(IString_Text(TEXT_TEXT_CREATE).c_str());
         text->Undo(UNDO_REMOVE, undoFlags);
     }
     EditBar_SetEntity(text);
@@ -128,7 +129,7 @@ bool Place(TextClass* text, int32_t undoFlags, bool update = true) {
 void ShowAngle() {
     const double value = g_angle;
     const uint8_t kind = EDITBAR_ANGLE;
-    EditBar_SetValues(1, {drawtool_Text(TEXT_TEXT_ANGLE_LABEL)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(TEXT_TEXT_ANGLE_LABEL)}, &value, &kind);
     EditBar_SetFieldKind(0, EDITBAR_ANGLE);
 }
 
@@ -216,7 +217,7 @@ PopUpClass* text_Palette() {
 PopUpClass* text_BuildPalette() {
     plotter_LoadGlyphs();
     PopUpClass* palette = drawtool_NewToolsFlyout(TEXT_PALETTE_ID, TEXT_ITEM_COUNT);
-    palette->SetName(drawtool_Text(TEXT_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(TEXT_TEXT_PALETTE_NAME));
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     const bool open = drawtool_OpenPalette(palette);
     if (globals != nullptr)
@@ -362,7 +363,7 @@ void text_AlongCurveTool() {
                     text->Tessellate(1, 0, 0);
                     text->DrawAs(1);
                     {
-                        UndoCommandScope command(drawtool_Text(TEXT_TEXT_CREATE).c_str());
+                        UndoCommandScope command(IString_Text(TEXT_TEXT_CREATE).c_str());
                         text->Undo(UNDO_REMOVE, 0);
                     }
                     EditBar_SetEntity(text);
@@ -428,7 +429,7 @@ int16_t text_AngleEntered(const EditBarTexts& texts, const uint8_t*, int16_t, in
     if (changes) {
         text->DrawAs(4);
         {
-            UndoCommandScope command(drawtool_Text(TEXT_TEXT_CHANGE_ANGLE).c_str());
+            UndoCommandScope command(IString_Text(TEXT_TEXT_CHANGE_ANGLE).c_str());
             text->Undo(UNDO_MISC_DATA, 0);
         }
         text->SetAngle(g_angle);
@@ -540,7 +541,7 @@ bool text_EditBox(TextClass& text) {
     if (ran != 0 && after != before) {
         text.DrawAs(4);
         {
-            UndoCommandScope command(drawtool_Text(TEXT_TEXT_CHANGE).c_str());
+            UndoCommandScope command(IString_Text(TEXT_TEXT_CHANGE).c_str());
             text.Undo(UNDO_MISC_DATA, 0);
         }
         text.SetLongText(after);
@@ -583,7 +584,7 @@ bool text_EditText(TextClass& text) {
                           (key != 0 && key != TEXT_KEY_ESCAPE && gLeaveTool == 0);
     if (accepted && !typed.empty() && typed != before) {
         {
-            UndoCommandScope command(drawtool_Text(TEXT_TEXT_CHANGE).c_str());
+            UndoCommandScope command(IString_Text(TEXT_TEXT_CHANGE).c_str());
             text.Undo(UNDO_MISC_DATA, 0);
         }
         text.SetText(typed);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -176,7 +177,7 @@ void divide_Tool() {
     TrimState& s = trim_State();
     const double value = s.divisionCount;
     const uint8_t kind = EDITBAR_WHOLE;
-    EditBar_SetValues(1, {drawtool_Text(TRIM_TEXT_DIVIDE_COUNT)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(TRIM_TEXT_DIVIDE_COUNT)}, &value, &kind);
     EditBar_Setup(
         [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) -> int16_t {
             if (live == 0)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveclip/trim_join.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -122,7 +123,7 @@ int16_t join_MoveEnd(EntData* curve, const Pt3D& point, int16_t end, bool beep) 
             break;
     }
     if (curve->Update() != 0 && moved) {
-        const std::string text = drawtool_Text(TRIM_TEXT_JOIN_TITLE);
+        const std::string text = IString_Text(TRIM_TEXT_JOIN_TITLE);
         drawtool_Status(1, TRIM_TEXT_JOIN_TITLE);
         if (beep)
             beep_Port().win_Beep();
@@ -171,8 +172,8 @@ void join_ConnectPicked(EntData* a, EntData* b, const Pt3D& pickA, const Pt3D& p
         std::swap(p, q);
     }
     if (!b->HasPoints()) {
-        message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_JOIN_NO_POINTS),
-                                  drawtool_Text(TRIM_TEXT_JOIN_TITLE));
+        message_Port().MessageBox(1, IString_Text(TRIM_TEXT_JOIN_NO_POINTS),
+                                  IString_Text(TRIM_TEXT_JOIN_TITLE));
         return;
     }
     CurveClass* ca = curve_Cast(a);
@@ -326,7 +327,7 @@ void join_Tool() {
     TrimState& s = trim_State();
     const double value = s.joinTolerance;
     const uint8_t kind = EDITBAR_LENGTH;
-    EditBar_SetValues(1, {drawtool_Text(TRIM_TEXT_JOIN_TOLERANCE)}, &value, &kind);
+    EditBar_SetValues(1, {IString_Text(TRIM_TEXT_JOIN_TOLERANCE)}, &value, &kind);
     EditBar_Setup(
         [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) -> int16_t {
             if (live == 0)

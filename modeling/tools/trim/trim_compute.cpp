@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveclip/trim_clip.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -29,11 +30,11 @@ namespace {
 constexpr uint8_t kSketchSolidSubtype = 237;
 
 bool Ask(uint32_t text, uint32_t title) {
-    return message_Port().MessageBox(2, drawtool_Text(text), drawtool_Text(title)) != 0;
+    return message_Port().MessageBox(2, IString_Text(text), IString_Text(title)) != 0;
 }
 
 void Tell(uint32_t text, uint32_t title) {
-    message_Port().MessageBox(1, drawtool_Text(text), drawtool_Text(title));
+    message_Port().MessageBox(1, IString_Text(text), IString_Text(title));
 }
 
 bool IsBoundary(EntData* e, EntData* target) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/undo/undolist.h"
@@ -29,7 +30,7 @@ bool trim_OpenUndo() {
     if (history == nullptr)
         return false;
     if (!g_state.undoOpened) {
-        const std::string name = drawtool_Text(TRIM_TEXT_UNDO);
+        const std::string name = IString_Text(TRIM_TEXT_UNDO);
         g_state.undoOpened = history->InitList(name.c_str(), 1) != 0;
     }
     return g_state.undoOpened;
@@ -49,7 +50,7 @@ void trim_ClosePass() {
 
 void trim_OneCommand(uint32_t nameId, const TrimCommandBody& fn) {
     UndoList* history = undo_GetCurrent();
-    const std::string name = drawtool_Text(nameId);
+    const std::string name = IString_Text(nameId);
     const bool open = history != nullptr && history->InitList(name.c_str(), 1) != 0;
     const bool changed = fn();
     if (!open)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -195,8 +196,8 @@ void trim_TrimTool(int16_t mode) {
     SetShiftHook(pick_ShiftPickHook);
     Selection::SetCurrentRequest(request);
     if (selection_Port().CountSelected(true) == 0)
-        message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_NO_BOUNDARY),
-                                  drawtool_Text(TRIM_TEXT_NO_BOUNDARY_TITLE));
+        message_Port().MessageBox(1, IString_Text(TRIM_TEXT_NO_BOUNDARY),
+                                  IString_Text(TRIM_TEXT_NO_BOUNDARY_TITLE));
     const uint32_t passPrompts[3] = {TRIM_TEXT_PROMPT_SIMPLE, TRIM_TEXT_PROMPT_RELIMIT,
                                      TRIM_TEXT_PROMPT_SEGMENT};
     while (gLeaveTool == 0) {
@@ -226,8 +227,8 @@ void trim_TrimTool(int16_t mode) {
         int16_t count = 0;
         const bool isCurve = curve_Cast(target) != nullptr;
         if (selection_Port().CountSelected(true) == 0)
-            message_Port().MessageBox(1, drawtool_Text(TRIM_TEXT_NO_BOUNDARY),
-                                      drawtool_Text(TRIM_TEXT_NO_BOUNDARY_TITLE));
+            message_Port().MessageBox(1, IString_Text(TRIM_TEXT_NO_BOUNDARY),
+                                      IString_Text(TRIM_TEXT_NO_BOUNDARY_TITLE));
         else if (isCurve)
             trim_CollectIntersections(target, s.mode, points, &count, parameters, pick);
         if (!trim_LinkCheck(target, true, mode)) {
@@ -260,7 +261,7 @@ void trim_SetJoinToleranceForUnits() {
 bool trim_BuildPalette() {
     PopUpClass* palette = drawtool_NewToolsFlyout(TRIM_PALETTE_ID);
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
-    palette->SetName(drawtool_Text(TRIM_TEXT_PALETTE_NAME));
+    palette->SetName(IString_Text(TRIM_TEXT_PALETTE_NAME));
     trim_SetJoinToleranceForUnits();
     return drawtool_OpenPalette(palette);
 }

@@ -2,6 +2,7 @@
 // from a picked point, by one of two methods (see utiltools.h).
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
@@ -189,7 +190,7 @@ void liptool_Run() {
     if (bar != nullptr) {
         bar->Reset();
         for (uint8_t i = 0; i < 2; ++i) {
-            const std::string help = drawtool_Text(kMethods[i].help);
+            const std::string help = IString_Text(kMethods[i].help);
             bar->SetField(ENTRYBAR_PICTURE, i, 1, LIP_FIRST_PICTURE + i, 0, "", help.c_str());
         }
         bar->clickedField = LastLipSelect;

@@ -2,6 +2,7 @@
 // face of another (see utiltools.h).
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -20,7 +21,7 @@ constexpr uint8_t kPlainNumber = 1;
 
 void ShowValue(double value) {
     proftool_Values().loftValue = value;
-    const std::vector<std::string> labels = {drawtool_Text(LOFT_TEXT_VALUE)};
+    const std::vector<std::string> labels = {IString_Text(LOFT_TEXT_VALUE)};
     const double values[1] = {value};
     const uint8_t kinds[1] = {kPlainNumber};
     EditBar_SetValues(1, labels, values, kinds);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -34,7 +35,7 @@ void ShowBar() {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string kind = drawtool_Text(RIB_TEXT_KIND), extend = drawtool_Text(RIB_TEXT_EXTEND);
+    const std::string kind = IString_Text(RIB_TEXT_KIND), extend = IString_Text(RIB_TEXT_EXTEND);
     bar->SetField(ENTRYBAR_CHOICE, 0, 1, ribtool_ClampKind(LastRibSelect), RIB_KIND_LIST, kind.c_str(),
                   kind.c_str());
     bar->SetField(ENTRYBAR_CHECK, 1, 1, LastExtendSelect, 0, extend.c_str(), extend.c_str());
@@ -82,8 +83,8 @@ void ribtool_ShowOneSidedValues(double t1, double angle) {
     ProfToolValues& v = proftool_Values();
     v.thickness1 = t1;
     v.ribDraft = angle;
-    const std::vector<std::string> labels = {drawtool_Text(THICKEN_TEXT_THICKNESS),
-                                             drawtool_Text(PROFTOOL_TEXT_DRAFT)};
+    const std::vector<std::string> labels = {IString_Text(THICKEN_TEXT_THICKNESS),
+                                             IString_Text(PROFTOOL_TEXT_DRAFT)};
     const double values[2] = {t1, angle};
     const uint8_t kinds[2] = {PROFTOOL_KIND_LENGTH, PROFTOOL_KIND_ANGLE};
     EditBar_SetValues(2, labels, values, kinds);
@@ -94,9 +95,9 @@ void ribtool_ShowTwoSidedValues(double t1, double t2, double angle) {
     v.thickness1 = t1;
     v.thickness2 = t2;
     v.ribDraft = angle;
-    const std::vector<std::string> labels = {drawtool_Text(RIB_TEXT_THICKNESS_1),
-                                             drawtool_Text(RIB_TEXT_THICKNESS_2),
-                                             drawtool_Text(PROFTOOL_TEXT_DRAFT)};
+    const std::vector<std::string> labels = {IString_Text(RIB_TEXT_THICKNESS_1),
+                                             IString_Text(RIB_TEXT_THICKNESS_2),
+                                             IString_Text(PROFTOOL_TEXT_DRAFT)};
     const double values[3] = {t1, t2, angle};
     const uint8_t kinds[3] = {PROFTOOL_KIND_LENGTH, PROFTOOL_KIND_LENGTH, PROFTOOL_KIND_ANGLE};
     EditBar_SetValues(3, labels, values, kinds);

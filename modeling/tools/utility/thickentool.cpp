@@ -3,6 +3,7 @@
 // solid made last (see utiltools.h).
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -38,7 +39,7 @@ int32_t PickedFace(SolidClass* source, const PickResult& record) {
 
 void thickentool_ShowValues(double thickness) {
     proftool_Values().thickness1 = thickness;
-    const std::vector<std::string> labels = {drawtool_Text(THICKEN_TEXT_THICKNESS)};
+    const std::vector<std::string> labels = {IString_Text(THICKEN_TEXT_THICKNESS)};
     const double values[1] = {thickness};
     const uint8_t kinds[1] = {PROFTOOL_KIND_LENGTH};
     EditBar_SetValues(1, labels, values, kinds);
@@ -99,7 +100,7 @@ void thickentool_Run() {
         }
         utiltool::ClearSelection();
         if (soltool_MakeFeature(made) == nullptr)
-            app_MessageBox(kMessageKind, drawtool_Text(THICKEN_TEXT_FAILED),
-                           drawtool_Text(THICKEN_TEXT_FAILED_TITLE));
+            app_MessageBox(kMessageKind, IString_Text(THICKEN_TEXT_FAILED),
+                           IString_Text(THICKEN_TEXT_FAILED_TITLE));
     }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -42,7 +43,7 @@ void ShowStatus(int16_t kind, int16_t level, const std::string& text) {
 }
 
 void SayNothingSelected() {
-    ShowStatus(kPrompt, kMessageLevel, xform_Text(XFORM_TEXT_ALIGN_NOTHING));
+    ShowStatus(kPrompt, kMessageLevel, IString_Text(XFORM_TEXT_ALIGN_NOTHING));
 }
 
 // The targets of the commands: every shown entity that is selected or
@@ -294,11 +295,11 @@ void xform_AlignPrompt(int16_t item) {
         XFORM_TEXT_ALIGN_FIRST_PROMPT + 6, XFORM_TEXT_ALIGN_FIRST_PROMPT + 7,
         XFORM_TEXT_DISTRIBUTE_X_PROMPT};
     if (item >= 1 && item <= XFORM_ALIGN_ITEMS)
-        ShowStatus(kPrompt, 0, xform_Text(kPrompts[item - 1]));
+        ShowStatus(kPrompt, 0, IString_Text(kPrompts[item - 1]));
 }
 
 void xform_AlignPointPrompt() {
-    ShowStatus(kTransient, 0, xform_Text(XFORM_TEXT_ALIGN_POINT));
+    ShowStatus(kTransient, 0, IString_Text(XFORM_TEXT_ALIGN_POINT));
 }
 
 bool xform_AlignSelection(int16_t item, const Pt3D& point) {
@@ -313,7 +314,7 @@ bool xform_AlignSelection(int16_t item, const Pt3D& point) {
     const XFormAlignFrame frame = xform_AlignFrame();
     UndoList* history = undo_GetCurrent();
     if (history != nullptr)
-        history->InitList(xform_Text(XFORM_TEXT_ALIGN_UNDO).c_str(), 1);
+        history->InitList(IString_Text(XFORM_TEXT_ALIGN_UNDO).c_str(), 1);
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* entity = static_cast<EntData*>(entities.GetAt(i));
         entity->Undo(UNDO_PTS, 0);
@@ -343,7 +344,7 @@ bool xform_DistributeSelection(int16_t item) {
     const double step = xform_DistributeStep(entities, item, frame);
     UndoList* history = undo_GetCurrent();
     if (history != nullptr)
-        history->InitList(xform_Text(XFORM_TEXT_ALIGN_UNDO).c_str(), 1);
+        history->InitList(IString_Text(XFORM_TEXT_ALIGN_UNDO).c_str(), 1);
     // The first and the last stay; each other one goes to the step from the
     // one before it, as that one stands after its own move.
     auto* previous = static_cast<EntData*>(entities.GetAt(0));
@@ -407,8 +408,8 @@ void xform_AlignTool() {
     DataEntryBar* bar = gDataEntryBar;
     if (bar != nullptr) {
         bar->Reset();
-        const std::string label = xform_Text(XFORM_TEXT_ALIGN_LABEL);
-        const std::string help = xform_Text(XFORM_TEXT_ALIGN_HELP);
+        const std::string label = IString_Text(XFORM_TEXT_ALIGN_LABEL);
+        const std::string help = IString_Text(XFORM_TEXT_ALIGN_HELP);
         bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_ALIGN_METHOD, 1, std::trunc(AlignMethod),
                       XFORM_LIST_ALIGN_METHOD, label.c_str(), help.c_str());
         bar->ClearFocus();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -42,7 +43,7 @@ bool g_refused = false;
 
 void Refuse(uint32_t text) {
     g_refused = true;
-    msgbox_Show(1, xform_Text(text).c_str(), xform_Text(XFORM_TEXT_MIRROR_TITLE).c_str());
+    msgbox_Show(1, IString_Text(text).c_str(), IString_Text(XFORM_TEXT_MIRROR_TITLE).c_str());
 }
 
 }  // namespace
@@ -102,10 +103,10 @@ void xform_ShowMirrorBar() {
         return;
     bar->Reset();
     bar->clickedField = static_cast<uint8_t>(gXForm.facesMode != 0 ? XFORM_BAR_FACES : XFORM_BAR_OBJECTS);
-    const std::string objectsHelp = xform_Text(XFORM_TEXT_OBJECTS_HELP);
-    const std::string facesHelp = xform_Text(XFORM_TEXT_FACES_HELP);
-    const std::string label = xform_Text(XFORM_TEXT_MIRROR_MODE_LABEL);
-    const std::string help = xform_Text(XFORM_TEXT_MIRROR_MODE_HELP);
+    const std::string objectsHelp = IString_Text(XFORM_TEXT_OBJECTS_HELP);
+    const std::string facesHelp = IString_Text(XFORM_TEXT_FACES_HELP);
+    const std::string label = IString_Text(XFORM_TEXT_MIRROR_MODE_LABEL);
+    const std::string help = IString_Text(XFORM_TEXT_MIRROR_MODE_HELP);
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_OBJECTS, 1, XFORM_PICTURE_OBJECTS, 0, "", objectsHelp.c_str());
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_FACES, 1, XFORM_PICTURE_FACES, 0, "", facesHelp.c_str());
     bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_MIRROR_MODE, 1, gMirrorMode, XFORM_LIST_MIRROR_MODE,
@@ -132,7 +133,7 @@ void xform_ReadMirrorBar() {
 int16_t xform_MirrorLineProgress(InputEvent* record, Pt3D /*point*/, int16_t phase) {
     if (record != nullptr && (phase == INPUT_PHASE_HOVER || phase == INPUT_PHASE_PRESS) &&
         record->NumPts >= 1) {
-        xform_ShowPrompt(xform_Text(XFORM_TEXT_MIRROR_LINE_END));
+        xform_ShowPrompt(IString_Text(XFORM_TEXT_MIRROR_LINE_END));
         win_SetCursorShape(XFORM_CURSOR_MIRROR_LINE);
     }
     return 1;
@@ -140,7 +141,7 @@ int16_t xform_MirrorLineProgress(InputEvent* record, Pt3D /*point*/, int16_t pha
 
 bool xform_MirrorPlaneFromLine(Pt3D* normal, Pt3D* point) {
     for (;;) {
-        xform_ShowPrompt(xform_Text(XFORM_TEXT_MIRROR_LINE));
+        xform_ShowPrompt(IString_Text(XFORM_TEXT_MIRROR_LINE));
         InputEvent record(2, 2);
         record.Feedback = xform_MirrorLineProgress;
         record.input_TrackPoints(INPUT_TRACK_MIN);
@@ -154,7 +155,7 @@ bool xform_MirrorPlaneFromLine(Pt3D* normal, Pt3D* point) {
 }
 
 bool xform_MirrorPlaneThroughPoint(Pt3D* normal, Pt3D* point) {
-    xform_ShowPrompt(xform_Text(XFORM_TEXT_MIRROR_POINT));
+    xform_ShowPrompt(IString_Text(XFORM_TEXT_MIRROR_POINT));
     InputEvent record(1, 1);
     record.input_TrackPoints(INPUT_TRACK_MIN);
     if (gLeaveTool != 0 || record.NumPts < 1)
@@ -167,7 +168,7 @@ bool xform_MirrorPlaneThroughPoint(Pt3D* normal, Pt3D* point) {
 bool xform_MirrorPlaneFromPoints(Pt3D* normal, Pt3D* point) {
     if (normal == nullptr || point == nullptr)
         return false;
-    xform_ShowPrompt(xform_Text(XFORM_TEXT_MIRROR_POINTS));
+    xform_ShowPrompt(IString_Text(XFORM_TEXT_MIRROR_POINTS));
     InputEvent record(3, 3);
     record.input_TrackPoints(INPUT_TRACK_MIN);
     if (gLeaveTool != 0 || record.NumPts < 3)
@@ -199,7 +200,7 @@ int16_t xform_MirrorOnce(const Pt3D& point, const Pt3D& normal) {
     const uint32_t before = xform_HistoryCounter();
     const int16_t copy = gXForm.copyToggle != 0 ? 1 : 0;
     kelList copies;
-    const int16_t status = xform_RunOperation(xform_Text(XFORM_TEXT_MIRROR_UNDO),
+    const int16_t status = xform_RunOperation(IString_Text(XFORM_TEXT_MIRROR_UNDO),
                                               xform_MirrorMatrix(point, normal), copy, true, &copies);
     xform_RememberOperation(undo_GetCurrent(), before, status != 0);
     if (status != 0) {
@@ -216,7 +217,7 @@ void xform_MirrorTool() {
     gXForm.copyToggle = 0;
     if (settings != nullptr)
         settings->SetControlKeyHook(&xform_ControlKeyHook);
-    const bool prepared = xform_PrepareTargets(xform_Text(XFORM_TEXT_MIRROR_PICK));
+    const bool prepared = xform_PrepareTargets(IString_Text(XFORM_TEXT_MIRROR_PICK));
     if (!prepared) {
         if (gLeaveTool == 2)
             xform_ReadMirrorBar();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -59,7 +60,7 @@ void RedoRotation(bool leaveAfterFaces) {
     const uint32_t before = xform_HistoryCounter();
     Matrix3D matrix;
     Matrix3D_RotationAboutAxis(gXForm.lastPoint, gXForm.lastAxis, gXForm.rotateAngle, &matrix);
-    const int16_t status = xform_RunOperation(xform_Text(XFORM_TEXT_ROTATE_UNDO), matrix,
+    const int16_t status = xform_RunOperation(IString_Text(XFORM_TEXT_ROTATE_UNDO), matrix,
                                               gXForm.lastCopy != 0 ? 1 : 0, false, nullptr);
     if (gXForm.lastCopy != 0)
         xform_CollectTargets();
@@ -92,15 +93,15 @@ void xform_ShowRotateBar() {
         return;
     bar->Reset();
     bar->clickedField = static_cast<uint8_t>(gXForm.facesMode != 0 ? XFORM_BAR_FACES : XFORM_BAR_OBJECTS);
-    const std::string objectsHelp = xform_Text(XFORM_TEXT_OBJECTS_HELP);
-    const std::string facesHelp = xform_Text(XFORM_TEXT_FACES_HELP);
-    const std::string optionHelp = xform_Text(XFORM_TEXT_ROTATE_OPTION_HELP);
+    const std::string objectsHelp = IString_Text(XFORM_TEXT_OBJECTS_HELP);
+    const std::string facesHelp = IString_Text(XFORM_TEXT_FACES_HELP);
+    const std::string optionHelp = IString_Text(XFORM_TEXT_ROTATE_OPTION_HELP);
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_OBJECTS, 1, XFORM_PICTURE_OBJECTS, 0, "", objectsHelp.c_str());
     bar->SetField(ENTRYBAR_PICTURE, XFORM_BAR_FACES, 1, XFORM_PICTURE_FACES, 0, "", facesHelp.c_str());
     bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_ROTATE_OPTION, 1, LastRotateOption + 1.0,
                   XFORM_LIST_ROTATE_OPTION, "", optionHelp.c_str());
     if (LastRotateOption == 0) {
-        const std::string axisHelp = xform_Text(XFORM_TEXT_ROTATE_AXIS_HELP);
+        const std::string axisHelp = IString_Text(XFORM_TEXT_ROTATE_AXIS_HELP);
         bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_ROTATE_AXIS, 1, gRotateAxis, XFORM_LIST_ROTATE_AXIS, "",
                       axisHelp.c_str());
     }
@@ -151,7 +152,7 @@ bool xform_RotationAxis(Pt3D* axis) {
             *axis = Pt3D(0, 0, 1);
             return true;
         case 5: {
-            xform_ShowPrompt(xform_Text(XFORM_TEXT_AXIS_POINTS));
+            xform_ShowPrompt(IString_Text(XFORM_TEXT_AXIS_POINTS));
             InputEvent record(2, 2);
             record.input_TrackPoints(INPUT_TRACK_MIN);
             if (gLeaveTool != 0 || record.NumPts < 2)
@@ -167,8 +168,8 @@ bool xform_RotationAxis(Pt3D* axis) {
 }
 
 void xform_ShowRotateValues(const Pt3D& centre) {
-    const std::vector<std::string> labels = {xform_Text(XFORM_TEXT_X), xform_Text(XFORM_TEXT_Y),
-                                             xform_Text(XFORM_TEXT_Z), xform_Text(XFORM_TEXT_ANGLE)};
+    const std::vector<std::string> labels = {IString_Text(XFORM_TEXT_X), IString_Text(XFORM_TEXT_Y),
+                                             IString_Text(XFORM_TEXT_Z), IString_Text(XFORM_TEXT_ANGLE)};
     const double values[4] = {centre.x, centre.y, centre.z, gXForm.rotateAngle};
     const uint8_t kinds[4] = {EDITBAR_POINT_X, EDITBAR_POINT_X + 1, EDITBAR_POINT_X + 2, EDITBAR_ANGLE};
     EditBar_SetValues(4, labels, values, kinds);
@@ -178,7 +179,7 @@ void xform_ShowRotateValues(const Pt3D& centre) {
 void xform_ShowRotateAngle(double angle) {
     gXForm.rotateAngle = angle;
     const double values[1] = {angle};
-    EditBar_SetValues(1, {xform_Text(XFORM_TEXT_ANGLE)}, values, nullptr);
+    EditBar_SetValues(1, {IString_Text(XFORM_TEXT_ANGLE)}, values, nullptr);
     EditBar_SetFieldKind(0, EDITBAR_ANGLE);
 }
 
@@ -219,10 +220,10 @@ int16_t xform_RotatePointsProgress(InputEvent* record, Pt3D /*point*/, int16_t p
     if (record == nullptr || (phase != INPUT_PHASE_HOVER && phase != INPUT_PHASE_PRESS) || record->NumPts < 1)
         return 1;
     if (record->NumPts == 1) {
-        xform_ShowPrompt(xform_Text(XFORM_TEXT_ROTATE_START));
+        xform_ShowPrompt(IString_Text(XFORM_TEXT_ROTATE_START));
         win_SetCursorShape(XFORM_CURSOR_ROTATE_START);
     } else {
-        xform_ShowPrompt(xform_Text(XFORM_TEXT_ROTATE_END));
+        xform_ShowPrompt(IString_Text(XFORM_TEXT_ROTATE_END));
         win_SetCursorShape(XFORM_CURSOR_ROTATE_END);
     }
     return 1;
@@ -233,7 +234,7 @@ int16_t xform_RotateOnce(const Pt3D& centre, const Pt3D& axis, double angle, uin
     const int16_t copy = gXForm.copyToggle != 0 ? 1 : 0;
     Matrix3D matrix;
     Matrix3D_RotationAboutAxis(centre, axis, angle, &matrix);
-    const int16_t status = xform_RunOperation(xform_Text(undoText), matrix, copy, true, nullptr);
+    const int16_t status = xform_RunOperation(IString_Text(undoText), matrix, copy, true, nullptr);
     xform_RememberOperation(undo_GetCurrent(), before, status != 0);
     if (status != 0) {
         gXForm.lastPoint = centre;
@@ -255,7 +256,7 @@ void xform_RotateAboutCentre() {
     gXForm.lastCommand = 0;
     while (gLeaveTool == 0) {
         gXForm.controlState = -1;
-        xform_ShowPrompt(xform_Text(XFORM_TEXT_ROTATE_CENTRE));
+        xform_ShowPrompt(IString_Text(XFORM_TEXT_ROTATE_CENTRE));
         InputEvent record(1, 1);
         record.input_TrackPoints(INPUT_TRACK_MIN);
         if (gLeaveTool != 0 || record.NumPts < 1)
@@ -282,7 +283,7 @@ void xform_RotateByThreePoints() {
     gXForm.lastCommand = 0;
     while (gLeaveTool == 0) {
         gXForm.controlState = -1;
-        xform_ShowPrompt(xform_Text(XFORM_TEXT_ROTATE_POINTS));
+        xform_ShowPrompt(IString_Text(XFORM_TEXT_ROTATE_POINTS));
         InputEvent record(3, 3);
         record.Feedback = xform_RotatePointsProgress;
         record.input_TrackPoints(INPUT_TRACK_MIN);
@@ -292,8 +293,8 @@ void xform_RotateByThreePoints() {
         double angle = 0.0;
         Pt3D axis;
         if (!xform_RotationFromPoints(centre, record.Pts[1], record.Pts[2], &angle, &axis)) {
-            msgbox_Show(1, xform_Text(XFORM_TEXT_COINCIDENT).c_str(),
-                        xform_Text(XFORM_TEXT_COINCIDENT_TITLE).c_str());
+            msgbox_Show(1, IString_Text(XFORM_TEXT_COINCIDENT).c_str(),
+                        IString_Text(XFORM_TEXT_COINCIDENT_TITLE).c_str());
             continue;
         }
         const int16_t status = xform_RotateOnce(centre, axis, angle, XFORM_TEXT_ROTATE_POINTS_UNDO);
@@ -314,7 +315,7 @@ void xform_RotateTool() {
     gXForm.copyToggle = 0;
     if (settings != nullptr)
         settings->SetControlKeyHook(&xform_ControlKeyHook);
-    if (xform_PrepareTargets(xform_Text(XFORM_TEXT_ROTATE_PICK))) {
+    if (xform_PrepareTargets(IString_Text(XFORM_TEXT_ROTATE_PICK))) {
         xform_CollectTargets();
         if (gXForm.targets.GetCount() > 0 || gXForm.facesActive) {
             if (LastRotateOption == 0)

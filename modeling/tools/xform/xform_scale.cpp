@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/editbar/editbar.h"
@@ -69,7 +70,7 @@ void xform_ShowScaleBar() {
     if (bar == nullptr)
         return;
     bar->Reset();
-    const std::string help = xform_Text(XFORM_TEXT_SCALE_MODE_HELP);
+    const std::string help = IString_Text(XFORM_TEXT_SCALE_MODE_HELP);
     bar->SetField(ENTRYBAR_CHOICE, XFORM_BAR_SCALE_MODE, 1, std::trunc(gXForm.scaleMode),
                   XFORM_LIST_SCALE_MODE, "", help.c_str());
     bar->ClearFocus();
@@ -79,20 +80,20 @@ void xform_ShowScaleBar() {
 void xform_ShowScaleValues() {
     if (Mode() == 1) {
         const double values[1] = {gXForm.scaleFactor};
-        EditBar_SetValues(1, {xform_Text(XFORM_TEXT_SCALE_FACTOR)}, values, nullptr);
+        EditBar_SetValues(1, {IString_Text(XFORM_TEXT_SCALE_FACTOR)}, values, nullptr);
     } else if (Mode() == 2) {
         const double values[3] = {gXForm.scaleX, gXForm.scaleY, gXForm.scaleZ};
-        EditBar_SetValues(
-            3,
-            {xform_Text(XFORM_TEXT_SCALE_X), xform_Text(XFORM_TEXT_SCALE_Y), xform_Text(XFORM_TEXT_SCALE_Z)},
-            values, nullptr);
+        EditBar_SetValues(3,
+                          {IString_Text(XFORM_TEXT_SCALE_X), IString_Text(XFORM_TEXT_SCALE_Y),
+                           IString_Text(XFORM_TEXT_SCALE_Z)},
+                          values, nullptr);
     }
 }
 
 int16_t xform_ScaleOnce(const Pt3D& centre, double sx, double sy, double sz) {
     const uint32_t before = xform_HistoryCounter();
     const int16_t copy = gXForm.copyToggle != 0 ? 1 : 0;
-    const int16_t status = xform_RunOperation(xform_Text(XFORM_TEXT_SCALE_UNDO),
+    const int16_t status = xform_RunOperation(IString_Text(XFORM_TEXT_SCALE_UNDO),
                                               xform_ScaleMatrix(centre, sx, sy, sz), copy, true, nullptr);
     // Only a scale that was done may be replaced by a typed factor.
     xform_RememberOperation(undo_GetCurrent(), before, status != 0);
@@ -152,10 +153,10 @@ int16_t xform_ScalePointsProgress(InputEvent* record, Pt3D /*point*/, int16_t ph
             globals->SetShiftKeyHook(nullptr);
         gXForm.scaleCentrePicked = 1;
         gXForm.lastPoint = record->Pts[0];
-        xform_ShowPrompt(xform_Text(copy ? XFORM_TEXT_SCALE_COPY_REFERENCE : XFORM_TEXT_SCALE_REFERENCE));
+        xform_ShowPrompt(IString_Text(copy ? XFORM_TEXT_SCALE_COPY_REFERENCE : XFORM_TEXT_SCALE_REFERENCE));
         win_SetCursorShape(XFORM_CURSOR_SCALE_REFERENCE);
     } else if (record->NumPts == 2) {
-        xform_ShowPrompt(xform_Text(copy ? XFORM_TEXT_SCALE_COPY_TARGET : XFORM_TEXT_SCALE_TARGET));
+        xform_ShowPrompt(IString_Text(copy ? XFORM_TEXT_SCALE_COPY_TARGET : XFORM_TEXT_SCALE_TARGET));
         win_SetCursorShape(XFORM_CURSOR_SCALE_TARGET);
     }
     return 1;
@@ -163,7 +164,7 @@ int16_t xform_ScalePointsProgress(InputEvent* record, Pt3D /*point*/, int16_t ph
 
 void xform_ScaleByPoints() {
     gXForm.scaleCentrePicked = 0;
-    xform_ShowPrompt(xform_Text(XFORM_TEXT_SCALE_POINTS));
+    xform_ShowPrompt(IString_Text(XFORM_TEXT_SCALE_POINTS));
     win_SetCursorShape(XFORM_CURSOR_SCALE);
     InputEvent record(3, 3);
     record.Feedback = xform_ScalePointsProgress;
@@ -184,7 +185,7 @@ void xform_ScaleByPoints() {
 }
 
 void xform_ScaleByFactors() {
-    xform_ShowPrompt(xform_Text(XFORM_TEXT_SCALE_CENTRE));
+    xform_ShowPrompt(IString_Text(XFORM_TEXT_SCALE_CENTRE));
     win_SetCursorShape(XFORM_CURSOR_SCALE_FACTORS);
     InputEvent record(1, 1);
     record.input_TrackPoints(INPUT_TRACK_MIN);
@@ -194,8 +195,8 @@ void xform_ScaleByFactors() {
     if (gXForm.scaleX == gXForm.scaleY && gXForm.scaleY == gXForm.scaleZ) {
         // A notice, not a question: the scale happens whatever the answer.
         const std::string text =
-            xform_Text(XFORM_TEXT_SCALE_EQUAL) + "\n" + xform_Text(XFORM_TEXT_SCALE_EQUAL_MORE);
-        msgbox_Show(1, text.c_str(), xform_Text(XFORM_TEXT_SCALE_EQUAL_TITLE).c_str());
+            IString_Text(XFORM_TEXT_SCALE_EQUAL) + "\n" + IString_Text(XFORM_TEXT_SCALE_EQUAL_MORE);
+        msgbox_Show(1, text.c_str(), IString_Text(XFORM_TEXT_SCALE_EQUAL_TITLE).c_str());
     }
     const Pt3D centre = record.Pts[0];
     gXForm.lastPoint = centre;
@@ -208,7 +209,7 @@ void xform_ScaleTool() {
     gXForm.copyToggle = 0;
     if (settings != nullptr)
         settings->SetControlKeyHook(&xform_ControlKeyHook);
-    if (xform_PrepareTargets(xform_Text(XFORM_TEXT_SCALE_PICK)) && gLeaveTool == 0) {
+    if (xform_PrepareTargets(IString_Text(XFORM_TEXT_SCALE_PICK)) && gLeaveTool == 0) {
         xform_ShowScaleValues();
         EditBar_Setup(xform_ScaleBarCallback, true);
         // Factors are typed before the centre is clicked: a commit of the edit

@@ -18,13 +18,6 @@ UndoList* g_lastHistory = nullptr;
 
 }  // namespace
 
-std::string xform_Text(uint32_t id) {
-    const char* text = IString_GetString(id);
-    std::string out = text != nullptr ? text : "";
-    IString_ReleaseString(id);
-    return out;
-}
-
 int16_t xform_RunOperation(const std::string& undoName, const Matrix3D& matrix, int16_t copy, bool collect,
                            kelList* newEntities) {
     UndoList* history = undo_GetCurrent();

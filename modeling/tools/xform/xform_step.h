@@ -13,8 +13,6 @@
 class kelList;
 class UndoList;
 
-// The text of a string id.
-std::string xform_Text(uint32_t id);
 // Opens an undo command with the name, makes the carrier in faces mode,
 // refills gXForm.targets when collect is set, applies the matrix to them with
 // xform_Apply (copies with copy, instances in faces mode, new entities into

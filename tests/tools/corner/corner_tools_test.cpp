@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -126,8 +127,7 @@ class CornerTools : public DrawingSessionTest {
         return out;
     }
     int Shown(uint32_t id) const {
-        return static_cast<int>(
-            std::count(messages_.shown.begin(), messages_.shown.end(), drawtool_Text(id)));
+        return static_cast<int>(std::count(messages_.shown.begin(), messages_.shown.end(), IString_Text(id)));
     }
     // Whether some line runs between the two points (either way) within 1e-9.
     static bool HasSegment(const std::vector<Segment>& lines, const Pt3D& a, const Pt3D& b) {
@@ -583,7 +583,7 @@ TEST_F(CornerTools, ATypedRadiusRemakesTheLastFilletAndOneUndoRestoresTheLines) 
     const std::vector<EntityRow> lines = SavedOf(ENT_LINE);
     EXPECT_TRUE(HasSavedSegment(lines, {0.25, 0, 0}, {10, 0, 0}));
     EXPECT_TRUE(HasSavedSegment(lines, {0, 0.25, 0}, {0, 10, 0}));
-    EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(611)});
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{IString_Text(611)});
 
     DrawingSession u = Session();
     u.Undo().SaveAs();
@@ -616,7 +616,7 @@ TEST_P(CornerRefusedRadius, TheNextGoodRadiusRemakesTheFillet) {
     const std::vector<EntityRow> lines = SavedOf(ENT_LINE);
     EXPECT_TRUE(HasSavedSegment(lines, {2, 0, 0}, {10, 0, 0}));
     EXPECT_TRUE(HasSavedSegment(lines, {0, 2, 0}, {0, 10, 0}));
-    EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(611)});
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{IString_Text(611)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, CornerRefusedRadius, ::testing::Values("abc", "-1", "40"),
@@ -829,7 +829,7 @@ TEST_F(CornerTools, ChamferAngAndCornerTrimByClicks) {
     const std::vector<EntityRow> lines = SavedOf(ENT_LINE);
     EXPECT_TRUE(HasSavedSegment(lines, {0, 20, 0}, {10, 20, 0}));
     EXPECT_TRUE(HasSavedSegment(lines, {0, 20, 0}, {0, 30, 0}));
-    EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(632)});
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{IString_Text(632)});
 }
 
 // Fillet 3 by three clicks on a U: the saved document holds the two cut
@@ -850,7 +850,7 @@ TEST_F(CornerTools, FilletThreeByClicksReplacesTheBottomOfAU) {
     EXPECT_TRUE(HasSavedSegment(lines, {0, 2, 0}, {0, 10, 0}));
     EXPECT_TRUE(HasSavedSegment(lines, {4, 2, 0}, {4, 10, 0}));
     EXPECT_EQ(SavedOf(ENT_CIRCLE).size(), 1U);
-    EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(629)});
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{IString_Text(629)});
 }
 
 // A millimetre document starts the radius and the distance at 10 mm.

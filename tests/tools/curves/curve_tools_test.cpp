@@ -14,6 +14,7 @@
 
 #include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
@@ -79,7 +80,7 @@ class StatusSpy : public StatusPort {
             next->ui_ShowStatus(kind, level, text);
     }
     bool Saw(uint32_t id) const {
-        return std::find(shown.begin(), shown.end(), drawtool_Text(id)) != shown.end();
+        return std::find(shown.begin(), shown.end(), IString_Text(id)) != shown.end();
     }
     StatusPort* next = nullptr;
     std::vector<std::string> shown;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -158,7 +159,7 @@ TEST_F(CircleTools, ASecondPointOnTheFirstMakesNothingAndUndoTakesThePreviousCir
         EXPECT_EQ(Circles().size(), 1u);
         EXPECT_EQ(UndoNames(), std::vector<std::string>{"Circle"});
         ASSERT_EQ(messages_.texts.size(), 1u);
-        EXPECT_EQ(messages_.texts[0], drawtool_Text(CIRCLE_TEXT_CENTER_NONE));
+        EXPECT_EQ(messages_.texts[0], IString_Text(CIRCLE_TEXT_CENTER_NONE));
     });
     s.Undo().SaveAs();
     ASSERT_TRUE(Run(s));
@@ -360,7 +361,7 @@ TEST_F(CircleTools, ThreePointCirclesAndArcs) {
     EXPECT_NEAR(circles[2]->GetSweepAngle(), 90.0, 1e-9);
     EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Circle", "Circle", "Circle"}));
     ASSERT_EQ(messages_.texts.size(), 1u);
-    EXPECT_EQ(messages_.texts[0], drawtool_Text(CIRCLE_TEXT_THREE_NONE));
+    EXPECT_EQ(messages_.texts[0], IString_Text(CIRCLE_TEXT_THREE_NONE));
 }
 
 // A centre arc swung across the line through its centre and start keeps its
@@ -486,7 +487,7 @@ TEST_F(CircleTools, TangentPointCandidatesCycleAndTheShownOneIsCommitted) {
     DrawingSession none = Session();
     none.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_TANGENT).Click({0, 2, 0}).Click({5, 2, 0}).Do([this] {
         ASSERT_EQ(messages_.texts.size(), 1u);
-        EXPECT_EQ(messages_.texts[0], drawtool_Text(CIRCLE_TEXT_NO_CANDIDATE));
+        EXPECT_EQ(messages_.texts[0], IString_Text(CIRCLE_TEXT_NO_CANDIDATE));
         EXPECT_TRUE(circle_State().solutions.empty());
         // The candidate shown when the tool was chosen again stays committed.
         EXPECT_EQ(Circles().size(), 3u);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -112,7 +113,7 @@ TEST_F(EllipseTools, CollinearThreePointsMakeNoEllipse) {
     s.SaveAs();
     ASSERT_TRUE(Run(s));
     ASSERT_EQ(messages_.texts.size(), 1u);
-    EXPECT_EQ(messages_.texts[0], drawtool_Text(ELLIPSE_TEXT_NONE));
+    EXPECT_EQ(messages_.texts[0], IString_Text(ELLIPSE_TEXT_NONE));
     const std::vector<EntityRow> rows = Saved();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].subType, ELLIPSE_THREE_POINTS);
@@ -245,7 +246,7 @@ TEST_F(EllipseTools, ConicsFromTwoThreeAndFourPoints) {
     EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Conic", "Conic", "Conic", "Change Rho"}));
     // The refused Conic-2 end (along X) and the collinear Conic-4.
     ASSERT_EQ(messages_.texts.size(), 2u);
-    EXPECT_EQ(messages_.texts[0], drawtool_Text(CONIC_TEXT_NONE));
+    EXPECT_EQ(messages_.texts[0], IString_Text(CONIC_TEXT_NONE));
     EXPECT_EQ(Saved().size(), 3u);
     undo_GetCurrent()->PerformUndo(0);
     ExpectNear(c[2]->RefPts(3), {2, 11, 0});

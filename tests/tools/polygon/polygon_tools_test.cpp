@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -121,7 +122,7 @@ TEST_F(PolygonTools, ARectangleByTwoCornersAndATypedWidthThatFlipsIt) {
         EXPECT_EQ(Polygons()[0]->IsSubType(), POLY_RECT_CORNERS);
         EXPECT_DOUBLE_EQ(Polygons()[0]->Block().width, 4);
         EXPECT_DOUBLE_EQ(Polygons()[0]->Block().height, 2);
-        EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(POLYTOOL_TEXT_UNDO)});
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{IString_Text(POLYTOOL_TEXT_UNDO)});
     });
     s.TypeAll({{0, "0"}, {1, "0"}, {2, "0"}, {3, "-4"}, {4, "2"}}).SaveAs();
     ASSERT_TRUE(Run(s));
@@ -221,7 +222,7 @@ TEST_F(PolygonTools, FromCurvesOnTheThreeLinesOfATriangleMakesOnePolygonLinkedTo
     EXPECT_EQ(rows[0].points.size(), 4u);
     ASSERT_EQ(Polygons().size(), 1u);
     EXPECT_NE(Polygons()[0]->Flags().IsSelected(), 0);
-    EXPECT_EQ(UndoNames().back(), drawtool_Text(POLYTOOL_TEXT_CURVES_UNDO));
+    EXPECT_EQ(UndoNames().back(), IString_Text(POLYTOOL_TEXT_CURVES_UNDO));
     EXPECT_TRUE(messages_.texts.empty());
 }
 
@@ -236,7 +237,7 @@ TEST_F(PolygonTools, FromCurvesOnAnOpenChainSaysSoAndMakesNothing) {
     EXPECT_TRUE(Rows(Saved(), ENT_POLY).empty());
     EXPECT_TRUE(UndoNames().empty());
     ASSERT_EQ(messages_.texts.size(), 1u);
-    EXPECT_EQ(messages_.texts[0], drawtool_Text(POLYTOOL_TEXT_NOT_CLOSED));
+    EXPECT_EQ(messages_.texts[0], IString_Text(POLYTOOL_TEXT_NOT_CLOSED));
 }
 
 // Typed sides 2 and 101 beep and change nothing; 100 is taken. A star whose
@@ -321,7 +322,7 @@ TEST_F(PolygonTools, ATypedSizeOfZeroIsRefusedWithTheToolsMessage) {
         EXPECT_TRUE(Polygons().empty());
         EXPECT_TRUE(UndoNames().empty());
         ASSERT_EQ(messages_.texts.size(), 1u);
-        EXPECT_EQ(messages_.texts[0], drawtool_Text(POLYTOOL_TEXT_NONE));
+        EXPECT_EQ(messages_.texts[0], IString_Text(POLYTOOL_TEXT_NONE));
     }
     // A hexagon made by clicks keeps its size of 4 when 0 is typed for it.
     messages_.texts.clear();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -158,8 +159,7 @@ class TrimTools : public DrawingSessionTest {
         return out;
     }
     int Shown(uint32_t id) const {
-        return static_cast<int>(
-            std::count(messages_.shown.begin(), messages_.shown.end(), drawtool_Text(id)));
+        return static_cast<int>(std::count(messages_.shown.begin(), messages_.shown.end(), IString_Text(id)));
     }
 
     ScriptedMessages messages_;
