@@ -31,23 +31,8 @@ class Corners : public DesktopTest {
     // Drags the Tools palette's button out into the drawing: the palette
     // `name` hanging under it tears off and lands there.
     bool TearOff(size_t button, const std::string& name, int dropY, WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= button)
-                return false;
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
-                               frame.rect.x + frame.rect.w - 220, dropY);
-            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow(name, false, palette))
-                return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        return false;
+        const WindowInfo frame = Frame();
+        return TearOffToolsButton(button, name, frame.rect.x + frame.rect.w - 220, dropY, palette);
     }
     std::vector<Rect> CellsOf(const std::string& name, WindowInfo* palette, size_t want, QImage* picture) {
         std::vector<Rect> cells;

@@ -4,14 +4,14 @@
 // Everything the desktop starts ends with it.
 #pragma once
 
-#include <sys/types.h>
 #include <xcb/xcb.h>
 
 #include <QImage>
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/desktop/processes.h"
 
 namespace torvex::desktop {
 
@@ -33,18 +33,6 @@ struct WindowInfo {
     Rect rect;                      // on the screen
     bool overrideRedirect = false;  // menus and tooltips
 };
-
-// Whether a program is on the PATH.
-bool OnPath(const std::string& program);
-// This process's environment without the variables a run sets itself.
-std::vector<std::string> BaseEnvironment();
-// Starts a program; with ownGroup it leads a process group of its own. -1 on failure.
-pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env, bool ownGroup = false,
-            const std::string& outputFile = "");
-// Ends a started program (its whole group with group) and waits for it.
-void Stop(pid_t& pid, bool group = false);
-// Polls done every 50 ms until it holds or ms pass.
-bool WaitUntil(const std::function<bool()>& done, int ms);
 
 class Desktop {
   public:

@@ -423,6 +423,59 @@ std::string DesktopTest::TearOffGroup(WindowInfo* group, size_t item, size_t few
     return torn;
 }
 
+bool DesktopTest::TearOffToolsButton(size_t button, const std::string& name, int x, int y,
+                                     WindowInfo* palette) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ToolsButtons(&tools);
+        if (cells.size() <= button)
+            return false;
+        if (DragOffPalette(name, tools.rect.x + cells[button].CentreX(),
+                           tools.rect.y + cells[button].CentreY(), x, y, palette))
+            return true;
+    }
+    return false;
+}
+
+bool DesktopTest::DragOffPalette(const std::string& name, int x0, int y0, int x1, int y1,
+                                 WindowInfo* palette) {
+    desktop_->HeldDrag(x0, y0, x1, y1);
+    WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+    Park();
+    desktop_->Settle(2000);
+    if (desktop_->FindWindow(name, false, palette))
+        return true;
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    return false;
+}
+
+void DesktopTest::TearOffSelectPalette(WindowInfo* select) {
+    const WindowInfo frame = Frame();
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_FALSE(cells.empty()) << "the Tools palette does not show";
+    bool torn = false;
+    for (int attempt = 0; attempt < 2 && !torn; ++attempt) {
+        desktop_->HeldDrag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
+                           frame.rect.x + 140, frame.rect.y + frame.rect.h - 90);
+        torn = WaitUntil([&] { return desktop_->FindWindow("Select", false, select); }, 8000);
+    }
+    ASSERT_TRUE(torn) << "the Select palette did not come off the Tools palette";
+    Park();
+    desktop_->Settle(1500);
+}
+
+void DesktopTest::ChooseEyeDropper(WindowInfo* select) {
+    desktop_->Raise(select->id);
+    desktop_->Settle(1000);
+    desktop_->FindWindow("Select", false, select);
+    const std::vector<Rect> cells = PaletteCells(desktop_->Capture(select->rect));
+    ASSERT_GE(cells.size(), 2u) << "the Select palette shows no eye dropper";
+    desktop_->Click(select->rect.x + cells[1].CentreX(), select->rect.y + cells[1].CentreY());
+    desktop_->Settle(1500);
+}
+
 QImage DesktopTest::Still() {
     Park();
     return desktop_->Settle(2000);
@@ -596,6 +649,15 @@ void DesktopTest::ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, c
     desktop_->Key("Escape");
 }
 
+bool DesktopTest::ClickFirstPixelWhere(const QImage& picture, const Rect& within, bool (*test)(QRgb)) {
+    int x = -1, y = -1;
+    if (!FirstPixelWhere(picture, within, test, &x, &y))
+        return false;
+    desktop_->Click(x, y);
+    desktop_->Settle(1000);
+    return true;
+}
+
 QImage DesktopTest::ParkInFrame(const WindowInfo& frame) {
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     return desktop_->Settle(1000);
@@ -630,6 +692,17 @@ void DesktopTest::CutVerticalSection(const WindowInfo& frame, const WindowInfo& 
     desktop_->Settle(300);
     ClickAfterRest(placeX, y, 800, 2500);
     desktop_->Key("Escape");
+}
+
+void DesktopTest::OpenEditObject(WindowInfo* window) {
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kEditObjectRow);
+    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, window); }, 10000))
+        << "the row opened no window";
+    desktop_->Settle(1500);
 }
 
 void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
@@ -920,6 +993,20 @@ int DesktopTest::DrawingPixels(const QImage& screen, bool (*test)(QRgb)) {
         for (int x = r.x + 60; x < r.x + r.w - 30; ++x)
             n += test(screen.pixel(x, y)) ? 1 : 0;
     return n;
+}
+
+void DesktopTest::StartWithWrittenScene(const std::string& scene, const std::string& file,
+                                        std::set<xcb_window_t>* before) {
+    const std::string path = Scratch() + "/" + file;
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, scene, path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    if (before != nullptr)
+        *before = ids;
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
 }
 
 void DesktopTest::OpenAndFit(const std::string& path) {

@@ -74,6 +74,22 @@ class DesktopTest : public ::testing::Test {
     // its own (tried again on a busy machine); its name, or "" when it did
     // not come off. The group shows `fewest` buttons when it is ready.
     std::string TearOffGroup(WindowInfo* group, size_t item, size_t fewest, int x, int y);
+    // The Tools palette's button dragged out to the screen point, where the
+    // palette `name` hanging under it tears off and stays; a drag that a busy
+    // machine let end over nothing is made again, once. False when the Tools
+    // palette shows no such button or no palette came off.
+    bool TearOffToolsButton(size_t button, const std::string& name, int x, int y, WindowInfo* palette);
+    // A palette button at (x0, y0) held until its flyout shows and dragged
+    // to (x1, y1); true once the palette `name` shows, else Escape ends what
+    // the drag began.
+    bool DragOffPalette(const std::string& name, int x0, int y0, int x1, int y1, WindowInfo* palette);
+    // The Select palette dragged off the Tools palette's Select button into
+    // the lower left of the drawing (dragged again when a busy machine let
+    // the first drag end over nothing), the pointer parked. Failures are fatal.
+    void TearOffSelectPalette(WindowInfo* select);
+    // The torn-off Select palette raised and its eye dropper (its second
+    // button) chosen. Failures are fatal.
+    void ChooseEyeDropper(WindowInfo* select);
     // Window > Solids until the Solids palette shows (the row hides a palette
     // already on the screen, so a second click shows it again).
     bool ShowSolids(WindowInfo* solids);
@@ -198,6 +214,12 @@ class DesktopTest : public ::testing::Test {
     int DrawingInkPixels(const QImage& screen);
     // The pixels of the drawing area, clear of its edges, that pass the test.
     int DrawingPixels(const QImage& screen, bool (*test)(QRgb));
+    // The scene of the suite's document writer written as `file` in the
+    // scratch folder, the program started, and the document opened by Ctrl+O
+    // and fitted to the drawing by Ctrl+F; *before, when asked, holds the
+    // windows shown before the open. Failures are fatal.
+    void StartWithWrittenScene(const std::string& scene, const std::string& file,
+                               std::set<xcb_window_t>* before = nullptr);
     // Ctrl+O into the document at the path, each window the open leaves
     // answered and counted a failure, then Ctrl+F fitting it to the drawing.
     void OpenAndFit(const std::string& path);
@@ -216,6 +238,10 @@ class DesktopTest : public ::testing::Test {
     // without the pick object chooser, for cases that are not about it.
     static constexpr const char* kAmbPopupOff = "[Select]\r\nAmbPopup=FALSE\r\n";
 
+    // A click on the picture's first pixel inside the rectangle that passes
+    // the test (row by row from the top), the program left a second to
+    // answer; false when no pixel passes.
+    bool ClickFirstPixelWhere(const QImage& picture, const Rect& within, bool (*test)(QRgb));
     // The pointer parked in the frame's lower left corner; the settled screen.
     QImage ParkInFrame(const WindowInfo& frame);
     // A click at the point, the pointer come there and rested `rest` ms first
@@ -232,6 +258,11 @@ class DesktopTest : public ::testing::Test {
     // "Sheet Tools" is the eighth row of the Window menu; its Section button.
     static constexpr size_t kSheetToolsRow = 7;
     static constexpr size_t kSectionButton = 3;
+    // "Edit Object" is the fifteenth row of the Window menu.
+    static constexpr size_t kEditObjectRow = 14;
+    // Window > Edit Object clicked, its window waited for and left 1.5 s to
+    // draw its page. Failures are fatal.
+    void OpenEditObject(WindowInfo* window);
 
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);

@@ -21,38 +21,12 @@ class DimenDesktopTest : public DesktopTest {
         desktop_->Settle(settle);
     }
     bool TearOffDimenPalette(WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= kDimensionButton)
-                return false;
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(tools.rect.x + cells[kDimensionButton].CentreX(),
-                               tools.rect.y + cells[kDimensionButton].CentreY(), frame.rect.CentreX() + 150,
-                               frame.rect.y + 140);
-            WaitUntil([&] { return desktop_->FindWindow("Dimension", false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow("Dimension", false, palette))
-                return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        return false;
+        const WindowInfo frame = Frame();
+        return TearOffToolsButton(kDimensionButton, "Dimension", frame.rect.CentreX() + 150,
+                                  frame.rect.y + 140, palette);
     }
     std::vector<Rect> ButtonsOf(WindowInfo* palette, QImage* picture) {
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Dimension", false, palette);
-                *picture = desktop_->Capture(palette->rect);
-                cells = PaletteCells(*picture);
-                return cells.size() >= kDimenItems - 1;
-            },
-            4000);
-        return cells;
+        return ButtonsOfPalette("Dimension", palette, kDimenItems - 1, picture);
     }
     void ClickTool(const WindowInfo& palette, const Rect& cell) {
         ClickAt(palette.rect.x + cell.CentreX(), palette.rect.y + cell.CentreY(), 1000);

@@ -151,21 +151,8 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
 
     // The Select palette, dragged off the Tools palette's Select button into
     // the lower left of the drawing, away from where the dimensions will be.
-    WindowInfo tools;
-    const std::vector<Rect> toolCells = ToolsButtons(&tools);
-    ASSERT_FALSE(toolCells.empty()) << "the Tools palette does not show";
-    // A machine too busy to show the flyout while the press is held lets the
-    // drag end over nothing; the user then drags again, and so does this.
     WindowInfo select;
-    bool torn = false;
-    for (int attempt = 0; attempt < 2 && !torn; ++attempt) {
-        desktop_->HeldDrag(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY(),
-                           frame.rect.x + 140, frame.rect.y + frame.rect.h - 90);
-        torn = WaitUntil([&] { return desktop_->FindWindow("Select", false, &select); }, 8000);
-    }
-    ASSERT_TRUE(torn) << "the Select palette did not come off the Tools palette";
-    Park();
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(TearOffSelectPalette(&select));
 
     ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage shown = Still();
@@ -201,13 +188,7 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
 
     // The eye dropper: the palette's second button; a click on the source's
     // text, then one on the destination's.
-    desktop_->Raise(select.id);
-    desktop_->Settle(1000);
-    desktop_->FindWindow("Select", false, &select);
-    const std::vector<Rect> selectCells = PaletteCells(desktop_->Capture(select.rect));
-    ASSERT_GE(selectCells.size(), 2u) << "the Select palette shows no eye dropper";
-    desktop_->Click(select.rect.x + selectCells[1].CentreX(), select.rect.y + selectCells[1].CentreY());
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(ChooseEyeDropper(&select));
     desktop_->Click(lowMiddle, lowRow);
     desktop_->Settle(1500);
     desktop_->Click(highMiddle, highRow);

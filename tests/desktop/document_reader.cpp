@@ -47,6 +47,7 @@
 #include "modeling/win2d/win2d_fonts.h"
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/bodies/query.h"
+#include "tests/desktop/document_program.h"
 
 namespace {
 
@@ -151,28 +152,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DOCUMENT\n", argv[0]);
         return 2;
     }
-    AppSettingsScope state;
-    if (!state.Ok()) {
-        std::fprintf(stderr, "the application state could not be made\n");
-        return 1;
-    }
-    EntListClass views{EntListOwnership::Owning};
-    ViewList = &views;
-    program_InstallServices();
-    DocServices services = DOC_Services();
-    services.errorBox = [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
-    services.messageBox = [](const std::string& text, const std::string&) {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    };
-    DOC_SetServices(services);
-    int status = 1;
-    {
-        DocModel document;
-        DOC_BindDocument(&document);
-        CPClass plane(CP_SUBTYPE_WORLD);
-        ActivePlane = &plane;
+    return torvex::desktop::WithBoundDocument([&](DocModel& document) {
         FileSpec file;
         file.SetPath(argv[1]);
+        int status = 1;
         if (DOC_ImportNative(file, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
             for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
                 if (EntData* entity = e->GetEntity();
@@ -181,12 +164,6 @@ int main(int argc, char** argv) {
             status = 0;
         }
         std::fflush(stdout);
-        ActivePlane = nullptr;
-        DOC_BindDocument(nullptr);
-    }
-    program_RemoveServices();
-    view_SetViews(nullptr, nullptr);
-    views.Clear(1);
-    ViewList = nullptr;
-    return status;
+        return status;
+    });
 }

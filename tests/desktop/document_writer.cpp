@@ -177,6 +177,7 @@
 #include "platform/kernel/geometry/fingerprint.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_fit.h"
+#include "tests/desktop/document_program.h"
 #include "tests/platform/kernel/faulty_bodies.h"
 
 namespace {
@@ -993,26 +994,7 @@ int main(int argc, char** argv) {
             argv[0]);
         return 2;
     }
-    AppSettingsScope state;
-    if (!state.Ok()) {
-        std::fprintf(stderr, "the application state could not be made\n");
-        return 1;
-    }
-    EntListClass views{EntListOwnership::Owning};
-    ViewList = &views;
-    program_InstallServices();
-    DocServices services = DOC_Services();
-    services.errorBox = [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
-    services.messageBox = [](const std::string& text, const std::string&) {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    };
-    DOC_SetServices(services);
-    int status = 1;
-    {
-        DocModel document;
-        DOC_BindDocument(&document);
-        CPClass plane(CP_SUBTYPE_WORLD);
-        ActivePlane = &plane;
+    return torvex::desktop::WithBoundDocument([&](DocModel& document) {
         ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
         if (kind == "capped"            ? AppendCapped(*document.model)
@@ -1051,16 +1033,9 @@ int main(int argc, char** argv) {
                                 : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
-            status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;
-        } else {
-            delete sheet;
+            return DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;
         }
-        ActivePlane = nullptr;
-        DOC_BindDocument(nullptr);
-    }
-    program_RemoveServices();
-    view_SetViews(nullptr, nullptr);
-    views.Clear(1);
-    ViewList = nullptr;
-    return status;
+        delete sheet;
+        return 1;
+    });
 }

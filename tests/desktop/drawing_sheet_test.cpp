@@ -86,25 +86,14 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
     // and OK in its dialog; the screen before and after, and the four views' red groups in
     // the order front, top, right, isometric. Failures are fatal.
     void MakeSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views) {
-        const std::string path = Scratch() + "/block.tx";
-        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
-            << "the suite's writer made no document";
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        std::set<xcb_window_t> ids = WindowIds();
-        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-        desktop_->Key("ctrl+f");
-        desktop_->Settle(2000);
+        ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("block", "block.tx"));
         frame_ = Frame();
         drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
         const QImage opened = Still();
-        int edgeX = -1, edgeY = -1;
-        ASSERT_TRUE(FirstPixelWhere(opened, drawing_, Red, &edgeX, &edgeY))
-            << "the block is not on the screen";
-        desktop_->Click(edgeX, edgeY);
-        desktop_->Settle(1000);
+        ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing_, Red)) << "the block is not on the screen";
         before_ = Still();
 
-        ids = WindowIds();
+        std::set<xcb_window_t> ids = WindowIds();
         const WindowInfo menu = OpenMenu(kLayoutMenu);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
         const std::vector<MenuRow> rows = RowsOf(menu);

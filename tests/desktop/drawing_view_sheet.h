@@ -41,14 +41,7 @@ class DrawingViewSheetTest : public DesktopTest {
     // Writes and opens the sheet, shows the palette and finds the view; the
     // screen before any tool is kept as `picture`. Failures are fatal.
     void OpenSheetWithTools(const std::string& picture, DrawingViewSheet* sheet) {
-        const std::string path = Scratch() + "/drawingview.tx";
-        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", path))
-            << "the suite's writer made no document";
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        sheet->ids = WindowIds();
-        ASSERT_TRUE(OpenByCtrlO(path, sheet->ids)) << "Ctrl+O showed no box";
-        desktop_->Key("ctrl+f");
-        desktop_->Settle(2000);
+        ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("drawingview", "drawingview.tx", &sheet->ids));
         sheet->frame = Frame();
         const WindowInfo& frame = sheet->frame;
         ParkInFrame(frame);

@@ -395,46 +395,20 @@ TEST_F(DesktopSheetTools, TheDrawingButtonPutsAFramedViewOnTheSheetAndUndoTakesI
 // views' frames, the block's red edges (the top and isometric views above the front and
 // right ones). Edit > Undo takes the sheet away again.
 TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
-    const std::string path = Scratch() + "/block.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("block", "block.tx"));
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
     const QImage opened = Still();
     KeepPicture(opened, "sheet-tools-block.png");
     // A click on a red edge picks the block.
-    int edgeX = -1, edgeY = -1;
-    ASSERT_TRUE(FirstPixelWhere(opened, drawing, Red, &edgeX, &edgeY)) << "the block is not on the screen";
-    desktop_->Click(edgeX, edgeY);
-    desktop_->Settle(1000);
+    ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing, Red)) << "the block is not on the screen";
 
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kSheetToolsRow);
-    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
-    Park();
     WindowInfo palette;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
-        << "the row showed no Sheet Tools palette";
-    desktop_->Raise(palette.id);
-    desktop_->Settle(1500);
     std::vector<Rect> cells;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Sheet Tools", false, &palette);
-            cells = PaletteCells(desktop_->Capture(palette.rect));
-            return cells.size() == 6;
-        },
-        4000);
+    ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, &palette, &cells));
     ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
     const QImage before = Still();
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     desktop_->Click(palette.rect.x + cells[kModelToSheetButton].CentreX(),
                     palette.rect.y + cells[kModelToSheetButton].CentreY());
     // The drawing-sheet dialog first; OK takes its choices as they come.

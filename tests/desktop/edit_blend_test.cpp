@@ -16,8 +16,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kEditObjectRow = 14;
-
 bool Red(QRgb p) {
     return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
 }
@@ -69,32 +67,15 @@ int ListEnd(const QImage& screen, const Rect& window) {
 using DesktopEditBlend = DesktopTest;
 
 TEST_F(DesktopEditBlend, ARowClickedInTheEdgeListIsDrawnInTheSelectionColour) {
-    const std::string path = Scratch() + "/rounded.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "roundedblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("roundedblock", "rounded.tx"));
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
     const QImage opened = Still();
     KeepPicture(opened, "edit-blend-opened.png");
-    int x = -1, y = -1;
-    ASSERT_TRUE(FirstPixelWhere(opened, drawing, Green, &x, &y)) << "the round is not on the screen";
-    desktop_->Click(x, y);
-    desktop_->Settle(1000);
+    ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing, Green)) << "the round is not on the screen";
 
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     Park();
     desktop_->Settle(1000);
     const QImage open = desktop_->Capture();

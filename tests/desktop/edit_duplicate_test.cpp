@@ -19,7 +19,6 @@ namespace torvex::desktop {
 namespace {
 
 // Window > Edit Object (the menu's fifteenth row).
-constexpr size_t kEditObjectRow = 14;
 constexpr size_t kEditMenu = 1;
 // The page's button, in the window (the page below the tab strip).
 constexpr int kButtonX = 110;
@@ -43,14 +42,7 @@ int RedPixels(const QImage& picture, const Rect& area, const Rect& skip) {
 class DesktopEditDuplicate : public DesktopTest {};
 
 TEST_F(DesktopEditDuplicate, ACountTypedInThePolarDialogAddsCopiesAndUndoTakesThemAway) {
-    const std::string path = Scratch() + "/pattern.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "polarpattern", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("polarpattern", "pattern.tx"));
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
     const QImage opened = Still();
@@ -74,15 +66,8 @@ TEST_F(DesktopEditDuplicate, ACountTypedInThePolarDialogAddsCopiesAndUndoTakesTh
     const Rect copies{left + (right - left) / 12, top + (bottom - top) / 12, (right - left) * 10 / 12,
                       (bottom - top) * 10 / 12};
 
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     // The window moved aside by its title bar, clear of the plate.
     const int aside = desktop_->Width() - window.rect.w - 20;
     desktop_->Drag(window.rect.x + 60, window.rect.y - 10, aside + 60, window.rect.y - 10);
@@ -95,7 +80,7 @@ TEST_F(DesktopEditDuplicate, ACountTypedInThePolarDialogAddsCopiesAndUndoTakesTh
 
     // The tab's button opens the Polar Duplicate dialog, filled with the
     // pattern's values.
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     desktop_->Click(window.rect.x + kButtonX, window.rect.y + kButtonY);
     WindowInfo dialog;
     ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "the button opened no dialog";

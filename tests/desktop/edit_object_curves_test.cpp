@@ -15,7 +15,6 @@ namespace {
 
 // The Tools palette's Circle button; Window > Edit Object (the menu's fifteenth row).
 constexpr size_t kCircleButton = 3;
-constexpr size_t kEditObjectRow = 14;
 // The Apply button's centre in the window's client area.
 constexpr int kApplyX = 91, kApplyY = 381;
 
@@ -96,15 +95,8 @@ TEST_F(DesktopEditObjectCurves, ADiameterTypedOnTheCircleTabRedrawsTheCircle) {
     const double diameter = 2.0 * radius * kNewRadius / (drawnHeight / 2.0);
 
     // Window > Edit Object on the selected circle.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     const QImage open = desktop_->Capture();
     KeepPicture(open, "edit-object-circle-tab.png");
     const int field = FirstFieldRow(open, window.rect);

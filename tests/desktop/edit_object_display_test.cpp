@@ -18,7 +18,6 @@ namespace torvex::desktop {
 namespace {
 
 // Window > Edit Object.
-constexpr size_t kEditObjectRow = 14;
 // The Display tab, the second of a block's tabs (after its Object tab).
 constexpr int kDisplayTabX = 92, kDisplayTabY = 36;
 // The page area starts at 68, 54 of the window; the transparent box lies at

@@ -16,7 +16,6 @@ namespace {
 constexpr size_t kLightsRow = 5;
 constexpr size_t kLightButtons = 7;
 constexpr size_t kSpotButton = 1;
-constexpr size_t kEditObjectRow = 14;
 // The Flip Direction button's centre in the window's client area: the
 // button's place on the page, below the tab strip.
 constexpr int kFlipX = 160, kFlipY = 61;
@@ -82,15 +81,8 @@ TEST_F(DesktopEditObjectLight, FlipDirectionTurnsTheSpotLightsGlyph) {
     ASSERT_GT(rightBefore, 40) << "no light glyph shows towards the second click";
     ASSERT_GT(rightBefore, 2 * leftBefore) << "the glyph does not point towards the second click";
 
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     KeepPicture(desktop_->Capture(window.rect), "edit-object-light-tab.png");
 
     desktop_->Click(window.rect.x + kFlipX, window.rect.y + kFlipY);

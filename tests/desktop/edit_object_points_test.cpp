@@ -21,7 +21,6 @@ namespace {
 
 constexpr size_t kPolygonButton = 5;
 constexpr size_t kArbitraryPoints = 4;
-constexpr size_t kEditObjectRow = 14;
 constexpr int kSavedPolygon = 7;
 // The Apply and Close buttons' centres in the window's client area.
 constexpr int kApplyX = 91, kApplyY = 381;
@@ -85,38 +84,11 @@ class DesktopEditObjectPoints : public DesktopTest {
         }
     }
     bool TearOffPolygonPalette(WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= kPolygonButton)
-                return false;
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(tools.rect.x + cells[kPolygonButton].CentreX(),
-                               tools.rect.y + cells[kPolygonButton].CentreY(), frame.rect.CentreX() + 350,
-                               frame.rect.CentreY() - 250);
-            WaitUntil([&] { return desktop_->FindWindow("Polygon", false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow("Polygon", false, palette))
-                return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        return false;
+        const WindowInfo frame = Frame();
+        return TearOffToolsButton(kPolygonButton, "Polygon", frame.rect.CentreX() + 350,
+                                  frame.rect.CentreY() - 250, palette);
     }
-    std::vector<Rect> ButtonsOf(WindowInfo* palette) {
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Polygon", false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= 6;
-            },
-            4000);
-        return cells;
-    }
+    std::vector<Rect> ButtonsOf(WindowInfo* palette) { return ButtonsOfPalette("Polygon", palette, 6); }
     // The saved polygon's def points.
     bool SavedPolygon(const std::string& name, std::vector<SavedPoint>* points) {
         const std::string path = Scratch() + "/" + name;
@@ -181,15 +153,8 @@ TEST_F(DesktopEditObjectPoints, AVertexPickedInTheListIsMarkedAndItsTypedXRedraw
     const QImage before = desktop_->Capture();
     KeepPicture(before, "edit-object-points-before.png");
     // Window > Edit Object: the polygon tab with its vertex list.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     const QImage open = desktop_->Capture();
     KeepPicture(open, "edit-object-points-open.png");
     int listTop = 0, itemHeight = 0;

@@ -15,7 +15,6 @@ namespace torvex::desktop {
 namespace {
 
 // Window > Edit Object (the menu's fifteenth row, item 18).
-constexpr size_t kEditObjectRow = 14;
 // The entity data page's tab, the second of the window's tabs.
 constexpr int kEntityTabX = 92;
 constexpr int kEntityTabY = 36;

@@ -56,13 +56,7 @@ class DesktopFeatureCommands : public DesktopTest {
 };
 
 TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefusedMoveChangesNothing) {
-    const std::string path = Scratch() + "/rounded.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "blendedblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("blendedblock", "rounded.tx"));
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const WindowInfo frame = Frame();
     // The plate's lower half, where the round along its edge shows from the top.
@@ -142,13 +136,7 @@ TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefu
 }
 
 TEST_F(DesktopFeatureCommands, MoveHoleTakesTheHolesToTheClickedPointAndUndoBringsThemBack) {
-    const std::string path = Scratch() + "/drilled.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "blendedblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("blendedblock", "drilled.tx"));
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + frame.rect.w / 4, frame.rect.y + frame.rect.h / 4, frame.rect.w / 2,

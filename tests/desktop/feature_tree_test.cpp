@@ -36,13 +36,7 @@ class DesktopFeatureTree : public DesktopTest {
 };
 
 TEST_F(DesktopFeatureTree, ClickingTheHolesRowHighlightsItAndADoubleClickOpensEditObject) {
-    const std::string path = Scratch() + "/drilled.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drilledblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("drilledblock", "drilled.tx"));
     // Selected solids show their highlight in the shaded modes.
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const WindowInfo frame = Frame();

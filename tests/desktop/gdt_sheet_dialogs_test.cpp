@@ -28,13 +28,7 @@ class DesktopGdtSheetDialogs : public DrawingViewSheetTest {
     // The program started on a document of the suite's writer, opened by Ctrl+O and fitted;
     // the drawing's area inside the frame.
     void OpenWritten(const std::string& kind, Rect* drawing) {
-        const std::string path = Scratch() + "/" + kind + ".tx";
-        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, kind, path))
-            << "the suite's writer made no document";
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
-        desktop_->Key("ctrl+f");
-        desktop_->Settle(2000);
+        ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene(kind, kind + ".tx"));
         const WindowInfo frame = Frame();
         *drawing = Rect{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
     }
@@ -44,7 +38,6 @@ class DesktopGdtFrameDialog : public DimenDesktopTest {};
 
 constexpr size_t kGdtCallout = 13;
 // Window > Edit Object.
-constexpr size_t kEditObjectRow = 14;
 // The GD&T page's Edit Frame button in the Edit Object window (the page below the tabs at
 // 6, 50 of the window, the button at 70, 127 to 164, 149 of the page).
 constexpr int kEditFrameX = 123;
@@ -59,10 +52,7 @@ TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
     ASSERT_NO_FATAL_FAILURE(OpenWritten("block", &drawing));
     const WindowInfo frame = Frame();
     const QImage opened = Still();
-    int edgeX = -1, edgeY = -1;
-    ASSERT_TRUE(FirstPixelWhere(opened, drawing, Red, &edgeX, &edgeY)) << "the block is not on the screen";
-    desktop_->Click(edgeX, edgeY);
-    desktop_->Settle(1000);
+    ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing, Red)) << "the block is not on the screen";
     const QImage before = Still();
 
     std::set<xcb_window_t> ids = WindowIds();

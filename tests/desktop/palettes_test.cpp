@@ -143,15 +143,7 @@ class Palettes : public DesktopTest {
     // palette `name` shows there, else Escape ends what the drag began.
     bool DragOff(const std::string& name, int x, int y, WindowInfo* palette) {
         const WindowInfo frame = Frame();
-        desktop_->HeldDrag(x, y, frame.rect.CentreX() + 150, frame.rect.CentreY() - 100);
-        WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-        Park();
-        desktop_->Settle(2000);
-        if (desktop_->FindWindow(name, false, palette))
-            return true;
-        desktop_->Key("Escape");
-        desktop_->Settle(1000);
-        return false;
+        return DragOffPalette(name, x, y, frame.rect.CentreX() + 150, frame.rect.CentreY() - 100, palette);
     }
 
     // The group buttons of the Solids palette open sub-palettes of tools: a

@@ -42,38 +42,12 @@ class DesktopPolygons : public DesktopTest {
     // The Polygon button dragged out into the drawing tears its palette off;
     // a busy machine may need a second drag.
     bool TearOffPolygonPalette(WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= kPolygonButton)
-                return false;
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(tools.rect.x + cells[kPolygonButton].CentreX(),
-                               tools.rect.y + cells[kPolygonButton].CentreY(), frame.rect.CentreX() + 350,
-                               frame.rect.CentreY() - 250);
-            WaitUntil([&] { return desktop_->FindWindow("Polygon", false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow("Polygon", false, palette))
-                return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        return false;
+        const WindowInfo frame = Frame();
+        return TearOffToolsButton(kPolygonButton, "Polygon", frame.rect.CentreX() + 350,
+                                  frame.rect.CentreY() - 250, palette);
     }
     std::vector<Rect> ButtonsOf(WindowInfo* palette, QImage* picture) {
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Polygon", false, palette);
-                *picture = desktop_->Capture(palette->rect);
-                cells = PaletteCells(*picture);
-                return cells.size() >= 6;
-            },
-            4000);
-        return cells;
+        return ButtonsOfPalette("Polygon", palette, 6, picture);
     }
     // The screen with the pointer resting at one far corner of the drawing,
     // so that the cursor's snap mark lies there in every picture.

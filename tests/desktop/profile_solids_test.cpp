@@ -352,7 +352,6 @@ class DesktopEditExtrude : public ProfileSolids {
 };
 
 TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShrinksIt) {
-    constexpr size_t kEditObjectRow = 14;
     constexpr size_t kEditMenu = 1;
     constexpr int kApplyX = 91, kApplyY = 381;
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -380,15 +379,8 @@ TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShri
     desktop_->Settle(2000);
 
     // Window > Edit Object on the selected extrusion.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     // The window moved aside by its title bar, clear of the cylinder: to the
     // left of the frame's middle.
     const int aside = Frame().rect.CentreX() - window.rect.w / 2 - 390;

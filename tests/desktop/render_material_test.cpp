@@ -61,14 +61,7 @@ class DesktopRenderMaterial : public DesktopTest {
 
 TEST_F(DesktopRenderMaterial, EditMaterialFromTheBlocksMenuGivesTheRenderedBlockThePickedColour) {
     UserRenderSettings({{"NowMode=Gouraud", "NowMode=Auto Full, Sh Off"}});
-    const std::string path = Scratch() + "/material.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "materialblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("materialblock", "material.tx"));
     const WindowInfo frame = Frame();
     const QImage opened = Still();
     const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
@@ -92,7 +85,7 @@ TEST_F(DesktopRenderMaterial, EditMaterialFromTheBlocksMenuGivesTheRenderedBlock
     ASSERT_GE(rows.size(), 3u);
     const MenuRow& editRow = rows.back();
     EXPECT_TRUE(editRow.enabled) << "Edit Material... is greyed";
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     desktop_->Click(editRow.rect.x + 40, editRow.rect.CentreY());
     WindowInfo dialog;
     ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Edit Material... opened no dialog";

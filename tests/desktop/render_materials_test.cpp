@@ -41,14 +41,7 @@ class DesktopRenderMaterials : public DesktopTest {
 };
 
 TEST_F(DesktopRenderMaterials, TheEntityMenuRenamesTheMaterialAndUndoBringsTheOldNameBack) {
-    const std::string path = Scratch() + "/material.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "materialblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("materialblock", "material.tx"));
     const WindowInfo frame = Frame();
     const QImage opened = Still();
     int edgeX = -1, edgeY = -1;
@@ -66,7 +59,7 @@ TEST_F(DesktopRenderMaterials, TheEntityMenuRenamesTheMaterialAndUndoBringsTheOl
     ASSERT_GE(rows.size(), 3u);
     const MenuRow& nameRow = rows[rows.size() - 3];
     EXPECT_TRUE(nameRow.enabled);
-    ids = WindowIds();
+    std::set<xcb_window_t> ids = WindowIds();
     desktop_->Click(nameRow.rect.x + 40, nameRow.rect.CentreY());
     WindowInfo prompt;
     ASSERT_TRUE(WaitForDialog(ids, &prompt)) << "the material row asked for no name";

@@ -49,34 +49,10 @@ class SketchDesktopTest : public DesktopTest {
     // button; its buttons (at least `least`), with the palette.
     std::vector<Rect> TearOff(size_t button, const std::string& name, int dropX, int dropY, size_t least,
                               WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= button)
-                return {};
-            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
-                               dropX, dropY);
-            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow(name, false, palette))
-                break;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        if (palette->id == XCB_WINDOW_NONE)
+        // A palette seen while a drag was still settling counts as torn off.
+        if (!TearOffToolsButton(button, name, dropX, dropY, palette) && palette->id == XCB_WINDOW_NONE)
             return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1000);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= least;
-            },
-            4000);
-        return cells;
+        return ButtonsOfPalette(name, palette, least);
     }
     void ClickAt(int x, int y, int settle = 800) {
         desktop_->Click(x, y);

@@ -232,19 +232,8 @@ TEST_F(SmallDialogs, TheEyeDroppersColourFilterDecidesWhetherADropTakesTheColour
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
-    WindowInfo tools;
-    const std::vector<Rect> toolCells = ToolsButtons(&tools);
-    ASSERT_FALSE(toolCells.empty()) << "the Tools palette does not show";
     WindowInfo select;
-    bool torn = false;
-    for (int attempt = 0; attempt < 2 && !torn; ++attempt) {
-        desktop_->HeldDrag(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY(),
-                           frame.rect.x + 140, frame.rect.y + frame.rect.h - 90);
-        torn = WaitUntil([&] { return desktop_->FindWindow("Select", false, &select); }, 8000);
-    }
-    ASSERT_TRUE(torn) << "the Select palette did not come off the Tools palette";
-    Park();
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(TearOffSelectPalette(&select));
     ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
 
     // The three lines' rows down the drawing's middle column: red, blue, blue.
@@ -261,13 +250,7 @@ TEST_F(SmallDialogs, TheEyeDroppersColourFilterDecidesWhetherADropTakesTheColour
     ASSERT_EQ(lines.size(), 3u) << "the three lines do not cross the drawing's middle column";
     ASSERT_TRUE(lines[0].second && !lines[1].second && !lines[2].second) << "not a red line above two blue";
 
-    desktop_->Raise(select.id);
-    desktop_->Settle(1000);
-    desktop_->FindWindow("Select", false, &select);
-    const std::vector<Rect> selectCells = PaletteCells(desktop_->Capture(select.rect));
-    ASSERT_GE(selectCells.size(), 2u) << "the Select palette shows no eye dropper";
-    desktop_->Click(select.rect.x + selectCells[1].CentreX(), select.rect.y + selectCells[1].CentreY());
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(ChooseEyeDropper(&select));
     const std::set<xcb_window_t> before = WindowIds();
     desktop_->KeyDown("ctrl");
     desktop_->KeyUp("ctrl");

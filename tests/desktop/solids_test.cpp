@@ -78,6 +78,35 @@ class SolidTools : public DesktopTest {
         }
         desktop_->Key("Escape");
     }
+    // The Features flyout torn off beside the frame's centre and its button
+    // pressed. Failures are fatal.
+    void PressFeaturesButton(WindowInfo* solids, size_t button) {
+        const std::string featuresName = TearOff(solids, kFeaturesGroup, 250, 50);
+        ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
+        WindowInfo features;
+        const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+        ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+        desktop_->Click(features.rect.x + tools[button].CentreX(), features.rect.y + tools[button].CentreY());
+        desktop_->Settle(1500);
+    }
+    // The block drawn by DrawBlock at (x, y), 120 across and 60 up, boxed by
+    // the Tools palette's Select tool. Failures are fatal.
+    void BoxDrawnBlock(int x, int y) {
+        WindowInfo tools;
+        const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
+        ASSERT_FALSE(toolButtons.empty()) << "the Tools palette shows no buttons";
+        desktop_->Click(tools.rect.x + toolButtons[0].CentreX(), tools.rect.y + toolButtons[0].CentreY());
+        desktop_->Settle(1000);
+        desktop_->Drag(x - 40, y - 120, x + 170, y + 40);
+    }
+    // Escape ends the tool; the program still runs and no window shows a fault.
+    void LeaveToolAndCheck() {
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+        EXPECT_TRUE(program_->Running());
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+    }
 };
 
 TEST_F(SolidTools, ABlockDrawnFromThePrimitivesFlyoutShowsInTheWindow) {
@@ -154,11 +183,7 @@ TEST_F(SolidTools, ABlockDrawnFromThePrimitivesFlyoutShowsInTheWindow) {
     const QImage drawn = Still();
     KeepPicture(drawn, "solids-block.png");
     EXPECT_GT(DifferingPixels(empty, drawn, baseEdge), 20) << "the block does not show";
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    LeaveToolAndCheck();
 }
 
 // A face tool on the desktop: a block drawn from the Primitives flyout, then
@@ -194,11 +219,7 @@ TEST_F(SolidTools, ABlockStretchedFromTheFaceOptsFlyoutShowsLonger) {
     const Rect around{cx - 150, cy - 200, 450, 350};
     EXPECT_GT(DifferingPixels(before, stretched, around), 20) << "the stretched block does not show";
     EXPECT_GT(DifferingPixels(block, stretched, around), 20);
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    LeaveToolAndCheck();
 }
 
 // The sweep tools on the desktop: the Profiles flyout torn off, its Sweep,
@@ -251,14 +272,7 @@ TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
     DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
 
-    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
-    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
-    WindowInfo features;
-    const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
-    ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
-    desktop_->Click(features.rect.x + tools[kShellButton].CentreX(),
-                    features.rect.y + tools[kShellButton].CentreY());
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(PressFeaturesButton(&solids, kShellButton));
     const QImage before = Still();
     // The block, then the face under the same place.
     desktop_->Click(cx + 60, cy - 30);
@@ -268,11 +282,7 @@ TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
     KeepPicture(shelled, "solids-shelled.png");
     const Rect around{cx - 150, cy - 200, 450, 350};
     EXPECT_GT(DifferingPixels(before, shelled, around), 20) << "the shelled block does not show";
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    LeaveToolAndCheck();
 }
 
 // The data-entry bar lies under the menu bar, its picture buttons 30 pixels
@@ -347,12 +357,7 @@ TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedB
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
     DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
     // The Tools palette's Select button, and a box dragged around the block.
-    WindowInfo tools;
-    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
-    ASSERT_FALSE(toolButtons.empty()) << "the Tools palette shows no buttons";
-    desktop_->Click(tools.rect.x + toolButtons[0].CentreX(), tools.rect.y + toolButtons[0].CentreY());
-    desktop_->Settle(1000);
-    desktop_->Drag(cx - 40, cy - 120, cx + 170, cy + 40);
+    ASSERT_NO_FATAL_FAILURE(BoxDrawnBlock(cx, cy));
     Still();
 
     // Each row opens its report, titled by what it measures; OK closes it.
@@ -421,12 +426,7 @@ TEST_F(SolidTools, TheMassPropertiesDialogMarksTheCentroidOfASelectedBlock) {
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
     DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
-    WindowInfo tools;
-    const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
-    ASSERT_FALSE(toolButtons.empty()) << "the Tools palette shows no buttons";
-    desktop_->Click(tools.rect.x + toolButtons[0].CentreX(), tools.rect.y + toolButtons[0].CentreY());
-    desktop_->Settle(1000);
-    desktop_->Drag(cx - 40, cy - 120, cx + 170, cy + 40);
+    ASSERT_NO_FATAL_FAILURE(BoxDrawnBlock(cx, cy));
     const QImage selected = Still();
     const Rect around{cx - 120, cy - 160, 360, 260};
 
@@ -494,14 +494,7 @@ TEST_F(SolidTools, AHoleDrilledFromTheFeaturesFlyoutShowsInTheBlock) {
     DrawBlock(primitives, kinds, cx, cy, 160, 100, 30);
     Still();
 
-    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
-    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
-    WindowInfo features;
-    const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
-    ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
-    desktop_->Click(features.rect.x + tools[kHoleButton].CentreX(),
-                    features.rect.y + tools[kHoleButton].CentreY());
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(PressFeaturesButton(&solids, kHoleButton));
     const QImage before = Still();
     // The block's top, then the hole's place on it.
     desktop_->Click(cx + 80, cy - 50);
@@ -511,11 +504,7 @@ TEST_F(SolidTools, AHoleDrilledFromTheFeaturesFlyoutShowsInTheBlock) {
     KeepPicture(drilled, "solids-hole.png");
     const Rect around{cx + 40, cy - 90, 80, 80};
     EXPECT_GT(DifferingPixels(before, drilled, around), 20) << "the hole does not show";
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    LeaveToolAndCheck();
 }
 
 namespace {
@@ -705,7 +694,6 @@ class DesktopEditSolid : public SolidTools {
 
 TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereIsSavedAndUndoShrinksIt) {
     constexpr size_t kSphereButton = 0;
-    constexpr size_t kEditObjectRow = 14;
     constexpr size_t kEditMenu = 1;
     constexpr int kApplyX = 91, kApplyY = 381;
     WindowInfo solids, primitives;
@@ -737,15 +725,8 @@ TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereIsSavedAndUnd
     desktop_->Settle(1500);
 
     // Window > Edit Object on the selected sphere.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     const QImage open = desktop_->Capture();
     KeepPicture(open, "edit-solid-sphere-tab.png");
     const std::vector<int> fields = FieldRows(open, window.rect);

@@ -368,7 +368,6 @@ class DesktopEditObjectAnnotations : public DesktopText {
 };
 
 TEST_F(DesktopEditObjectAnnotations, AWordingRetypedOnTheTextTabShowsOnTheSheet) {
-    constexpr size_t kEditObjectRow = 14;
     constexpr int kApplyX = 91, kApplyY = 381, kCloseX = 189;
     constexpr int kBelow = 110;
     PlacedText placed;
@@ -391,15 +390,8 @@ TEST_F(DesktopEditObjectAnnotations, AWordingRetypedOnTheTextTabShowsOnTheSheet)
 
     // The Select tool picks "AB"; Window > Edit Object opens the window on it.
     SelectPlacedText(placed);
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kEditObjectRow);
-    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
     WindowInfo window;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
-        << "the row opened no window";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(OpenEditObject(&window));
     const QImage open = desktop_->Capture(window.rect);
     KeepPicture(open, "edit-object-text-tab.png");
 

@@ -174,13 +174,7 @@ TEST_F(ViewDialogs, TheTrackballsOptionsSetTheStepOfItsArrows) {
 }
 
 TEST_F(ViewDialogs, ZebraStripesRedrawWithATypedCount) {
-    const std::string path = Scratch() + "/roundedblock.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "roundedblock", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(OpenByCtrlO(path, WindowIds())) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("roundedblock", "roundedblock.tx"));
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
     ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
     Park();

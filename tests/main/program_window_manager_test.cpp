@@ -4,8 +4,6 @@
 // above the frame (WM_TRANSIENT_FOR) and that stays on top when the user
 // clicks the frame (real XTest input through xdotool), with its text painted.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,10 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/desktop/processes.h"
 #include "tests/support/installed_marker.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace torvex::test {
 namespace {
@@ -34,99 +31,21 @@ namespace {
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "";
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string dir = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// This process's environment without the variables a run sets itself.
-std::vector<std::string> BaseEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            entry.rfind("XDG_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("TORVEX_", 0) != 0)
-            env.push_back(entry);
-    }
-    return env;
-}
-
-// Starts a program; with ownGroup it leads a process group of its own, so
-// that it and whatever it starts end together.
-pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env,
-            posix_spawn_file_actions_t* actions = nullptr, bool ownGroup = false) {
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    if (ownGroup) {
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attr, 0);
-    }
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0].c_str(), actions, &attr, args.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
-    return failed ? -1 : pid;
-}
-
-void Stop(pid_t& pid, bool group = false) {
-    if (pid <= 0)
-        return;
-    if (group)
-        kill(-pid, SIGKILL);
-    else
-        kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+using desktop::BaseEnvironment;
+using desktop::OnPath;
+using desktop::Spawn;
+using desktop::StartXvfb;
+using desktop::Stop;
+using desktop::WaitUntil;
 
 // An Xvfb server with openbox managing it, and a connection to it.
 class Desktop {
   public:
     Desktop() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-                      BaseEnvironment(), &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (xvfb_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
+        xvfb_ = StartXvfb({"-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, &display_);
+        if (display_.empty())
             return;
-        display_ = ":" + number;
         connection_ = xcb_connect(display_.c_str(), nullptr);
         if (xcb_connection_has_error(connection_))
             return;
@@ -304,7 +223,7 @@ class ProgramWindowManager : public ::testing::Test {
         env.push_back("DISPLAY=" + desktop_->Display());
         std::vector<std::string> argv{TORVEX_PROGRAM_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
-        program_ = Spawn(argv, env, nullptr, true);
+        program_ = Spawn(argv, env, true);
         ASSERT_GT(program_, 0) << "the program could not be started";
     }
     // Real pointer input: a click of the first button at a screen point.
