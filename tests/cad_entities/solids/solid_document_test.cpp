@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "modeling/acis/blends/edge_blends.h"
 #include "modeling/acis/features/body_routing.h"
@@ -28,7 +30,22 @@
 namespace torvex::test {
 namespace {
 
-using SolidDocuments = ProgramDocFixture;
+class SolidDocuments : public ProgramDocFixture {
+  protected:
+    // Puts each entity in the document's model on the current layer.
+    void AppendAll(const std::vector<EntData*>& entities) {
+        for (EntData* e : entities) {
+            e->Flags().layer = document->layers->GetCurrentIndex();
+            ASSERT_TRUE(document->model->Append(e));
+        }
+    }
+    // Saves the document under the name and opens it again.
+    void SaveAndOpen(const std::string& name, short type = FILETYPE_NATIVE) {
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+    }
+};
 
 struct Seen {
     int sub;
@@ -56,6 +73,44 @@ std::vector<Seen> Look(EntListClass* model) {
         seen.push_back(row);
     }
     return seen;
+}
+
+// What the solids seen after opening share with those seen before saving: the
+// subtypes, volumes and face ids, and the edge ids and the defining points
+// and size where asked.
+struct Compared {
+    bool edges = true;
+    bool points = false;
+};
+
+void ExpectSameSolids(const std::vector<Seen>& before, const std::vector<Seen>& after,
+                      const std::string& name, Compared compared = {}) {
+    ASSERT_EQ(after.size(), before.size()) << name;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
+        EXPECT_EQ(after[i].sub, before[i].sub);
+        if (compared.points) {
+            EXPECT_EQ(after[i].points, before[i].points);
+            EXPECT_EQ(after[i].d1, before[i].d1);
+        }
+        EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
+        EXPECT_EQ(after[i].faces, before[i].faces);
+        if (compared.edges)
+            EXPECT_EQ(after[i].edges, before[i].edges);
+    }
+}
+
+// The solid's feature built again from nothing on its opened parents comes
+// back with the body's face ids and volume.
+void ExpectRebuiltTheSame(SolidClass* s) {
+    const tvk::BodyPtr kept = s->Body();
+    GEI_DropBody(s);
+    ASSERT_EQ(s->Update(), 1);
+    EXPECT_EQ(s->Body()->faceIds(), kept->faceIds());
+    double v0 = 0, v1 = 0;
+    tvk::preciseVolume(*kept, v0);
+    tvk::preciseVolume(*s->Body(), v1);
+    EXPECT_NEAR(v1, v0, 1e-9 * v0);
 }
 
 TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
@@ -102,11 +157,9 @@ TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
     ASSERT_EQ(GEI_MeshToBody(&source, plain), GEI_MESH_SOLID);
     ASSERT_EQ(plain->Update(), 1);
     made.push_back(plain);
-    for (SolidClass* s : made) {
+    for (SolidClass* s : made)
         ASSERT_TRUE(s->Body()) << int(s->IsSubType());
-        s->Flags().layer = document->layers->GetCurrentIndex();
-        ASSERT_TRUE(document->model->Append(s));
-    }
+    ASSERT_NO_FATAL_FAILURE(AppendAll(std::vector<EntData*>(made.begin(), made.end())));
     const auto before = Look(document->model.get());
     ASSERT_EQ(before.size(), 26u);
     CompactSwitch filing(acis_Services());
@@ -116,9 +169,7 @@ TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
             filing.compact = compact;
             const std::string name = std::string(compact ? "compact_" : "full_") +
                                      (type == FILETYPE_NATIVE ? "solids.tx" : "solids.asc");
-            ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
-            ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
-                << (messages.empty() ? "" : messages.back());
+            ASSERT_NO_FATAL_FAILURE(SaveAndOpen(name, type));
             // What travelled: with "CompactFile" on only the mesh solid's body, off every body.
             for (EntData* e : Entities(document->model.get())) {
                 const SolidClass* s = solid_Of(e);
@@ -126,17 +177,8 @@ TEST_F(SolidDocuments, EveryPrimitiveAndAMeshSolidComeBack) {
                     EXPECT_EQ(static_cast<bool>(s->Body()), !compact || s->IsSubType() == solidsub::plain)
                         << name << " subtype " << int(s->IsSubType());
             }
-            const auto after = Look(document->model.get());
-            ASSERT_EQ(after.size(), before.size()) << name;
-            for (std::size_t i = 0; i < before.size(); ++i) {
-                SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
-                EXPECT_EQ(after[i].sub, before[i].sub);
-                EXPECT_EQ(after[i].points, before[i].points);
-                EXPECT_EQ(after[i].d1, before[i].d1);
-                EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
-                EXPECT_EQ(after[i].faces, before[i].faces);
-                EXPECT_EQ(after[i].edges, before[i].edges);
-            }
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectSameSolids(before, Look(document->model.get()), name, {.points = true}));
         }
     }
 }
@@ -156,10 +198,7 @@ TEST_F(SolidDocuments, ABlendedBlockComesBackWithItsIdsAndVolume) {
     link_Add(block, round, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
     ASSERT_EQ(round->Update(), 1);
     ASSERT_EQ(round->Body()->faceCount(), 8);
-    for (SolidClass* s : {static_cast<SolidClass*>(block), static_cast<SolidClass*>(round)}) {
-        s->Flags().layer = document->layers->GetCurrentIndex();
-        ASSERT_TRUE(document->model->Append(s));
-    }
+    ASSERT_NO_FATAL_FAILURE(AppendAll({block, round}));
     const auto before = Look(document->model.get());
     ASSERT_EQ(before.size(), 2u);
     CompactSwitch filing(acis_Services());
@@ -167,18 +206,8 @@ TEST_F(SolidDocuments, ABlendedBlockComesBackWithItsIdsAndVolume) {
     for (bool compact : {true, false}) {
         filing.compact = compact;
         const std::string name = compact ? "compact_round.tx" : "full_round.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-            << (messages.empty() ? "" : messages.back());
-        const auto after = Look(document->model.get());
-        ASSERT_EQ(after.size(), before.size()) << name;
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
-            EXPECT_EQ(after[i].sub, before[i].sub);
-            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
-            EXPECT_EQ(after[i].faces, before[i].faces);
-            EXPECT_EQ(after[i].edges, before[i].edges);
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(name));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameSolids(before, Look(document->model.get()), name));
         // The round rebuilt from its records on the opened block: over its read body, and
         // again from nothing, it comes back the same.
         SolidClass* opened = nullptr;
@@ -230,11 +259,7 @@ TEST_F(SolidDocuments, ShelledAndDraftedBlocksComeBackRebuilt) {
     draft->data.XAxis = {0, 0, 1};
     link_Add(other, draft, LINK_SOLID_TAPER, 0, LINK_STATE_HISTORY);
     ASSERT_EQ(draft->Update(), 1);
-    for (SolidClass* s : {static_cast<SolidClass*>(block), static_cast<SolidClass*>(shell),
-                          static_cast<SolidClass*>(other), static_cast<SolidClass*>(draft)}) {
-        s->Flags().layer = document->layers->GetCurrentIndex();
-        ASSERT_TRUE(document->model->Append(s));
-    }
+    ASSERT_NO_FATAL_FAILURE(AppendAll({block, shell, other, draft}));
     const auto before = Look(document->model.get());
     ASSERT_EQ(before.size(), 4u);
     CompactSwitch filing(acis_Services());
@@ -242,31 +267,15 @@ TEST_F(SolidDocuments, ShelledAndDraftedBlocksComeBackRebuilt) {
     for (bool compact : {true, false}) {
         filing.compact = compact;
         const std::string name = compact ? "compact_local.tx" : "full_local.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-            << (messages.empty() ? "" : messages.back());
-        const auto after = Look(document->model.get());
-        ASSERT_EQ(after.size(), before.size()) << name;
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
-            EXPECT_EQ(after[i].sub, before[i].sub);
-            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
-            EXPECT_EQ(after[i].faces, before[i].faces);
-            EXPECT_EQ(after[i].edges, before[i].edges);
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(name));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameSolids(before, Look(document->model.get()), name));
         // Each feature built again from nothing on the opened blocks comes back the same.
         for (EntData* e : Entities(document->model.get())) {
             SolidClass* s = solid_Of(e);
             if (s == nullptr || (s->IsSubType() != 230 && s->IsSubType() != 231))
                 continue;
-            const tvk::BodyPtr kept = s->Body();
-            GEI_DropBody(s);
-            ASSERT_EQ(s->Update(), 1) << name;
-            EXPECT_EQ(s->Body()->faceIds(), kept->faceIds()) << name;
-            double v0 = 0, v1 = 0;
-            tvk::preciseVolume(*kept, v0);
-            tvk::preciseVolume(*s->Body(), v1);
-            EXPECT_NEAR(v1, v0, 1e-9 * v0) << name;
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(ExpectRebuiltTheSame(s));
         }
     }
 }
@@ -320,10 +329,7 @@ TEST_F(SolidDocuments, ArraysLoftsAndShavesComeBackRebuilt) {
     link_Add(line, shave, LINK_SOLID_SHAVE, 0, LINK_STATE_NORMAL);
     shave->data.YAxis = {0, 0, 1};
     ASSERT_EQ(shave->Update(), 1);
-    for (EntData* e : std::initializer_list<EntData*>{plate, boss, high, union_, array, loft, line, shave}) {
-        e->Flags().layer = document->layers->GetCurrentIndex();
-        ASSERT_TRUE(document->model->Append(e));
-    }
+    ASSERT_NO_FATAL_FAILURE(AppendAll({plate, boss, high, union_, array, loft, line, shave}));
     const auto before = Look(document->model.get());
     ASSERT_EQ(before.size(), 7u);
     CompactSwitch filing(acis_Services());
@@ -331,30 +337,15 @@ TEST_F(SolidDocuments, ArraysLoftsAndShavesComeBackRebuilt) {
     for (bool compact : {true, false}) {
         filing.compact = compact;
         const std::string name = compact ? "compact_bodies.tx" : "full_bodies.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-            << (messages.empty() ? "" : messages.back());
-        const auto after = Look(document->model.get());
-        ASSERT_EQ(after.size(), before.size()) << name;
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            SCOPED_TRACE(name + " subtype " + std::to_string(before[i].sub));
-            EXPECT_EQ(after[i].sub, before[i].sub);
-            EXPECT_NEAR(after[i].volume, before[i].volume, 1e-9 * before[i].volume);
-            EXPECT_EQ(after[i].faces, before[i].faces);
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(name));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectSameSolids(before, Look(document->model.get()), name, {.edges = false}));
         for (EntData* e : Entities(document->model.get())) {
             SolidClass* s = solid_Of(e);
             if (s == nullptr || !GEI_IsBodyFeatureSubtype(s->IsSubType()))
                 continue;
             SCOPED_TRACE(name + " rebuilt " + std::to_string(s->IsSubType()));
-            const tvk::BodyPtr kept = s->Body();
-            GEI_DropBody(s);
-            ASSERT_EQ(s->Update(), 1);
-            EXPECT_EQ(s->Body()->faceIds(), kept->faceIds());
-            double v0 = 0, v1 = 0;
-            tvk::preciseVolume(*kept, v0);
-            tvk::preciseVolume(*s->Body(), v1);
-            EXPECT_NEAR(v1, v0, 1e-9 * v0);
+            ASSERT_NO_FATAL_FAILURE(ExpectRebuiltTheSame(s));
         }
     }
 }

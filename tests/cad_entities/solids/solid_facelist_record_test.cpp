@@ -17,14 +17,11 @@
 #include "modeling/files/doc_factory.h"
 #include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/entity/facelist_records.h"
-#include "tests/cad_entities/solids/solid_fixture.h"
+#include "tests/cad_entities/solids/solid_record_fixture.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
-
-constexpr int32_t kSentinel = 0x5EC7;
 
 // Version 13 of the record of a 2 x 3 x 4 block, field by field, with the
 // stored face list and the kernel field of `bodyOwner`.
@@ -65,47 +62,17 @@ void WriteRecord(FILE* out, signed char mode, const HandFaceList& list, EntData*
     FIO_EndBlock(out, mode, start);
 }
 
-class SolidFaceListRecord : public SolidFixture {
+class SolidFaceListRecord : public SolidRecordFixture {
   protected:
     void SetUp() override {
-        SolidFixture::SetUp();
-        before_ = DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
+        SolidRecordFixture::SetUp();
         ASSERT_EQ(source_.Update(), 1);
     }
-    void TearDown() override {
-        DOC_RegisterEntityKind(ENT_SOLID, before_);
-        SolidFixture::TearDown();
-    }
     void Write(signed char mode, const HandFaceList& list) {
-        FILE* out = FIO_Open(mode, FIO_OP_WRITE, path_.c_str());
-        ASSERT_NE(out, nullptr);
-        BlockClass header(Pt3D(), 2, 3, 4);
-        WriteBinaryHeader(out, mode, &header, 10);
-        WriteRecord(out, mode, list, &source_);
-        FIO_WriteLong(out, mode, kSentinel);
-        ASSERT_TRUE(FIO_Close(out, mode));
-    }
-    int Read(signed char mode, std::unique_ptr<SolidClass>* solid, bool* aligned) {
-        FILE* in = FIO_Open(mode, FIO_OP_READ, path_.c_str());
-        EXPECT_NE(in, nullptr);
-        EntListClass list(EntListOwnership::Owning);
-        const int result = DOC_ReadEntity(in, mode, ENT_SOLID, -1, list);
-        if (result == ENT_READ_OK) {
-            *aligned = FIO_ReadLong(in, mode) == kSentinel && !FIO_Failed(in);
-            EntData* e = EntListClass::GetHead(&list)->GetEntity();
-            list.RemoveEntity(e);
-            solid->reset(solid_Of(e));
-            if (!*solid)
-                delete e;
-        }
-        FIO_Close(in, mode);
-        return result;
+        WriteFile(mode, 10, [&](FILE* out) { WriteRecord(out, mode, list, &source_); });
     }
 
     BlockClass source_{Pt3D(), 2, 3, 4};
-    TempDir dir_;
-    std::string path_ = dir_.file("solid.tx");
-    DocEntityKind before_;
 };
 
 TEST_F(SolidFaceListRecord, TheStoredListIsReadAndTheBodyAfterItKept) {

@@ -20,13 +20,11 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
 #include "platform/kernel/bodies/query.h"
-#include "tests/cad_entities/solids/solid_fixture.h"
+#include "tests/cad_entities/solids/solid_record_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
-
-constexpr int32_t kSentinel = 0x5EC7;
 
 // The fields of a record body in order, spelled either as big-endian bytes (the
 // binary encoding, with the block's 4-byte length slot in front) or through the
@@ -228,47 +226,12 @@ HandRecord MakeRecord(const OldRecord& o) {
     return r;
 }
 
-class SolidOldRecords : public SolidFixture {
+class SolidOldRecords : public SolidRecordFixture {
   protected:
-    void SetUp() override {
-        SolidFixture::SetUp();
-        path_ = ::testing::TempDir() + "solid_old_record_" + std::to_string(::getpid()) + ".bin";
-        before_ = DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
-    }
-    void TearDown() override {
-        DOC_RegisterEntityKind(ENT_SOLID, before_);
-        std::remove(path_.c_str());
-        SolidFixture::TearDown();
-    }
     // The common header of a 2 x 3 x 4 block, the hand-made record and a sentinel.
     void Write(const HandRecord& record, signed char mode, int generation) {
-        FILE* out = FIO_Open(mode, FIO_OP_WRITE, path_.c_str());
-        ASSERT_NE(out, nullptr);
-        BlockClass header(Pt3D(), 2, 3, 4);
-        WriteBinaryHeader(out, mode, &header, generation);
-        record.Write(out, mode);
-        FIO_WriteLong(out, mode, kSentinel);
-        ASSERT_TRUE(FIO_Close(out, mode));
+        WriteFile(mode, generation, [&](FILE* out) { record.Write(out, mode); });
     }
-    // The read's result; on success the solid and whether the sentinel follows.
-    int Read(signed char mode, std::unique_ptr<SolidClass>* solid, bool* aligned) {
-        FILE* in = FIO_Open(mode, FIO_OP_READ, path_.c_str());
-        EXPECT_NE(in, nullptr);
-        EntListClass list(EntListOwnership::Owning);
-        const int result = DOC_ReadEntity(in, mode, ENT_SOLID, -1, list);
-        if (result == ENT_READ_OK) {
-            *aligned = FIO_ReadLong(in, mode) == kSentinel && !FIO_Failed(in);
-            EntData* e = EntListClass::GetHead(&list)->GetEntity();
-            list.RemoveEntity(e);
-            solid->reset(solid_Of(e));
-            if (!*solid)
-                delete e;
-        }
-        FIO_Close(in, mode);
-        return result;
-    }
-    std::string path_;
-    DocEntityKind before_;
 };
 
 TEST_F(SolidOldRecords, VersionsSixTwelveAndThirteenReadInBothEncodings) {
