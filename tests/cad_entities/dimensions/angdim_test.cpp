@@ -38,11 +38,6 @@ class RecordingDimPort : public DimDrawPort {
     }
 };
 
-Pt3D DPoint(const EntData& e, int i) {
-    const DPt3D& p = e.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
-}
-
 Pt3D Dir(double degrees) {
     return Pt3D(std::cos(degrees * kDeg), std::sin(degrees * kDeg), 0);
 }

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "tests/cad_entities/dimensions/dim_fixture.h"
+#include "tests/math/expect_point.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -63,17 +64,6 @@ class FakeView : public DimViewPort {
         return true;
     }
 };
-
-void ExpectPt(const Pt3D& got, const Pt3D& want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-6) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-6) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-6) << what;
-}
-
-Pt3D DPoint(const EntData& e, int i) {
-    const DPt3D& p = e.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
-}
 
 class DimMarksTest : public DimFixture {
   protected:
@@ -121,22 +111,22 @@ TEST_F(DimMarksTest, MarkOnACircleHasItsThirteenPointsAndSixSegments) {
     EXPECT_NEAR(m->Style.FirstOffset, 2.0, kEps);
     const Pt3D c(1, 2, 0);
     const Pt3D X = circle.GetXAxis(), Y = Pt3D(0, 0, 1) ^ X;
-    ExpectPt(m->Style.PlaneY, Y, "PlaneY = normal x X");
+    ExpectPt(m->Style.PlaneY, Y, "PlaneY = normal x X", kDimPointTol);
     // Index: where the table puts it, as distance along +-X, +-Y.
     const Pt3D want[CMARK_POINT_COUNT] = {c,           c + X * 0.1, c - Y * 0.1, c - X * 0.1, c + Y * 0.1,
                                           c + X * 0.3, c - Y * 0.3, c - X * 0.3, c + Y * 0.3, c + X * 2.5,
                                           c - Y * 2.5, c - X * 2.5, c + Y * 2.5};
     ASSERT_EQ(m->NumDPoints(), CMARK_POINT_COUNT);
     for (int i = 0; i < CMARK_POINT_COUNT; ++i)
-        ExpectPt(DPoint(*m, i), want[i], "display point " + std::to_string(i));
+        ExpectPt(DPoint(*m, i), want[i], "display point " + std::to_string(i), kDimPointTol);
 
     // The cross of half-length 0.1 r and four arms from 0.15 r to r + e.
     m->Draw(1);
     ASSERT_EQ(port_.lines.size(), 6u);
     const int pairs[6][2] = {{1, 3}, {2, 4}, {5, 9}, {7, 11}, {8, 12}, {6, 10}};
     for (int i = 0; i < 6; ++i) {
-        ExpectPt(port_.lines[i].a, want[pairs[i][0]], "segment start " + std::to_string(i));
-        ExpectPt(port_.lines[i].b, want[pairs[i][1]], "segment end " + std::to_string(i));
+        ExpectPt(port_.lines[i].a, want[pairs[i][0]], "segment start " + std::to_string(i), kDimPointTol);
+        ExpectPt(port_.lines[i].b, want[pairs[i][1]], "segment end " + std::to_string(i), kDimPointTol);
     }
     // The exporters get the same six lines.
     std::vector<std::unique_ptr<EntData>> pieces;
@@ -144,15 +134,15 @@ TEST_F(DimMarksTest, MarkOnACircleHasItsThirteenPointsAndSixSegments) {
     ASSERT_EQ(pieces.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         ASSERT_EQ(pieces[i]->Type(), ENT_LINE);
-        ExpectPt(pieces[i]->RefPts(0), want[pairs[i][0]], "piece start " + std::to_string(i));
-        ExpectPt(pieces[i]->RefPts(1), want[pairs[i][1]], "piece end " + std::to_string(i));
+        ExpectPt(pieces[i]->RefPts(0), want[pairs[i][0]], "piece start " + std::to_string(i), kDimPointTol);
+        ExpectPt(pieces[i]->RefPts(1), want[pairs[i][1]], "piece end " + std::to_string(i), kDimPointTol);
     }
     // The snap points: the centre and the arm ends 9 to 12.
     Pt3D centre, arms[4];
     ASSERT_TRUE(cmark_SnapPoints(*m, &centre, arms));
-    ExpectPt(centre, c, "snap centre");
+    ExpectPt(centre, c, "snap centre", kDimPointTol);
     for (int i = 0; i < 4; ++i)
-        ExpectPt(arms[i], want[9 + i], "snap arm " + std::to_string(i));
+        ExpectPt(arms[i], want[9 + i], "snap arm " + std::to_string(i), kDimPointTol);
     link_RemoveAll(m.get(), 0, 0);
 }
 
@@ -190,7 +180,7 @@ TEST_F(DimMarksTest, MarkFollowsItsCircleAndIgnoresItsOwnTransforms) {
     Matrix3D move;
     move.Translate(3, 4, 0);
     m->Transform(2, move);
-    ExpectPt(m->RefPts(0), Pt3D(0, 0, 0), "a parented mark does not move");
+    ExpectPt(m->RefPts(0), Pt3D(0, 0, 0), "a parented mark does not move", kDimPointTol);
     Matrix3D scale;
     scale.ScaleUniform(2);
     scale.SetType(MATRIX3D_SCALE);
@@ -203,27 +193,27 @@ TEST_F(DimMarksTest, MarkFollowsItsCircleAndIgnoresItsOwnTransforms) {
     circle.Update();
     ASSERT_NEAR(circle.GetRadius(), 3.0, kEps);
     ASSERT_EQ(m->Update(), 1);
-    ExpectPt(m->RefPts(0), Pt3D(3, 4, 0), "centre followed");
+    ExpectPt(m->RefPts(0), Pt3D(3, 4, 0), "centre followed", kDimPointTol);
     EXPECT_NEAR(m->Style.FirstOffset, 3.0, kEps);
 
     // The circle deleted: the mark keeps its place and size and moves freely.
     circle.Flags().SetDeleteState(1);
     ASSERT_EQ(m->Update(), 1);
-    ExpectPt(m->RefPts(0), Pt3D(3, 4, 0), "kept after the circle went");
+    ExpectPt(m->RefPts(0), Pt3D(3, 4, 0), "kept after the circle went", kDimPointTol);
     EXPECT_NEAR(m->Style.FirstOffset, 3.0, kEps);
     EXPECT_NEAR(cmark_GetSize(*m, 1), 0.5, kEps);
     m->Transform(2, move);
-    ExpectPt(m->RefPts(0), Pt3D(6, 8, 0), "a free mark moves");
+    ExpectPt(m->RefPts(0), Pt3D(6, 8, 0), "a free mark moves", kDimPointTol);
     m->Transform(2, scale);
-    ExpectPt(m->RefPts(0), Pt3D(12, 16, 0), "and scales");
+    ExpectPt(m->RefPts(0), Pt3D(12, 16, 0), "and scales", kDimPointTol);
     EXPECT_NEAR(cmark_GetSize(*m, 1), 1.0, kEps) << "its size scales with it";
     EXPECT_NEAR(m->Style.FirstOffset, 3.0, kEps) << "its radius does not";
     Matrix3D turn;
     turn.RotationBetween(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
     const Pt3D before = m->RefPts(0);
     m->Transform(2, turn);
-    ExpectPt(m->RefPts(0), Pt3D(-before.y, before.x, 0), "a free mark turns");
-    ExpectPt(m->Style.PlaneX, Pt3D(0, 1, 0), "and its arms with it");
+    ExpectPt(m->RefPts(0), Pt3D(-before.y, before.x, 0), "a free mark turns", kDimPointTol);
+    ExpectPt(m->Style.PlaneX, Pt3D(0, 1, 0), "and its arms with it", kDimPointTol);
     link_RemoveAll(m.get(), 0, 0);
 }
 
@@ -255,10 +245,10 @@ TEST_F(DimMarksTest, MarkOnOtherParentsTable) {
         view.answers = c.viewAnswers;
         link_Add(&line, m.get(), LINK_DIMENSION, 0, 0);
         ASSERT_EQ(m->Update(), 1);
-        ExpectPt(m->RefPts(0), c.centre, "centre");
+        ExpectPt(m->RefPts(0), c.centre, "centre", kDimPointTol);
         EXPECT_NEAR(m->Style.FirstOffset, c.radius, kEps);
-        ExpectPt(m->Style.PlaneNormal, c.normal, "normal");
-        ExpectPt(m->Style.PlaneX, Pt3D(0.6, 0.8, 0), "the arms keep their directions");
+        ExpectPt(m->Style.PlaneNormal, c.normal, "normal", kDimPointTol);
+        ExpectPt(m->Style.PlaneX, Pt3D(0.6, 0.8, 0), "the arms keep their directions", kDimPointTol);
         link_RemoveAll(m.get(), 0, 0);
     }
     // The default port knows no view: the mark keeps its centre.
@@ -270,7 +260,7 @@ TEST_F(DimMarksTest, MarkOnOtherParentsTable) {
     m->SetPts(0, 7, 8, 0);
     link_Add(&line, m.get(), LINK_DIMENSION, 0, 0);
     ASSERT_EQ(m->Update(), 1);
-    ExpectPt(m->RefPts(0), Pt3D(7, 8, 0), "default port");
+    ExpectPt(m->RefPts(0), Pt3D(7, 8, 0), "default port", kDimPointTol);
     link_RemoveAll(m.get(), 0, 0);
 }
 
@@ -286,8 +276,8 @@ TEST_F(DimMarksTest, DetailLabelSitsCentredBelowTheCircle) {
     EXPECT_NEAR(h, 0.25, kEps);
     ASSERT_GT(w, 0.0);
     // 1.2 text heights below the circle's lowest point, centred.
-    ExpectPt(d->RefPts(2), Pt3D(-w / 2, -2.3, 0), "label point");
-    ExpectPt(label->RefPts(0), Pt3D(-w / 2, -2.3, 0), "the label piece");
+    ExpectPt(d->RefPts(2), Pt3D(-w / 2, -2.3, 0), "label point", kDimPointTol);
+    ExpectPt(label->RefPts(0), Pt3D(-w / 2, -2.3, 0), "the label piece", kDimPointTol);
     // The circle is drawn as one closed polyline.
     d->SetDisplayMode(0);
     d->Draw(1);
@@ -295,7 +285,7 @@ TEST_F(DimMarksTest, DetailLabelSitsCentredBelowTheCircle) {
     EXPECT_EQ(port_.polylineSizes[0], 50);
     for (const auto& s : port_.lines)
         EXPECT_NEAR(s.a.Length(), 2.0, 1e-5);
-    ExpectPt(port_.lines.front().a, port_.lines.back().b, "closed");
+    ExpectPt(port_.lines.front().a, port_.lines.back().b, "closed", kDimPointTol);
 }
 
 TEST_F(DimMarksTest, DetailLabelDraggedStaysAndACirclePointDragMovesOnlyThatPoint) {
@@ -309,9 +299,9 @@ TEST_F(DimMarksTest, DetailLabelDraggedStaysAndACirclePointDragMovesOnlyThatPoin
     Matrix3D grow;
     grow.Translate(1, 0, 0);
     d->Transform(1, grow);
-    ExpectPt(d->RefPts(0), Pt3D(0, 0, 0), "centre stays");
-    ExpectPt(d->RefPts(1), Pt3D(3, 0, 0), "circle point moved");
-    ExpectPt(d->RefPts(2), Pt3D(-w / 2, -3.3, 0), "label follows the bigger circle");
+    ExpectPt(d->RefPts(0), Pt3D(0, 0, 0), "centre stays", kDimPointTol);
+    ExpectPt(d->RefPts(1), Pt3D(3, 0, 0), "circle point moved", kDimPointTol);
+    ExpectPt(d->RefPts(2), Pt3D(-w / 2, -3.3, 0), "label follows the bigger circle", kDimPointTol);
     EXPECT_EQ(d->Style.DimFlags & DETDIM_LABEL_MOVED, 0);
 
     // The label dragged: it stays there when the circle changes again.
@@ -321,19 +311,19 @@ TEST_F(DimMarksTest, DetailLabelDraggedStaysAndACirclePointDragMovesOnlyThatPoin
     drag.Translate(4, 1, 0);
     d->Transform(1, drag);
     const Pt3D dragged(4 - w / 2, -2.3, 0);
-    ExpectPt(d->RefPts(2), dragged, "label dragged");
+    ExpectPt(d->RefPts(2), dragged, "label dragged", kDimPointTol);
     EXPECT_EQ(d->Style.DimFlags & DETDIM_LABEL_MOVED, DETDIM_LABEL_MOVED);
     d->SetPointMarks(0, nullptr, 0);
     d->SetPts(1, 5, 0, 0);
     ASSERT_EQ(d->Update(), 1);
-    ExpectPt(d->RefPts(2), dragged, "the dragged label stays");
-    ExpectPt(d->GetPiece(DIM_PIECE_VALUE)->RefPts(0), dragged, "and its piece");
+    ExpectPt(d->RefPts(2), dragged, "the dragged label stays", kDimPointTol);
+    ExpectPt(d->GetPiece(DIM_PIECE_VALUE)->RefPts(0), dragged, "and its piece", kDimPointTol);
 
     // Moving the whole marker moves the label with it.
     Matrix3D move;
     move.Translate(0, 10, 0);
     d->Transform(2, move);
-    ExpectPt(d->RefPts(2), dragged + Pt3D(0, 10, 0), "moved whole");
+    ExpectPt(d->RefPts(2), dragged + Pt3D(0, 10, 0), "moved whole", kDimPointTol);
 }
 
 TEST_F(DimMarksTest, DetailPointCountsFollowTheDisplayMode) {

@@ -1,6 +1,8 @@
 // What every dimension test program shares: the document unit and the
 // decimal comma set for one scope, the comparison of two style records field
-// by field, and a feature-control frame record filled in every saved field.
+// by field, a feature-control frame record filled in every saved field, and
+// the display points of a dimension with the tolerance its points are
+// compared within.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +12,18 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/gdt_frame.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace torvex::test {
+
+// How near a point a dimension computes must come to the one wanted.
+inline constexpr double kDimPointTol = 1e-6;
+
+// The display point i of the entity.
+inline Pt3D DPoint(const EntData& e, int i) {
+    const DPt3D& p = e.DPoints()[i];
+    return Pt3D(p.x, p.y, p.z);
+}
 
 // Display preferences (document unit, decimal comma) for one scope.
 class DimDisplayScope {

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "tests/cad_entities/dimensions/dim_fixture.h"
+#include "tests/math/expect_point.h"
 
 namespace torvex::test {
 namespace {
@@ -35,12 +36,6 @@ class CountingPort : public DimDrawPort {
         ++arrowheads;
     }
 };
-
-void ExpectPt(const Pt3D& got, const Pt3D& want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-6) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-6) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-6) << what;
-}
 
 class LengthDimTest : public DimFixture {
   protected:
@@ -82,13 +77,13 @@ TEST_F(LengthDimTest, MeasuresAlongTheCurve) {
     auto d = Make(&quarter, {2, 0, 0}, {0, 2, 0});
     EXPECT_NEAR(d->GetMeasuredValue(), kPi, 1e-6);
     ASSERT_EQ(d->NumDefPts(), 3);
-    ExpectPt(d->RefPts(0), {2, 0, 0}, "start");
-    ExpectPt(d->RefPts(1), {0, 2, 0}, "end");
+    ExpectPt(d->RefPts(0), {2, 0, 0}, "start", kDimPointTol);
+    ExpectPt(d->RefPts(1), {0, 2, 0}, "end", kDimPointTol);
     // Equal parameters: nothing measured, all samples in one point.
     auto zero = Make(&quarter, {0, 2, 0}, {0, 2, 0});
     EXPECT_NEAR(zero->GetMeasuredValue(), 0, 1e-12);
     for (int32_t i = 1; i < zero->NumDPoints() - 4; ++i)
-        ExpectPt(dim_DefPoint(*zero, i), dim_DefPoint(*zero, 0), "one point");
+        ExpectPt(dim_DefPoint(*zero, i), dim_DefPoint(*zero, 0), "one point", kDimPointTol);
     link_Unlink(&quarter, d.get());
     link_Unlink(&quarter, zero.get());
 }
@@ -102,7 +97,7 @@ TEST_F(LengthDimTest, EndsGivenBackwardsSwapParametersAndTies) {
     EXPECT_EQ(d.CurveIndex[0], 0);  // (3, 0) is no def point of the line
     EXPECT_EQ(d.CurveIndex[1], 1);  // (10, 0) is its def point 1
     // The def points are not swapped.
-    ExpectPt(d.RefPts(0), {10, 0, 0}, "def point 0");
+    ExpectPt(d.RefPts(0), {10, 0, 0}, "def point 0", kDimPointTol);
     EXPECT_EQ(d.GetText(), "#");
 }
 
@@ -116,7 +111,7 @@ TEST_F(LengthDimTest, ATiedEndFollowsTheCurvePoint) {
     ASSERT_EQ(d->Update(), 1);
     // The stored start parameter stays at the middle; the tied end follows the point.
     EXPECT_NEAR(d->GetMeasuredValue(), 10, 1e-9);
-    ExpectPt(d->RefPts(1), {20, 0, 0}, "tied end");
+    ExpectPt(d->RefPts(1), {20, 0, 0}, "tied end", kDimPointTol);
     link_Unlink(&line, d.get());
 }
 
@@ -178,12 +173,12 @@ TEST_F(LengthDimTest, TextPlacements) {
         ASSERT_EQ(d->GetTextBox(DIM_BOX_MAIN_TEXT, box), 1);
         const double w = (box[3] - box[0]).Length(), h = (box[1] - box[0]).Length();
         const Pt3D A = d->RefPts(2);
-        ExpectPt(A, {5, 1, 0}, "anchor");
+        ExpectPt(A, {5, 1, 0}, "anchor", kDimPointTol);
         const Pt3D origin = d->GetPiece(0)->RefPts(0);
         if (c.placement == 4)
-            ExpectPt(origin, A - Pt3D(w / 2, 0, 0) - Pt3D(0, h + 0.1, 0), "under the line");
+            ExpectPt(origin, A - Pt3D(w / 2, 0, 0) - Pt3D(0, h + 0.1, 0), "under the line", kDimPointTol);
         else
-            ExpectPt(origin, A - Pt3D(w / 2, h / 2, 0), "centred on the anchor");
+            ExpectPt(origin, A - Pt3D(w / 2, h / 2, 0), "centred on the anchor", kDimPointTol);
     }
     // Deviations stand above and below the main text, the block centred on the text point.
     d->Style.ToleranceMode = 3;
@@ -195,7 +190,7 @@ TEST_F(LengthDimTest, TextPlacements) {
     ASSERT_NE(d->GetPiece(2), nullptr);
     Pt3D box[5];
     ASSERT_EQ(d->GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, box), 1);
-    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "block centre");
+    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "block centre", kDimPointTol);
     EXPECT_GT(d->GetPiece(1)->RefPts(0).y, d->GetPiece(2)->RefPts(0).y);
     // Limits: the main text over the second limit, the pair centred on the text point.
     d->Style.ToleranceMode = 5;
@@ -203,14 +198,14 @@ TEST_F(LengthDimTest, TextPlacements) {
     ASSERT_NE(d->GetPiece(1), nullptr);
     EXPECT_GT(d->GetPiece(0)->RefPts(0).y, d->GetPiece(1)->RefPts(0).y);
     ASSERT_EQ(d->GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, box), 1);
-    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "limits centre");
+    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "limits centre", kDimPointTol);
     // Dual stacked: the alternate value under the main text, the block centred on the text point.
     d->Style.ToleranceMode = 11;
     ASSERT_EQ(d->Update(), 1);
     ASSERT_NE(d->GetPiece(DIM_PIECE_DUAL), nullptr);
     EXPECT_LT(d->GetPiece(DIM_PIECE_DUAL)->RefPts(0).y, d->GetPiece(0)->RefPts(0).y);
     ASSERT_EQ(d->GetTextBox(0, box), 1);
-    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "dual block centre");
+    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "dual block centre", kDimPointTol);
     link_Unlink(&line, d.get());
 }
 
@@ -282,7 +277,7 @@ TEST_F(LengthDimTest, ADeletedCurveFreezesTheDimension) {
     Matrix3D move;
     move.m[3][0] = 3;
     d->Transform(1, move);
-    ExpectPt(d->RefPts(0), first + Pt3D(3, 0, 0), "moved whole");
+    ExpectPt(d->RefPts(0), first + Pt3D(3, 0, 0), "moved whole", kDimPointTol);
     port_ = CountingPort();
     d->Draw(1);
     EXPECT_EQ(port_.arrowheads, 2);

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "tests/cad_entities/dimensions/dim_fixture.h"
+#include "tests/math/expect_point.h"
 
 namespace torvex::test {
 namespace {
@@ -27,17 +28,6 @@ class RecordingDimPort : public DimDrawPort {
     void DashedLine(const Pt3D&, const Pt3D&) override {}
     void Arrowhead(const Pt3D&, const Pt3D&, const Pt3D&, double, double, int16_t, int16_t) override {}
 };
-
-void ExpectPt(const Pt3D& got, const Pt3D& want, const std::string& what, double tol = 1e-6) {
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-    EXPECT_NEAR(got.z, want.z, tol) << what;
-}
-
-Pt3D DPoint(const EntData& e, int i) {
-    const DPt3D& p = e.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
-}
 
 class OrdinateDimTest : public DimFixture {
   protected:
@@ -93,7 +83,7 @@ TEST_F(OrdinateDimTest, ValuesOfABaseAndOfOrdinatesOnEitherSide) {
         ASSERT_EQ(d->Update(), 1);
         EXPECT_NEAR(d->GetMeasuredValue(), c.value, kEps);
         if (c.base)
-            ExpectPt(d->RefPts(1), Pt3D(0, 0, 0), "the base's feature point on its origin");
+            ExpectPt(d->RefPts(1), Pt3D(0, 0, 0), "the base's feature point on its origin", kDimPointTol);
         EXPECT_FALSE(PieceText(*d, DIM_PIECE_VALUE).empty());
     }
 }
@@ -105,11 +95,11 @@ TEST_F(OrdinateDimTest, OrdinatesOfARunFollowTheirBase) {
     link_Add(base.get(), d.get(), LINK_DIM_ORD_BASE, 0, 0);
     ASSERT_EQ(d->Update(), 1);
     EXPECT_NEAR(d->GetMeasuredValue(), 3.0, kEps);
-    ExpectPt(d->RefPts(0), Pt3D(1, 1, 0), "origin from the base");
+    ExpectPt(d->RefPts(0), Pt3D(1, 1, 0), "origin from the base", kDimPointTol);
     base->SetPts(0, -1, 1, 0);
     EXPECT_NEAR(d->GetMeasuredValue(), 5.0, kEps) << "the base's origin is read each time";
     ASSERT_EQ(d->Update(), 1);
-    ExpectPt(d->RefPts(0), Pt3D(-1, 1, 0), "and taken at the next regeneration");
+    ExpectPt(d->RefPts(0), Pt3D(-1, 1, 0), "and taken at the next regeneration", kDimPointTol);
     link_RemoveAll(d.get(), 0, 0);
 }
 
@@ -151,10 +141,10 @@ TEST_F(OrdinateDimTest, LeaderTable) {
         auto d = Make(c.kind, {{-5, -5, 0}, c.p1, c.p2});
         ASSERT_EQ(d->Update(), 1);
         ASSERT_EQ(d->NumDPoints(), 4);
-        ExpectPt(DPoint(*d, 0), c.l0, "L0");
-        ExpectPt(DPoint(*d, 1), c.l1, "L1");
-        ExpectPt(DPoint(*d, 2), c.l2, "L2");
-        ExpectPt(DPoint(*d, 3), c.l3, "L3");
+        ExpectPt(DPoint(*d, 0), c.l0, "L0", kDimPointTol);
+        ExpectPt(DPoint(*d, 1), c.l1, "L1", kDimPointTol);
+        ExpectPt(DPoint(*d, 2), c.l2, "L2", kDimPointTol);
+        ExpectPt(DPoint(*d, 3), c.l3, "L3", kDimPointTol);
         port_.polylines.clear();
         d->Draw(1);
         ASSERT_EQ(port_.polylines.size(), 1u);
@@ -182,7 +172,7 @@ TEST_F(OrdinateDimTest, HorizontalTextSitsOnTheTextPointAboveOrBelow) {
         Pt3D box[5];
         ASSERT_EQ(d->GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, box), 1);
         const Pt3D edge = side > 0 ? (box[0] + box[3]) * 0.5 : (box[1] + box[2]) * 0.5;
-        ExpectPt(edge, Pt3D(2, 3 * side, 0), side > 0 ? "bottom middle" : "top middle");
+        ExpectPt(edge, Pt3D(2, 3 * side, 0), side > 0 ? "bottom middle" : "top middle", kDimPointTol);
     }
 }
 
@@ -202,8 +192,8 @@ TEST_F(OrdinateDimTest, DeviationsStandBesideTheMainText) {
     Pt3D L[5];
     main->Layout(0, main->RefPts(0), L);
     const double h = main->GetFontScale(true);
-    ExpectPt(upper->RefPts(0), L[3] + Pt3D(0, 0.7 * h, 0), "upper at +0.7 h");
-    ExpectPt(lower->RefPts(0), L[3] - Pt3D(0, 0.7 * h, 0), "lower at -0.7 h");
+    ExpectPt(upper->RefPts(0), L[3] + Pt3D(0, 0.7 * h, 0), "upper at +0.7 h", kDimPointTol);
+    ExpectPt(lower->RefPts(0), L[3] - Pt3D(0, 0.7 * h, 0), "lower at -0.7 h", kDimPointTol);
 }
 
 TEST_F(OrdinateDimTest, CopiesAreOrdinatesMovedWhole) {
@@ -216,7 +206,7 @@ TEST_F(OrdinateDimTest, CopiesAreOrdinatesMovedWhole) {
     const DimenClass* c = dim_Of(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Kind(), '`');
-    ExpectPt(c->RefPts(1), Pt3D(12, 1, 0), "moved");
+    ExpectPt(c->RefPts(1), Pt3D(12, 1, 0), "moved", kDimPointTol);
     EXPECT_NEAR(dim_Of(copy.get())->Style.ExtensionGap, 0.0625, kEps);
     EXPECT_EQ(PieceText(*c, DIM_PIECE_VALUE), PieceText(*d, DIM_PIECE_VALUE));
     EXPECT_NE(c->GetPiece(DIM_PIECE_VALUE), d->GetPiece(DIM_PIECE_VALUE)) << "pieces are never shared";
@@ -226,8 +216,8 @@ TEST_F(OrdinateDimTest, CopiesAreOrdinatesMovedWhole) {
     Matrix3D drag;
     drag.Translate(1, 0, 0);
     d->Transform(1, drag);
-    ExpectPt(d->RefPts(1), Pt3D(3, 1, 0), "feature dragged");
-    ExpectPt(d->RefPts(2), Pt3D(2, 3, 0), "text point stays");
+    ExpectPt(d->RefPts(1), Pt3D(3, 1, 0), "feature dragged", kDimPointTol);
+    ExpectPt(d->RefPts(2), Pt3D(2, 3, 0), "text point stays", kDimPointTol);
     EXPECT_NEAR(d->GetMeasuredValue(), 3.0, kEps);
 }
 

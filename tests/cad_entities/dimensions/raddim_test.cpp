@@ -19,41 +19,13 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "tests/cad_entities/dimensions/dim_fixture.h"
+#include "tests/cad_entities/dimensions/dim_recording_port.h"
+#include "tests/math/expect_point.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kEps = 1e-9;
-
-class RecordingDimPort : public DimDrawPort {
-  public:
-    std::vector<std::vector<Pt3D>> polylines;
-    struct Arrow {
-        Pt3D tip, body;
-    };
-    std::vector<Arrow> arrows;
-    void PolyLine(const Pt3D* p, int n, const LineFont&) override { polylines.emplace_back(p, p + n); }
-    void DashedLine(const Pt3D&, const Pt3D&) override {}
-    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t,
-                   int16_t) override {
-        arrows.push_back({tip, body});
-    }
-    void Clear() {
-        polylines.clear();
-        arrows.clear();
-    }
-};
-
-void ExpectPt(const Pt3D& got, const Pt3D& want, const std::string& what, double tol = 1e-6) {
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-    EXPECT_NEAR(got.z, want.z, tol) << what;
-}
-
-Pt3D DPoint(const EntData& e, int i) {
-    const DPt3D& p = e.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
-}
 
 class RadialDimTest : public DimFixture {
   protected:
@@ -106,15 +78,15 @@ TEST_F(RadialDimTest, KneeTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto d = Make('\\', {{0, 0, 0}, c.p1, c.p2});
-        ExpectPt(raddim_Knee(*d), c.knee, "knee");
+        ExpectPt(raddim_Knee(*d), c.knee, "knee", kDimPointTol);
     }
     // The knee on the curve point: the display bends halfway to the text.
     auto d = Make('\\', {{0, 0, 0}, {2, 0, 0}, {3, 0, 0}});
     ASSERT_EQ(d->Update(), 1);
     ASSERT_EQ(d->NumDPoints(), 3);
-    ExpectPt(DPoint(*d, 0), Pt3D(2, 0, 0), "curve point");
-    ExpectPt(DPoint(*d, 1), Pt3D(2.5, 0, 0), "bend at the middle");
-    ExpectPt(DPoint(*d, 2), Pt3D(3, 0, 0), "anchor");
+    ExpectPt(DPoint(*d, 0), Pt3D(2, 0, 0), "curve point", kDimPointTol);
+    ExpectPt(DPoint(*d, 1), Pt3D(2.5, 0, 0), "bend at the middle", kDimPointTol);
+    ExpectPt(DPoint(*d, 2), Pt3D(3, 0, 0), "anchor", kDimPointTol);
 }
 
 TEST_F(RadialDimTest, NewDimensionGetsItsShoulderOnTheSideTheRadiusPoints) {
@@ -131,7 +103,7 @@ TEST_F(RadialDimTest, NewDimensionGetsItsShoulderOnTheSideTheRadiusPoints) {
         auto d = Make('\\', {{0, 0, 0}, c.p1});
         ASSERT_EQ(d->Update(), 1);
         ASSERT_EQ(d->NumDefPts(), 3);
-        ExpectPt(d->RefPts(2), c.p2, "text point");
+        ExpectPt(d->RefPts(2), c.p2, "text point", kDimPointTol);
         // Horizontal text half a text height beyond the shoulder's end.
         const TextClass* main = d->GetPiece(DIM_PIECE_VALUE);
         ASSERT_NE(main, nullptr);
@@ -157,8 +129,8 @@ TEST_F(RadialDimTest, FollowsACircleThatGrowsAndKeepsADraggedInsideText) {
     circle.Update();
     ASSERT_NEAR(circle.GetRadius(), 3.0, kEps);
     ASSERT_EQ(d->Update(), 1);
-    ExpectPt(d->RefPts(1), Pt3D(0, 3, 0), "curve point on the same ray");
-    ExpectPt(d->RefPts(2), Pt3D(0.75, 3.5, 0), "text point follows");
+    ExpectPt(d->RefPts(1), Pt3D(0, 3, 0), "curve point on the same ray", kDimPointTol);
+    ExpectPt(d->RefPts(2), Pt3D(0.75, 3.5, 0), "text point follows", kDimPointTol);
     EXPECT_NEAR(d->Style.FirstOffset, 0.5, kEps);
     EXPECT_NEAR(d->Style.NextOffset, 0.75, kEps);
     EXPECT_NEAR(d->GetMeasuredValue(), 3.0, kEps);
@@ -168,12 +140,12 @@ TEST_F(RadialDimTest, FollowsACircleThatGrowsAndKeepsADraggedInsideText) {
     Matrix3D drag;
     drag.Translate(0, -2, 0);
     d->Transform(1, drag);
-    ExpectPt(d->RefPts(2), Pt3D(0.75, 1.5, 0), "dragged");
+    ExpectPt(d->RefPts(2), Pt3D(0.75, 1.5, 0), "dragged", kDimPointTol);
     EXPECT_NEAR(d->Style.FirstOffset, 1.5, kEps);
     EXPECT_NEAR(d->Style.NextOffset, 0.75, kEps);
     ASSERT_EQ(d->Update(), 1);
-    ExpectPt(d->RefPts(2), Pt3D(0.75, 1.5, 0), "stays inside");
-    ExpectPt(raddim_Knee(*d), Pt3D(0, 1.5, 0), "knee inside");
+    ExpectPt(d->RefPts(2), Pt3D(0.75, 1.5, 0), "stays inside", kDimPointTol);
+    ExpectPt(raddim_Knee(*d), Pt3D(0, 1.5, 0), "knee inside", kDimPointTol);
 
     // Dragging the curve point keeps the leader's shape.
     const int32_t curvePoint = 1;
@@ -181,7 +153,7 @@ TEST_F(RadialDimTest, FollowsACircleThatGrowsAndKeepsADraggedInsideText) {
     Matrix3D along;
     along.Translate(3, -3, 0);
     d->Transform(1, along);
-    ExpectPt(d->RefPts(1), Pt3D(3, 0, 0), "on the circle again after the update");
+    ExpectPt(d->RefPts(1), Pt3D(3, 0, 0), "on the circle again after the update", kDimPointTol);
     d->SetPointMarks(0, nullptr, 0);
     link_RemoveAll(d.get(), 0, 0);
 }
@@ -202,7 +174,7 @@ TEST_F(RadialDimTest, ArcRuleMovesOnlyTheKneeKindsToTheArcsMiddle) {
         auto d = Make(c.kind, {{0, 0, 0}, {-2, 0, 0}, {-3, 0.5, 0}});
         link_Add(&quarter, d.get(), LINK_DIMENSION, 0, 0);
         ASSERT_EQ(d->Update(), 1);
-        ExpectPt(d->RefPts(1), c.moved ? Pt3D(h, h, 0) : Pt3D(-2, 0, 0), "curve point");
+        ExpectPt(d->RefPts(1), c.moved ? Pt3D(h, h, 0) : Pt3D(-2, 0, 0), "curve point", kDimPointTol);
         EXPECT_NEAR(d->GetMeasuredValue(), c.kind == '\\' || c.kind == ']' ? 2.0 : 4.0, 1e-9);
         link_RemoveAll(d.get(), 0, 0);
     }
@@ -232,7 +204,7 @@ TEST_F(RadialDimTest, EllipsesTakeTheNearerRadiusWhateverTheirSize) {
         auto d = Make(']', {{0, 0, 0}, c.p1, c.p1 + Pt3D(1, 0.5, 0)});
         link_Add(&ellipse, d.get(), LINK_DIMENSION, 0, 0);
         ASSERT_EQ(d->Update(), 1);
-        ExpectPt(d->RefPts(1), c.onEllipse, "curve point on the ellipse");
+        ExpectPt(d->RefPts(1), c.onEllipse, "curve point on the ellipse", kDimPointTol);
         EXPECT_NEAR(d->GetMeasuredValue(), c.value, kEps);
         d->SetKind('_');
         EXPECT_NEAR(d->GetMeasuredValue(), 2 * c.value, kEps) << "a diameter doubles it";
@@ -325,8 +297,8 @@ TEST_F(RadialDimTest, LeaderArrowsFrameAndUnderlineAreDrawnAndExported) {
         for (const auto& a : port_.arrows)
             EXPECT_NEAR(a.tip.Length(), 2.0, 1e-6);
         if (c.kind == '_') {
-            ExpectPt(port_.arrows[0].tip, Pt3D(0, -2, 0), "far end");
-            ExpectPt(port_.arrows[1].tip, Pt3D(0, 2, 0), "curve point");
+            ExpectPt(port_.arrows[0].tip, Pt3D(0, -2, 0), "far end", kDimPointTol);
+            ExpectPt(port_.arrows[1].tip, Pt3D(0, 2, 0), "curve point", kDimPointTol);
         }
         EXPECT_EQ(port_.polylines.size(), c.frame == 0 ? 1u : 2u);
         if (c.frame != 0)

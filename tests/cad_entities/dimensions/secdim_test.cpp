@@ -18,28 +18,11 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "tests/cad_entities/dimensions/dim_fixture.h"
+#include "tests/cad_entities/dimensions/dim_recording_port.h"
+#include "tests/math/expect_point.h"
 
 namespace torvex::test {
 namespace {
-
-class RecordingDimPort : public DimDrawPort {
-  public:
-    std::vector<std::vector<Pt3D>> polylines;
-    struct Arrow {
-        Pt3D tip, body;
-    };
-    std::vector<Arrow> arrows;
-    void PolyLine(const Pt3D* p, int n, const LineFont&) override { polylines.emplace_back(p, p + n); }
-    void DashedLine(const Pt3D&, const Pt3D&) override {}
-    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t,
-                   int16_t) override {
-        arrows.push_back({tip, body});
-    }
-    void Clear() {
-        polylines.clear();
-        arrows.clear();
-    }
-};
 
 // Remembers the names given to section views.
 class SpyViews : public DimViewPort {
@@ -47,17 +30,6 @@ class SpyViews : public DimViewPort {
     mutable std::vector<std::string> names;
     void NameViewFromLabel(EntData&, const char* label) const override { names.emplace_back(label); }
 };
-
-void ExpectPt(const Pt3D& got, const Pt3D& want, const std::string& what, double tol = 1e-6) {
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-    EXPECT_NEAR(got.z, want.z, tol) << what;
-}
-
-Pt3D DPoint(const EntData& e, int i) {
-    const DPt3D& p = e.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
-}
 
 class SectionMarkerTest : public DimFixture {
   protected:
@@ -122,7 +94,7 @@ TEST_F(SectionMarkerTest, DisplayPointsOfEachKindReversedOrNot) {
         ASSERT_EQ(d->NumDPoints(), 6);
         const Pt3D want[6] = {c.p0 + c.legVL, c.p0, c.p2, c.p2 + c.legVL, c.p0 - c.legVL, c.p2 - c.legVL};
         for (int i = 0; i < 6; ++i)
-            ExpectPt(DPoint(*d, i), want[i], "D" + std::to_string(i));
+            ExpectPt(DPoint(*d, i), want[i], "D" + std::to_string(i), kDimPointTol);
     }
 }
 
@@ -150,7 +122,7 @@ TEST_F(SectionMarkerTest, StylesDrawAndExportTheirArrowsOnOppositeSides) {
         d->Draw(1);
         ASSERT_EQ(port_.arrows.size(), 2u);
         for (int k = 0; k < 2; ++k)
-            ExpectPt(port_.arrows[k].tip, DPoint(*d, c.tips[k]), "arrow tip");
+            ExpectPt(port_.arrows[k].tip, DPoint(*d, c.tips[k]), "arrow tip", kDimPointTol);
         EXPECT_EQ(port_.polylines.size(), c.polylines) << "the line, and style 0's two end marks";
         // Whichever the style, the arrows point the same way across the line.
         const double across = (port_.arrows[0].tip - port_.arrows[0].body).y;
@@ -223,10 +195,10 @@ TEST_F(SectionMarkerTest, EndsSlideTheCutPointMovesAll) {
         Matrix3D move;
         move.Translate(1, 1, 0);
         d->Transform(1, move);
-        ExpectPt(d->RefPts(0), c.p0, "P0");
-        ExpectPt(d->RefPts(1), c.p1, "P1");
-        ExpectPt(d->RefPts(2), c.p2, "P2");
-        ExpectPt(DPoint(*d, 0), c.p0 + Pt3D(0, 0.5, 0), "the legs follow");
+        ExpectPt(d->RefPts(0), c.p0, "P0", kDimPointTol);
+        ExpectPt(d->RefPts(1), c.p1, "P1", kDimPointTol);
+        ExpectPt(d->RefPts(2), c.p2, "P2", kDimPointTol);
+        ExpectPt(DPoint(*d, 0), c.p0 + Pt3D(0, 0.5, 0), "the legs follow", kDimPointTol);
     }
 }
 
@@ -267,17 +239,17 @@ TEST_F(SectionMarkerTest, BentPathHasLegsSquareToItsEndSegments) {
         ASSERT_EQ(d->Update(), 1);
         ASSERT_EQ(d->NumDPoints(), 4);
         const double L = reversed ? -0.5 : 0.5;
-        ExpectPt(DPoint(*d, 0), Pt3D(0, L, 0), "first leg square to the first segment");
-        ExpectPt(DPoint(*d, 1), Pt3D(0, 0, 0), "D1");
-        ExpectPt(DPoint(*d, 2), Pt3D(2, 2, 0), "D2");
-        ExpectPt(DPoint(*d, 3), Pt3D(2 - L, 2, 0), "last leg square to the last segment");
+        ExpectPt(DPoint(*d, 0), Pt3D(0, L, 0), "first leg square to the first segment", kDimPointTol);
+        ExpectPt(DPoint(*d, 1), Pt3D(0, 0, 0), "D1", kDimPointTol);
+        ExpectPt(DPoint(*d, 2), Pt3D(2, 2, 0), "D2", kDimPointTol);
+        ExpectPt(DPoint(*d, 3), Pt3D(2 - L, 2, 0), "last leg square to the last segment", kDimPointTol);
         port_.Clear();
         d->Draw(1);
         ASSERT_GE(port_.polylines.size(), 1u);
         EXPECT_EQ(port_.polylines[0].size(), 3u) << "the bent path, not the chord";
         ASSERT_EQ(port_.arrows.size(), 2u);
-        ExpectPt(port_.arrows[0].tip, Pt3D(0, 0, 0), "arrow at the start");
-        ExpectPt(port_.arrows[1].tip, Pt3D(2, 2, 0), "arrow at the end");
+        ExpectPt(port_.arrows[0].tip, Pt3D(0, 0, 0), "arrow at the start", kDimPointTol);
+        ExpectPt(port_.arrows[1].tip, Pt3D(2, 2, 0), "arrow at the end", kDimPointTol);
         // The labels at the legs' outer ends, on the legs' side.
         Pt3D box[5];
         LabelBox(*d, 0, box);
@@ -301,9 +273,9 @@ TEST_F(SectionMarkerTest, BentPathDragsAndTooFewPoints) {
     Matrix3D move;
     move.Translate(1, -1, 0);
     d->Transform(1, move);
-    ExpectPt(d->RefPts(1), Pt3D(3, -1, 0), "a middle point moves alone");
-    ExpectPt(d->RefPts(0), Pt3D(0, 0, 0), "the start stays");
-    ExpectPt(d->RefPts(2), Pt3D(2, 2, 0), "the end stays");
+    ExpectPt(d->RefPts(1), Pt3D(3, -1, 0), "a middle point moves alone", kDimPointTol);
+    ExpectPt(d->RefPts(0), Pt3D(0, 0, 0), "the start stays", kDimPointTol);
+    ExpectPt(d->RefPts(2), Pt3D(2, 2, 0), "the end stays", kDimPointTol);
     const int32_t start = 0;
     d->SetPointMarks(1, &start, 1);
     Matrix3D slide;
@@ -312,7 +284,7 @@ TEST_F(SectionMarkerTest, BentPathDragsAndTooFewPoints) {
     const Pt3D first = d->RefPts(1) - Pt3D(0, 0, 0);
     const Pt3D moved = d->RefPts(0);
     EXPECT_NEAR((moved ^ first).Length(), 0, 1e-9) << "the start slid along its segment";
-    ExpectPt(d->RefPts(3), Pt3D(9, 9, 0), "stored points stay");
+    ExpectPt(d->RefPts(3), Pt3D(9, 9, 0), "stored points stay", kDimPointTol);
 
     // Three points are no path: nothing is built from them.
     auto few = Make('j', {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
