@@ -18,20 +18,10 @@
 #include "modeling/math/nurbs/bspl_eval.h"
 #include "modeling/ports/message_port.h"
 #include "tests/cad_entities/curves/freeform_fixture.h"
+#include "tests/cad_entities/surfaces/geometry/surf_test_support.h"
 
 namespace torvex::test {
 namespace {
-
-struct Boxes : MessagePort {
-    Boxes() : previous(&message_Port()) { message_SetPort(this); }
-    ~Boxes() override { message_SetPort(previous); }
-    int MessageBox(int, const std::string& text, const std::string& title) override {
-        shown.push_back(title + ": " + text);
-        return 1;
-    }
-    MessagePort* previous;
-    std::vector<std::string> shown;
-};
 
 // A clamped net of nu x nv points, degrees pu and pv, over [0, 1]^2, gently curved.
 std::unique_ptr<ASurfClass> Patch(int pu, int pv, int nu, int nv, const std::vector<double>& weights = {}) {

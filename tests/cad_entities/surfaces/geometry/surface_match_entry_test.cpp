@@ -24,6 +24,7 @@
 #include "modeling/math/nurbs/surface_match.h"
 #include "modeling/ports/message_port.h"
 #include "tests/cad_entities/curves/freeform_fixture.h"
+#include "tests/cad_entities/surfaces/geometry/surf_test_support.h"
 
 namespace torvex::test {
 namespace {
@@ -86,17 +87,6 @@ double WorstCosine(const NurbsSurface& o, const NurbsSurface& r) {
     }
     return worst;
 }
-
-struct Boxes : MessagePort {
-    Boxes() : previous(&message_Port()) { message_SetPort(this); }
-    ~Boxes() override { message_SetPort(previous); }
-    int MessageBox(int, const std::string& text, const std::string& title) override {
-        shown.push_back(title + ": " + text);
-        return 1;
-    }
-    MessagePort* previous;
-    std::vector<std::string> shown;
-};
 
 const std::vector<double> kBend{0.15, 0.05, 0.0, 0.0};
 const double kSlope = std::tan(10 * std::numbers::pi / 180);

@@ -30,28 +30,12 @@
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/geom.h"
 #include "tests/cad_entities/surfaces/geometry/group_makers.h"
+#include "tests/cad_entities/surfaces/geometry/surf_test_support.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-struct Boxes : MessagePort {
-    Boxes() : previous(&message_Port()) { message_SetPort(this); }
-    ~Boxes() override { message_SetPort(previous); }
-    int MessageBox(int, const std::string& text, const std::string& title) override {
-        shown.push_back(title + ": " + text);
-        return 1;
-    }
-    MessagePort* previous;
-    std::vector<std::string> shown;
-};
-
-std::unique_ptr<LineClass> Polyline(std::vector<Pt3D> points) {
-    auto line = std::make_unique<LineClass>();
-    line->AssignPts(points.data(), static_cast<int32_t>(points.size()));
-    return line;
-}
 
 std::unique_ptr<CircleClass> Arc(const Pt3D& centre, double radius, double from, double to) {
     CircleArcRecord a;
