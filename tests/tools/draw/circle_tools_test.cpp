@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
@@ -84,6 +85,31 @@ class CircleTools : public DrawingSessionTest {
                 out.push_back(dynamic_cast<CircleClass*>(entity));
         }
         return out;
+    }
+    // Each curve added to the model, updated, and offered to curve snaps.
+    static void AddSnapped(CurveSnap& snap, std::initializer_list<CurveClass*> curves) {
+        for (CurveClass* c : curves) {
+            ASSERT_TRUE(ModelList->Append(c));
+            c->Update();
+            snap.Add(c);
+        }
+    }
+    // A three-point circle whose first point, placed with Control held,
+    // marks the line y = -1 (x from -8 to 8), then the second and the third
+    // point: one circle drawn.
+    void DrawMarkingTheLine(const Pt3D& second, const Pt3D& third) {
+        const Pt3D a(-8, -1, 0), b(8, -1, 0);
+        CurveSnap snap;
+        ASSERT_NO_FATAL_FAILURE(AddSnapped(snap, {new LineClass(&a, &b)}));
+        DrawingSession s = Session();
+        s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_THREE)
+            .Move({0, -1, 0})
+            .ControlDown()
+            .Click({0, -1, 0})
+            .ControlUp();
+        s.Click(second).Click(third).SaveAs();
+        ASSERT_TRUE(Run(s));
+        ASSERT_EQ(Circles().size(), 1u);
     }
     // The bar texts of values, the rest empty.
     static EditBarTexts Texts(std::initializer_list<const char*> values) {
@@ -381,21 +407,7 @@ TEST_F(CircleTools, ACentreArcSwungAcrossKeepsItsNormal) {
 // Control held while the first point is placed on a line marks the line:
 // the circle through the other two points touches it.
 TEST_F(CircleTools, AMarkedLineMakesTheCircleTangentToIt) {
-    const Pt3D a(-8, -1, 0), b(8, -1, 0);
-    auto* line = new LineClass(&a, &b);
-    ASSERT_TRUE(ModelList->Append(line));
-    line->Update();
-    CurveSnap snap;
-    snap.Add(line);
-    DrawingSession s = Session();
-    s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_THREE)
-        .Move({0, -1, 0})
-        .ControlDown()
-        .Click({0, -1, 0})
-        .ControlUp();
-    s.Click({3, 2, 0}).Click({-3, 2, 0}).SaveAs();
-    ASSERT_TRUE(Run(s));
-    ASSERT_EQ(Circles().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(DrawMarkingTheLine({3, 2, 0}, {-3, 2, 0}));
     CircleClass* circle = Circles()[0];
     // Through (3, 2) and (-3, 2) touching y = -1: centre (0, 2), radius 3.
     EXPECT_NEAR(circle->GetCenter().y + 1.0, circle->GetRadius(), 1e-9) << "its distance to the line";
@@ -435,13 +447,8 @@ TEST_F(CircleTools, OnlyThreeCurvesAreMarked) {
 TEST_F(CircleTools, TangentPointCandidatesCycleAndTheShownOneIsCommitted) {
     auto* left = new CircleClass(Pt3D(0, 0, 0), 2);
     auto* right = new CircleClass(Pt3D(5, 0, 0), 2);
-    for (CircleClass* c : {left, right}) {
-        ASSERT_TRUE(ModelList->Append(c));
-        c->Update();
-    }
     CurveSnap snap;
-    snap.Add(left);
-    snap.Add(right);
+    ASSERT_NO_FATAL_FAILURE(AddSnapped(snap, {left, right}));
     circle_State().defaultRadius = 1.0;
     auto shown = [] {
         const CircleToolState& state = circle_State();
@@ -501,13 +508,8 @@ TEST_F(CircleTools, TangentPointCandidatesCycleAndTheShownOneIsCommitted) {
 TEST_F(CircleTools, ATypedDiameterSetsTheTangentRadius) {
     auto* left = new CircleClass(Pt3D(0, 0, 0), 2);
     auto* right = new CircleClass(Pt3D(5, 0, 0), 2);
-    for (CircleClass* c : {left, right}) {
-        ASSERT_TRUE(ModelList->Append(c));
-        c->Update();
-    }
     CurveSnap snap;
-    snap.Add(left);
-    snap.Add(right);
+    ASSERT_NO_FATAL_FAILURE(AddSnapped(snap, {left, right}));
     DrawingSession s = Session();
     s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_TANGENT).Move({2, 2, 0}).Type(0, "4");
     s.Click({0, 2, 0}).Click({5, 2, 0}).Do([] {
@@ -546,21 +548,7 @@ TEST_F(CircleTools, ATangentArcLeavesItsStartAlongTheGivenDirection) {
 // A marked line that no circle through the other two points can touch (they
 // lie on both sides of it): the plain circle through the three points.
 TEST_F(CircleTools, AMarkedLineWithoutATangentCircleGivesThePlainCircle) {
-    const Pt3D a(-8, -1, 0), b(8, -1, 0);
-    auto* line = new LineClass(&a, &b);
-    ASSERT_TRUE(ModelList->Append(line));
-    line->Update();
-    CurveSnap snap;
-    snap.Add(line);
-    DrawingSession s = Session();
-    s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_THREE)
-        .Move({0, -1, 0})
-        .ControlDown()
-        .Click({0, -1, 0})
-        .ControlUp();
-    s.Click({3, 2, 0}).Click({-2, -4, 0}).SaveAs();
-    ASSERT_TRUE(Run(s));
-    ASSERT_EQ(Circles().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(DrawMarkingTheLine({3, 2, 0}, {-2, -4, 0}));
     CircleClass* circle = Circles()[0];
     for (const Pt3D& p : {Pt3D(0, -1, 0), Pt3D(3, 2, 0), Pt3D(-2, -4, 0)})
         EXPECT_NEAR(Pt3D_Distance(p, circle->GetCenter()), circle->GetRadius(), 1e-9);
