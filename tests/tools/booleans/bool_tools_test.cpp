@@ -34,6 +34,7 @@
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/bodies/body.h"
+#include "tests/support/harness/answered_messages.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -44,21 +45,9 @@ constexpr double kPi = std::numbers::pi;
 
 // ---- the program's answers the tests look at ----
 
-struct Message {
-    int kind;
-    std::string text, title;
-};
-std::vector<Message> g_messages;
-bool g_answerYes = true;
-
-bool Answer(int kind, const std::string& text, const std::string& title) {
-    g_messages.push_back({kind, text, title});
-    return kind != 2 || g_answerYes;
-}
-
+// Whether the program asked the question of the id.
 bool Asked(uint32_t text) {
-    return std::any_of(g_messages.begin(), g_messages.end(),
-                       [&](const Message& m) { return m.kind == 2 && m.text == app_Text(text); });
+    return Said(2, text);
 }
 
 // The status line's messages, passed on to the program's status line.
@@ -411,25 +400,35 @@ TEST_F(BoolTools, UnionMovesTheToolBodysDecalsToTheResult) {
     ASSERT_TRUE(Run(s));
 }
 
-// A click on the first member (each member 2 by 4 by 2), well away from the
-// bar (1 wide) that crosses the members, picks the group.
+// The group the group cases start from: members 2 by 4 by 2 about x = -3 and
+// x = 3, and the bar 11 by 1 by 4 that crosses them.
+struct GroupScene {
+    SolidClass* bar = nullptr;
+    GroupClass* group = nullptr;
+};
+
+GroupScene MakeGroupScene() {
+    GroupScene s;
+    InScene([&] {
+        SolidClass* m1 = Block({-3, 0, 0}, 2, 4, 2);
+        SolidClass* m2 = Block({3, 0, 0}, 2, 4, 2);
+        s.bar = Block({0, 0, -1}, 11, 1, 4);
+        s.group = Group({m1, m2});
+    });
+    return s;
+}
+
+// A click on the first member, well away from the bar (1 wide) that crosses
+// the members, picks the group.
 const Pt3D kOnGroup{-3, 1.5, 0}, kOnBar{0, -0.2, 0};
 
 // Subtract with a group as target: one subtraction per member, and the
 // target group replaced by a new group of the results, saved and read back;
 // one Undo gives the group and the tool back.
 TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
-    SolidClass *m1 = nullptr, *m2 = nullptr, *bar = nullptr;
-    GroupClass* group = nullptr;
+    GroupScene scene;
     DrawingSession s = Start(soltool_RunSubtract);
-    s.Do([&] {
-        InScene([&] {
-            m1 = Block({-3, 0, 0}, 2, 4, 2);
-            m2 = Block({3, 0, 0}, 2, 4, 2);
-            bar = Block({0, 0, -1}, 11, 1, 4);
-            group = Group({m1, m2});
-        });
-    });
+    s.Do([&] { scene = MakeGroupScene(); });
     Press(s);
     Pick(s, kOnGroup);
     Pick(s, kOnBar);
@@ -445,16 +444,16 @@ TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
         EXPECT_EQ(group_Of(groups[1])->Members(), std::vector<EntData*>(results.begin(), results.end()));
         for (SolidClass* r : results)
             EXPECT_EQ(r->Flags().ownerSubType, GROUP_SUBTYPE_LIVE);
-        EXPECT_FALSE(Shown(group));
-        EXPECT_FALSE(Shown(bar));
+        EXPECT_FALSE(Shown(scene.group));
+        EXPECT_FALSE(Shown(scene.bar));
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Subtract"}));
     });
     s.SaveAs();
     s.Undo().Do([&] {
         EXPECT_TRUE(LiveSolids(BOOL_SUBTYPE_SUBTRACT).empty());
-        EXPECT_TRUE(Shown(group));
-        EXPECT_TRUE(Shown(bar));
-        EXPECT_EQ(LiveOfType(ENT_GROUP), std::vector<EntData*>{group});
+        EXPECT_TRUE(Shown(scene.group));
+        EXPECT_TRUE(Shown(scene.bar));
+        EXPECT_EQ(LiveOfType(ENT_GROUP), std::vector<EntData*>{scene.group});
     });
     ASSERT_TRUE(Run(s));
 
@@ -481,17 +480,9 @@ TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
 // members and the bar, linked to the group (following it, since a group is
 // always taken as related) and to the bar; the group and the bar hidden.
 TEST_F(BoolTools, UnionOfAGroupJoinsItsMembers) {
-    SolidClass *m1 = nullptr, *m2 = nullptr, *bar = nullptr;
-    GroupClass* group = nullptr;
+    GroupScene scene;
     DrawingSession s = Start(soltool_RunUnion);
-    s.Do([&] {
-        InScene([&] {
-            m1 = Block({-3, 0, 0}, 2, 4, 2);
-            m2 = Block({3, 0, 0}, 2, 4, 2);
-            bar = Block({0, 0, -1}, 11, 1, 4);
-            group = Group({m1, m2});
-        });
-    });
+    s.Do([&] { scene = MakeGroupScene(); });
     Press(s);
     Pick(s, kOnGroup);
     Pick(s, kOnBar);
@@ -500,17 +491,18 @@ TEST_F(BoolTools, UnionOfAGroupJoinsItsMembers) {
         ASSERT_EQ(results.size(), 1u);
         EXPECT_NEAR(Volume(results[0]), 16 + 16 + 44 - 4 - 4, 1e-6);
         EXPECT_EQ(GEI_IsBodyValid(results[0]), 1);
-        EXPECT_EQ(Solid_Parents(results[0], LINK_SOLID_UNION), (std::vector<EntData*>{group, bar}));
-        const LinkRecord* first = link_FindRecordOfType(group, results[0], LINK_SOLID_UNION);
+        EXPECT_EQ(Solid_Parents(results[0], LINK_SOLID_UNION),
+                  (std::vector<EntData*>{scene.group, scene.bar}));
+        const LinkRecord* first = link_FindRecordOfType(scene.group, results[0], LINK_SOLID_UNION);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->state, LINK_STATE_NORMAL);
-        EXPECT_FALSE(Shown(group));
-        EXPECT_FALSE(Shown(bar));
+        EXPECT_FALSE(Shown(scene.group));
+        EXPECT_FALSE(Shown(scene.bar));
     });
     s.Undo().Do([&] {
         EXPECT_TRUE(LiveSolids(BOOL_SUBTYPE_UNION).empty());
-        EXPECT_TRUE(Shown(group));
-        EXPECT_TRUE(Shown(bar));
+        EXPECT_TRUE(Shown(scene.group));
+        EXPECT_TRUE(Shown(scene.bar));
     });
     ASSERT_TRUE(Run(s));
 }

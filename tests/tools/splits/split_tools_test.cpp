@@ -50,6 +50,7 @@
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/bodies/query.h"
+#include "tests/support/harness/answered_messages.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -57,25 +58,6 @@ namespace torvex::test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// ---- the program's answers the tests look at ----
-
-struct Message {
-    int kind;
-    std::string text, title;
-};
-std::vector<Message> g_messages;
-bool g_answerYes = true;
-
-bool Answer(int kind, const std::string& text, const std::string& title) {
-    g_messages.push_back({kind, text, title});
-    return kind != 2 || g_answerYes;
-}
-
-bool Said(int kind, uint32_t text) {
-    return std::any_of(g_messages.begin(), g_messages.end(),
-                       [&](const Message& m) { return m.kind == kind && m.text == app_Text(text); });
-}
 
 // ---- stand-ins ----
 
