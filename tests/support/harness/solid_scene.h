@@ -2,8 +2,8 @@
 // added to the model as new entities of one undo command ("Test Scene"),
 // drawn as the program draws them, the questions the suites ask of the
 // model afterwards (live, shown, the live entities of a type and solids of a
-// subtype, a volume), and the walk over a saved document read back with its
-// entities' links among them.
+// subtype, a volume, an entity's parents), and the walk over a saved document
+// read back with its entities' links among them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -99,6 +100,22 @@ inline double Volume(const SolidClass* solid) {
     return volume;
 }
 
+// The volume of the body the entity stands for (GEI_GetBody); -1 for none.
+inline double BodyVolume(const EntData* solid) {
+    double volume = -1;
+    GEI_BodyVolume(GEI_GetBody(solid), &volume);
+    return volume;
+}
+
+// The entity's parents by the link type, in link order; none for no entity.
+inline std::vector<EntData*> Parents(EntData* e, uint8_t type) {
+    std::vector<EntData*> out;
+    EntData* p = nullptr;
+    for (int n = 1; e != nullptr && link_FindParent(e->LinkHead(), type, n, &p); ++n)
+        out.push_back(p);
+    return out;
+}
+
 // Where each entity read back stands among them.
 using SavedIndex = std::map<const EntData*, size_t>;
 
@@ -137,6 +154,16 @@ inline bool ForEachSavedEntity(const std::string& path,
 inline size_t SavedRowOf(const SavedIndex& index, const EntData* entity) {
     const auto found = index.find(entity);
     return found != index.end() ? found->second : 999;
+}
+
+// The rows of a suite's saved entities of the type and subtype, in order.
+template <typename Row>
+std::vector<const Row*> RowsOf(const std::vector<Row>& rows, int32_t type, int subType) {
+    std::vector<const Row*> out;
+    for (const Row& r : rows)
+        if (r.type == type && r.subType == subType)
+            out.push_back(&r);
+    return out;
 }
 
 // A link as the suites list it: "type role state other", the other entity

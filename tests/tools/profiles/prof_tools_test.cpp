@@ -137,20 +137,6 @@ SolidClass* LastSolid() {
     return solids.empty() ? nullptr : static_cast<SolidClass*>(solids.back());
 }
 
-double Volume(const EntData* solid) {
-    double volume = -1;
-    GEI_BodyVolume(GEI_GetBody(solid), &volume);
-    return volume;
-}
-
-std::vector<EntData*> Parents(EntData* e, uint8_t type) {
-    std::vector<EntData*> out;
-    EntData* p = nullptr;
-    for (int n = 1; link_FindParent(e->LinkHead(), type, n, &p); ++n)
-        out.push_back(p);
-    return out;
-}
-
 bool FieldEnabled(int field) {
     EditBar* bar = editbar_Get();
     return bar != nullptr && IsWindowEnabled(bar->EditWindow(field));
@@ -183,7 +169,7 @@ std::vector<Row> ReadBack(const std::string& path) {
         if (SolidClass* solid = solid_Of(entity)) {
             if (!solid->Body())
                 solid->Update();
-            row.volume = Volume(solid);
+            row.volume = BodyVolume(solid);
             Solid_CollectOwnFaceIds(solid, &row.faceIds);
             std::sort(row.faceIds.begin(), row.faceIds.end());
             row.d1 = solid->data.D1;
@@ -198,14 +184,6 @@ std::vector<Row> ReadBack(const std::string& path) {
         rows.push_back(std::move(row));
     });
     return rows;
-}
-
-std::vector<const Row*> RowsOf(const std::vector<Row>& rows, int32_t type, int subType) {
-    std::vector<const Row*> out;
-    for (const Row& r : rows)
-        if (r.type == type && r.subType == subType)
-            out.push_back(&r);
-    return out;
 }
 
 class ProfTools : public DrawingSessionTest {
@@ -434,7 +412,7 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     Extrude(s, 1).Wait(100).Do([&] {
         first = LastSolid();
         if (first != nullptr) {
-            volumeAfterMethod1 = Volume(first);
+            volumeAfterMethod1 = BodyVolume(first);
             directionBefore = Pt3D(first->data.D5, first->data.D6, first->data.D7);
         }
         lockedVector = !FieldEnabled(0) && !FieldEnabled(1) && !FieldEnabled(2);
@@ -442,7 +420,7 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     });
     s.Type(3, "5").Wait(100).Do([&] {
         if (first != nullptr) {
-            volumeAfterLength = Volume(first);
+            volumeAfterLength = BodyVolume(first);
             directionAfter = Pt3D(first->data.D5, first->data.D6, first->data.D7);
         }
         namesAfterLength = UndoNames();
@@ -487,7 +465,7 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     s.Type(3, "4").Wait(100).Do([&] {
         typed = LastSolid();
         if (typed != nullptr)
-            typedVolume = Volume(typed);
+            typedVolume = BodyVolume(typed);
     });
     s.Type(3, "6").Wait(100).Do([&] { retypedLength = typed != nullptr ? typed->data.D1 : 0; });
     // A draft of 5 degrees and the cylinder's curved face.
@@ -521,12 +499,12 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     EXPECT_EQ(surfacesAfterRefusals, surfacesBeforeRefusals);
     ASSERT_NE(dragged, nullptr);
     EXPECT_EQ(dragged->data.S2, 2);
-    EXPECT_NEAR(Volume(dragged), 3 * kPi, 1e-6);
+    EXPECT_NEAR(BodyVolume(dragged), 3 * kPi, 1e-6);
     ASSERT_NE(targetless, nullptr);
     EXPECT_NE(targetless, dragged);
     EXPECT_EQ(targetless->data.S2, 3);
     EXPECT_EQ(Parents(targetless, LINK_SOLID_EXTRUDE_VEC).size(), 1u) << "no target link";
-    EXPECT_NEAR(Volume(targetless), 2 * kPi, 1e-6);
+    EXPECT_NEAR(BodyVolume(targetless), 2 * kPi, 1e-6);
     ASSERT_NE(typed, nullptr);
     EXPECT_NE(typed, targetless);
     EXPECT_NEAR(typedVolume, 4 * kPi, 1e-6);
@@ -561,7 +539,7 @@ TEST_F(ProfTools, ExtrudeUpToABlockEndsOnItsNearFace) {
         .Do([&] {
             upTo = LastSolid();
             if (upTo != nullptr) {
-                volume = Volume(upTo);
+                volume = BodyVolume(upTo);
                 targets = Parents(upTo, LINK_SOLID_EXTRUDE_VEC).size();
             }
         });
@@ -663,7 +641,7 @@ TEST_P(ExtrudeDrag, TheVectorFollowsTheCursorOutOfThePlane) {
     EXPECT_EQ(made->data.S2, 2);
     const Pt3D vector = Pt3D(made->data.D5, made->data.D6, made->data.D7) * made->data.D1;
     EXPECT_LT(Pt3D_Distance(vector, c.vector), c.tolerance) << vector.x << " " << vector.y << " " << vector.z;
-    EXPECT_NEAR(Volume(made), kPi * c.vector.Length(), kPi * c.tolerance * 1.01);
+    EXPECT_NEAR(BodyVolume(made), kPi * c.vector.Length(), kPi * c.tolerance * 1.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -770,7 +748,7 @@ TEST_F(ProfTools, TypedLengthsOfZeroAndBelow) {
         if (solid != nullptr) {
             lengthAfterNegative = solid->data.D1;
             directionAfterNegative = Pt3D(solid->data.D5, solid->data.D6, solid->data.D7);
-            volumeAfterNegative = Volume(solid);
+            volumeAfterNegative = BodyVolume(solid);
             GEI_BodyBox(solid, &low, &high);
         }
         textsAfterNegative = FieldTexts();
@@ -830,7 +808,7 @@ TEST_F(ProfTools, ControlStepsTheThinWallsSide) {
         wall = LastSolid();
         if (wall != nullptr) {
             sides.push_back(wall->data.S1);
-            volume = Volume(wall);
+            volume = BodyVolume(wall);
         }
     });
     for (int i = 0; i < 3; ++i)
@@ -887,7 +865,7 @@ TEST_F(ProfTools, AddOnUpToAFaceAndACutoutThroughABlock) {
         .Do([&] {
             addOn = LastSolid();
             if (addOn != nullptr)
-                addVolume = Volume(addOn);
+                addVolume = BodyVolume(addOn);
             Pt3D closest;
             double u = 0, v = 0;
             int32_t face = -1;
@@ -906,7 +884,7 @@ TEST_F(ProfTools, AddOnUpToAFaceAndACutoutThroughABlock) {
         .Do([&] {
             cutout = LastSolid();
             if (cutout != nullptr)
-                cutVolume = Volume(cutout);
+                cutVolume = BodyVolume(cutout);
         });
     s.Escape().Wait(100).Wait(100).Do([&] {
         if (cutout != nullptr)
@@ -962,7 +940,7 @@ TEST_F(ProfTools, LatheTurnsAProfileAboutAnAxisLine) {
     Box(s, {60.5, -0.5, 0}, {63.5, 4.5, 0}).Wait(100).Click({60, 2, 0}).Wait(100).Do([&] {
         tube = LastSolid();
         if (tube != nullptr)
-            tubeVolume = Volume(tube);
+            tubeVolume = BodyVolume(tube);
     });
     s.Type(1, "5").Wait(100).Do([&] { warningsAtFull = Shown(LATHE_TEXT_FULL_TURN); });
     s.TypeAll({{0, "359.9999"}, {1, "5"}}).Wait(100).Do([&] {
@@ -1031,7 +1009,7 @@ TEST_F(ProfTools, ProfileSolidsFollowTheirCurvesAndComeBackRebuilt) {
             proftool_EditSolid(solid);
         locked = !FieldEnabled(0) && !FieldEnabled(1) && !FieldEnabled(2) && FieldEnabled(3);
     });
-    s.Type(3, "3").Wait(100).Do([&] { volumeAfterEdit = solid != nullptr ? Volume(solid) : 0; });
+    s.Type(3, "3").Wait(100).Do([&] { volumeAfterEdit = solid != nullptr ? BodyVolume(solid) : 0; });
     // The Translate tool of "XForm:" on the circle, selected with the
     // selection tool: two clicks move it from its centre 5 along X.
     s.Palette(POPUP_ID_MAIN_TOOLS, 0).Do([&] { Select(circle); });
@@ -1091,7 +1069,7 @@ TEST_F(ProfTools, AnEditedProfileSaysItsSolidIsOutOfDate) {
         Pt3D lo, hi;
         if (solid != nullptr && GEI_BodyBox(solid, &lo, &hi) != 0)
             seen->centreX = (lo.x + hi.x) / 2;
-        seen->volume = solid != nullptr ? Volume(solid) : -1;
+        seen->volume = solid != nullptr ? BodyVolume(solid) : -1;
     };
     DrawingSession s = Session();
     s.Do([&] {

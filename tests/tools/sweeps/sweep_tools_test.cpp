@@ -124,14 +124,6 @@ SolidClass* LastOf(uint8_t subType) {
     return solids.empty() ? nullptr : solids.back();
 }
 
-std::vector<EntData*> Parents(EntData* e, uint8_t type) {
-    std::vector<EntData*> out;
-    EntData* p = nullptr;
-    for (int n = 1; e != nullptr && link_FindParent(e->LinkHead(), type, n, &p); ++n)
-        out.push_back(p);
-    return out;
-}
-
 // The live dependents by the link type (an undone one stays linked for Redo).
 size_t Children(EntData* e, uint8_t type) {
     size_t count = 0;

@@ -106,20 +106,6 @@ SolidClass* LastOf(uint8_t subType) {
     return all.empty() ? nullptr : all.back();
 }
 
-double Volume(const EntData* solid) {
-    double volume = -1;
-    GEI_BodyVolume(GEI_GetBody(solid), &volume);
-    return volume;
-}
-
-std::vector<EntData*> Parents(EntData* e, uint8_t type) {
-    std::vector<EntData*> out;
-    EntData* p = nullptr;
-    for (int n = 1; link_FindParent(e->LinkHead(), type, n, &p); ++n)
-        out.push_back(p);
-    return out;
-}
-
 // The id of the face of the solid nearest the point.
 int32_t FaceNear(EntData* solid, const Pt3D& at) {
     Pt3D closest;
@@ -157,7 +143,7 @@ std::vector<Row> ReadBack(const std::string& path) {
         if (SolidClass* solid = solid_Of(entity)) {
             if (!solid->Body())
                 solid->Update();
-            row.volume = Volume(solid);
+            row.volume = BodyVolume(solid);
             row.d[0] = solid->data.D1;
             row.d[1] = solid->data.D2;
             row.d[2] = solid->data.D3;
@@ -177,14 +163,6 @@ std::vector<Row> ReadBack(const std::string& path) {
         rows.push_back(std::move(row));
     });
     return rows;
-}
-
-std::vector<const Row*> RowsOf(const std::vector<Row>& rows, int32_t type, int subType) {
-    std::vector<const Row*> out;
-    for (const Row& r : rows)
-        if (r.type == type && r.subType == subType)
-            out.push_back(&r);
-    return out;
 }
 
 // ---- the rib and lip operations, behind a seam that can refuse a build ----
@@ -339,8 +317,8 @@ TEST_F(UtilTools, RibsOfEachKindStoreTheirLayoutAndTurnOnControl) {
     std::vector<double> blockVolumes, ribVolumes;
     s.Do([&] {
         for (size_t i = 0; i < blocks.size() && i < ribs.size(); ++i) {
-            blockVolumes.push_back(Volume(blocks[i]));
-            ribVolumes.push_back(Volume(ribs[i]));
+            blockVolumes.push_back(BodyVolume(blocks[i]));
+            ribVolumes.push_back(BodyVolume(ribs[i]));
         }
     });
     std::vector<std::string> namesAfterUndo;
@@ -517,9 +495,9 @@ TEST_F(UtilTools, LipsOnEdgesAndOnAFace) {
     double edgedVolume = -1, facedVolume = -1;
     s.Do([&] {
         for (SolidClass* lip : LiveSolids(UTILTOOL_LIP_SUBTYPE))
-            lipVolumes.push_back(Volume(lip));
-        edgedVolume = Volume(edged);
-        facedVolume = Volume(faced);
+            lipVolumes.push_back(BodyVolume(lip));
+        edgedVolume = BodyVolume(edged);
+        facedVolume = BodyVolume(faced);
     });
     s.Undo().Wait(200).Do([&] {
         namesAfterUndo = UndoNames();
@@ -710,7 +688,7 @@ TEST_F(UtilTools, AFaceLoftJoinsTwoPickedFacesAndUndoShowsBoth) {
     s.Wait(300).Click({0.5, 0.5, 2}).Wait(300).Click({0.5, 8, 8}).Wait(500).Do([&] {
         loft = LastOf(UTILTOOL_LOFT_SUBTYPE);
         if (loft != nullptr)
-            loftVolume = Volume(loft);
+            loftVolume = BodyVolume(loft);
     });
     s.Escape().Wait(200).SaveAs();
     s.Undo().Wait(200).Do([&] {
