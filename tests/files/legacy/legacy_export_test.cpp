@@ -144,6 +144,18 @@ class LegacyExport : public ::testing::Test {
         log_.clear();
         return Legacy_Export(SpecOf(path), mode, drafting, &log_);
     }
+    // The import finished with solids made into the emptied model: the solids it made.
+    std::vector<SolidClass*> FinishWithSolids(const LegacyImport& in) {
+        model_.Clear(1);
+        LegacyImportOptions options;
+        options.makeSolids = 1;
+        Legacy_Finish(in, options);
+        std::vector<SolidClass*> solids;
+        for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+            if (auto* solid = dynamic_cast<SolidClass*>(e->GetEntity()))
+                solids.push_back(solid);
+        return solids;
+    }
     LegacyImport Read(const std::vector<uint8_t>& bytes) {
         LegacyImport out;
         std::vector<std::string> diagnostics;
@@ -224,6 +236,43 @@ BodyWalk Walk(const std::vector<uint8_t>& bytes, const LegacyDispatch& objects =
     LegacyStream_Fields(*s, "i", {w.sheets});
     Legacy_ReadName(&w.sheetName, *s);
     return w;
+}
+
+// Reads past a volume record: its header, counts and the records of its
+// faces and edges.
+void SkipVolume(LegacyStream& r) {
+    LegacyHeaderRec header;
+    int32_t status = 0;
+    LegacyRec_HeaderFields(r, header);
+    int32_t u = 0, v = 0, count = 0;
+    LegacyStream_Fields(r, "iii", {u, v, count});
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t flag = 0;
+        LegacyStream_Fields(r, "b", {flag});
+        LegacyStream_ReadRecord(r, &status);
+    }
+}
+
+// Reads a surface record up to its trim block: the header, the net of
+// control points and the two knot vectors. True when a trim block follows.
+bool SkipSurfaceToTrims(LegacyStream& r) {
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(r, header);
+    int32_t n[6];
+    uint8_t flags = 0;
+    LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
+    for (int32_t i = 0; i < n[2] * n[3]; ++i) {
+        uint8_t mark = 0;
+        Pt3D p;
+        double weight = 1.0;
+        LegacyStream_Fields(r, "b3d", {mark, p});
+        if ((flags & 1) != 0)
+            LegacyStream_Fields(r, "d", {weight});
+    }
+    std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
+    for (int32_t k : {n[0] + n[2], n[1] + n[3]})
+        LegacyStream_Fields(r, "*d", {LegacyField::Count(k), LegacyField(knots.data(), k)});
+    return (flags & 2) != 0;
 }
 
 TEST_F(LegacyExport, CurvesTextsGroupsHatchesAndDimensionsComeBack) {
@@ -589,14 +638,7 @@ TEST_F(LegacyExport, ABlockReadsBackAsASolidOfItsVolume) {
     const std::string path = dir_.file("block.trk");
     ASSERT_EQ(Export(path), 1);
     const LegacyImport in = Read(Bytes(path));
-    model_.Clear(1);
-    LegacyImportOptions options;
-    options.makeSolids = 1;
-    Legacy_Finish(in, options);
-    std::vector<SolidClass*> solids;
-    for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
-        if (auto* solid = dynamic_cast<SolidClass*>(e->GetEntity()))
-            solids.push_back(solid);
+    const std::vector<SolidClass*> solids = FinishWithSolids(in);
     ASSERT_EQ(solids.size(), 1u);
     double volume = 0.0;
     ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
@@ -642,41 +684,16 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
         std::vector<Face> faces;
         bool inSquare = false;
         LegacyDispatch objects = [&](LegacyStream& r, int16_t classNumber) {
-            LegacyHeaderRec header;
             int32_t status = 0;
             if (classNumber == LEGACY_CLASS_LINE && inSquare) {
                 LegacyLineRec line;
                 LegacyRec_LineFields(r, line);
                 faces.back().square.push_back(line.start);
             } else if (classNumber == LEGACY_CLASS_VOLUME) {
-                LegacyRec_HeaderFields(r, header);
-                int32_t u = 0, v = 0, count = 0;
-                LegacyStream_Fields(r, "iii", {u, v, count});
-                for (int32_t i = 0; i < count; ++i) {
-                    uint8_t flag = 0;
-                    LegacyStream_Fields(r, "b", {flag});
-                    LegacyStream_ReadRecord(r, &status);
-                }
+                SkipVolume(r);
             } else if (classNumber == LEGACY_CLASS_NURBSURF) {
                 faces.emplace_back();
-                LegacyRec_HeaderFields(r, header);
-                int32_t n[6];
-                uint8_t flags = 0;
-                LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
-                for (int32_t i = 0; i < n[2] * n[3]; ++i) {
-                    uint8_t mark = 0;
-                    Pt3D p;
-                    double weight = 1.0;
-                    LegacyStream_Fields(r, "b3d", {mark, p});
-                    if ((flags & 1) != 0)
-                        LegacyStream_Fields(r, "d", {weight});
-                }
-                std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
-                LegacyStream_Fields(
-                    r, "*d", {LegacyField::Count(n[0] + n[2]), LegacyField(knots.data(), n[0] + n[2])});
-                LegacyStream_Fields(
-                    r, "*d", {LegacyField::Count(n[1] + n[3]), LegacyField(knots.data(), n[1] + n[3])});
-                if ((flags & 2) == 0)
+                if (!SkipSurfaceToTrims(r))
                     return;
                 Face& face = faces.back();
                 LegacyStream_Fields(r, "i", {face.blocks});
@@ -735,14 +752,7 @@ TEST_F(LegacyExport, SolidsComeBackTrimmedToTheirVolume) {
             trimmed += owns ? 1 : 0;
         }
         EXPECT_EQ(static_cast<int>(trimmed), c.faces);
-        model_.Clear(1);
-        LegacyImportOptions options;
-        options.makeSolids = 1;
-        Legacy_Finish(in, options);
-        std::vector<SolidClass*> solids;
-        for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
-            if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
-                solids.push_back(made);
+        const std::vector<SolidClass*> solids = FinishWithSolids(in);
         ASSERT_EQ(solids.size(), 1u);
         EXPECT_EQ(GEI_IsClosedEntity(solids[0], nullptr), 1);
         double volume = 0.0;
@@ -776,38 +786,15 @@ TEST_F(LegacyExport, AFaceWithAHoleWritesItsInnerLoops) {
     // Per face: the trim block's parts, their flags and curve-group counts.
     std::vector<std::vector<std::pair<int16_t, int32_t>>> faces;
     LegacyDispatch objects = [&](LegacyStream& r, int16_t classNumber) {
-        LegacyHeaderRec header;
         int32_t status = 0;
         if (classNumber == LEGACY_CLASS_VOLUME) {
-            LegacyRec_HeaderFields(r, header);
-            int32_t u = 0, v = 0, count = 0;
-            LegacyStream_Fields(r, "iii", {u, v, count});
-            for (int32_t i = 0; i < count; ++i) {
-                uint8_t flag = 0;
-                LegacyStream_Fields(r, "b", {flag});
-                LegacyStream_ReadRecord(r, &status);
-            }
+            SkipVolume(r);
             return;
         }
         if (classNumber != LEGACY_CLASS_NURBSURF)
             return;
         faces.emplace_back();
-        LegacyRec_HeaderFields(r, header);
-        int32_t n[6];
-        uint8_t flags = 0;
-        LegacyStream_Fields(r, "iiiiiib", {n[0], n[1], n[2], n[3], n[4], n[5], flags});
-        for (int32_t i = 0; i < n[2] * n[3]; ++i) {
-            uint8_t mark = 0;
-            Pt3D p;
-            double weight = 1.0;
-            LegacyStream_Fields(r, "b3d", {mark, p});
-            if ((flags & 1) != 0)
-                LegacyStream_Fields(r, "d", {weight});
-        }
-        std::vector<double> knots(static_cast<size_t>(std::max(n[0] + n[2], n[1] + n[3])));
-        for (int32_t k : {n[0] + n[2], n[1] + n[3]})
-            LegacyStream_Fields(r, "*d", {LegacyField::Count(k), LegacyField(knots.data(), k)});
-        if ((flags & 2) == 0)
+        if (!SkipSurfaceToTrims(r))
             return;
         int32_t parts = 0;
         LegacyStream_Fields(r, "i", {parts});
@@ -846,14 +833,7 @@ TEST_F(LegacyExport, AFaceWithAHoleWritesItsInnerLoops) {
     for (const LegacyEntity& e : in.entities)
         surfaces += e.shape == LegacyShape::Surface ? 1 : 0;
     EXPECT_EQ(surfaces, holed.body->faceCount());
-    model_.Clear(1);
-    LegacyImportOptions options;
-    options.makeSolids = 1;
-    Legacy_Finish(in, options);
-    std::vector<SolidClass*> solids;
-    for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
-        if (auto* made = dynamic_cast<SolidClass*>(e->GetEntity()))
-            solids.push_back(made);
+    const std::vector<SolidClass*> solids = FinishWithSolids(in);
     ASSERT_EQ(solids.size(), 1u);
     EXPECT_EQ(GEI_IsClosedEntity(solids[0], nullptr), 1);
     double volume = 0.0;
