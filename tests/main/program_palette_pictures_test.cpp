@@ -20,40 +20,22 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/windows/wintable.h"
-#include "tests/main/program_windows_fixture.h"
+#include "tests/main/program_palette_fixture.h"
 #include "tests/main/shipped_pictures.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/program_texts.h"
 
 namespace torvex::test {
 namespace {
 
 const std::string kData = TORVEX_SOURCE_DATA_DIR;
 
-class ProgramPalettes : public ProgramWindowsFixture {
+class ProgramPalettes : public ProgramPaletteFixture {
   protected:
-    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), kData); }
-
     void SetUp() override {
-        ProgramWindowsFixture::SetUp();
+        ProgramPaletteFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ShellServices& s = shell_Services();
-        s.StatusBarCreateUpper();
-        s.StatusBarCreateLower();
-        selection_Port().Create();
-        s.ColourTableCreate();
-        s.PenStylesCreate();
-        s.EditBarCreate();
-        ASSERT_GE(s.CreateDrawingWindow(1), 0);
-        s.PaletteBuild();
         EXPECT_FALSE(log_.Contains("no text for string id")) << log_.Text();
-    }
-    void TearDown() override {
-        ShellServices& s = shell_Services();
-        s.PopupDeleteAll();
-        s.EditBarDelete();
-        ProgramWindowsFixture::TearDown();
     }
 
     // What the start-up's steps log: no lookup of a text the table lacks.

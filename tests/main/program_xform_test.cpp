@@ -34,37 +34,14 @@
 #include "modeling/xform/xform_state.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
-#include "tests/main/program_windows_fixture.h"
-#include "tests/support/program_texts.h"
+#include "tests/main/program_palette_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class ProgramXForm : public ProgramWindowsFixture {
+class ProgramXForm : public ProgramPaletteFixture {
   protected:
-    void WriteTexts() override { WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR); }
-    void SetUp() override {
-        ProgramWindowsFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ShellServices& s = shell_Services();
-        s.StatusBarCreateUpper();
-        s.StatusBarCreateLower();
-        selection_Port().Create();
-        s.ColourTableCreate();
-        s.PenStylesCreate();
-        s.EditBarCreate();
-        ASSERT_GE(s.CreateDrawingWindow(1), 0);
-        s.DataEntryBarCreate();
-        s.PaletteBuild();
-    }
-    void TearDown() override {
-        ShellServices& s = shell_Services();
-        s.PopupDeleteAll();
-        s.StatusWindowDelete();
-        s.EditBarDelete();
-        ProgramWindowsFixture::TearDown();
-    }
+    ProgramXForm() : ProgramPaletteFixture(true) {}
 };
 
 TEST_F(ProgramXForm, ThePaletteHangsUnderToolsItemTwelveAndTheItemRunsItsLoop) {
