@@ -20,52 +20,25 @@
 #include "modeling/files/doc_factory.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
-#include "tests/cad_entities/solids/solid_fixture.h"
+#include "tests/cad_entities/solids/solid_record_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
 
-constexpr int32_t kSentinel = 0x5EC7;
-
-class SolidRecord : public SolidFixture {
+class SolidRecord : public SolidRecordFixture {
   protected:
-    void SetUp() override {
-        SolidFixture::SetUp();
-        path_ = ::testing::TempDir() + "solid_record_" + std::to_string(::getpid()) + ".bin";
-        before_ = DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
-    }
-    void TearDown() override {
-        DOC_RegisterEntityKind(ENT_SOLID, before_);
-        std::remove(path_.c_str());
-        SolidFixture::TearDown();
-    }
     // Writes the solid's record and a sentinel; `patch` may change the bytes.
     void Write(SolidClass& s, int level, signed char mode = FIO_MODE_BINARY_DOC) {
-        FILE* out = FIO_Open(mode, FIO_OP_WRITE, path_.c_str());
-        ASSERT_NE(out, nullptr);
-        WriteBinaryHeader(out, mode, &s, level);
-        ASSERT_EQ(s.WriteData(out, mode, level), ENT_READ_OK);
-        FIO_WriteLong(out, mode, kSentinel);
-        ASSERT_TRUE(FIO_Close(out, mode));
+        WriteFramed(mode, [&](FILE* out) {
+            WriteBinaryHeader(out, mode, &s, level);
+            ASSERT_EQ(s.WriteData(out, mode, level), ENT_READ_OK);
+        });
     }
     // Reads it back through the factory: the result, the solid and whether the sentinel follows.
     int Read(std::unique_ptr<EntData>* read, bool* aligned, signed char mode = FIO_MODE_BINARY_DOC) {
-        FILE* in = FIO_Open(mode, FIO_OP_READ, path_.c_str());
-        EXPECT_NE(in, nullptr);
-        EntListClass list(EntListOwnership::Owning);
-        const int result = DOC_ReadEntity(in, mode, ENT_SOLID, -1, list);
-        if (result == ENT_READ_OK) {
-            *aligned = FIO_ReadLong(in, mode) == kSentinel && !FIO_Failed(in);
-            EntData* e = EntListClass::GetHead(&list)->GetEntity();
-            list.RemoveEntity(e);
-            read->reset(e);
-        }
-        FIO_Close(in, mode);
-        return result;
+        return ReadEntity(mode, read, aligned);
     }
-    std::string path_;
-    DocEntityKind before_;
 };
 
 TEST_F(SolidRecord, VersionFollowsTheSaveLevel) {
