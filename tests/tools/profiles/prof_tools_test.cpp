@@ -60,6 +60,7 @@
 #include "modeling/windows/wintable.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
+#include "tests/support/harness/answered_messages.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -72,17 +73,6 @@ constexpr double kTight = 1e-6;
 constexpr int16_t kRegenerateItem = 21;
 
 // ---- the program's answers ----
-
-struct Message {
-    int kind;
-    std::string text;
-};
-std::vector<Message> g_messages;
-
-bool Answer(int kind, const std::string& text, const std::string&) {
-    g_messages.push_back({kind, text});
-    return true;  // questions are answered yes
-}
 
 int Shown(uint32_t id) {
     return static_cast<int>(std::count_if(g_messages.begin(), g_messages.end(),
@@ -196,6 +186,7 @@ class ProfTools : public DrawingSessionTest {
         ASSERT_NE(gDataEntryBar, nullptr);
         ASSERT_NE(soltool_GroupPalette(SOLIDS_ITEM_PROFILES), nullptr);
         g_messages.clear();
+        g_answerYes = true;  // questions are answered yes
         globals->Quiet = 0;
         app_SetMessageBoxHandler(Answer);
         proftool_ResetValues();
