@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "bench/drawing_window.h"
+#include "bench/journal_player.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/acis/session/link.h"
@@ -154,11 +155,6 @@ BENCHMARK(BM_ResolveOnSolid)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRe
 
 // ---- the text drag ----
 
-class QuietJournalServices : public JournalServices, public MessagePort {
-  public:
-    int MessageBox(int, const std::string&, const std::string&) override { return 1; }
-};
-
 constexpr int kMoves = 1000;
 
 struct DragWorld {
@@ -168,9 +164,6 @@ struct DragWorld {
         // 100 pixels a unit: the text is some 12 pixels high.
         view.SetViewWindow(0, 0, -1000, 6.4, 4.8, 1000);
         view_SetCurrent(&view);
-        journal_SetServices(&quiet);
-        message_SetPort(&quiet);
-        Journal::SetBackend(&journal_File());
         char pattern[] = "/tmp/dimdrag-bench-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
         savedModel = ModelList;
@@ -199,39 +192,22 @@ struct DragWorld {
     ~DragWorld() {
         model.Clear(1);
         ModelList = savedModel;
-        Journal::SetBackend(nullptr);
-        journal_SetServices(nullptr);
-        message_SetPort(nullptr);
         view_SetCurrent(nullptr);
     }
     std::string JournalPath() {
         const std::string path = folder + "/drag.jrn";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        JournalEvent e;
-        e.window = 0;
-        int32_t time = 1000;
-        auto write = [&](uint32_t message, int32_t x, int32_t y, int32_t wParam) {
-            e.message = static_cast<int32_t>(message);
-            e.x = x;
-            e.y = y;
-            e.lParam = static_cast<int32_t>(MAKELPARAM(x, y));
-            e.wParam = wParam;
-            e.time = time++;
-            const std::string line = journal_FormatEvent(e);
-            std::fwrite(line.data(), 1, line.size(), f);
-        };
-        write(WM_MOUSEMOVE, px, py, 0);
-        write(WM_LBUTTONDOWN, px, py, MK_LBUTTON);
+        bench::JournalWriter journal(path);
+        journal.Mouse(WM_MOUSEMOVE, px, py, 0);
+        journal.Mouse(WM_LBUTTONDOWN, px, py, MK_LBUTTON);
         for (int i = 0; i < kMoves; ++i)
-            write(WM_MOUSEMOVE, px + (i % 80) - 40, py - (i / 80) % 20, MK_LBUTTON);
-        write(WM_LBUTTONUP, px + 20, py - 10, 0);
-        std::fclose(f);
+            journal.Mouse(WM_MOUSEMOVE, px + (i % 80) - 40, py - (i / 80) % 20, MK_LBUTTON);
+        journal.Mouse(WM_LBUTTONUP, px + 20, py - 10, 0);
         return path;
     }
 
     bench::DrawingWindow window{640, 480};
     ViewClass view;
-    QuietJournalServices quiet;
+    bench::QuietJournal quiet;
     std::string folder;
     EntListClass model;
     EntListClass* savedModel = nullptr;
@@ -248,22 +224,12 @@ DragWorld& TheDragWorld() {
     return *gDrag;
 }
 
-bool StartPlayback(const std::string& journal) {
-    gLeaveTool = 0;
-    win_ResetEventState();
-    journal_File().SetEventDelay(0);
-    if (!journal_File().Play(journal, ""))
-        return false;
-    journal_File().SetEventDelay(0);
-    return true;
-}
-
 // The drag: the hover over the text, the press and the held moves; true
 // when the text was dragged.
 [[gnu::noinline]] bool RunDrag(DragWorld& w, const std::string& journal) {
     // A playback starts by clearing the model: the dimension's list joins after.
     ModelList = nullptr;
-    const bool started = StartPlayback(journal);
+    const bool started = bench::StartPlayback(journal);
     ModelList = &w.model;
     if (!started)
         return false;
@@ -281,7 +247,7 @@ bool StartPlayback(const std::string& journal) {
 
 [[gnu::noinline]] bool RunTracking(DragWorld& w, const std::string& journal) {
     ModelList = nullptr;
-    const bool started = StartPlayback(journal);
+    const bool started = bench::StartPlayback(journal);
     ModelList = &w.model;
     if (!started)
         return false;

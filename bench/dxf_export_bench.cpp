@@ -6,9 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
-#include <chrono>
 #include <string>
 
+#include "bench/dxf_plain_loop.h"
+#include "bench/ours_vs_reference.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entapi/entapi.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int kEntities = 100000;
 constexpr int kLayers = 200;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 struct Model {
     Model() {
@@ -74,14 +71,7 @@ std::string Export() {
 // the two kinds: no records, no tables.
 std::string PlainLoop(const std::vector<std::string>& layers) {
     std::string out;
-    auto code = [&](int c) {
-        char buffer[8];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, c).ptr;
-        for (auto width = end - buffer; width < 3; ++width)
-            out += ' ';
-        out.append(buffer, end);
-        out += "\r\n";
-    };
+    auto code = [&](int c) { bench::AppendGroupCode(out, c); };
     auto text = [&](int c, const std::string& t) {
         code(c);
         out += t;
@@ -137,35 +127,15 @@ void PlainWriter(benchmark::State& state) {
     std::vector<std::string> layers;
     for (int i = 0; i < kLayers; ++i)
         layers.push_back("L" + std::to_string(i));
-    double total = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainLoop(layers));
-        total += Seconds(start);
-        ++rounds;
-    }
-    gPlainSeconds = total / rounds;
+    gPlainSeconds = bench::MeanSeconds(state, [&] { benchmark::DoNotOptimize(PlainLoop(layers)); });
     state.counters["plain_seconds"] = gPlainSeconds;
 }
 BENCHMARK(PlainWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void DxfExport(benchmark::State& state) {
     TheModel();
-    double total = 0;
-    int rounds = 0;
-    size_t bytes = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        bytes = Export().size();
-        total += Seconds(start);
-        ++rounds;
-    }
-    const double seconds = total / rounds;
-    state.counters["seconds"] = seconds;
-    state.counters["bytes"] = static_cast<double>(bytes);
-    if (gPlainSeconds > 0)
-        state.counters["ratio"] = seconds / gPlainSeconds;
+    bench::TimeExport(
+        state, [] { return Export().size(); }, gPlainSeconds);
 }
 BENCHMARK(DxfExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,10 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/dxf_plain_loop.h"
+#include "bench/ours_vs_reference.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
@@ -42,10 +43,6 @@ constexpr int kTexts = BENCH_TEXTS;
 constexpr int kDimensions = BENCH_DIMENSIONS;
 constexpr int kSymbols = BENCH_SYMBOLS;
 constexpr int kInstances = BENCH_INSTANCES;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 struct Model {
     Model() {
@@ -131,14 +128,7 @@ std::string Export(std::vector<dwg::Record>* records = nullptr) {
 // handle plan, no converters.
 std::string PlainLoop(const std::vector<dwg::Record>& records) {
     std::string out;
-    auto code = [&](int c) {
-        char buffer[8];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, c).ptr;
-        for (auto width = end - buffer; width < 3; ++width)
-            out += ' ';
-        out.append(buffer, end);
-        out += "\r\n";
-    };
+    auto code = [&](int c) { bench::AppendGroupCode(out, c); };
     uint64_t handle = 100;
     for (const dwg::Record& record : records) {
         code(0);
@@ -182,15 +172,7 @@ void PlainWriter(benchmark::State& state) {
     TheModel();
     std::vector<dwg::Record> records;
     Export(&records);
-    double total = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainLoop(records));
-        total += Seconds(start);
-        ++rounds;
-    }
-    gPlainSeconds = total / rounds;
+    gPlainSeconds = bench::MeanSeconds(state, [&] { benchmark::DoNotOptimize(PlainLoop(records)); });
     state.counters["plain_seconds"] = gPlainSeconds;
     state.counters["records"] = static_cast<double>(records.size());
 }
@@ -198,20 +180,8 @@ BENCHMARK(PlainWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void DxfExportKinds(benchmark::State& state) {
     TheModel();
-    double total = 0;
-    int rounds = 0;
-    size_t bytes = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        bytes = Export().size();
-        total += Seconds(start);
-        ++rounds;
-    }
-    const double seconds = total / rounds;
-    state.counters["seconds"] = seconds;
-    state.counters["bytes"] = static_cast<double>(bytes);
-    if (gPlainSeconds > 0)
-        state.counters["ratio"] = seconds / gPlainSeconds;
+    bench::TimeExport(
+        state, [] { return Export().size(); }, gPlainSeconds);
 }
 BENCHMARK(DxfExportKinds)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "bench/drawing_window.h"
+#include "bench/journal_player.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/appstate/appsettings.h"
@@ -46,12 +47,6 @@
 
 namespace {
 
-// The playback's completion message is answered without a box.
-class QuietJournalServices : public JournalServices, public MessagePort {
-  public:
-    int MessageBox(int, const std::string&, const std::string&) override { return 1; }
-};
-
 // A drawing window of 640 x 480 with a record and a view, in the program's
 // frame; the journal file behind the journal calls. Made once.
 struct World {
@@ -60,18 +55,10 @@ struct World {
         view.SetScreenExtents(0, 0, 639, 479);
         view.SetViewWindow(0, 0, -1000, 64, 48, 1000);
         view_SetCurrent(&view);
-        journal_SetServices(&quiet);
-        message_SetPort(&quiet);
-        Journal::SetBackend(&journal_File());
         char pattern[] = "/tmp/journal-bench-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
     }
-    ~World() {
-        Journal::SetBackend(nullptr);
-        journal_SetServices(nullptr);
-        message_SetPort(nullptr);
-        view_SetCurrent(nullptr);
-    }
+    ~World() { view_SetCurrent(nullptr); }
 
     // The journal of n moves and a click, written once per n.
     std::string JournalOf(int n) {
@@ -80,31 +67,17 @@ struct World {
             std::fclose(f);
             return path;
         }
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        JournalEvent e;
-        e.window = 0;
-        int32_t time = 1000;
-        auto write = [&](uint32_t message, int32_t x, int32_t y, int32_t wParam) {
-            e.message = static_cast<int32_t>(message);
-            e.x = x;
-            e.y = y;
-            e.lParam = static_cast<int32_t>(MAKELPARAM(x, y));
-            e.wParam = wParam;
-            e.time = time++;
-            const std::string line = journal_FormatEvent(e);
-            std::fwrite(line.data(), 1, line.size(), f);
-        };
+        bench::JournalWriter journal(path);
         for (int i = 0; i < n; ++i)
-            write(WM_MOUSEMOVE, 10 + i % 600, 10 + (i / 600) % 440, 0);
-        write(WM_LBUTTONDOWN, 320, 240, MK_LBUTTON);
-        write(WM_LBUTTONUP, 320, 240, 0);
-        std::fclose(f);
+            journal.Mouse(WM_MOUSEMOVE, 10 + i % 600, 10 + (i / 600) % 440, 0);
+        journal.Mouse(WM_LBUTTONDOWN, 320, 240, MK_LBUTTON);
+        journal.Mouse(WM_LBUTTONUP, 320, 240, 0);
         return path;
     }
 
     bench::DrawingWindow window{640, 480};
     ViewClass view;
-    QuietJournalServices quiet;
+    bench::QuietJournal quiet;
     std::string folder;
 };
 
@@ -119,14 +92,8 @@ World& TheWorld() {
 // The journal played into a one-point tracking; false when it did not take
 // the closing click. `played` receives the records the journal handed out.
 [[gnu::noinline]] bool RunPlayback(const std::string& journal, int32_t* played = nullptr) {
-    gLeaveTool = 0;
-    // Every run plays the same times: the last run's press must not pair
-    // with this one's into a double click.
-    win_ResetEventState();
-    journal_File().SetEventDelay(0);
-    if (!journal_File().Play(journal, ""))
+    if (!bench::StartPlayback(journal))
         return false;
-    journal_File().SetEventDelay(0);
     InputEvent record(1, 1);
     record.input_TrackPoints(INPUT_TRACK_MIN);
     if (played != nullptr)

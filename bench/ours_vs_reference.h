@@ -1,7 +1,8 @@
 // What the benchmarks that time our code and a reference in turn, in one loop
 // on the same inputs, share: the clock, the seconds since a start or of one
-// call, the check that both sides produced the same thing, the alternating
-// loop, and the report of both times and their ratio.
+// call or of one call on average over the iterations, the check that both sides
+// produced the same thing, the alternating loop, and the report of both times
+// and their ratio.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,18 @@ double TimeOf(Run&& run) {
     const Clock::time_point start = Clock::now();
     run();
     return Seconds(start);
+}
+
+// The mean seconds of one call of run, once an iteration.
+template <typename Run>
+double MeanSeconds(benchmark::State& state, Run&& run) {
+    double total = 0.0;
+    int rounds = 0;
+    for (auto _ : state) {
+        total += TimeOf(run);
+        ++rounds;
+    }
+    return total / rounds;
 }
 
 // A ratio only means something when both sides did the same work: each

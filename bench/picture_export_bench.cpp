@@ -18,8 +18,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
-#include <QWidget>
 
 #include <cmath>
 #include <cstring>
@@ -43,37 +41,16 @@
 
 #include "bench/faceted_solid.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/shaded_window.h"
 #include "bench/temp_path.h"
 
 namespace {
 
+using bench::FacetedSolid;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kSolids = 200;
-constexpr int kGrid = 20;  // a face of 20 x 20 quads: 800 triangles
 constexpr double kCell = 50.0;
-
-// The drawing window as the program's shows its frames: a picture the frames
-// are read back into, painted whenever the window is painted (or grabbed).
-class PictureWindow : public QWidget {
-  public:
-    PictureWindow() { resize(kWidth, kHeight); }
-    QImage image{kWidth, kHeight, QImage::Format_RGB32};
-    int frames = 0;
-
-  protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image); }
-};
-
-class WindowPresenter : public GLPresenter {
-  public:
-    explicit WindowPresenter(PictureWindow* window) : window_(window) {}
-    QImage* Target() override { return &window_->image; }
-    void Changed(const QRect&) override { ++window_->frames; }
-
-  private:
-    PictureWindow* window_;
-};
 
 // The views' host redraws shaded through the dispatcher.
 class ShadedHost : public ViewHost {
@@ -81,15 +58,9 @@ class ShadedHost : public ViewHost {
     void Redraw(ViewClass& view, int) override { view_Redraw(&view, RENDER_GOURAUD, 0, 1, nullptr); }
 };
 
-struct Scene {
+struct Scene : bench::ShadedWindow {
     std::unique_ptr<AppSettingsScope> state;
-    std::unique_ptr<PictureWindow> window;
-    RenderOptions options;
-    EntListClass model{EntListOwnership::Owning};
-    EntListClass* previousModel = nullptr;
-    ViewClass view;
     ShadedHost host;
-    bool ok = false;
 };
 
 Scene& TheScene() {
@@ -97,14 +68,7 @@ Scene& TheScene() {
     if (scene.window)
         return scene;
     scene.state = std::make_unique<AppSettingsScope>();
-    scene.window = std::make_unique<PictureWindow>();
-    gl_Startup();
-    scene.ok = SYS_3DLibInit(scene.window.get(), std::make_unique<WindowPresenter>(scene.window.get()));
-    gRenderOptions = &scene.options;
-    scene.previousModel = ModelList;
-    ModelList = &scene.model;
-    draw_SetViewSource(redraw_CurrentDrawView);
-    globals->CurDrawWindow = 0;
+    scene.Open(kWidth, kHeight);
     // 20 x 10 solids seen from above.
     const Pt3D centre(10 * kCell, 5 * kCell, 0);
     scene.view.SetEyeAndTarget(centre + Pt3D(0, 0, 1000), centre, Pt3D(0, 1, 0));
@@ -113,30 +77,8 @@ Scene& TheScene() {
     view_SetCurrent(&scene.view);
     view_SetHost(&scene.host);
     for (int s = 0; s < kSolids; ++s) {
-        auto* solid = new bench::FacetedSolid();
+        FacetedSolid* solid = bench::BumpySolid((s % 20) * kCell, (s / 20) * kCell, kCell, 8.0, s);
         solid->Pen().SetColor(Color8(static_cast<uint8_t>(40 + s), 120, static_cast<uint8_t>(240 - s)));
-        FaceListClass* faces = solid->FacetList(true);
-        const double x0 = (s % 20) * kCell, y0 = (s / 20) * kCell;
-        const int side = kGrid + 1;
-        faces->AddFace(1, side * side, side * side, kGrid * kGrid * 2);
-        for (int i = 0; i <= kGrid; ++i)
-            for (int j = 0; j <= kGrid; ++j) {
-                const double u = static_cast<double>(i) / kGrid, v = static_cast<double>(j) / kGrid;
-                const double z = 8.0 * std::sin(3.0 * u + s) * std::cos(3.0 * v);
-                const DPt3D point(float(x0 + u * kCell * 0.9), float(y0 + v * kCell * 0.9), float(z));
-                const double nx = -24.0 * std::cos(3.0 * u + s) * std::cos(3.0 * v) / kCell;
-                const double ny = 24.0 * std::sin(3.0 * u + s) * std::sin(3.0 * v) / kCell;
-                const double length = std::sqrt(nx * nx + ny * ny + 1.0);
-                const DPt3D normal(float(nx / length), float(ny / length), float(1.0 / length));
-                faces->AddVertex(1, &point);
-                faces->AddNormal(1, &normal);
-            }
-        for (int i = 0; i < kGrid; ++i)
-            for (int j = 0; j < kGrid; ++j) {
-                const int a = i * side + j, b = a + side, c = b + 1, d = a + 1;
-                faces->AddFacet(1, a, b, c, -1, a, b, c, -1);
-                faces->AddFacet(1, a, c, d, -1, a, c, d, -1);
-            }
         scene.model.Append(solid);
     }
     return scene;
@@ -145,15 +87,7 @@ Scene& TheScene() {
 // Ends the scene while the application still exists.
 void DropScene() {
     Scene& scene = TheScene();
-    view_SetViews(nullptr, nullptr);
-    view_SetHost(nullptr);
-    draw_SetViewSource(nullptr);
-    scene.model.Clear(1);
-    ModelList = scene.previousModel;
-    gRenderOptions = nullptr;
-    if (scene.window)
-        gl_DeleteContext(scene.window.get());
-    scene.window.reset();
+    scene.Close();
     scene.state.reset();
 }
 

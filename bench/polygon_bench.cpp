@@ -19,9 +19,6 @@
 //                           target: at most 2)
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -31,44 +28,15 @@
 
 #include "bench/image_port.h"
 #include "bench/ours_vs_reference.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/polygons/poly.h"
-#include "modeling/display/draw/draw_port.h"
-#include "modeling/display/draw/draw_prims.h"
-#include "modeling/display/gl/drawview.h"
-#include "modeling/display/redraw/view_drawview.h"
-#include "modeling/display/view/view.h"
-#include "modeling/win2d/win2d_dc.h"
-#include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_qt.h"
-#include "modeling/win2d/win2d_shapes.h"
 
 namespace {
 
 struct Scene {
     Scene() {
-        static int argc = 1;
-        static char name[] = "polygon_bench";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-        AppSettings::CreateGlobals();
-        image = QImage(1000, 800, QImage::Format_ARGB32);
-        image.fill(0xFFFFFFFFu);
-        dc = std::make_unique<Win2dImageDC>(&image);
-        win2d_SetCurrentDC(dc.get());
-        view.SetScreenExtents(0, 0, 1000, 800);
-        view.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        view.SetViewWindow(0, 0, -1000, 1000, 800, 1000);
-        gCurView = &view;
-        drawView.SetView(&view);
-        draw_SetViewSource([this]() -> DrawView* { return &drawView; });
-        draw_SetPort(&port);
-        ent_SetServices(&services);
         // 10,000 rectangles of 8 x 6 in a grid of 100 x 100, and the same
         // rectangles as four lines each.
         for (int i = 0; i < 10000; ++i) {
@@ -86,12 +54,7 @@ struct Scene {
                 lines.push_back(std::make_unique<LineClass>(&corners[k], &corners[k + 1]));
         }
     }
-    QImage image;
-    std::unique_ptr<Win2dImageDC> dc;
-    ViewClass view;
-    ViewDrawView drawView;
-    bench::Win2dPort port;
-    bench::DrawingServices services;
+    bench::ImagePortView shown{"polygon_bench"};
     std::vector<std::unique_ptr<PolyClass>> filled;
     std::vector<std::unique_ptr<LineClass>> lines;
 };

@@ -195,9 +195,9 @@ Pt3D TypedPoint(int i) {
     return Pt3D(-35.0 + (i % 20) * 3.5, -25.0 + (i / 20) * 3.0, 0.0);
 }
 
-EditBarTexts TypedTexts(int i, std::initializer_list<const char*> sizes) {
+// The edit bar's texts of a set typed at p: its x and y in full, z 0, then the sizes.
+EditBarTexts CentreTexts(const Pt3D& p, std::initializer_list<const char*> sizes) {
     EditBarTexts texts;
-    const Pt3D p = TypedPoint(i);
     char value[32];
     std::snprintf(value, sizeof value, "%.17g", p.x);
     texts[0] = value;
@@ -223,11 +223,11 @@ EditBarTexts TypedTexts(int i, std::initializer_list<const char*> sizes) {
     gLeaveTool = 0;
     for (int i = 0; i < kClicks; ++i) {
         if (kind == 0)
-            blocktool_OnCenterValues(TypedTexts(i, {"1", "1", "1"}), kinds, 3, 0);
+            blocktool_OnCenterValues(CentreTexts(TypedPoint(i), {"1", "1", "1"}), kinds, 3, 0);
         else if (kind == 1)
-            cylindertool_OnCenterValues(TypedTexts(i, {"2", "1"}), kinds, 3, 0);
+            cylindertool_OnCenterValues(CentreTexts(TypedPoint(i), {"2", "1"}), kinds, 3, 0);
         else
-            spheretool_OnCenterValues(TypedTexts(i, {"1"}), kinds, 3, 0);
+            spheretool_OnCenterValues(CentreTexts(TypedPoint(i), {"1"}), kinds, 3, 0);
     }
 }
 
@@ -314,29 +314,14 @@ Pt3D GridPoint(int i) {
     return Pt3D(-38.0 + (i % 40) * 1.9, -28.0 + (i / 40) * 2.3, 0.0);
 }
 
-EditBarTexts GridTexts(int i, std::initializer_list<const char*> sizes) {
-    EditBarTexts texts;
-    const Pt3D p = GridPoint(i);
-    char value[32];
-    std::snprintf(value, sizeof value, "%.17g", p.x);
-    texts[0] = value;
-    std::snprintf(value, sizeof value, "%.17g", p.y);
-    texts[1] = value;
-    texts[2] = "0";
-    size_t k = 3;
-    for (const char* size : sizes)
-        texts[k++] = size;
-    return texts;
-}
-
 // Ours: the typed sets through the tool's value handler, one new solid each.
 [[gnu::noinline]] void MadeThroughTheTool(int kind) {
     const uint8_t kinds[6] = {5, 6, 7, 11, 11, 11};
     for (int i = 0; i < kMade; ++i) {
         if (kind == 0)
-            blocktool_OnCenterValues(GridTexts(i, {"1", "1", "1"}), kinds, 3, 0);
+            blocktool_OnCenterValues(CentreTexts(GridPoint(i), {"1", "1", "1"}), kinds, 3, 0);
         else
-            cylindertool_OnCenterValues(GridTexts(i, {"2", "1"}), kinds, 3, 0);
+            cylindertool_OnCenterValues(CentreTexts(GridPoint(i), {"2", "1"}), kinds, 3, 0);
     }
 }
 

@@ -50,6 +50,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/surface_measures.h"
+#include "bench/surface_program.h"
 #include "modeling/acis/curves/analytic.h"
 #include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/acis/registry/freeform_curves.h"
@@ -73,18 +75,8 @@
 
 namespace {
 
-int Faces(const TopoDS_Shape& s) {
-    int n = 0;
-    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-        ++n;
-    return n;
-}
-
-double Area(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
+using bench::Area;
+using bench::Faces;
 
 double Volume(const TopoDS_Shape& s) {
     GProp_GProps p;
@@ -101,19 +93,9 @@ bool Near(double a, double b, double relative) {
     return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
 }
 
-// The program's services as it installs them: kernel curves, the builders in the
-// regeneration table, groups made by the group entity, parents with a body taken
-// as built.
-struct Program : LinkServices, EntApiMakers {
-    Program() {
-        curve_SetKernel(&acis_CurveKernel());
-        acis_RegisterAnalyticCurves();
-        acis_RegisterFreeformCurves();
-        surfgeom_InstallBuilders();
-        link_SetServices(this);
-        entapi_SetMakers(this);
-    }
-    bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
+// The program's services as it installs them, with groups made by the group entity.
+struct Program : bench::SurfaceProgram, EntApiMakers {
+    Program() { entapi_SetMakers(this); }
     EntData* MakeGroup() override {
         kelList none;
         return group_CreateFromList(&none);

@@ -76,10 +76,8 @@
 // The folders are made once per benchmark and kept over its runs (after one
 // run that is not timed), so the runs measure the usual start, not the first.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -100,49 +98,18 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/desktop/processes.h"
 
 namespace {
+
+using torvex::desktop::BaseEnvironment;
+using torvex::desktop::Spawn;
+using torvex::desktop::Stop;
 
 int64_t MonotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// The environment of this process without the variables the runs set.
-std::vector<std::string> BaseEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            entry.rfind("XDG_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("TORVEX_", 0) != 0)
-            env.push_back(entry);
-    }
-    return env;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env,
-            posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0].c_str(), actions, nullptr, args.data(), envp.data()) != 0)
-        return -1;
-    return pid;
-}
-
-void Stop(pid_t& pid) {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
 }
 
 // A private Xvfb server on a free display (it tells which through a pipe),
@@ -174,31 +141,14 @@ class XServer {
 
   private:
     bool StartXvfb() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The reading end goes first: it may hold the number 3 itself.
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         // -noreset: without it the server resets whenever its last client leaves,
         // and a connection made meanwhile fails.
-        xvfb_ =
-            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                  BaseEnvironment(), &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (xvfb_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) {
+        xvfb_ = torvex::desktop::StartXvfb({"-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                           &display_);
+        if (display_.empty()) {
             error_ = "no Xvfb server could be started";
             return false;
         }
-        display_ = ":" + number;
         return true;
     }
 

@@ -29,14 +29,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
-#include <GProp_GProps.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomFill_BSplineCurves.hxx>
@@ -57,6 +55,7 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/surface_measures.h"
 #include "modeling/acis/sweeps/option_sweeps.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "platform/kernel/bodies/body_occt.h"
@@ -68,20 +67,9 @@
 namespace {
 
 using namespace tvk;
+using bench::Area;
+using bench::Faces;
 constexpr double kPi = std::numbers::pi;
-
-int Faces(const TopoDS_Shape& s) {
-    int n = 0;
-    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-        ++n;
-    return n;
-}
-
-double Area(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
 
 bool Same(benchmark::State& state, const TopoDS_Shape& ours, const TopoDS_Shape& reference) {
     const int a = Faces(ours), b = Faces(reference);
@@ -142,6 +130,40 @@ const TopoDS_Wire& WireOf(const Body& b) {
     return s.ShapeType() == TopAbs_WIRE ? TopoDS::Wire(s) : none;
 }
 
+// The open skin through the sections' wires in turn.
+TopoDS_Shape ThruSections(const std::vector<BodyPtr>& sections) {
+    BRepOffsetAPI_ThruSections skin(Standard_False, Standard_False, 1e-6);
+    skin.CheckCompatibility(Standard_False);
+    for (const BodyPtr& s : sections)
+        skin.AddWire(WireOf(*s));
+    skin.Build();
+    return skin.Shape();
+}
+
+// Ours and the reference, each timed whole, in turn; both times reported.
+template <typename Ours, typename Reference>
+void TimeInTurn(benchmark::State& state, Ours ours, Reference reference) {
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf(ours); }, [&] { return bench::TimeOf(reference); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+// Skipped with ours' failure unless ours made a body whose shape agrees with the
+// reference's (by agree); then ours and the reference, each result kept from the
+// optimizer, timed in turn.
+template <typename Ours, typename Reference>
+void TimeAgainst(benchmark::State& state, const OpResult& made, Ours ours, Reference reference,
+                 bool (*agree)(benchmark::State&, const TopoDS_Shape&, const TopoDS_Shape&)) {
+    if (!made.ok()) {
+        state.SkipWithError(made.outcome.message.empty() ? "ours failed" : made.outcome.message.c_str());
+        return;
+    }
+    if (!agree(state, shapeOf(*made.body), reference()))
+        return;
+    TimeInTurn(
+        state, [&] { benchmark::DoNotOptimize(ours()); }, [&] { benchmark::DoNotOptimize(reference()); });
+}
+
 void SweepSurfaceVsPipeShell(benchmark::State& state) {
     const BodyPtr profile = Polygon(200, 1.0);
     const BodyPtr path = BentPath(50);
@@ -160,10 +182,9 @@ void SweepSurfaceVsPipeShell(benchmark::State& state) {
     }
     if (!Same(state, shapeOf(*surface.body.body), reference()))
         return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { GEI_SweepSurface(profile, path, &surface, {}, nullptr); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeInTurn(
+        state, [&] { GEI_SweepSurface(profile, path, &surface, {}, nullptr); },
+        [&] { benchmark::DoNotOptimize(reference()); });
 }
 
 void OffsetVsMakeOffset(benchmark::State& state) {
@@ -203,17 +224,8 @@ void OffsetVsMakeOffset(benchmark::State& state) {
                                      GeomAbs_Arc);
         return offset.Shape();
     };
-    const OpResult ours = offsetSheet(*sheet, 0.1);
-    if (!ours.ok()) {
-        state.SkipWithError(ours.outcome.message.c_str());
-        return;
-    }
-    if (!Same(state, shapeOf(*ours.body), reference()))
-        return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(offsetSheet(*sheet, 0.1)); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeAgainst(
+        state, offsetSheet(*sheet, 0.1), [&] { return offsetSheet(*sheet, 0.1); }, reference, Same);
 }
 
 void RevolveVsMakeRevol(benchmark::State& state) {
@@ -234,17 +246,7 @@ void RevolveVsMakeRevol(benchmark::State& state) {
                                     Standard_False);
         return revol.Shape();
     };
-    const OpResult made = ours();
-    if (!made.ok()) {
-        state.SkipWithError("ours failed");
-        return;
-    }
-    if (!Same(state, shapeOf(*made.body), reference()))
-        return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(ours()); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeAgainst(state, ours(), ours, reference, Same);
 }
 
 void TubeVsMakePipe(benchmark::State& state) {
@@ -261,17 +263,8 @@ void TubeVsMakePipe(benchmark::State& state) {
         pipe.Build();
         return pipe.Shape();
     };
-    const OpResult made = tubeAlongPath(*path, 0.5);
-    if (!made.ok()) {
-        state.SkipWithError(made.outcome.message.c_str());
-        return;
-    }
-    if (!Same(state, shapeOf(*made.body), reference()))
-        return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(tubeAlongPath(*path, 0.5)); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeAgainst(
+        state, tubeAlongPath(*path, 0.5), [&] { return tubeAlongPath(*path, 0.5); }, reference, Same);
 }
 
 void SkinVsThruSections(benchmark::State& state) {
@@ -291,25 +284,9 @@ void SkinVsThruSections(benchmark::State& state) {
     }
     SkinOptions options;
     options.solid = false;
-    auto reference = [&] {
-        BRepOffsetAPI_ThruSections skin(Standard_False, Standard_False, 1e-6);
-        skin.CheckCompatibility(Standard_False);
-        for (const BodyPtr& s : sections)
-            skin.AddWire(WireOf(*s));
-        skin.Build();
-        return skin.Shape();
-    };
-    const OpResult made = skinWires(sections, options);
-    if (!made.ok()) {
-        state.SkipWithError(made.outcome.message.c_str());
-        return;
-    }
-    if (!Same(state, shapeOf(*made.body), reference()))
-        return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(skinWires(sections, options)); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeAgainst(
+        state, skinWires(sections, options), [&] { return skinWires(sections, options); },
+        [&] { return ThruSections(sections); }, Same);
 }
 
 // The height of the nets' surface over (x, y).
@@ -358,17 +335,8 @@ void NetFourSidedVsCoons(benchmark::State& state) {
         GeomFill_BSplineCurves fill(bottom, right, t, l, GeomFill_CoonsStyle);
         return TopoDS_Shape(BRepBuilderAPI_MakeFace(fill.Surface(), 1e-7).Face());
     };
-    const OpResult made = netSurface(first, second);
-    if (!made.ok()) {
-        state.SkipWithError(made.outcome.message.c_str());
-        return;
-    }
-    if (!Near(state, shapeOf(*made.body), reference()))
-        return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(netSurface(first, second)); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeAgainst(
+        state, netSurface(first, second), [&] { return netSurface(first, second); }, reference, Near);
 }
 
 void NetTenByTenVsThruSections(benchmark::State& state) {
@@ -382,25 +350,9 @@ void NetTenByTenVsThruSections(benchmark::State& state) {
         first.push_back(WireBody(NetCurve(true, k, st)));
         second.push_back(WireBody(NetCurve(false, k, st)));
     }
-    auto reference = [&] {
-        BRepOffsetAPI_ThruSections skin(Standard_False, Standard_False, 1e-6);
-        skin.CheckCompatibility(Standard_False);
-        for (const BodyPtr& s : first)
-            skin.AddWire(WireOf(*s));
-        skin.Build();
-        return skin.Shape();
-    };
-    const OpResult made = netSurface(first, second);
-    if (!made.ok()) {
-        state.SkipWithError(made.outcome.message.c_str());
-        return;
-    }
-    if (!Near(state, shapeOf(*made.body), reference()))
-        return;
-    const bench::Totals t = bench::Interleaved(
-        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(netSurface(first, second)); }); },
-        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
-    bench::ReportRatio(state, t.ours, t.reference);
+    TimeAgainst(
+        state, netSurface(first, second), [&] { return netSurface(first, second); },
+        [&] { return ThruSections(first); }, Near);
 }
 
 }  // namespace

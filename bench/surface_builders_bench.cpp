@@ -53,6 +53,7 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/surface_measures.h"
+#include "bench/surface_program.h"
 #include "modeling/acis/curves/analytic.h"
 #include "modeling/acis/curves/curve_edges.h"
 #include "modeling/acis/curves/curve_kernel.h"
@@ -82,31 +83,16 @@ namespace {
 using bench::Area;
 using bench::AreaOf;
 using bench::Faces;
+using bench::kSections;
 using bench::Near;
+using bench::SectionRadius;
 
-// The program's services as it installs them: kernel curves, the builders in the
-// regeneration table, parents with a body taken as built.
-struct Program : LinkServices {
-    Program() {
-        curve_SetKernel(&acis_CurveKernel());
-        acis_RegisterAnalyticCurves();
-        acis_RegisterFreeformCurves();
-        surfgeom_InstallBuilders();
-        link_SetServices(this);
-    }
-    bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
-};
-
-Program& Services() {
-    static Program program;
+bench::SurfaceProgram& Services() {
+    static bench::SurfaceProgram program;
     return program;
 }
 
-constexpr int kSections = 50;
-// The reference mesh: as coarse as the surface's own faceting, which follows the
-// normal tolerance alone (the facet counts are reported side by side).
-constexpr double kMeshDeflection = 0.1;
-constexpr double kMeshAngle = 0.5;
+// The skin's facet count and its reference mesh's are reported side by side.
 
 int Triangles(const TopoDS_Shape& s) {
     int n = 0;
@@ -126,10 +112,6 @@ int FacetsOf(const ASurfClass& s) {
     return n;
 }
 
-double SectionRadius(int k) {
-    return 2.0 + 0.5 * std::sin(0.3 * k);
-}
-
 void SkinUpdateVsThruSections(benchmark::State& state) {
     Services();
     std::vector<std::unique_ptr<CircleClass>> circles;
@@ -142,21 +124,8 @@ void SkinUpdateVsThruSections(benchmark::State& state) {
     }
     std::vector<TopoDS_Wire> wires;
     for (int k = 0; k < kSections; ++k)
-        wires.push_back(
-            BRepBuilderAPI_MakeWire(
-                BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), SectionRadius(k)))
-                    .Edge())
-                .Wire());
-    auto reference = [&] {
-        BRepOffsetAPI_ThruSections thru(Standard_False, Standard_False, 1e-6);
-        thru.CheckCompatibility(Standard_False);
-        for (const TopoDS_Wire& w : wires)
-            thru.AddWire(w);
-        thru.Build();
-        TopoDS_Shape shape = thru.Shape();
-        BRepMesh_IncrementalMesh mesh(shape, kMeshDeflection, Standard_False, kMeshAngle);
-        return shape;
-    };
+        wires.push_back(bench::SectionWire(k));
+    auto reference = [&] { return bench::MeshedThruSections(wires); };
     if (skin.Update() != 1) {
         state.SkipWithError("the skin was not built");
         return;

@@ -17,15 +17,10 @@
 // is skipped with the difference named.
 #include <benchmark/benchmark.h>
 
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Circ.hxx>
 
 #include <cmath>
 #include <memory>
@@ -34,6 +29,7 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/surface_measures.h"
+#include "bench/surface_program.h"
 #include "modeling/acis/curves/analytic.h"
 #include "modeling/acis/curves/curve_edges.h"
 #include "modeling/acis/curves/curve_kernel.h"
@@ -53,34 +49,17 @@
 
 namespace {
 
-constexpr int kSections = 50;
-constexpr double kMeshDeflection = 0.1;
-constexpr double kMeshAngle = 0.5;
-
-struct Program : LinkServices {
-    Program() {
-        curve_SetKernel(&acis_CurveKernel());
-        acis_RegisterAnalyticCurves();
-        acis_RegisterFreeformCurves();
-        surfgeom_InstallBuilders();
-        link_SetServices(this);
-    }
-    bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
-};
-
-Program& Services() {
-    static Program program;
+bench::SurfaceProgram& Services() {
+    static bench::SurfaceProgram program;
     return program;
 }
 
 using bench::Area;
 using bench::AreaOf;
 using bench::Faces;
+using bench::kSections;
 using bench::Near;
-
-double SectionRadius(int k) {
-    return 2.0 + 0.5 * std::sin(0.3 * k);
-}
+using bench::SectionRadius;
 
 // The selection holds the entities as the pick loop leaves them.
 void Pick(Selection& selection, const std::vector<EntData*>& entities) {
@@ -133,22 +112,9 @@ void SkinJournalVsThruSections(benchmark::State& state) {
         circles.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, k), SectionRadius(k), Pt3D(0, 0, 1)));
         circles.back()->Update();
         picks.push_back(circles.back().get());
-        wires.push_back(
-            BRepBuilderAPI_MakeWire(
-                BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), SectionRadius(k)))
-                    .Edge())
-                .Wire());
+        wires.push_back(bench::SectionWire(k));
     }
-    auto reference = [&] {
-        BRepOffsetAPI_ThruSections thru(Standard_False, Standard_False, 1e-6);
-        thru.CheckCompatibility(Standard_False);
-        for (const TopoDS_Wire& w : wires)
-            thru.AddWire(w);
-        thru.Build();
-        TopoDS_Shape shape = thru.Shape();
-        BRepMesh_IncrementalMesh mesh(shape, kMeshDeflection, Standard_False, kMeshAngle);
-        return shape;
-    };
+    auto reference = [&] { return bench::MeshedThruSections(wires); };
     ASurfClass* skin = SkinPass(selection, picks);
     const TopoDS_Shape made = reference();
     const bool agree =

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/surface_measures.h"
+#include "bench/surface_program.h"
 #include "modeling/acis/curves/analytic.h"
 #include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/acis/mesh/facets.h"
@@ -49,15 +51,9 @@
 
 namespace {
 
-// The program's services as it installs them: kernel curves, the builders in the
-// regeneration table, a mesh's facets its own arrays.
-struct Program : LinkServices {
+// The program's services as it installs them, with a mesh's facets its own arrays.
+struct Program : bench::SurfaceProgram {
     Program() {
-        curve_SetKernel(&acis_CurveKernel());
-        acis_RegisterAnalyticCurves();
-        acis_RegisterFreeformCurves();
-        surfgeom_InstallBuilders();
-        link_SetServices(this);
         Ent_SetFacetMeshSource(ENT_MESH, [](EntData* entity, FacetMeshView* out) {
             const auto* mesh = dynamic_cast<const MeshClass*>(entity);
             if (mesh == nullptr || mesh->FacetCount() == 0)
@@ -71,7 +67,6 @@ struct Program : LinkServices {
             return true;
         });
     }
-    bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
 };
 
 Program& Services() {
@@ -100,12 +95,7 @@ int Edges(const TopoDS_Shape& s) {
     return n;
 }
 
-int Faces(const TopoDS_Shape& s) {
-    int n = 0;
-    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-        ++n;
-    return n;
-}
+using bench::Faces;
 
 int32_t ChildCount(EntData& holder) {
     EntData* child = nullptr;

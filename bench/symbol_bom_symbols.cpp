@@ -19,31 +19,17 @@
 //                           row, well under 1)
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/image_port.h"
 #include "bench/ours_vs_reference.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
-#include "modeling/display/draw/draw_port.h"
-#include "modeling/display/draw/draw_prims.h"
-#include "modeling/display/gl/drawview.h"
-#include "modeling/display/redraw/view_drawview.h"
-#include "modeling/display/view/view.h"
-#include "modeling/win2d/win2d_dc.h"
-#include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_qt.h"
-#include "modeling/win2d/win2d_shapes.h"
 
 namespace {
 
@@ -52,26 +38,7 @@ constexpr int kInstances = 1000;
 
 struct Scene {
     Scene() {
-        static int argc = 1;
-        static char name[] = "symbol_bom_symbols_bench";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-        AppSettings::CreateGlobals();
-        image = QImage(1000, 800, QImage::Format_ARGB32);
-        image.fill(0xFFFFFFFFu);
-        dc = std::make_unique<Win2dImageDC>(&image);
-        win2d_SetCurrentDC(dc.get());
-        view.SetScreenExtents(0, 0, 1000, 800);
-        view.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        view.SetViewWindow(0, 0, -1000, 1000, 800, 1000);
-        gCurView = &view;
-        drawView.SetView(&view);
-        draw_SetViewSource([this]() -> DrawView* { return &drawView; });
-        draw_SetPort(&port);
-        ent_SetServices(&services);
         ModelList = &model;
-
         // The definition: a fan of 200 short lines in a 20 x 20 square.
         SymbolClass* definition = nullptr;
         symbol_NewDefinition(&definition, Pt3D(0, 0, 0), "fan");
@@ -110,12 +77,7 @@ struct Scene {
             }
         }
     }
-    QImage image;
-    std::unique_ptr<Win2dImageDC> dc;
-    ViewClass view;
-    ViewDrawView drawView;
-    bench::Win2dPort port;
-    bench::DrawingServices services;
+    bench::ImagePortView shown{"symbol_bom_symbols_bench"};
     EntListClass model;
     std::vector<SymbolClass*> instances;
     std::vector<std::unique_ptr<LineClass>> plain;

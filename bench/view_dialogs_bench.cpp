@@ -19,8 +19,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
-#include <QWidget>
 
 #include <cmath>
 #include <filesystem>
@@ -30,6 +28,7 @@
 
 #include "bench/faceted_solid.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/shaded_window.h"
 #include "bench/temp_path.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
@@ -54,33 +53,13 @@
 
 namespace {
 
+using bench::FacetedSolid;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSolidsAcross = 25;
 constexpr int kSolids = kSolidsAcross * kSolidsAcross;
-constexpr int kGrid = 20;  // a face of 20 x 20 quads: 800 triangles
 constexpr double kCell = 40.0;
 constexpr int kSteps = 100;
-
-// The drawing window as the program's shows its frames.
-class PictureWindow : public QWidget {
-  public:
-    PictureWindow() { resize(kWidth, kHeight); }
-    QImage image{kWidth, kHeight, QImage::Format_RGB32};
-
-  protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image); }
-};
-
-class WindowPresenter : public GLPresenter {
-  public:
-    explicit WindowPresenter(PictureWindow* window) : window_(window) {}
-    QImage* Target() override { return &window_->image; }
-    void Changed(const QRect&) override {}
-
-  private:
-    PictureWindow* window_;
-};
 
 // The views' host redraws shaded through the dispatcher and counts the redraws asked of it.
 class CountingHost : public ViewHost {
@@ -92,29 +71,16 @@ class CountingHost : public ViewHost {
     long redraws = 0;
 };
 
-struct Scene {
-    std::unique_ptr<PictureWindow> window;
-    RenderOptions options;
-    EntListClass model{EntListOwnership::Owning};
-    EntListClass* previousModel = nullptr;
-    ViewClass view;
+struct Scene : bench::ShadedWindow {
     CountingHost host;
     std::unique_ptr<kelPerspectiveDistDlgC> dialog;
-    bool ok = false;
 };
 
 Scene& TheScene() {
     static Scene scene;
     if (scene.window)
         return scene;
-    scene.window = std::make_unique<PictureWindow>();
-    gl_Startup();
-    scene.ok = SYS_3DLibInit(scene.window.get(), std::make_unique<WindowPresenter>(scene.window.get()));
-    gRenderOptions = &scene.options;
-    scene.previousModel = ModelList;
-    ModelList = &scene.model;
-    draw_SetViewSource(redraw_CurrentDrawView);
-    globals->CurDrawWindow = 0;
+    scene.Open(kWidth, kHeight);
     // The field seen from above and to the front, in perspective.
     const Pt3D centre(kSolidsAcross * kCell / 2, kSolidsAcross * kCell / 2, 0);
     scene.view.SetEyeAndTarget(centre + Pt3D(0, -900, 900), centre, Pt3D(0, 0, 1));
@@ -124,31 +90,10 @@ Scene& TheScene() {
     view_SetCurrent(&scene.view);
     view_SetHost(&scene.host);
     for (int s = 0; s < kSolids; ++s) {
-        auto* solid = new bench::FacetedSolid();
+        FacetedSolid* solid =
+            bench::BumpySolid((s % kSolidsAcross) * kCell, (s / kSolidsAcross) * kCell, kCell, 6.0, s);
         solid->Pen().SetColor(
             Color8(static_cast<uint8_t>(40 + s % 200), 120, static_cast<uint8_t>(240 - s % 200)));
-        FaceListClass* faces = solid->FacetList(true);
-        const double x0 = (s % kSolidsAcross) * kCell, y0 = (s / kSolidsAcross) * kCell;
-        const int side = kGrid + 1;
-        faces->AddFace(1, side * side, side * side, kGrid * kGrid * 2);
-        for (int i = 0; i <= kGrid; ++i)
-            for (int j = 0; j <= kGrid; ++j) {
-                const double u = static_cast<double>(i) / kGrid, v = static_cast<double>(j) / kGrid;
-                const double z = 6.0 * std::sin(3.0 * u + s) * std::cos(3.0 * v);
-                const DPt3D point(float(x0 + u * kCell * 0.9), float(y0 + v * kCell * 0.9), float(z));
-                const double nx = -18.0 * std::cos(3.0 * u + s) * std::cos(3.0 * v) / kCell;
-                const double ny = 18.0 * std::sin(3.0 * u + s) * std::sin(3.0 * v) / kCell;
-                const double length = std::sqrt(nx * nx + ny * ny + 1.0);
-                const DPt3D normal(float(nx / length), float(ny / length), float(1.0 / length));
-                faces->AddVertex(1, &point);
-                faces->AddNormal(1, &normal);
-            }
-        for (int i = 0; i < kGrid; ++i)
-            for (int j = 0; j < kGrid; ++j) {
-                const int a = i * side + j, b = a + side, c = b + 1, d = a + 1;
-                faces->AddFacet(1, a, b, c, -1, a, b, c, -1);
-                faces->AddFacet(1, a, c, d, -1, a, c, d, -1);
-            }
         scene.model.Append(solid);
     }
     // The dialog as the Perspective item opens it, started and shown.
@@ -170,15 +115,7 @@ void DropScene() {
     scene.dialog.reset();
     QCoreApplication::sendPostedEvents();
     qwin_FlushDeletes();
-    view_SetViews(nullptr, nullptr);
-    view_SetHost(nullptr);
-    draw_SetViewSource(nullptr);
-    scene.model.Clear(1);
-    ModelList = scene.previousModel;
-    gRenderOptions = nullptr;
-    if (scene.window)
-        gl_DeleteContext(scene.window.get());
-    scene.window.reset();
+    scene.Close();
 }
 
 // The slider's position of step i: out and back over the first 100 positions.
