@@ -99,6 +99,7 @@
 #include <vector>
 
 #include "tests/desktop/processes.h"
+#include "tests/support/installed_marker.h"
 
 namespace {
 
@@ -290,6 +291,9 @@ class Folders {
         for (const char* sub : {"/run", "/config", "/data", "/all"})
             std::filesystem::create_directories(base_ + sub);
         chmod((base_ + "/run").c_str(), 0700);
+        // An installed program past its first run: the start does not stop
+        // at the first run's language question, which would wait for an answer.
+        torvex::test::WriteInstalledMarker(base_ + "/all");
     }
     ~Folders() {
         std::error_code ec;
