@@ -16,7 +16,7 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kSelectButton = 0, kCircleButton = 3;
+constexpr size_t kSelectButton = 0;
 // The entity popup's Change Type row, separators left out: Hide, Show Only,
 // the display, pen, colour, weight, pattern and layer submenus, Edit Object.
 constexpr size_t kPopupChangeTypeRow = 9;
@@ -30,19 +30,8 @@ TEST_F(DesktopChangeType, ACircleTurnedIntoLinesFromTheEditMenuAndThePopupOpensT
     constexpr int kRadius = 40;
 
     WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button";
-    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(),
-                    tools.rect.y + cells[kCircleButton].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + kRadius, cy);
-    desktop_->Settle(500);
-    desktop_->Click(cx + kRadius, cy);
-    desktop_->Settle(700);
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(DrawCircleFromTools(cx, cy, kRadius, 700, &tools, &cells));
     desktop_->Click(tools.rect.x + cells[kSelectButton].CentreX(),
                     tools.rect.y + cells[kSelectButton].CentreY());
     desktop_->Settle(1000);

@@ -39,30 +39,12 @@ bool Dark(QRgb p) {
     return qGray(p) < 90;
 }
 
-bool Grey(QRgb p) {
-    return qGray(p) < 160;
-}
-
 int Ink(const QImage& picture) {
     int n = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             n += Dark(picture.pixel(x, y)) ? 1 : 0;
     return n;
-}
-
-// The box around the pixels of a picture's area that pass the test; empty when none.
-Rect InkBox(const QImage& picture, const Rect& area, bool (*ink)(QRgb)) {
-    int left = area.x + area.w, right = -1, top = area.y + area.h, bottom = -1;
-    for (int y = area.y; y < area.y + area.h && y < picture.height(); ++y)
-        for (int x = area.x; x < area.x + area.w && x < picture.width(); ++x)
-            if (ink(picture.pixel(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 class DesktopDesignExplorer : public DesktopTest {
@@ -102,20 +84,10 @@ class DesktopDesignExplorer : public DesktopTest {
 
 TEST_F(DesktopDesignExplorer, TheWindowRowOpensItsLayerTabHidesALineRenamesALayerAndTheCloseBoxHidesIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY() + 60;
-    desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx - 100, cy);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 100, cy);
-    desktop_->Settle(700);
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
+    ASSERT_NO_FATAL_FAILURE(DrawLineFromTools(cx, cy));
     const int unchecked = MarkInk();
 
     ASSERT_NO_FATAL_FAILURE(ClickRow(kWindowMenu, kExplorerRow, "Window > Design Explorer"));
@@ -179,10 +151,7 @@ TEST_F(DesktopDesignExplorer, TheWindowRowOpensItsLayerTabHidesALineRenamesALaye
 
     // The close box, the last of the caption's buttons, just inside its right end.
     ASSERT_TRUE(Shown(&window));
-    const QImage top = desktop_->Capture();
-    const Rect box = InkBox(top, Rect{window.rect.x + window.rect.w - 20, window.rect.y - 18, 19, 16}, Grey);
-    ASSERT_FALSE(box.Empty()) << "no close box above the window's right end";
-    desktop_->Click(box.CentreX(), box.CentreY());
+    ASSERT_NO_FATAL_FAILURE(ClickCloseBox(window));
     EXPECT_TRUE(WaitUntil([&] { return !Shown(nullptr); }, 5000)) << "the close box did not hide the window";
     desktop_->Settle(800);
     EXPECT_EQ(MarkInk(), unchecked) << "the check mark stayed after the window closed";

@@ -230,6 +230,17 @@ QImage DesktopTest::UndoRowPicture() {
     return row;
 }
 
+void DesktopTest::UndoFromEditMenu() {
+    constexpr size_t kEditMenu = 1;
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+}
+
 WindowInfo DesktopTest::RightClickMenu(int x, int y) {
     auto none = [&] {
         const std::vector<WindowInfo> windows = desktop_->Windows();
@@ -498,6 +509,51 @@ std::vector<Rect> DesktopTest::ToolsButtons(WindowInfo* palette) {
     return cells;
 }
 
+void DesktopTest::DrawCircleFromTools(int cx, int cy, int radius, int settle, WindowInfo* tools,
+                                      std::vector<Rect>* cells) {
+    constexpr size_t kCircleButton = 3;
+    *cells = ToolsButtons(tools);
+    ASSERT_GT(cells->size(), kCircleButton) << "the Tools palette shows no Circle button";
+    const Rect& circle = (*cells)[kCircleButton];
+    desktop_->Click(tools->rect.x + circle.CentreX(), tools->rect.y + circle.CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx, cy);
+    desktop_->Settle(700);
+    desktop_->Move(cx + radius, cy);
+    desktop_->Settle(500);
+    desktop_->Click(cx + radius, cy);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(settle);
+}
+
+void DesktopTest::DrawLineFromTools(int cx, int y, WindowInfo* tools, std::vector<Rect>* cells) {
+    constexpr size_t kLineButton = 1;
+    WindowInfo ownTools;
+    std::vector<Rect> ownCells;
+    if (!tools || !cells) {
+        tools = &ownTools;
+        cells = &ownCells;
+    }
+    if (cells->empty())
+        *cells = ToolsButtons(tools);
+    ASSERT_GT(cells->size(), kLineButton) << "the Tools palette shows no Line button";
+    const Rect& line = (*cells)[kLineButton];
+    desktop_->Click(tools->rect.x + line.CentreX(), tools->rect.y + line.CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx - 100, y);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 100, y);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+}
+
+void DesktopTest::ClickSelectButton(const WindowInfo& tools, const std::vector<Rect>& cells) {
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+}
+
 void DesktopTest::ShowPaletteFromWindowMenu(size_t row, const std::string& name, size_t count,
                                             WindowInfo* palette, std::vector<Rect>* buttons,
                                             QImage* picture) {
@@ -525,20 +581,54 @@ void DesktopTest::ShowPaletteFromWindowMenu(size_t row, const std::string& name,
 }
 
 bool DesktopTest::ShowSolids(WindowInfo* solids) {
+    return ShowGroupPalette(kSolidsRow, "Solids", true, solids);
+}
+
+bool DesktopTest::ShowGroupPalette(size_t row, const std::string& name, bool prefix, WindowInfo* palette) {
     for (int click = 0; click < 2; ++click) {
         const WindowInfo menu = OpenMenu(kWindowMenu);
         if (menu.id == XCB_WINDOW_NONE)
             return false;
         const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= kSolidsRow)
+        if (rows.size() <= row)
             return false;
-        desktop_->Click(rows[kSolidsRow].rect.x + 40, rows[kSolidsRow].rect.CentreY());
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
         Park();
         desktop_->Settle(2000);
-        if (WaitUntil([&] { return desktop_->FindWindow("Solids", true, solids); }, 5000))
+        if (WaitUntil([&] { return desktop_->FindWindow(name, prefix, palette); }, 5000))
             return true;
     }
-    return desktop_->FindWindow("Solids", true, solids);
+    return desktop_->FindWindow(name, prefix, palette);
+}
+
+Rect DesktopTest::PromptStrip() {
+    const WindowInfo frame = Frame();
+    return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
+}
+
+void DesktopTest::PressUntilPrompt(const std::string& name, size_t button, size_t fewest, const QImage& idle,
+                                   bool mayRun) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        WindowInfo palette;
+        const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, fewest);
+        ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
+        Park();
+        desktop_->Settle(1500);
+        const Rect strip = PromptStrip();
+        const QImage before = desktop_->Capture(strip);
+        desktop_->Click(palette.rect.x + cells[button].CentreX(), palette.rect.y + cells[button].CentreY());
+        Park();
+        auto started = [&] {
+            const QImage now = desktop_->Capture(strip);
+            return now != before && now != idle;
+        };
+        if (WaitUntil(started, 4000) && (desktop_->Settle(1500), started()))
+            return;
+        if (mayRun && desktop_->Capture(strip) != idle)
+            return;
+    }
+    // The tool the press starts may show the prompt that was there.
+    desktop_->Settle(1500);
 }
 
 bool DesktopTest::ShowPaletteNamed(const std::string& name, WindowInfo* palette) {
@@ -694,6 +784,14 @@ void DesktopTest::CutVerticalSection(const WindowInfo& frame, const WindowInfo& 
     desktop_->Key("Escape");
 }
 
+void DesktopTest::ClickCloseBox(const WindowInfo& window) {
+    const QImage top = desktop_->Capture();
+    const Rect box = InkBox(top, Rect{window.rect.x + window.rect.w - 20, window.rect.y - 18, 19, 16},
+                            [](QRgb p) { return qGray(p) < 160; });
+    ASSERT_FALSE(box.Empty()) << "no close box above the window's right end";
+    desktop_->Click(box.CentreX(), box.CentreY());
+}
+
 void DesktopTest::OpenEditObject(WindowInfo* window) {
     const WindowInfo menu = OpenMenu(kWindowMenu);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
@@ -738,6 +836,19 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
             return false;
         },
         ms);
+}
+
+bool DesktopTest::DialogOpens(const std::function<void()>& act, WindowInfo* dialog) {
+    const std::set<xcb_window_t> before = WindowIds();
+    act();
+    if (!WaitForDialog(before, dialog))
+        return false;
+    desktop_->Settle(800);
+    return true;
+}
+
+bool DesktopTest::DialogCloses(const WindowInfo& dialog, int ms) {
+    return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, ms);
 }
 
 bool DesktopTest::WaitForChooser(WindowInfo* chooser, int ms, const std::string& title) {

@@ -23,8 +23,10 @@ namespace torvex::desktop {
 
 inline constexpr int kScreenWidth = 1600;
 inline constexpr int kScreenHeight = 1000;
-// The menu bar's Window menu, and its Solids row (the fourth).
+// The menu bar's Window menu, and its Surfaces and Solids rows (the third
+// and the fourth).
 inline constexpr size_t kWindowMenu = 9;
+inline constexpr size_t kSurfacesRow = 2;
 inline constexpr size_t kSolidsRow = 3;
 
 class DesktopTest : public ::testing::Test {
@@ -51,6 +53,9 @@ class DesktopTest : public ::testing::Test {
     // The picture of the Edit menu's first row (Undo), the menu closed again;
     // null when the menu has no rows.
     QImage UndoRowPicture();
+    // Edit > Undo: the Edit menu's first row clicked, the pointer parked and
+    // the program left 2 s to redraw. Failures are fatal.
+    void UndoFromEditMenu();
     // A right click at the screen point, once a menu left from an earlier
     // step is gone; the menu it opens, or an empty window when none came.
     WindowInfo RightClickMenu(int x, int y);
@@ -93,6 +98,18 @@ class DesktopTest : public ::testing::Test {
     // Window > Solids until the Solids palette shows (the row hides a palette
     // already on the screen, so a second click shows it again).
     bool ShowSolids(WindowInfo* solids);
+    // The same for the group palette of another row of the Window menu,
+    // found by its name (or the start of its name).
+    bool ShowGroupPalette(size_t row, const std::string& name, bool prefix, WindowInfo* palette);
+    // The strip under the menu bar where the running tool's prompt shows.
+    Rect PromptStrip();
+    // A palette's button pressed, once its tool's prompt shows: a press a
+    // busy program missed, or took only as the end of the tool before (the
+    // prompt `idle`, the Select tool's, shows), is given again, as a user
+    // presses again. With mayRun, a tool that may run already (a torn-off
+    // flyout runs its item) starts again under the prompt it shows.
+    void PressUntilPrompt(const std::string& name, size_t button, size_t fewest, const QImage& idle,
+                          bool mayRun);
     // A palette of the Window menu shown: the menu's rows tried in turn until
     // the palette of that name is on the screen; false when none showed it.
     bool ShowPaletteNamed(const std::string& name, WindowInfo* palette);
@@ -121,6 +138,21 @@ class DesktopTest : public ::testing::Test {
     // The Tools palette's buttons, in palette coordinates, once it shows
     // (raised first); empty when it does not show.
     std::vector<Rect> ToolsButtons(WindowInfo* palette);
+    // A circle drawn with the Tools palette's Circle button: a click at the
+    // centre (cx, cy), then one `radius` to its right, the pointer rested
+    // there first; Escape ends the tool and the program is left `settle` ms.
+    // The palette and its buttons in *tools and *cells. Failures are fatal.
+    void DrawCircleFromTools(int cx, int cy, int radius, int settle, WindowInfo* tools,
+                             std::vector<Rect>* cells);
+    // A line drawn with the Tools palette's Line button: clicks at (cx -
+    // 100, y) and (cx + 100, y), then Escape ends the tool; the new line
+    // stays selected. The palette and its buttons are found (into *tools
+    // and *cells when asked), or those found before are used again when
+    // *cells holds them. Failures are fatal.
+    void DrawLineFromTools(int cx, int y, WindowInfo* tools = nullptr, std::vector<Rect>* cells = nullptr);
+    // The Tools palette's first button, Select, clicked (the palette and
+    // its buttons as found before): the Select tool is current.
+    void ClickSelectButton(const WindowInfo& tools, const std::vector<Rect>& cells);
     // Window > the row: the palette of that name shows and is raised; its
     // buttons (palette coordinates), once `count` of them show or time ran
     // out, and the palette's picture they were read from when asked.
@@ -134,6 +166,11 @@ class DesktopTest : public ::testing::Test {
     // Waits up to ms for a dialog or box that is not in the set of ids;
     // false when none came.
     bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
+    // The dialog that `act` (a click, a key) opens, once it came and was
+    // left 800 ms to draw; false when none came.
+    bool DialogOpens(const std::function<void()>& act, WindowInfo* dialog);
+    // Whether no window of the dialog's title shows within ms.
+    bool DialogCloses(const WindowInfo& dialog, int ms = 5000);
     // The pick object chooser once it shows, settled, within ms; false when
     // none came. A pick that asks its own question titles the chooser with it.
     bool WaitForChooser(WindowInfo* chooser, int ms = 10000, const std::string& title = "Pick Object");
@@ -258,6 +295,10 @@ class DesktopTest : public ::testing::Test {
     // "Sheet Tools" is the eighth row of the Window menu; its Section button.
     static constexpr size_t kSheetToolsRow = 7;
     static constexpr size_t kSectionButton = 3;
+    // A click on the close box of a tool window's title bar, the last of its
+    // buttons, drawn in grey just inside the frame's right end above the
+    // window. Failures are fatal.
+    void ClickCloseBox(const WindowInfo& window);
     // "Edit Object" is the fifteenth row of the Window menu.
     static constexpr size_t kEditObjectRow = 14;
     // Window > Edit Object clicked, its window waited for and left 1.5 s to

@@ -78,18 +78,7 @@ class EditBarFields : public DesktopTest {
 TEST_F(EditBarFields, ClicksAndControlASelectAFieldsTextAsTheToolkitsFieldsDo) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo tools;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Tools", false, &tools); }, 15000))
-        << "no Tools palette";
-    desktop_->Raise(tools.id);
-    desktop_->Settle(1500);
-    std::vector<Rect> cells;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Tools", false, &tools);
-            cells = PaletteCells(desktop_->Capture(tools.rect));
-            return cells.size() >= 2;
-        },
-        5000);
+    const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150, cy = frame.rect.CentreY();

@@ -13,8 +13,6 @@
 namespace torvex::desktop {
 namespace {
 
-// The Tools palette's Circle button; Window > Edit Object (the menu's fifteenth row).
-constexpr size_t kCircleButton = 3;
 // The Apply button's centre in the window's client area.
 constexpr int kApplyX = 91, kApplyY = 381;
 
@@ -58,19 +56,8 @@ TEST_F(DesktopEditObjectCurves, ADiameterTypedOnTheCircleTabRedrawsTheCircle) {
     const QImage empty = Still();
 
     WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button";
-    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(),
-                    tools.rect.y + cells[kCircleButton].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + kRadius, cy);
-    desktop_->Settle(500);
-    desktop_->Click(cx + kRadius, cy);
-    desktop_->Settle(700);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(DrawCircleFromTools(cx, cy, kRadius, 1000, &tools, &cells));
     const QImage drawn = Still();
     KeepPicture(drawn, "edit-object-circle-drawn.png");
     // The point on the circle snaps to the grid: the circle is about as drawn.

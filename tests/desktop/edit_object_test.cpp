@@ -27,24 +27,6 @@ bool Dark(QRgb p) {
     return qGray(p) < 90;
 }
 
-bool Grey(QRgb p) {
-    return qGray(p) < 160;
-}
-
-// The box around the pixels of a picture's area that pass the test; empty when none.
-Rect InkBox(const QImage& picture, const Rect& area, bool (*ink)(QRgb) = Dark) {
-    int left = area.x + area.w, right = -1, top = area.y + area.h, bottom = -1;
-    for (int y = area.y; y < area.y + area.h && y < picture.height(); ++y)
-        for (int x = area.x; x < area.x + area.w && x < picture.width(); ++x)
-            if (ink(picture.pixel(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
 class DesktopEditObject : public DesktopTest {
   protected:
     // The row as the Window menu shows it now; the menu is left open.
@@ -67,21 +49,6 @@ class DesktopEditObject : public DesktopTest {
                 ink += Dark(mark.pixel(x, y)) ? 1 : 0;
         return ink;
     }
-    // A line drawn with the Tools palette's Line button and two clicks about
-    // the point; it stays selected.
-    void DrawLine(int cx, int cy) {
-        WindowInfo tools;
-        const std::vector<Rect> cells = ToolsButtons(&tools);
-        ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
-        desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
-        desktop_->Settle(1500);
-        desktop_->Click(cx - 100, cy);
-        desktop_->Settle(700);
-        desktop_->Click(cx + 100, cy);
-        desktop_->Settle(700);
-        desktop_->Key("Escape");
-        desktop_->Settle(700);
-    }
     // Window > Edit Object, and the window it opens.
     void OpenWindow(WindowInfo* dialog) {
         const MenuRow row = Row();
@@ -102,21 +69,11 @@ class DesktopEditObjectEntData : public DesktopEditObject {};
 
 TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsCloseBoxHidesIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY();
     // The Line button and two clicks: the new line stays selected.
-    desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx - 100, cy);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 100, cy);
-    desktop_->Settle(700);
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
+    ASSERT_NO_FATAL_FAILURE(DrawLineFromTools(cx, cy));
     const int uncheckedInk = MarkInk();
 
     MenuRow row = Row();
@@ -131,7 +88,7 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsC
     KeepPicture(screen, "edit-object-open.png");
     // The status line, the window's top row of text, is written.
     const Rect status{dialog.rect.x + 4, dialog.rect.y + 2, 223, 17};
-    const Rect statusInk = InkBox(screen, status);
+    const Rect statusInk = InkBox(screen, status, Dark);
     EXPECT_GT(statusInk.w, 20) << "the status line is empty";
     EXPECT_GT(MarkInk(), uncheckedInk) << "the Window menu's row is not checked while the window shows";
     // A click on the paper starts the next line and deselects the first: the
@@ -140,7 +97,7 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsC
     desktop_->Settle(1500);
     const QImage deselected = desktop_->Capture();
     KeepPicture(deselected, "edit-object-deselected.png");
-    const Rect countInk = InkBox(deselected, status);
+    const Rect countInk = InkBox(deselected, status, Dark);
     EXPECT_GT(statusInk.w, countInk.w + 15) << "the status line does not name the selected line";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
@@ -148,10 +105,7 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsC
     // The close box, the last of the title bar's buttons, drawn in grey just
     // inside the frame's right edge.
     ASSERT_TRUE(desktop_->FindWindow("Edit Object", false, &dialog));
-    const QImage top = desktop_->Capture();
-    const Rect box = InkBox(top, Rect{dialog.rect.x + dialog.rect.w - 20, dialog.rect.y - 18, 19, 16}, Grey);
-    ASSERT_FALSE(box.Empty()) << "no close box above the window's right end";
-    desktop_->Click(box.CentreX(), box.CentreY());
+    ASSERT_NO_FATAL_FAILURE(ClickCloseBox(dialog));
     EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Edit Object", false, nullptr); }, 5000))
         << "the close box did not hide the window";
     desktop_->Settle(800);
@@ -164,7 +118,7 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY();
-    ASSERT_NO_FATAL_FAILURE(DrawLine(cx, cy));
+    ASSERT_NO_FATAL_FAILURE(DrawLineFromTools(cx, cy));
     // The clicks snap to the grid: the line lies within a grid step of them.
     const Rect band{cx - 90, cy - 16, 180, 33};
     const QImage before = desktop_->Capture();

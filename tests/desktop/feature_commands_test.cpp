@@ -40,6 +40,28 @@ class DesktopFeatureCommands : public DesktopTest {
     static int RowY(const WindowInfo& w, int row) {
         return w.rect.y + kTreeTop + row * kRowPitch + kRowPitch / 2;
     }
+    // A click left of the plate clears the selection, so that a picture
+    // shows the solid unselected.
+    void Deselect() {
+        const WindowInfo frame = Frame();
+        desktop_->Click(frame.rect.x + frame.rect.w / 10, frame.rect.y + frame.rect.h / 2);
+        desktop_->Settle(2000);
+    }
+    // Edit > Select All, and `settle` ms for the program.
+    void SelectAll(int settle) {
+        ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
+        desktop_->Settle(settle);
+    }
+    // Everything selected, then Window > Design Explorer: its window, once
+    // it shows, activated by a click on its top left.
+    void SelectAllAndOpenExplorer(WindowInfo* explorer) {
+        ASSERT_NO_FATAL_FAILURE(SelectAll(1000));
+        ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kExplorerRow)) << "no enabled Design Explorer row";
+        ASSERT_TRUE(WaitUntil([&] { return Shown("Design Explorer", explorer); }, 10000)) << "no window";
+        desktop_->Settle(1500);
+        desktop_->Click(explorer->rect.x + 30, explorer->rect.y + 14);
+        desktop_->Settle(1500);
+    }
     // A right click on a row and a click on one entry of the menu it opens.
     bool ChooseFromRow(const WindowInfo& explorer, int row, size_t entry) {
         const WindowInfo menu = RightClickMenu(explorer.rect.x + kLabelX, RowY(explorer, row));
@@ -62,35 +84,23 @@ TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefu
     // The plate's lower half, where the round along its edge shows from the top.
     const Rect drawing{frame.rect.x + frame.rect.w / 4, frame.rect.y + frame.rect.h / 2, frame.rect.w / 2,
                        frame.rect.h * 2 / 5};
-    // A click left of the plate clears the selection, so that every picture
-    // shows the solid unselected.
-    auto deselect = [&] {
-        desktop_->Click(frame.rect.x + frame.rect.w / 10, frame.rect.y + frame.rect.h / 2);
-        desktop_->Settle(2000);
-    };
-    deselect();
+    Deselect();
     const QImage rounded = desktop_->Capture(drawing);
     KeepPicture(desktop_->Capture(), "feature-commands-rounded.png");
 
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(1000);
-    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kExplorerRow)) << "no enabled Design Explorer row";
     WindowInfo explorer;
-    ASSERT_TRUE(WaitUntil([&] { return Shown("Design Explorer", &explorer); }, 10000)) << "no window";
-    desktop_->Settle(1500);
-    desktop_->Click(explorer.rect.x + 30, explorer.rect.y + 14);
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOpenExplorer(&explorer));
     ASSERT_TRUE(ChooseFromRow(explorer, kRoundRow, kSuppressRow)) << "no Suppress Feature entry";
     desktop_->Settle(3000);
     KeepPicture(desktop_->Capture(), "feature-commands-suppressed-tree.png");
-    deselect();
+    Deselect();
     const QImage suppressed = desktop_->Capture(drawing);
     KeepPicture(desktop_->Capture(), "feature-commands-suppressed.png");
     EXPECT_GT(DifferingPixels(rounded, suppressed), 2000) << "the round's faces are still drawn";
 
     desktop_->Key("ctrl+z");
     desktop_->Settle(3000);
-    deselect();
+    Deselect();
     const QImage undone = desktop_->Capture(drawing);
     KeepPicture(desktop_->Capture(), "feature-commands-undone.png");
     EXPECT_LT(DifferingPixels(rounded, undone), DifferingPixels(rounded, suppressed) / 4)
@@ -98,8 +108,7 @@ TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefu
 
     // The hole is to follow the chain's first solid, which it follows
     // already: the move is refused with its message.
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(SelectAll(2000));
     ASSERT_TRUE(ChooseFromRow(explorer, kHoleRow, kMoveRow)) << "no Move Feature entry";
     desktop_->Settle(1500);
     desktop_->Click(explorer.rect.x + kLabelX - 20, RowY(explorer, kTopRow));
@@ -108,27 +117,25 @@ TEST_F(DesktopFeatureCommands, SuppressTakesTheRoundAwayUndoBringsItBackAndARefu
     KeepPicture(desktop_->Capture(), "feature-commands-refused.png");
     desktop_->Key("Return");
     desktop_->Settle(2000);
-    deselect();
+    Deselect();
     KeepPicture(desktop_->Capture(), "feature-commands-after-refusal.png");
     EXPECT_LT(DifferingPixels(rounded, desktop_->Capture(drawing)), DifferingPixels(rounded, suppressed) / 4)
         << "the refused move changed the drawing";
 
     // The hole moved after the round by a click on the round's row: the tree
     // shows the new order, the drawing the same plate.
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(SelectAll(2000));
     const Rect tree{explorer.rect.x, explorer.rect.y + kTreeTop, explorer.rect.w, 6 * kRowPitch};
     const QImage orderBefore = desktop_->Capture(tree);
     ASSERT_TRUE(ChooseFromRow(explorer, kHoleRow, kMoveRow)) << "no Move Feature entry";
     desktop_->Settle(1500);
     desktop_->Click(explorer.rect.x + kLabelX, RowY(explorer, kRoundRow));
     desktop_->Settle(4000);
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(SelectAll(2000));
     KeepPicture(desktop_->Capture(), "feature-commands-moved.png");
     EXPECT_GT(DifferingPixels(orderBefore, desktop_->Capture(tree)), 100) << "the tree shows the old order";
     EXPECT_FALSE(Shown("Regeneration Error", &box)) << "the move was refused";
-    deselect();
+    Deselect();
     EXPECT_LT(DifferingPixels(rounded, desktop_->Capture(drawing)), DifferingPixels(rounded, suppressed) / 4)
         << "the moved hole changed what the plate looks like";
     for (const std::string& fault : WindowFaults())
@@ -141,21 +148,11 @@ TEST_F(DesktopFeatureCommands, MoveHoleTakesTheHolesToTheClickedPointAndUndoBrin
     const WindowInfo frame = Frame();
     const Rect drawing{frame.rect.x + frame.rect.w / 4, frame.rect.y + frame.rect.h / 4, frame.rect.w / 2,
                        frame.rect.h * 3 / 5};
-    auto deselect = [&] {
-        desktop_->Click(frame.rect.x + frame.rect.w / 10, frame.rect.y + frame.rect.h / 2);
-        desktop_->Settle(2000);
-    };
-    deselect();
+    Deselect();
     const QImage drilled = desktop_->Capture(drawing);
 
-    ASSERT_TRUE(ChooseMenuRow(kEditMenu, kSelectAllRow)) << "no enabled Select All row";
-    desktop_->Settle(1000);
-    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kExplorerRow)) << "no enabled Design Explorer row";
     WindowInfo explorer;
-    ASSERT_TRUE(WaitUntil([&] { return Shown("Design Explorer", &explorer); }, 10000)) << "no window";
-    desktop_->Settle(1500);
-    desktop_->Click(explorer.rect.x + 30, explorer.rect.y + 14);
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOpenExplorer(&explorer));
     ASSERT_TRUE(ChooseFromRow(explorer, kHoleRow, kMoveHoleRow)) << "no Move Hole entry";
     desktop_->Settle(1500);
     // The plate's middle, two units from the nearest hole. The click meets
@@ -171,14 +168,14 @@ TEST_F(DesktopFeatureCommands, MoveHoleTakesTheHolesToTheClickedPointAndUndoBrin
     desktop_->Settle(4000);
     WindowInfo box;
     EXPECT_FALSE(Shown("Regeneration Error", &box)) << "the move failed";
-    deselect();
+    Deselect();
     const QImage moved = desktop_->Capture(drawing);
     KeepPicture(desktop_->Capture(), "feature-commands-hole-moved.png");
     EXPECT_GT(DifferingPixels(drilled, moved), 500) << "the holes are where they were";
 
     desktop_->Key("ctrl+z");
     desktop_->Settle(3000);
-    deselect();
+    Deselect();
     const QImage undone = desktop_->Capture(drawing);
     KeepPicture(desktop_->Capture(), "feature-commands-hole-undone.png");
     EXPECT_LT(DifferingPixels(drilled, undone), DifferingPixels(drilled, moved) / 4)

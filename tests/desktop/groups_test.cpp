@@ -44,9 +44,6 @@ class Groups : public DesktopTest {
 
 TEST_F(Groups, TwoLinesGroupedFromTheMenuArePickedAsOneAndUndoUngroups) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY();
@@ -54,19 +51,12 @@ TEST_F(Groups, TwoLinesGroupedFromTheMenuArePickedAsOneAndUndoUngroups) {
     const int second = cy + 60;
 
     // Two lines, each by the Line button and two clicks, ended by Escape.
-    for (const int y : {cy, second}) {
-        desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
-        desktop_->Settle(1500);
-        desktop_->Click(cx - 100, y);
-        desktop_->Settle(700);
-        desktop_->Click(cx + 100, y);
-        desktop_->Settle(700);
-        desktop_->Key("Escape");
-        desktop_->Settle(700);
-    }
+    WindowInfo tools;
+    std::vector<Rect> cells;
+    for (const int y : {cy, second})
+        ASSERT_NO_FATAL_FAILURE(DrawLineFromTools(cx, y, &tools, &cells));
     // The Select tool; a box from empty space around both lines selects them.
-    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
-    desktop_->Settle(700);
+    ClickSelectButton(tools, cells);
     desktop_->Click(cx, cy + 250);
     const QImage plain = Still();
     desktop_->Drag(cx - 150, cy - 40, cx + 150, second + 40);

@@ -13,8 +13,7 @@
 namespace torvex::desktop {
 namespace {
 
-// The Tools palette's Circle and Curve Utilities buttons.
-constexpr size_t kCircleButton = 3;
+// The Tools palette's Curve Utilities button.
 constexpr size_t kCurveUtilitiesButton = 11;
 
 class DesktopOffsetCurve : public DesktopTest {};
@@ -26,19 +25,9 @@ TEST_F(DesktopOffsetCurve, ACircleOffsetInwardPastItsCentreIsRefusedAndNothingIs
     constexpr int kRadius = 12;
 
     WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(DrawCircleFromTools(cx, cy, kRadius, 1000, &tools, &cells));
     ASSERT_GT(cells.size(), kCurveUtilitiesButton) << "the Tools palette shows no Curve Utilities button";
-    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(),
-                    tools.rect.y + cells[kCircleButton].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + kRadius, cy);
-    desktop_->Settle(500);
-    desktop_->Click(cx + kRadius, cy);
-    desktop_->Settle(700);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
 
     const std::string drawn = Scratch() + "/drawn.tx";
     ASSERT_TRUE(SaveAs(drawn)) << "File > Save As saved nothing";

@@ -24,18 +24,7 @@ class OpeningDocuments : public DesktopTest {
     // A button of the Tools palette, clicked.
     void ClickTool(size_t button) {
         WindowInfo tools;
-        ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Tools", false, &tools); }, 15000))
-            << "no Tools palette";
-        desktop_->Raise(tools.id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Tools", false, &tools);
-                cells = PaletteCells(desktop_->Capture(tools.rect));
-                return cells.size() > button;
-            },
-            5000);
+        const std::vector<Rect> cells = ButtonsOfPalette("Tools", &tools, button + 1);
         ASSERT_GT(cells.size(), button) << "the Tools palette shows too few buttons";
         desktop_->Click(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY());
         desktop_->Settle(1500);

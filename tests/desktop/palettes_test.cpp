@@ -50,14 +50,7 @@ class Palettes : public DesktopTest {
         for (size_t row = 0; row < rows.size(); ++row) {
             if (!rows[row].enabled)
                 continue;
-            auto shown = [&] {
-                std::vector<std::string> out;
-                for (const WindowInfo& w : desktop_->Windows())
-                    if (IsPalette(w))
-                        out.push_back(w.name);
-                return out;
-            };
-            const std::vector<std::string> before = shown();
+            const std::vector<std::string> before = PaletteNames();
             const std::set<xcb_window_t> ids = WindowIds();
             const WindowInfo again = OpenMenu(kWindowMenu);
             if (again.id == XCB_WINDOW_NONE)
@@ -70,7 +63,7 @@ class Palettes : public DesktopTest {
             desktop_->Settle(2000);
             for (const std::string& stuck : AnswerNewWindows(ids))
                 ADD_FAILURE() << stuck;
-            const std::vector<std::string> after = shown();
+            const std::vector<std::string> after = PaletteNames();
             for (const std::string& name : after)
                 if (std::find(before.begin(), before.end(), name) == before.end() &&
                     std::find(names.begin(), names.end(), name) == names.end()) {
@@ -100,29 +93,12 @@ class Palettes : public DesktopTest {
     // tears it off as a palette of its own, which lands where the button
     // goes up. The Tools button of a torn-off palette, 0 for none.
     static size_t ToolsButtonOf(const std::string& name) {
-        if (name == "Lines")
-            return 1;
-        if (name == "Arc")
-            return 2;
-        if (name == "Circle")
-            return 3;
-        if (name == "Ellipse")
-            return 4;
-        if (name == "Trim")
-            return 10;
-        if (name == "Curve Utilities")
-            return 11;
-        if (name == "Spline")
-            return 6;
-        if (name == "Text")
-            return 7;
-        if (name == "Polygon")
-            return 5;
-        if (name == "Dimension")
-            return 8;
-        if (name == "Corner")
-            return 9;
-        return 0;
+        static const std::map<std::string, size_t> kButtons = {
+            {"Lines", 1},           {"Arc", 2},  {"Circle", 3},    {"Ellipse", 4}, {"Polygon", 5},
+            {"Spline", 6},          {"Text", 7}, {"Dimension", 8}, {"Corner", 9},  {"Trim", 10},
+            {"Curve Utilities", 11}};
+        const auto found = kButtons.find(name);
+        return found == kButtons.end() ? 0 : found->second;
     }
     // A machine too busy to show the flyout while the press is held lets
     // the drag end over nothing; the user then drags again, and so does this.
@@ -178,10 +154,7 @@ class Palettes : public DesktopTest {
         const std::vector<Rect> cells = ButtonsOfPalette("Tools", &tools, 2);
         if (cells.empty())
             return "";
-        std::vector<std::string> before;
-        for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w))
-                before.push_back(w.name);
+        const std::vector<std::string> before = PaletteNames();
         const WindowInfo frame = Frame();
         desktop_->HeldDrag(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(),
                            frame.rect.CentreX() + 150, frame.rect.CentreY() + 100);
@@ -201,6 +174,25 @@ class Palettes : public DesktopTest {
         Park();
         desktop_->Settle(2000);
         return torn;
+    }
+
+    // After a button's tool was tried: the windows it left (not in the ids)
+    // answered and counted failures, two Escapes to end it, the program
+    // still there with every window sound, and the palette of the button
+    // (`name`) shown again when the tool took it away. Failures are fatal.
+    void EndTheTool(const std::set<xcb_window_t>& ids, const std::string& name, WindowInfo* palette) {
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1500);
+        ASSERT_TRUE(program_->Running()) << "the program ended";
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        if (!desktop_->FindWindow(name, false, palette)) {
+            ASSERT_TRUE(ShowPalette(name, palette))
+                << "the " << name << " palette went and cannot be shown again";
+        }
     }
 
     // Shows a palette by the Window menu's rows if it is not on the screen.
@@ -544,17 +536,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             << "the button and a click in the drawing changed nothing on the screen";
         if (HasFailure())
             KeepPicture(clicked, "button-" + std::to_string(i) + "-of-" + name + ".png");
-        for (const std::string& stuck : AnswerNewWindows(ids))
-            ADD_FAILURE() << stuck;
-        desktop_->Key("Escape");
-        desktop_->Key("Escape");
-        desktop_->Settle(1500);
-        ASSERT_TRUE(program_->Running()) << "the program ended";
-        for (const std::string& fault : WindowFaults())
-            ADD_FAILURE() << fault;
-        if (!desktop_->FindWindow(name, false, &palette)) {
-            ASSERT_TRUE(ShowPalette(name, &palette)) << "the palette went and cannot be shown again";
-        }
+        ASSERT_NO_FATAL_FAILURE(EndTheTool(ids, name, &palette));
     }
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
@@ -639,17 +621,7 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
             << "the choice and a click in the drawing changed nothing on the screen";
         if (HasFailure())
             KeepPicture(clicked, "xform-button-" + std::to_string(i) + ".png");
-        for (const std::string& stuck : AnswerNewWindows(ids))
-            ADD_FAILURE() << stuck;
-        desktop_->Key("Escape");
-        desktop_->Key("Escape");
-        desktop_->Settle(1500);
-        ASSERT_TRUE(program_->Running()) << "the program ended";
-        for (const std::string& fault : WindowFaults())
-            ADD_FAILURE() << fault;
-        if (!desktop_->FindWindow("Tools", false, &tools)) {
-            ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette went and cannot be shown again";
-        }
+        ASSERT_NO_FATAL_FAILURE(EndTheTool(ids, "Tools", &tools));
     }
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;

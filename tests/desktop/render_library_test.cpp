@@ -45,17 +45,6 @@ class DesktopRenderLibrary : public DesktopTest {
                         w.rect.y + static_cast<int>(fy * w.rect.h));
         desktop_->Settle(600);
     }
-    bool Opens(const std::function<void()>& act, WindowInfo* dialog) {
-        const std::set<xcb_window_t> before = WindowIds();
-        act();
-        if (!WaitForDialog(before, dialog))
-            return false;
-        desktop_->Settle(800);
-        return true;
-    }
-    bool Closes(const WindowInfo& dialog) {
-        return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000);
-    }
     // The library of the window's list at that place (0 the first), chosen
     // with the keyboard in the list below the grid.
     void ChooseLibrary(const WindowInfo& library, int place) {
@@ -157,11 +146,11 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     const std::vector<MenuRow> rows = RowsOf(menu);
     ASSERT_FALSE(rows.empty());
     WindowInfo decal;
-    ASSERT_TRUE(Opens([&] { desktop_->Click(rows[0].rect.x + 30, rows[0].rect.CentreY()); }, &decal))
+    ASSERT_TRUE(DialogOpens([&] { desktop_->Click(rows[0].rect.x + 30, rows[0].rect.CentreY()); }, &decal))
         << "New in the decals' menu opened no Decal dialog";
     KeepPicture(desktop_->Capture(decal.rect), "render-library-decal-dialog.png");
     ClickAt(decal, 170.0 / 250, 192.0 / 210);
-    EXPECT_TRUE(Closes(decal)) << "Cancel did not close the Decal dialog";
+    EXPECT_TRUE(DialogCloses(decal)) << "Cancel did not close the Decal dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
@@ -231,7 +220,7 @@ TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     // View > Ambient Light, the View menu's last row.
     WindowInfo ambient;
-    ASSERT_TRUE(Opens(
+    ASSERT_TRUE(DialogOpens(
         [&] {
             const WindowInfo menu = OpenMenu(kViewMenu);
             const std::vector<MenuRow> rows = RowsOf(menu);
@@ -243,12 +232,12 @@ TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
         << "View > Ambient Light opened no dialog";
     KeepPicture(desktop_->Capture(ambient.rect), "render-ambient.png");
     ClickAt(ambient, 350.0 / 394, 19.5 / 157);
-    EXPECT_TRUE(Closes(ambient)) << "OK did not close the ambient dialog";
+    EXPECT_TRUE(DialogCloses(ambient)) << "OK did not close the ambient dialog";
 
     // Render > Environment Map: a sphere map of one picture, Add to Library
     // answered with a name, then OK.
     WindowInfo settings;
-    ASSERT_TRUE(Opens([&] { ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kEnvironmentMapRow)); }, &settings))
+    ASSERT_TRUE(DialogOpens([&] { ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kEnvironmentMapRow)); }, &settings))
         << "Render > Environment Map opened no dialog";
     KeepPicture(desktop_->Capture(settings.rect), "render-envmap-settings.png");
     ClickAt(settings, 197.0 / 400, 26.0 / 333);
@@ -265,14 +254,14 @@ TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {
     desktop_->Settle(600);
     KeepPicture(desktop_->Capture(settings.rect), "render-envmap-sphere.png");
     WindowInfo prompt;
-    ASSERT_TRUE(Opens([&] { ClickAt(settings, 314.0 / 400, 231.0 / 333); }, &prompt))
+    ASSERT_TRUE(DialogOpens([&] { ClickAt(settings, 314.0 / 400, 231.0 / 333); }, &prompt))
         << "Add to Library opened no prompt";
     desktop_->Type("Desk");
     desktop_->Settle(400);
     ClickAt(prompt, 353.0 / 480, 18.5 / 37);
-    EXPECT_TRUE(Closes(prompt)) << "OK did not close the Add to Library prompt";
+    EXPECT_TRUE(DialogCloses(prompt)) << "OK did not close the Add to Library prompt";
     ClickAt(settings, 274.0 / 400, 313.0 / 333);
-    EXPECT_TRUE(Closes(settings)) << "OK did not close the environment-map settings";
+    EXPECT_TRUE(DialogCloses(settings)) << "OK did not close the environment-map settings";
 
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
@@ -298,7 +287,7 @@ TEST_F(DesktopRenderLibrary, TheDisplayModesRowOpensTheEnvironmentAndZebraDialog
     desktop_->Settle(1000);
     KeepPicture(Still(), "render-zebra-selected.png");
     WindowInfo dialog;
-    ASSERT_TRUE(Opens(
+    ASSERT_TRUE(DialogOpens(
         [&] {
             const WindowInfo modes = OpenMenu(kInformationMenu, {kDisplayModesRow});
             ASSERT_NE(modes.id, XCB_WINDOW_NONE) << "the Display Modes menu did not open";
@@ -341,7 +330,7 @@ TEST_F(DesktopRenderLibrary, TheDisplayModesRowOpensTheEnvironmentAndZebraDialog
     desktop_->Settle(600);
     EXPECT_NE(desktop_->Capture(shapeBox), shapeBefore) << "the preview shape did not change";
     ClickAt(dialog, 345.0 / 461, 234.0 / 252);
-    EXPECT_TRUE(Closes(dialog)) << "OK did not close the environment-map and zebra dialog";
+    EXPECT_TRUE(DialogCloses(dialog)) << "OK did not close the environment-map and zebra dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -28,17 +28,6 @@ constexpr size_t kRenderSettingsRow = 18;
 
 class RenderSettings : public DesktopTest {
   protected:
-    bool Opens(const std::function<void()>& click, WindowInfo* dialog) {
-        const std::set<xcb_window_t> before = WindowIds();
-        click();
-        if (!WaitForDialog(before, dialog))
-            return false;
-        desktop_->Settle(800);
-        return true;
-    }
-    bool Closes(const WindowInfo& dialog) {
-        return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000);
-    }
     void ClickAt(const WindowInfo& w, int x, int y) {
         desktop_->Click(w.rect.x + x, w.rect.y + y);
         desktop_->Settle(600);
@@ -73,14 +62,10 @@ constexpr double kNameOkX = 0.91, kNameOkY = 0.27;
 TEST_F(RenderSettings, APresetSavedByNameIsListedAndWritten) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo settings;
-    ASSERT_TRUE(Opens(
+    ASSERT_TRUE(DialogOpens(
         [&] {
-            const WindowInfo menu = OpenMenu(kRenderMenu);
-            ASSERT_NE(menu.id, XCB_WINDOW_NONE);
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            ASSERT_GT(rows.size(), kRenderSettingsRow);
-            ASSERT_TRUE(rows[kRenderSettingsRow].enabled) << "Render > Render Settings is greyed";
-            desktop_->Click(rows[kRenderSettingsRow].rect.x + 40, rows[kRenderSettingsRow].rect.CentreY());
+            ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kRenderSettingsRow))
+                << "no enabled Render > Render Settings row";
         },
         &settings))
         << "Render > Render Settings opened no window";
@@ -89,7 +74,7 @@ TEST_F(RenderSettings, APresetSavedByNameIsListedAndWritten) {
     KeepPicture(desktop_->Capture(settings.rect), "render-settings.png");
 
     WindowInfo name;
-    ASSERT_TRUE(Opens([&] { ClickAt(settings, kSave.x, kSave.y); }, &name))
+    ASSERT_TRUE(DialogOpens([&] { ClickAt(settings, kSave.x, kSave.y); }, &name))
         << "Save... opened no name dialog";
     desktop_->Type("Evening");
     desktop_->Settle(600);
@@ -97,13 +82,13 @@ TEST_F(RenderSettings, APresetSavedByNameIsListedAndWritten) {
     desktop_->Click(name.rect.x + static_cast<int>(kNameOkX * name.rect.w),
                     name.rect.y + static_cast<int>(kNameOkY * name.rect.h));
     desktop_->Settle(800);
-    EXPECT_TRUE(Closes(name)) << "OK did not close the name dialog";
+    EXPECT_TRUE(DialogCloses(name)) << "OK did not close the name dialog";
     const QImage after = desktop_->Capture(list);
     KeepPicture(desktop_->Capture(settings.rect), "render-settings-saved.png");
     EXPECT_NE(before, after) << "the presets list does not show the new preset";
 
     ClickAt(settings, kSettingsOk.x, kSettingsOk.y);
-    EXPECT_TRUE(Closes(settings)) << "OK did not close the render settings";
+    EXPECT_TRUE(DialogCloses(settings)) << "OK did not close the render settings";
     std::ifstream in(program_->Folder() + "/config/torvex/Environ/RenderPresets.ini");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("[Evening]"), std::string::npos) << text;
@@ -127,7 +112,7 @@ TEST_F(RenderSettings, TheTransparencySliderChangesTheShadedBlockWhileItMoves) {
     KeepPicture(shaded, "shade-options-before.png");
 
     WindowInfo shade;
-    ASSERT_TRUE(Opens([&] { ASSERT_TRUE(ChooseMenuRow(kViewMenu, kRenderOptionsRow)); }, &shade))
+    ASSERT_TRUE(DialogOpens([&] { ASSERT_TRUE(ChooseMenuRow(kViewMenu, kRenderOptionsRow)); }, &shade))
         << "View > Render Options opened no dialog";
     ASSERT_FALSE(faceX >= shade.rect.x && faceX < shade.rect.x + shade.rect.w && faceY >= shade.rect.y &&
                  faceY < shade.rect.y + shade.rect.h)
@@ -141,7 +126,7 @@ TEST_F(RenderSettings, TheTransparencySliderChangesTheShadedBlockWhileItMoves) {
     EXPECT_GT(Distance(Mean(dragged, faceX, faceY), Mean(opened, faceX, faceY)), 20)
         << "the block looks as it did before the slider moved";
     ClickAt(shade, kShadeOk.x, kShadeOk.y);
-    EXPECT_TRUE(Closes(shade)) << "OK did not close the Shade Options";
+    EXPECT_TRUE(DialogCloses(shade)) << "OK did not close the Shade Options";
 
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -248,6 +248,19 @@ std::vector<int> WhiteFieldRows(const QImage& screen, const Rect& window, int le
     return rows;
 }
 
+Rect InkBox(const QImage& picture, const Rect& area, bool (*ink)(QRgb)) {
+    int left = area.x + area.w, right = -1, top = area.y + area.h, bottom = -1;
+    for (int y = area.y; y < area.y + area.h && y < picture.height(); ++y)
+        for (int x = area.x; x < area.x + area.w && x < picture.width(); ++x)
+            if (ink(picture.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within) {
     if (a.size() != b.size())
         return {};

@@ -50,6 +50,9 @@ int PixelsWhere(const QImage& picture, const Rect& within, bool (*test)(QRgb));
 // The top rows of the white edit fields down a window's page, from the top:
 // rows whose band of 70 pixels from `left` into the window is mostly white.
 std::vector<int> WhiteFieldRows(const QImage& screen, const Rect& window, int left = 125);
+// The box around the pixels of the picture inside the area that pass the
+// test; an empty box when none do.
+Rect InkBox(const QImage& picture, const Rect& area, bool (*ink)(QRgb));
 // The box of the pixels that differ between two pictures of one size within
 // the rectangle (the whole picture when empty); an empty box when none do.
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within = {});

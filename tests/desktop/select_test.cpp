@@ -19,27 +19,18 @@ class SelectTool : public DesktopTest {
 
 TEST_F(SelectTool, ALineBoxSelectedAndDraggedMovesAndUndoPutsThePictureBack) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY();
     const int left = cx - 120, right = cx + 120;
 
-    // The Line button, two clicks: a line across the drawing; Escape.
-    desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx - 100, cy);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 100, cy);
-    desktop_->Settle(700);
-    // Escape ends the line tool's next line; the Tools palette's first
-    // button, Select, makes the Select tool current.
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
-    desktop_->Settle(700);
+    // The Line button, two clicks: a line across the drawing; Escape ends
+    // the line tool's next line. The Tools palette's first button, Select,
+    // makes the Select tool current.
+    WindowInfo tools;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(DrawLineFromTools(cx, cy, &tools, &cells));
+    ClickSelectButton(tools, cells);
     // The line just drawn stays selected for the edit bar; a click on empty
     // space clears the selection.
     desktop_->Click(cx, cy + 200);

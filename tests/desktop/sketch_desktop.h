@@ -58,15 +58,20 @@ class SketchDesktopTest : public DesktopTest {
         desktop_->Click(x, y);
         desktop_->Settle(settle);
     }
+    // A dimension being placed: the pointer brought to (x, y) by way of
+    // (fromX, fromY) nearby, so that the text follows it, and clicked there.
+    void PlaceAfterApproach(int x, int y, int fromX, int fromY) {
+        desktop_->Move(fromX, fromY);
+        desktop_->Settle(500);
+        desktop_->Move(x, y);
+        desktop_->Settle(500);
+        ClickAt(x, y, 1500);
+    }
     // With the smart dimension chosen: the side at (x, y) picked, the
     // dimension placed 60 pixels below the pick, and the tool left.
     void DimensionPlacedBelow(int x, int y) {
         ClickAt(x, y, 1000);
-        desktop_->Move(x, y + 50);
-        desktop_->Settle(500);
-        desktop_->Move(x, y + 60);
-        desktop_->Settle(500);
-        ClickAt(x, y + 60, 1500);
+        PlaceAfterApproach(x, y + 60, x, y + 50);
         desktop_->Key("Escape");
         desktop_->Settle(1000);
     }

@@ -18,14 +18,11 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/sketch_desktop.h"
 
 namespace torvex::desktop {
 namespace {
 
-// The badge's blue square (data/Bitmaps/310.bmp) and how large it shows.
-bool BadgeBlue(QRgb p) {
-    return std::abs(qRed(p) - 30) < 12 && std::abs(qGreen(p) - 80) < 12 && std::abs(qBlue(p) - 170) < 12;
-}
 bool LineRed(QRgb p) {
     return qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
 }
@@ -65,6 +62,48 @@ class SketchMode : public DesktopTest {
         box->y += quarter.y;
         return true;
     }
+    // The suite's writer's document of a sketch of two red lines, the
+    // program started and the document opened and fitted to the drawing.
+    void StartWithSketch() {
+        const std::string path = Scratch() + "/sketch.tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+    }
+    // The box of the sketch's red lines in the picture, and a point of the
+    // lower, horizontal one: on the lowest row of red pixels, or up to five
+    // rows above it.
+    static void PointOnLowerLine(const QImage& picture, Rect* red, int* x, int* y) {
+        ASSERT_TRUE(BoxOf(picture, LineRed, 40, red)) << "the sketch's red lines do not show";
+        *x = -1;
+        *y = red->y + red->h - 1;
+        for (int dy = 0; dy < 6 && *x < 0; ++dy)
+            for (int px = red->x; px < red->x + red->w / 2 && *x < 0; ++px)
+                if (LineRed(picture.pixel(px, *y - dy)))
+                    *x = px + 4, *y = *y - dy;
+        ASSERT_GE(*x, 0);
+    }
+    // A secondary click on a line of the sketch at (x, y) and its menu's last
+    // row, Edit Sketch: sketch mode's badge shows. The menu is kept as the
+    // picture when one is named.
+    void EditSketchAt(int x, int y, Rect* badge, const std::string& menuPicture = "") {
+        const WindowInfo menu = RightClickMenu(x, y);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
+        if (!menuPicture.empty())
+            KeepPicture(desktop_->Capture(menu.rect), menuPicture);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_TRUE(rows.back().enabled) << "the menu's last row, Edit Sketch, is greyed";
+        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+        ASSERT_TRUE(WaitUntil([&] { return Badge(badge); }, 15000)) << "no badge after Edit Sketch";
+    }
+    // A click on the badge's square: sketch mode ends and the badge goes.
+    void LeaveByBadge(Rect* badge) {
+        desktop_->Click(badge->x + badge->w / 2, badge->y + badge->h / 2);
+        ASSERT_TRUE(WaitUntil([&] { return !Badge(badge); }, 15000))
+            << "the badge stayed after a click on it";
+    }
     // The names of the viewable named windows but menus and tooltips.
     std::multiset<std::string> Named() {
         std::multiset<std::string> out;
@@ -76,11 +115,7 @@ class SketchMode : public DesktopTest {
 };
 
 TEST_F(SketchMode, EditSketchOnALineEntersSketchModeAndTheBadgeLeavesIt) {
-    const std::string path = Scratch() + "/sketch.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+    ASSERT_NO_FATAL_FAILURE(StartWithSketch());
 
     const QImage before = Still();
     KeepPicture(before, "sketch-before.png");
@@ -89,31 +124,17 @@ TEST_F(SketchMode, EditSketchOnALineEntersSketchModeAndTheBadgeLeavesIt) {
     Rect box;
     ASSERT_FALSE(Badge(&box)) << "a badge shows before sketch mode";
     Rect red;
-    ASSERT_TRUE(BoxOf(before, LineRed, 40, &red)) << "the sketch's red lines do not show";
-    // A point of the lower, horizontal red line: the lowest row of red pixels.
-    int x = -1, y = red.y + red.h - 1;
-    for (int dy = 0; dy < 6 && x < 0; ++dy)
-        for (int px = red.x; px < red.x + red.w / 2 && x < 0; ++px)
-            if (LineRed(before.pixel(px, y - dy)))
-                x = px + 4, y = y - dy;
-    ASSERT_GE(x, 0);
+    int x = -1, y = -1;
+    ASSERT_NO_FATAL_FAILURE(PointOnLowerLine(before, &red, &x, &y));
 
-    const WindowInfo menu = RightClickMenu(x, y);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
-    KeepPicture(desktop_->Capture(menu.rect), "sketch-line-menu.png");
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_FALSE(rows.empty());
-    ASSERT_TRUE(rows.back().enabled) << "the menu's last row, Edit Sketch, is greyed";
-    desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
-    ASSERT_TRUE(WaitUntil([&] { return Badge(&box); }, 15000)) << "no badge after Edit Sketch";
+    ASSERT_NO_FATAL_FAILURE(EditSketchAt(x, y, &box, "sketch-line-menu.png"));
     KeepPicture(Still(), "sketch-mode.png");
     // The badge's blue square is 51 pixels each way.
     EXPECT_NEAR(box.w, 51, 3);
     EXPECT_NEAR(box.h, 51, 3);
 
     // A click on the badge's square leaves sketch mode.
-    desktop_->Click(box.x + box.w / 2, box.y + box.h / 2);
-    ASSERT_TRUE(WaitUntil([&] { return !Badge(&box); }, 15000)) << "the badge stayed after a click on it";
+    ASSERT_NO_FATAL_FAILURE(LeaveByBadge(&box));
     KeepPicture(Still(), "sketch-left.png");
     EXPECT_EQ(Frame().name, title);
     WaitUntil([&] { return Named() == windows; }, 5000);
@@ -124,52 +145,28 @@ TEST_F(SketchMode, EditSketchOnALineEntersSketchModeAndTheBadgeLeavesIt) {
 }
 
 TEST_F(SketchMode, ALineDrawnInSketchModeStaysOnLeavingAndOneUndoTakesTheSessionBack) {
-    const std::string path = Scratch() + "/sketch.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+    ASSERT_NO_FATAL_FAILURE(StartWithSketch());
     const QImage before = Still();
     Rect red;
-    ASSERT_TRUE(BoxOf(before, LineRed, 40, &red)) << "the sketch's red lines do not show";
-    int x = -1, y = red.y + red.h - 1;
-    for (int dy = 0; dy < 6 && x < 0; ++dy)
-        for (int px = red.x; px < red.x + red.w / 2 && x < 0; ++px)
-            if (LineRed(before.pixel(px, y - dy)))
-                x = px + 4, y = y - dy;
-    ASSERT_GE(x, 0);
-    const WindowInfo menu = RightClickMenu(x, y);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+    int x = -1, y = -1;
+    ASSERT_NO_FATAL_FAILURE(PointOnLowerLine(before, &red, &x, &y));
     Rect badge;
-    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "no badge after Edit Sketch";
+    ASSERT_NO_FATAL_FAILURE(EditSketchAt(x, y, &badge));
 
     // A line across a row of the drawing clear of the sketch, from the Tools
     // palette's Line button; Escape, then the Select button.
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button in sketch mode";
     const WindowInfo frame = Frame();
     const int row = red.y > frame.rect.y + 200 ? red.y - 80 : red.y + red.h + 80;
     const int cx = red.x + red.w / 2;
     const Rect band{cx - 90, row - 6, 180, 13};
-    desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
-    desktop_->Settle(1500);
-    desktop_->Click(cx - 100, row);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 100, row);
-    desktop_->Settle(700);
-    desktop_->Key("Escape");
-    desktop_->Settle(700);
-    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
-    desktop_->Settle(700);
+    WindowInfo tools;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(DrawLineFromTools(cx, row, &tools, &cells));
+    ClickSelectButton(tools, cells);
 
     // The badge leaves; the drawn line still shows.
     ASSERT_TRUE(Badge(&badge));
-    desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
-    ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000)) << "the badge stayed after a click on it";
+    ASSERT_NO_FATAL_FAILURE(LeaveByBadge(&badge));
     desktop_->Click(cx, frame.rect.y + frame.rect.h - 60);
     const QImage left = Still();
     KeepPicture(left, "sketch-line-left.png");
@@ -213,11 +210,7 @@ int AsIn(const QImage& picture, const QImage& reference, const std::vector<std::
 }
 
 TEST_F(SketchMode, ShowAxisDrawsTheWorldAxesWhichSketchModeHidesAndLeavingItShowsAgain) {
-    const std::string path = Scratch() + "/sketch.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
+    ASSERT_NO_FATAL_FAILURE(StartWithSketch());
     const Rect frame = Frame().rect;
     // The program starts without the world axes (their built-in setting).
     const QImage off = Still();
@@ -240,28 +233,17 @@ TEST_F(SketchMode, ShowAxisDrawsTheWorldAxesWhichSketchModeHidesAndLeavingItShow
 
     // Edit Sketch on a red line: sketch mode takes the axes away.
     Rect red;
-    ASSERT_TRUE(BoxOf(on, LineRed, 40, &red)) << "the sketch's red lines do not show";
-    int x = -1, y = red.y + red.h - 1;
-    for (int dy = 0; dy < 6 && x < 0; ++dy)
-        for (int px = red.x; px < red.x + red.w / 2 && x < 0; ++px)
-            if (LineRed(on.pixel(px, y - dy)))
-                x = px + 4, y = y - dy;
-    ASSERT_GE(x, 0);
-    const WindowInfo menu = RightClickMenu(x, y);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+    int x = -1, y = -1;
+    ASSERT_NO_FATAL_FAILURE(PointOnLowerLine(on, &red, &x, &y));
     Rect badge;
-    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "no badge after Edit Sketch";
+    ASSERT_NO_FATAL_FAILURE(EditSketchAt(x, y, &badge));
     const QImage sketching = Still();
     KeepPicture(sketching, "axes-sketch-mode.png");
     EXPECT_LT(AsIn(sketching, on, axes), static_cast<int>(axes.size()) / 4)
         << "the world axes still show in sketch mode";
 
     // The badge leaves sketch mode and the axes come back.
-    desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
-    ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000)) << "the badge stayed after a click on it";
+    ASSERT_NO_FATAL_FAILURE(LeaveByBadge(&badge));
     const QImage left = Still();
     KeepPicture(left, "axes-left.png");
     EXPECT_GT(AsIn(left, on, axes), static_cast<int>(axes.size()) * 3 / 4)

@@ -32,6 +32,8 @@ namespace {
 
 constexpr size_t kCircleButton = 3, kLineButton = 1, kDimensionButton = 8;
 constexpr size_t kConnectedLine = 2, kSmartDimension = 0, kHorizontalDimension = 1, kDiameterDimension = 7;
+// The radius, in pixels, of the circles the cases draw.
+constexpr int kRadius = 60;
 constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24, kEqualLength = 31;
 
 // The blue of solved sketch geometry and of a driving dimension (its text lighter).
@@ -139,6 +141,42 @@ class SketchValues : public SketchDesktopTest {
         desktop_->Key("Return");
         desktop_->Settle(2500);
     }
+    // The program started, and sketch mode entered on the work plane by a
+    // click above (*cx, *cy): the point left of the drawing's centre that the
+    // cases draw about.
+    void StartSketching(int* cx, int* cy) {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        const WindowInfo frame = Frame();
+        *cx = frame.rect.x + frame.rect.w / 2 - 120;
+        *cy = frame.rect.y + frame.rect.h / 2 + 40;
+        ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(*cx, *cy - 200));
+    }
+    // The Tools palette's Circle button: the centre clicked, then a point on
+    // the circle `radius` to its right; Escape ends the tool.
+    void DrawCircle(int cx, int cy, int radius) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ToolsButtons(&tools);
+        ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
+        ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
+                1500);
+        ClickAt(cx, cy, 700);
+        desktop_->Move(cx + radius, cy);
+        desktop_->Settle(700);
+        ClickAt(cx + radius, cy, 700);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+    }
+    // The saved document holds one shown circle, of the radius.
+    static void ExpectOneCircleOfRadius(const std::vector<SavedEntity>& entities, double radius) {
+        std::vector<const SavedEntity*> circles;
+        for (const SavedEntity& e : entities)
+            if (e.type == kSavedCircle && !e.hidden && e.points.size() >= 2)
+                circles.push_back(&e);
+        ASSERT_EQ(circles.size(), 1u) << Describe(entities);
+        const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
+        EXPECT_NEAR(std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z), radius, 1e-6)
+            << Describe(entities);
+    }
     std::vector<SavedEntity> SavedAs(const std::string& name) {
         const std::string saved = Scratch() + "/" + name;
         std::vector<SavedEntity> entities;
@@ -156,35 +194,17 @@ class SketchValues : public SketchDesktopTest {
 };
 
 TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
 
-    // The Circle button: a centre and a point on the circle; Escape ends the tool.
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
-    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
-            1500);
-    constexpr int kRadius = 60;
-    ClickAt(cx, cy, 700);
-    desktop_->Move(cx + kRadius, cy);
-    desktop_->Settle(700);
-    ClickAt(cx + kRadius, cy, 700);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(DrawCircle(cx, cy, kRadius));
     KeepPicture(Parked(), "values-circle.png");
 
     // The smart dimension: the circle picked on its outline, the text placed
     // outside it, then 3 typed and Enter.
     ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
     ClickAt(cx, cy - kRadius, 1000);
-    desktop_->Move(cx + kRadius + 40, cy - kRadius - 40);
-    desktop_->Settle(500);
-    desktop_->Move(cx + kRadius + 50, cy - kRadius - 50);
-    desktop_->Settle(500);
-    ClickAt(cx + kRadius + 50, cy - kRadius - 50, 1500);
+    PlaceAfterApproach(cx + kRadius + 50, cy - kRadius - 50, cx + kRadius + 40, cy - kRadius - 40);
     KeepPicture(Parked(), "values-circle-dimensioned.png");
     const QImage placed = Parked();
     // 1.5 first, then 3: each typed value moves the circle.
@@ -257,14 +277,7 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
 
     const std::vector<SavedEntity> entities = SavedAs("circle.tx");
-    std::vector<const SavedEntity*> circles;
-    for (const SavedEntity& e : entities)
-        if (e.type == kSavedCircle && !e.hidden && e.points.size() >= 2)
-            circles.push_back(&e);
-    ASSERT_EQ(circles.size(), 1u) << Describe(entities);
-    const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
-    const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
-    EXPECT_NEAR(radius, 1.5, 1e-6) << Describe(entities);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneCircleOfRadius(entities, 1.5));
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
@@ -274,29 +287,12 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
 // driving: 3 typed into the bar makes the circle 3 across at once (half as wide again as
 // the 2 it was drawn), as its dimension then reads, and it is saved with radius 1.5.
 TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
-    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
-            1500);
-    constexpr int kRadius = 60;
-    ClickAt(cx, cy, 700);
-    desktop_->Move(cx + kRadius, cy);
-    desktop_->Settle(700);
-    ClickAt(cx + kRadius, cy, 700);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
+    ASSERT_NO_FATAL_FAILURE(DrawCircle(cx, cy, kRadius));
     ASSERT_NO_FATAL_FAILURE(ChooseDimensionTool(kDiameterDimension));
     ClickAt(cx, cy - kRadius, 1000);
-    desktop_->Move(cx + kRadius + 40, cy - kRadius - 40);
-    desktop_->Settle(500);
-    desktop_->Move(cx + kRadius + 50, cy - kRadius - 50);
-    desktop_->Settle(500);
-    ClickAt(cx + kRadius + 50, cy - kRadius - 50, 1500);
+    PlaceAfterApproach(cx + kRadius + 50, cy - kRadius - 50, cx + kRadius + 40, cy - kRadius - 40);
     const QImage placed = Parked();
     ASSERT_NO_FATAL_FAILURE(TypeValue("3", cx - 200, cy + 150));
     const QImage three = Parked();
@@ -307,14 +303,7 @@ TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
     desktop_->Settle(1000);
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
     const std::vector<SavedEntity> entities = SavedAs("diameter.tx");
-    std::vector<const SavedEntity*> circles;
-    for (const SavedEntity& e : entities)
-        if (e.type == kSavedCircle && !e.hidden && e.points.size() >= 2)
-            circles.push_back(&e);
-    ASSERT_EQ(circles.size(), 1u) << Describe(entities);
-    const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
-    EXPECT_NEAR(std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z), 1.5, 1e-6)
-        << Describe(entities);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneCircleOfRadius(entities, 1.5));
     EXPECT_TRUE(program_->Running());
 }
 
@@ -322,10 +311,8 @@ TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
 constexpr size_t kProfilesGroup = 1;
 
 TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Long) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
 
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
     const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
@@ -429,10 +416,8 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
 // bottom side, the dimension placed below it: 4 typed right after makes the
 // rectangle 4 wide, as the smart tool's dimension does.
 TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf4FromTheHorizontalTool) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
     const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
 
@@ -441,11 +426,7 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf4FromTheHorizontalTool
     desktop_->Move(right - 10, bottom - 10);
     desktop_->Settle(500);
     ClickAt(right, bottom, 1000);
-    desktop_->Move(cx, bottom + 50);
-    desktop_->Settle(500);
-    desktop_->Move(cx, bottom + 60);
-    desktop_->Settle(500);
-    ClickAt(cx, bottom + 60, 1500);
+    PlaceAfterApproach(cx, bottom + 60, cx, bottom + 50);
     KeepPicture(Parked(), "values-horizontal-placed.png");
     ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, top - 120));
     KeepPicture(Parked(), "values-horizontal-typed.png");
@@ -464,10 +445,8 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf4FromTheHorizontalTool
 }
 
 TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
     ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
     // The sides as drawn (the clicks snap to the grid).
@@ -537,10 +516,8 @@ TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
 }
 
 TEST_F(SketchValues, EqualMarksBothLines) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
     // A square, so that Equal moves nothing and only its signs show.
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy, 90));
     const QImage drawn = Parked();

@@ -66,11 +66,6 @@ constexpr double kCylinderRadius = 1.0, kBossRadius = 0.5, kBossHeight = 0.5, kB
 
 class SolidFamilies : public DesktopTest {
   protected:
-    // The strip under the menu bar where the running tool's prompt shows.
-    Rect PromptStrip() {
-        const WindowInfo frame = Frame();
-        return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
-    }
     // The program started, the drawing's grid found and the Select tool's
     // prompt, which the program starts with, kept.
     void Begin() {
@@ -78,34 +73,10 @@ class SolidFamilies : public DesktopTest {
         ASSERT_NO_FATAL_FAILURE(FindTheGrid());
         selectPrompt_ = desktop_->Capture(PromptStrip());
     }
-    // A palette's button pressed, once its tool's prompt shows: a press a
-    // busy program missed, or took only as the end of the tool before (the
-    // Select tool's prompt shows), is given again, as a user presses again.
-    // A tool that may run already (a torn-off flyout runs its item) starts
-    // again under the prompt it shows.
+    // A palette's button pressed, once its tool's prompt shows (as
+    // PressUntilPrompt has it, against the Select tool's prompt).
     void Press(const std::string& name, size_t button, size_t fewest, bool mayRun = false) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            WindowInfo palette;
-            const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, fewest);
-            ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
-            Park();
-            desktop_->Settle(1500);
-            const Rect strip = PromptStrip();
-            const QImage before = desktop_->Capture(strip);
-            desktop_->Click(palette.rect.x + cells[button].CentreX(),
-                            palette.rect.y + cells[button].CentreY());
-            Park();
-            auto started = [&] {
-                const QImage now = desktop_->Capture(strip);
-                return now != before && now != selectPrompt_;
-            };
-            if (WaitUntil(started, 4000) && (desktop_->Settle(1500), started()))
-                return;
-            if (mayRun && desktop_->Capture(strip) != selectPrompt_)
-                return;
-        }
-        // The tool the press starts may show the prompt that was there.
-        desktop_->Settle(1500);
+        PressUntilPrompt(name, button, fewest, selectPrompt_, mayRun);
     }
     // Window > Solids until the Solids palette shows.
     void ShowSolidsPalette() {
@@ -150,10 +121,22 @@ class SolidFamilies : public DesktopTest {
     }
     // The Primitives flyout torn off, its Block button pressed.
     void StartBlocks() {
-        primitives_ = TearOffGroup(&solids_, kPrimitivesGroup, kFaceOptsGroup + 1,
-                                   Frame().rect.CentreX() + 150, PaletteRow());
-        ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
-        ASSERT_NO_FATAL_FAILURE(Press(primitives_, kBlockButton, 9, true));
+        ASSERT_NO_FATAL_FAILURE(
+            PressOnFlyout(kPrimitivesGroup, "Primitives", 150, kBlockButton, 9, true, &primitives_));
+    }
+    // The flyout of the Solids palette's group (its title for the failure)
+    // torn off to `offset` pixels right of the frame's centre, above the
+    // drawing, and its button pressed (the flyout holds at least `fewest`;
+    // mayRun as Press takes it); the flyout's name in *name when asked.
+    // Failures are fatal.
+    void PressOnFlyout(size_t group, const std::string& title, int offset, size_t button, size_t fewest,
+                       bool mayRun = false, std::string* name = nullptr) {
+        const std::string flyout =
+            TearOffGroup(&solids_, group, kFaceOptsGroup + 1, Frame().rect.CentreX() + offset, PaletteRow());
+        ASSERT_FALSE(flyout.empty()) << "the " << title << " flyout did not come off as a palette";
+        if (name)
+            *name = flyout;
+        ASSERT_NO_FATAL_FAILURE(Press(flyout, button, fewest, mayRun));
     }
     // A 3 x 2 block drawn from the Primitives flyout, then a button of the
     // torn-off flyout of `group` pressed (it holds at least `fewest`), the
@@ -161,10 +144,7 @@ class SolidFamilies : public DesktopTest {
     void ValueOnABlocksTop(size_t group, size_t button, size_t fewest, const std::string& value) {
         ASSERT_NO_FATAL_FAILURE(StartBlocks());
         DrawBlock(0, -1, 3, 1);
-        const std::string flyout =
-            TearOffGroup(&solids_, group, kFaceOptsGroup + 1, Frame().rect.CentreX() - 350, PaletteRow());
-        ASSERT_FALSE(flyout.empty()) << "flyout " << group << " did not come off as a palette";
-        ASSERT_NO_FATAL_FAILURE(Press(flyout, button, fewest));
+        ASSERT_NO_FATAL_FAILURE(PressOnFlyout(group, "group " + std::to_string(group), -350, button, fewest));
         ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
         TypeValue(value);
     }
@@ -264,10 +244,8 @@ class SolidFamilies : public DesktopTest {
 TEST_F(SolidFamilies, ACylinderDrawnByItsAxisLiesAlongTheTwoClicks) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    primitives_ = TearOffGroup(&solids_, kPrimitivesGroup, kFaceOptsGroup + 1, Frame().rect.CentreX() + 150,
-                               PaletteRow());
-    ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(primitives_, kCylinderButton, 9));
+    ASSERT_NO_FATAL_FAILURE(
+        PressOnFlyout(kPrimitivesGroup, "Primitives", 150, kCylinderButton, 9, false, &primitives_));
     ClickAtGrid(0, 0);
     desktop_->Move(grid_.X(2), grid_.Y(0));
     desktop_->Settle(700);
@@ -303,10 +281,7 @@ TEST_F(SolidFamilies, ACircleTurnedAboutALineByTheLatheIsATorus) {
     desktop_->Key("Escape");
 
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    const std::string profiles = TearOffGroup(&solids_, kProfilesGroup, kFaceOptsGroup + 1,
-                                              Frame().rect.CentreX() + 150, PaletteRow());
-    ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(profiles, kLatheButton, 8));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kProfilesGroup, "Profiles", 150, kLatheButton, 8));
     // The circle on its outline, then the line away from the circle.
     ClickAtGrid(-1, 0);
     ClickAtGrid(-3, 2);
@@ -329,10 +304,7 @@ TEST_F(SolidFamilies, ABossPlacedOnABlocksTopStandsOnIt) {
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
     ASSERT_NO_FATAL_FAILURE(StartBlocks());
     DrawBlock(0, -1, 4, 1);
-    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
-                                              Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(features, kBossButton, 7));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kFeaturesGroup, "Features", -350, kBossButton, 7));
     ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
     ClickAtGrid(2, 0);
 
@@ -391,10 +363,7 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     DrawBlock(0, -1, 3, 1);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    const std::string flyout = TearOffGroup(&solids_, kFaceOptsGroup, kFaceOptsGroup + 1,
-                                            Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(flyout.empty()) << "the Face Opts flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(flyout, kDeformButton, 9));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kFaceOptsGroup, "Face Opts", -350, kDeformButton, 9));
     // The bar's first picture button: the push about the face's middle.
     const WindowInfo frame = Frame();
     ClickAt(frame.rect.x + 18, frame.rect.y + 33);
@@ -420,13 +389,7 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     KeepPicture(bulged, "families-deform-bulged.png");
 
     // Edit > Undo, the menu's first row: the block is back as it was.
-    const WindowInfo edit = OpenMenu(kEditMenu);
-    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(edit);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
-    Park();
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(UndoFromEditMenu());
     const QImage undone = Still();
     KeepPicture(undone, "families-deform-undone.png");
     EXPECT_GT(DifferingPixels(bulged, undone, drawing), 20) << "the bulge does not show against the flat top";
@@ -469,10 +432,7 @@ TEST_F(SolidFamilies, AShellTheKernelCannotMakeLeavesTheSolidAndSaysSo) {
     DrawBlock(0, -1, 3, 1);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    const std::string flyout = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
-                                            Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(flyout.empty()) << "the Features flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(flyout, kShellButton, 7));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kFeaturesGroup, "Features", -350, kShellButton, 7));
     TypeValue("1.5");
     const std::set<xcb_window_t> before = WindowIds();
     ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
@@ -530,10 +490,7 @@ TEST_F(SolidFamilies, ARibFromALineReachesTheBlockAndUndoTakesItAway) {
     ClickAtGrid(3, -3);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    const std::string utils =
-        TearOffGroup(&solids_, kUtilsGroup, kFaceOptsGroup + 1, Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(utils, kRibButton, 10));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kUtilsGroup, "Utils", -350, kRibButton, 10));
     // The drawing is wireframe: the wall's sides run along x = 0 and x = 3 from the
     // line to the block, where only grid lines were.
     const Rect between{grid_.X(0) - 3, grid_.Y(-1) + 4, grid_.X(3) - grid_.X(0) + 6,
@@ -561,13 +518,7 @@ TEST_F(SolidFamilies, ARibFromALineReachesTheBlockAndUndoTakesItAway) {
     EXPECT_LT(rib.min[1], block.min[1] - 1.5) << "the wall reaches back to the line: " << Describe(rib);
 
     // Edit > Undo, the menu's first row.
-    const WindowInfo edit = OpenMenu(kEditMenu);
-    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(edit);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
-    Park();
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(UndoFromEditMenu());
     KeepPicture(Still(), "families-rib-undone.png");
     const std::vector<SavedEntity> undone = SaveAndReadBack("rib-undone");
     ASSERT_TRUE(TheOne(undone, kBlockBox, &block)) << Describe(undone);
@@ -585,10 +536,7 @@ TEST_F(SolidFamilies, ABlendRoundsTheClickedEdgeOfABlock) {
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
     ASSERT_NO_FATAL_FAILURE(StartBlocks());
     DrawBlock(0, -2, 2, 1);
-    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
-                                              Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(features, kBlendButton, 7, true));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kFeaturesGroup, "Features", -350, kBlendButton, 7, true));
     ClickAt(grid_.X(2), (grid_.Y(0) + grid_.Y(-1)) / 2);
 
     const std::vector<SavedEntity> saved = SaveAndReadBack("blend");
@@ -622,10 +570,7 @@ TEST_F(SolidFamilies, ACylinderSubtractedFromABlockLeavesAGroove) {
     desktop_->Move(grid_.X(2), grid_.Y(0));
     desktop_->Settle(700);
     ClickAtGrid(2, 2);
-    const std::string utils =
-        TearOffGroup(&solids_, kUtilsGroup, kFaceOptsGroup + 1, Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(utils, kSubtractButton, 10));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kUtilsGroup, "Utils", -350, kSubtractButton, 10));
     // The block away from the cylinder, then the cylinder beyond the block.
     ClickAtGrid(0, 0, grid_.Cell() / 2, grid_.Cell() / 3);
     ClickAtGrid(2, -1, grid_.Cell() / 4, -grid_.Cell() / 2);
@@ -699,10 +644,7 @@ class SweptSolids : public SolidFamilies {
         desktop_->Key("Escape");
 
         ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-        const std::string profiles = TearOffGroup(&solids_, kProfilesGroup, kFaceOptsGroup + 1,
-                                                  Frame().rect.CentreX() + 150, PaletteRow());
-        ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
-        ASSERT_NO_FATAL_FAILURE(Press(profiles, kSweepButton, 8));
+        ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kProfilesGroup, "Profiles", 150, kSweepButton, 8));
         // The circle away from the line's start, then the line.
         ClickAtGrid(ci, cj, 0, grid_.Cell() / 2);
         ClickAtGrid(ci + 2, cj);
@@ -852,10 +794,7 @@ TEST_F(SolidFamilies, ACircleSweptBetweenTwoLinesShowsAndOneUndoTakesItAway) {
     KeepPicture(before, "families-two-rail-inputs.png");
 
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    const std::string profiles = TearOffGroup(&solids_, kProfilesGroup, kFaceOptsGroup + 1,
-                                              Frame().rect.CentreX() + 150, PaletteRow());
-    ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(profiles, kTwoRailButton, 8));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kProfilesGroup, "Profiles", 150, kTwoRailButton, 8));
     ClickAtGrid(-2, 0);
     ClickAtGrid(1, 1);
     ClickAtGrid(1, -1);
@@ -871,13 +810,7 @@ TEST_F(SolidFamilies, ACircleSweptBetweenTwoLinesShowsAndOneUndoTakesItAway) {
     ExpectSize(tube, 6, 2, 2);
 
     // Edit > Undo, the menu's first row: the tube goes, the inputs stay.
-    const WindowInfo edit = OpenMenu(kEditMenu);
-    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(edit);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
-    Park();
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(UndoFromEditMenu());
     const QImage undone = Still();
     KeepPicture(undone, "families-two-rail-undone.png");
     EXPECT_LT(DifferingPixels(before, undone, farEnd), 3) << "the tube's far end still shows";
@@ -917,15 +850,9 @@ TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) 
     const QImage flat = Still();
     KeepPicture(flat, "families-sheet-flat.png");
     const WindowInfo frame = Frame();
-    int x0 = frame.rect.x + frame.rect.w, x1 = -1, y0 = frame.rect.y + frame.rect.h, y1 = -1;
-    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 40; ++y)
-        for (int x = frame.rect.x + 40; x < frame.rect.x + frame.rect.w - 20; ++x)
-            if (isBlue(flat.pixel(x, y))) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
+    const Rect sheet = InkBox(
+        flat, Rect{frame.rect.x + 40, frame.rect.y + 60, frame.rect.w - 60, frame.rect.h - 100}, isBlue);
+    const int x0 = sheet.x, x1 = sheet.x + sheet.w - 1, y0 = sheet.y, y1 = sheet.y + sheet.h - 1;
     ASSERT_GT(x1 - x0, 200) << "the shaded sheet does not show";
     ASSERT_GT(y1 - y0, 200) << "the shaded sheet does not show";
     // A unit of the sheet on the screen; the middle of the sheet.
@@ -946,10 +873,7 @@ TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) 
     ASSERT_GT(blue(flat, before), 0.8) << "the shaded sheet does not show";
     ASSERT_GT(blue(flat, beyond), 0.8) << "the shaded sheet does not show";
 
-    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
-                                              Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(features, kBendButton, 7));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kFeaturesGroup, "Features", -350, kBendButton, 7));
     const std::set<xcb_window_t> beforeBend = WindowIds();
     for (const auto& [u, v] : {std::pair{5.0, -5.0}, std::pair{0.0, -10.0}, std::pair{0.0, 10.0}}) {
         const auto [px, py] = at(u, v);
@@ -1036,10 +960,7 @@ TEST_F(ToolOptions, ALoneControlKeyInTheBlendToolOpensTheAdvancedBlendOptions) {
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
     ASSERT_NO_FATAL_FAILURE(StartBlocks());
     DrawBlock(0, -2, 2, 1);
-    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
-                                              Frame().rect.CentreX() - 350, PaletteRow());
-    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(features, kBlendButton, 7, true));
+    ASSERT_NO_FATAL_FAILURE(PressOnFlyout(kFeaturesGroup, "Features", -350, kBlendButton, 7, true));
     desktop_->Move(grid_.X(-2), grid_.Y(-4));
     desktop_->Settle(700);
     ASSERT_NO_FATAL_FAILURE(ThroughDialog([&] { desktop_->Key("Control_L"); }, "Advanced Blend Options"));

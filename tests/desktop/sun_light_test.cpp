@@ -59,31 +59,13 @@ class SunLight : public DesktopTest {
         return screen.pixel(w.rect.x + kSwatch.x, w.rect.y + kSwatch.y);
     }
     // The newest dialog that a click opened; false when none came.
-    bool Opens(const std::function<void()>& click, WindowInfo* dialog) {
-        const std::set<xcb_window_t> before = WindowIds();
-        click();
-        if (!WaitForDialog(before, dialog))
-            return false;
-        desktop_->Settle(800);
-        return true;
-    }
-    bool Closes(const WindowInfo& dialog) {
-        return WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000);
-    }
 };
 
 TEST_F(SunLight, TheSwatchFollowsTheHourAndTheCityAndOrientationDialogsAnswer) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo settings;
-    ASSERT_TRUE(Opens(
-        [&] {
-            const WindowInfo menu = OpenMenu(kRenderMenu);
-            ASSERT_NE(menu.id, XCB_WINDOW_NONE);
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            ASSERT_GT(rows.size(), kSunLightRow);
-            ASSERT_TRUE(rows[kSunLightRow].enabled) << "Render > Sun Light is greyed";
-            desktop_->Click(rows[kSunLightRow].rect.x + 40, rows[kSunLightRow].rect.CentreY());
-        },
+    ASSERT_TRUE(DialogOpens(
+        [&] { ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSunLightRow)) << "no enabled Render > Sun Light row"; },
         &settings))
         << "Render > Sun Light opened no dialog";
     KeepPicture(desktop_->Capture(settings.rect), "sun-light-settings.png");
@@ -102,7 +84,7 @@ TEST_F(SunLight, TheSwatchFollowsTheHourAndTheCityAndOrientationDialogsAnswer) {
     EXPECT_LT(qBlue(evening), qBlue(noon) - 60) << "the swatch did not follow the hour";
 
     WindowInfo add;
-    ASSERT_TRUE(Opens([&] { ClickAt(settings, kAddCity); }, &add)) << "Add... opened no dialog";
+    ASSERT_TRUE(DialogOpens([&] { ClickAt(settings, kAddCity); }, &add)) << "Add... opened no dialog";
     ClickAt(add, kCityNameX, kCityNameY);
     Retype("Tromso");
     ClickAt(add, kLatitudeX, kLatitudeY);
@@ -112,7 +94,7 @@ TEST_F(SunLight, TheSwatchFollowsTheHourAndTheCityAndOrientationDialogsAnswer) {
     ClickAt(add, kZoneX, kZoneY);
     Retype("1");
     ClickAt(add, kAddOkX, kAddOkY);
-    EXPECT_TRUE(Closes(add)) << "OK did not close Add City";
+    EXPECT_TRUE(DialogCloses(add)) << "OK did not close Add City";
     const std::string cities = program_->Folder() + "/config/torvex/Environ/cities.ini";
     std::ifstream in(cities);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -120,17 +102,17 @@ TEST_F(SunLight, TheSwatchFollowsTheHourAndTheCityAndOrientationDialogsAnswer) {
     EXPECT_NE(text.find("[Berlin]"), std::string::npos) << "the shipped cities are gone";
 
     WindowInfo orientation;
-    ASSERT_TRUE(Opens([&] { ClickAt(settings, kOrientation); }, &orientation))
+    ASSERT_TRUE(DialogOpens([&] { ClickAt(settings, kOrientation); }, &orientation))
         << "Orientation opened no dialog";
     ClickAt(orientation, kNorthXx, kNorthY);
     Retype("0");
     ClickAt(orientation, kNorthYx, kNorthY);
     Retype("2");
     ClickAt(orientation, kOrientOkX, kOrientOkY);
-    EXPECT_TRUE(Closes(orientation)) << "OK did not close the orientation dialog";
+    EXPECT_TRUE(DialogCloses(orientation)) << "OK did not close the orientation dialog";
 
     ClickAt(settings, kOk);
-    EXPECT_TRUE(Closes(settings)) << "OK did not close the sun-light settings";
+    EXPECT_TRUE(DialogCloses(settings)) << "OK did not close the sun-light settings";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

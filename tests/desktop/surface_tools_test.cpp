@@ -27,62 +27,23 @@ constexpr size_t kSwept1Button = 5, kSwept2Button = 6, kSwept3Button = 7, kTubeB
 constexpr size_t kLineButton = 1, kCircleButton = 3;
 constexpr size_t kFileMenu = 0, kEditMenu = 1;
 constexpr size_t kSaveAsRow = 4;
-constexpr size_t kSurfacesRow = 2;
 constexpr int kSavedSurface = 15, kSavedPlane = 2, kSavedGroup = 22;
 
 class SurfaceToolsDesktop : public DesktopTest {
   protected:
-    Rect PromptStrip() {
-        const WindowInfo frame = Frame();
-        return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
-    }
     void Begin() {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         grid_ = FindGrid();
         ASSERT_TRUE(grid_.Found()) << "no grid found in the drawing";
         selectPrompt_ = desktop_->Capture(PromptStrip());
     }
-    // A palette's button pressed until its tool's prompt shows.
+    // A palette's button pressed until its tool's prompt shows; a tool
+    // that runs already at once counts as started.
     void Press(const std::string& name, size_t button, size_t fewest) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            WindowInfo palette;
-            const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, fewest);
-            ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
-            Park();
-            desktop_->Settle(1500);
-            const Rect strip = PromptStrip();
-            const QImage before = desktop_->Capture(strip);
-            desktop_->Click(palette.rect.x + cells[button].CentreX(),
-                            palette.rect.y + cells[button].CentreY());
-            Park();
-            auto started = [&] {
-                const QImage now = desktop_->Capture(strip);
-                return now != before && now != selectPrompt_;
-            };
-            if (WaitUntil(started, 4000) && (desktop_->Settle(1500), started()))
-                return;
-            if (desktop_->Capture(strip) != selectPrompt_)
-                return;
-        }
-        desktop_->Settle(1500);
+        PressUntilPrompt(name, button, fewest, selectPrompt_, true);
     }
     // Window > Surfaces until the group shows.
-    bool ShowSurfaces() {
-        for (int click = 0; click < 2; ++click) {
-            const WindowInfo menu = OpenMenu(kWindowMenu);
-            if (menu.id == XCB_WINDOW_NONE)
-                return false;
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            if (rows.size() <= kSurfacesRow)
-                return false;
-            desktop_->Click(rows[kSurfacesRow].rect.x + 40, rows[kSurfacesRow].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-            if (WaitUntil([&] { return desktop_->FindWindow("Surfaces", false, &group_); }, 5000))
-                return true;
-        }
-        return desktop_->FindWindow("Surfaces", false, &group_);
-    }
+    bool ShowSurfaces() { return ShowGroupPalette(kSurfacesRow, "Surfaces", false, &group_); }
     // The Surface palette (or another group) torn off and one of its buttons pressed.
     void StartTool(size_t group, size_t button, size_t fewest) {
         ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
@@ -92,6 +53,24 @@ class SurfaceToolsDesktop : public DesktopTest {
         ASSERT_NO_FATAL_FAILURE(Press(palette, button, fewest));
     }
     Grid FindGrid() { return DrawingGrid(Still(), Frame().rect); }
+    // A grid-surface file of 5 by 6 points 10 apart, rising gently from
+    // one corner, named on the command line of the program started; Ctrl+F
+    // fits it to the drawing.
+    void StartWithGridFile() {
+        const std::string path = Scratch() + "/grid.dat";
+        std::string text = "5 6\n";
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 6; ++j)
+                text += std::to_string(-20 + 10 * i) + " " + std::to_string(-25 + 10 * j) + " " +
+                        std::to_string(0.05 * i * j) + "\n";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+    }
     void ClickAt(int x, int y) {
         desktop_->Move(x, y);
         desktop_->Settle(700);
@@ -592,21 +571,7 @@ TEST_F(SurfaceToolsDesktop, ATubeAboutACircleShowsOutsideIt) {
 // command line: a click on its outline rebuilds it from its isolines and the
 // deviation shows in a message box.
 TEST_F(SurfaceToolsDesktop, RebuildOnTheLocalPaletteShowsTheDeviation) {
-    const std::string path = Scratch() + "/grid.dat";
-    {
-        std::string text = "5 6\n";
-        for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 6; ++j)
-                text += std::to_string(-20 + 10 * i) + " " + std::to_string(-25 + 10 * j) + " " +
-                        std::to_string(0.05 * i * j) + "\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithGridFile());
     selectPrompt_ = desktop_->Capture(PromptStrip());
     const QImage wire = Still();
     KeepPicture(wire, "surflocal-rebuild-start.png");
@@ -632,21 +597,7 @@ TEST_F(SurfaceToolsDesktop, RebuildOnTheLocalPaletteShowsTheDeviation) {
 // A grid-surface file named on the command line opens as one surface: shaded from
 // the View Tools palette it fills the middle of the drawing, and File > Save As writes it.
 TEST_F(SurfaceToolsDesktop, AGridFileOnTheCommandLineOpensAsOneSurface) {
-    const std::string path = Scratch() + "/grid.dat";
-    {
-        std::string text = "5 6\n";
-        for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 6; ++j)
-                text += std::to_string(-20 + 10 * i) + " " + std::to_string(-25 + 10 * j) + " " +
-                        std::to_string(0.05 * i * j) + "\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(StartWithGridFile());
     const QImage wire = Still();
     KeepPicture(wire, "surflocal-grid-wire.png");
     ASSERT_NO_FATAL_FAILURE(ShowShaded());
@@ -811,17 +762,13 @@ TEST_P(UtilsSectioningOnAnOpenedDocument, TheResultShowsAndUndoTakesItAway) {
     const QImage before = Still();
     KeepPicture(before, std::string("surfutils-") + c.name + "-opened.png");
     const WindowInfo frame = Frame();
-    left_ = frame.rect.x + frame.rect.w;
-    top_ = frame.rect.y + frame.rect.h;
-    right_ = bottom_ = -1;
-    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 40; ++y)
-        for (int x = frame.rect.x + 60; x < frame.rect.x + frame.rect.w - 20; ++x)
-            if (BlockGreen(before.pixel(x, y))) {
-                left_ = std::min(left_, x);
-                right_ = std::max(right_, x);
-                top_ = std::min(top_, y);
-                bottom_ = std::max(bottom_, y);
-            }
+    const Rect block =
+        InkBox(before, Rect{frame.rect.x + 60, frame.rect.y + 60, frame.rect.w - 80, frame.rect.h - 100},
+               BlockGreen);
+    left_ = block.x;
+    right_ = block.x + block.w - 1;
+    top_ = block.y;
+    bottom_ = block.y + block.h - 1;
     ASSERT_GT(right_ - left_, 60) << "the block's outline is not drawn";
     ASSERT_GT(bottom_ - top_, 60) << "the block's outline is not drawn";
 

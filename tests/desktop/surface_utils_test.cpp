@@ -12,6 +12,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -20,8 +21,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kEditMenu = 1;
-constexpr size_t kSurfacesRow = 2;
 constexpr size_t kUtilsGroup = 3, kUtilsButtons = 8, kProjectButton = 1, kTrimButton = 6;
 
 bool SheetBlue(QRgb p) {
@@ -34,22 +33,8 @@ bool LineRed(QRgb p) {
 
 class SurfaceUtilsDesktop : public DesktopTest {
   protected:
-    bool ShowSurfaces() {
-        for (int click = 0; click < 2; ++click) {
-            const WindowInfo menu = OpenMenu(kWindowMenu);
-            if (menu.id == XCB_WINDOW_NONE)
-                return false;
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            if (rows.size() <= kSurfacesRow)
-                return false;
-            desktop_->Click(rows[kSurfacesRow].rect.x + 40, rows[kSurfacesRow].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-            if (WaitUntil([&] { return desktop_->FindWindow("Surfaces", false, &group_); }, 5000))
-                return true;
-        }
-        return desktop_->FindWindow("Surfaces", false, &group_);
-    }
+    // Window > Surfaces until the group shows.
+    bool ShowSurfaces() { return ShowGroupPalette(kSurfacesRow, "Surfaces", false, &group_); }
     void ClickAt(int x, int y) {
         desktop_->Move(x, y);
         desktop_->Settle(700);
@@ -103,6 +88,26 @@ class SurfaceUtilsDesktop : public DesktopTest {
         for (const std::string& stuck : AnswerNewWindows(beforeTrim))
             ADD_FAILURE() << stuck;
     }
+    // The red line and the sheet's blue outline in the picture, outside the
+    // palettes: the middle (*mx, *my) of the line's pixels, and the sheet's
+    // leftmost outline pixel on that row (*left), well left of the line.
+    // Failures are fatal.
+    void FindLineAndSheet(const QImage& before, const UtilsPalette& palette, int* mx, int* my,
+                          int* left) const {
+        const Rect& frame = palette.frame.rect;
+        std::vector<std::pair<int, int>> red;
+        for (int y = frame.y + 40; y < frame.y + frame.h - 40; ++y)
+            for (int x = frame.x + 150; x < frame.x + frame.w; ++x)
+                if (!OnPalette(palette.utils, x, y) && LineRed(before.pixel(x, y)))
+                    red.emplace_back(x, y);
+        ASSERT_GT(red.size(), 50u) << "the line is not drawn";
+        std::tie(*mx, *my) = red[red.size() / 2];
+        *left = *mx;
+        for (int x = *mx - 20; x > frame.x + 150; --x)
+            if (!OnPalette(palette.utils, x, *my) && SheetBlue(before.pixel(x, *my)))
+                *left = x;
+        ASSERT_LT(*left, *mx - 40) << "the sheet's outline is not drawn left of the line";
+    }
     // Whether the point lies on (or within 4 pixels of) the Surfaces group or
     // the torn palette.
     bool OnPalette(const WindowInfo& utils, int x, int y) const {
@@ -136,18 +141,8 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     // The red line and the sheet's blue outline on the screen, outside the palettes.
     const QImage before = Still();
     KeepPicture(before, "utils-trim-opened.png");
-    std::vector<std::pair<int, int>> red;
-    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
-        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
-            if (!OnPalette(utils, x, y) && LineRed(before.pixel(x, y)))
-                red.emplace_back(x, y);
-    ASSERT_GT(red.size(), 50u) << "the line is not drawn";
-    const auto [mx, my] = red[red.size() / 2];
-    int left = mx;
-    for (int x = mx - 20; x > frame.rect.x + 150; --x)
-        if (!OnPalette(utils, x, my) && SheetBlue(before.pixel(x, my)))
-            left = x;
-    ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
+    int mx = 0, my = 0, left = 0;
+    ASSERT_NO_FATAL_FAILURE(FindLineAndSheet(before, palette, &mx, &my, &left));
 
     // Trim: the sheet, then the line.
     Trim(palette, left, mx, my, "utils-trim-message.png");
@@ -182,13 +177,7 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     desktop_->Settle(1000);
 
     // Edit > Undo: the uncut sheet again, selected whole by the same click.
-    const WindowInfo edit = OpenMenu(kEditMenu);
-    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(edit);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
-    Park();
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(UndoFromEditMenu());
     const auto [wholeLeft, wholeRight] = selectLeft("utils-trim-undone-picked.png");
     EXPECT_GT(wholeLeft, 20) << "the sheet was not selected after Undo";
     EXPECT_GT(wholeRight, 20) << "Undo left the sheet cut";
@@ -273,24 +262,13 @@ TEST_F(SurfaceUtilsDesktop, ProjectPutsTheLineOntoTheSheetUntilUndo) {
     ASSERT_NO_FATAL_FAILURE(OpenWritten("trim", path));
     UtilsPalette palette;
     ASSERT_NO_FATAL_FAILURE(TearOffUtils(300, &palette));
-    const WindowInfo& frame = palette.frame;
     const WindowInfo& utils = palette.utils;
     const std::vector<Rect>& buttons = palette.buttons;
     ASSERT_EQ(buttons.size(), kUtilsButtons);
 
     const QImage before = Still();
-    std::vector<std::pair<int, int>> red;
-    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
-        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
-            if (!OnPalette(utils, x, y) && LineRed(before.pixel(x, y)))
-                red.emplace_back(x, y);
-    ASSERT_GT(red.size(), 50u) << "the line is not drawn";
-    const auto [mx, my] = red[red.size() / 2];
-    int left = mx;
-    for (int x = mx - 20; x > frame.rect.x + 150; --x)
-        if (!OnPalette(utils, x, my) && SheetBlue(before.pixel(x, my)))
-            left = x;
-    ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
+    int mx = 0, my = 0, left = 0;
+    ASSERT_NO_FATAL_FAILURE(FindLineAndSheet(before, palette, &mx, &my, &left));
     // Around the middle of the line, well inside the sheet.
     const Rect aroundMiddle{mx - 40, my - 60, 81, 121};
 
@@ -314,13 +292,7 @@ TEST_F(SurfaceUtilsDesktop, ProjectPutsTheLineOntoTheSheetUntilUndo) {
     const int shown = DifferingPixels(before, projected, aroundMiddle);
     EXPECT_GT(shown, 30) << "the projected curve does not show over the line";
 
-    const WindowInfo edit = OpenMenu(kEditMenu);
-    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(edit);
-    ASSERT_FALSE(rows.empty());
-    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
-    Park();
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(UndoFromEditMenu());
     const QImage undone = Still();
     KeepPicture(undone, "utils-project-undone.png");
     EXPECT_LT(DifferingPixels(before, undone, aroundMiddle), shown / 3) << "Undo left the projected curve";
