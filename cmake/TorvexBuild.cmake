@@ -55,6 +55,26 @@ if(TORVEX_SANITIZE)
   add_link_options(-fsanitize=${TORVEX_SANITIZE})
 endif()
 
+# torvex_lookup_first(<target> LIBS ...): the named libraries first in the
+# program's lookup scope. The dynamic loader resolves every symbol reference of
+# every loaded library by walking the loaded objects in scope order (the
+# program's own needed libraries first, then theirs), so a reference found
+# behind the program's two hundred libraries costs a walk past all of them; at
+# start-up there are some 160,000 references, most of them among the
+# toolkits' own libraries. Named first (needed or not), the libraries most
+# looked up in are found at once. Every library named is one the program
+# loads anyway, and none defines a symbol of ours, so no reference changes
+# what it binds to.
+function(torvex_lookup_first target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(options "LINKER:--push-state,--no-as-needed")
+  foreach(library ${ARG_LIBS})
+    list(APPEND options -l${library})
+  endforeach()
+  list(APPEND options "LINKER:--pop-state")
+  target_link_options(${target} PRIVATE ${options})
+endfunction()
+
 # The layer order of the libraries, checked at the end of configuring.
 include(TorvexLayers)
 

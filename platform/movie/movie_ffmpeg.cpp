@@ -1,13 +1,21 @@
 // MovieFile over libavformat, libavcodec, libswscale and libavutil (see
 // movie_file.h).
+//
+// FFmpeg is loaded when a movie is first written or its codecs are first
+// asked about, not with the program: its four libraries bring some hundred
+// and fifty more (every codec, TLS, network protocols, subtitles, ...) whose
+// loading and relocation every start would pay and few sessions use.
 #include "platform/movie/movie_file.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -17,14 +25,138 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/macros.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
+#include <libswscale/version.h>
 }
 
 namespace {
 
 constexpr int32_t kTimeScale = 600;
+
+// The entry points the writer uses, found once by name; all null when a
+// library could not be loaded, and then `error` says why.
+struct FfmpegLibrary {
+    decltype(&::av_strerror) av_strerror = nullptr;
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    decltype(&::av_rescale_rnd) av_rescale_rnd = nullptr;
+    decltype(&::av_dict_set) av_dict_set = nullptr;
+    decltype(&::av_dict_free) av_dict_free = nullptr;
+    decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
+    decltype(&::av_frame_free) av_frame_free = nullptr;
+    decltype(&::av_frame_get_buffer) av_frame_get_buffer = nullptr;
+    decltype(&::av_frame_make_writable) av_frame_make_writable = nullptr;
+    decltype(&::sws_getContext) sws_getContext = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+    decltype(&::avcodec_find_encoder_by_name) avcodec_find_encoder_by_name = nullptr;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_open2) avcodec_open2 = nullptr;
+    decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
+    decltype(&::avcodec_send_frame) avcodec_send_frame = nullptr;
+    decltype(&::avcodec_receive_packet) avcodec_receive_packet = nullptr;
+    decltype(&::avcodec_parameters_from_context) avcodec_parameters_from_context = nullptr;
+    decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
+    decltype(&::av_packet_free) av_packet_free = nullptr;
+    decltype(&::av_packet_unref) av_packet_unref = nullptr;
+    decltype(&::av_packet_rescale_ts) av_packet_rescale_ts = nullptr;
+    decltype(&::avformat_alloc_output_context2) avformat_alloc_output_context2 = nullptr;
+    decltype(&::avformat_new_stream) avformat_new_stream = nullptr;
+    decltype(&::avformat_free_context) avformat_free_context = nullptr;
+    decltype(&::avformat_write_header) avformat_write_header = nullptr;
+    decltype(&::av_interleaved_write_frame) av_interleaved_write_frame = nullptr;
+    decltype(&::av_write_trailer) av_write_trailer = nullptr;
+    decltype(&::avio_open) avio_open = nullptr;
+    decltype(&::avio_closep) avio_closep = nullptr;
+    bool loaded = false;
+    std::string error;
+};
+
+template <typename Function>
+bool Bind(void* handle, const char* name, Function* out) {
+    *out = reinterpret_cast<Function>(dlsym(handle, name));
+    return *out != nullptr;
+}
+
+// The sonames of the libraries the program is built against (their major
+// versions), each after the ones it needs.
+enum FfmpegPart { kAvutil, kSwscale, kAvcodec, kAvformat };
+const char* const kSonames[] = {
+    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+
+// Loads the libraries and binds their entry points; they then stay loaded
+// for the rest of the process.
+FfmpegLibrary OpenFfmpeg() {
+    FfmpegLibrary lib;
+    void* handles[std::size(kSonames)] = {};
+    for (size_t i = 0; i < std::size(kSonames); ++i) {
+        handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
+        if (handles[i] == nullptr) {
+            const char* why = dlerror();
+            lib.error = why != nullptr ? why : kSonames[i];
+            return lib;
+        }
+    }
+    const bool all =
+        Bind(handles[kAvutil], "av_strerror", &lib.av_strerror) &&
+        Bind(handles[kAvutil], "av_log_set_level", &lib.av_log_set_level) &&
+        Bind(handles[kAvutil], "av_rescale_rnd", &lib.av_rescale_rnd) &&
+        Bind(handles[kAvutil], "av_dict_set", &lib.av_dict_set) &&
+        Bind(handles[kAvutil], "av_dict_free", &lib.av_dict_free) &&
+        Bind(handles[kAvutil], "av_frame_alloc", &lib.av_frame_alloc) &&
+        Bind(handles[kAvutil], "av_frame_free", &lib.av_frame_free) &&
+        Bind(handles[kAvutil], "av_frame_get_buffer", &lib.av_frame_get_buffer) &&
+        Bind(handles[kAvutil], "av_frame_make_writable", &lib.av_frame_make_writable) &&
+        Bind(handles[kSwscale], "sws_getContext", &lib.sws_getContext) &&
+        Bind(handles[kSwscale], "sws_scale", &lib.sws_scale) &&
+        Bind(handles[kSwscale], "sws_freeContext", &lib.sws_freeContext) &&
+        Bind(handles[kAvcodec], "avcodec_find_encoder_by_name", &lib.avcodec_find_encoder_by_name) &&
+        Bind(handles[kAvcodec], "avcodec_alloc_context3", &lib.avcodec_alloc_context3) &&
+        Bind(handles[kAvcodec], "avcodec_open2", &lib.avcodec_open2) &&
+        Bind(handles[kAvcodec], "avcodec_free_context", &lib.avcodec_free_context) &&
+        Bind(handles[kAvcodec], "avcodec_send_frame", &lib.avcodec_send_frame) &&
+        Bind(handles[kAvcodec], "avcodec_receive_packet", &lib.avcodec_receive_packet) &&
+        Bind(handles[kAvcodec], "avcodec_parameters_from_context", &lib.avcodec_parameters_from_context) &&
+        Bind(handles[kAvcodec], "av_packet_alloc", &lib.av_packet_alloc) &&
+        Bind(handles[kAvcodec], "av_packet_free", &lib.av_packet_free) &&
+        Bind(handles[kAvcodec], "av_packet_unref", &lib.av_packet_unref) &&
+        Bind(handles[kAvcodec], "av_packet_rescale_ts", &lib.av_packet_rescale_ts) &&
+        Bind(handles[kAvformat], "avformat_alloc_output_context2", &lib.avformat_alloc_output_context2) &&
+        Bind(handles[kAvformat], "avformat_new_stream", &lib.avformat_new_stream) &&
+        Bind(handles[kAvformat], "avformat_free_context", &lib.avformat_free_context) &&
+        Bind(handles[kAvformat], "avformat_write_header", &lib.avformat_write_header) &&
+        Bind(handles[kAvformat], "av_interleaved_write_frame", &lib.av_interleaved_write_frame) &&
+        Bind(handles[kAvformat], "av_write_trailer", &lib.av_write_trailer) &&
+        Bind(handles[kAvformat], "avio_open", &lib.avio_open) &&
+        Bind(handles[kAvformat], "avio_closep", &lib.avio_closep);
+    if (!all) {
+        lib = FfmpegLibrary();
+        lib.error = "FFmpeg's libraries lack an entry point the program uses";
+        return lib;
+    }
+    lib.loaded = true;
+    return lib;
+}
+
+// Whether every library is installed where the build found them, asked of
+// the file system alone: the libraries are not loaded for it.
+bool Installed() {
+    for (const char* soname : kSonames)
+        if (access((std::string(TORVEX_FFMPEG_DIR "/") + soname).c_str(), R_OK) != 0)
+            return false;
+    return true;
+}
+
+const FfmpegLibrary& Av() {
+    static const FfmpegLibrary lib = OpenFfmpeg();
+    return lib;
+}
 
 struct CodecRow {
     uint32_t code;
@@ -52,18 +184,24 @@ const CodecRow* FindCodec(uint32_t code) {
 }
 
 std::string ErrorText(int code) {
+    if (!Av().loaded)
+        return code < 0 ? std::strerror(-code) : std::string();
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    if (av_strerror(code, text, sizeof(text)) < 0)
+    if (Av().av_strerror(code, text, sizeof(text)) < 0)
         return std::string();
     return text;
 }
 
-void QuietLibraries() {
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_QUIET);
+// Loads the libraries on first use and quiets their log; false when they
+// could not be loaded.
+bool LibrariesReady() {
+    static const bool ready = [] {
+        if (!Av().loaded)
+            return false;
+        Av().av_log_set_level(AV_LOG_QUIET);
         return true;
     }();
-    (void)once;
+    return ready;
 }
 
 std::string Folder(const std::string& path) {
@@ -101,15 +239,24 @@ struct MovieFile::State {
 
     // Releases every FFmpeg object; the file itself is the caller's.
     void Release() {
-        sws_freeContext(scaler);
+        // Nothing made, nothing to free: a movie never opened does not load
+        // the libraries on its way out.
+        if (scaler == nullptr && frame == nullptr && packet == nullptr && codec == nullptr &&
+            format == nullptr) {
+            stream = nullptr;
+            open = false;
+            headerWritten = false;
+            return;
+        }
+        Av().sws_freeContext(scaler);
         scaler = nullptr;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
+        Av().av_frame_free(&frame);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&codec);
         if (format != nullptr) {
             if (format->pb != nullptr)
-                avio_closep(&format->pb);
-            avformat_free_context(format);
+                Av().avio_closep(&format->pb);
+            Av().avformat_free_context(format);
             format = nullptr;
         }
         stream = nullptr;
@@ -131,18 +278,19 @@ struct MovieFile::State {
     // Writes every packet the encoder has ready; false on a failed write.
     bool Drain() {
         for (;;) {
-            int result = avcodec_receive_packet(codec, packet);
+            int result = Av().avcodec_receive_packet(codec, packet);
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
                 return true;
             if (result < 0)
                 return Fail("avcodec_receive_packet", result);
             // The frame's number from its time, and its duration to the next.
-            const int64_t k = av_rescale_rnd(packet->pts, framesPerSecond, kTimeScale, AV_ROUND_NEAR_INF);
+            const int64_t k =
+                Av().av_rescale_rnd(packet->pts, framesPerSecond, kTimeScale, AV_ROUND_NEAR_INF);
             packet->duration = FrameTime(k + 1, framesPerSecond) - FrameTime(k, framesPerSecond);
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            Av().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            result = av_interleaved_write_frame(format, packet);
-            av_packet_unref(packet);
+            result = Av().av_interleaved_write_frame(format, packet);
+            Av().av_packet_unref(packet);
             if (result < 0) {
                 writeFailed = true;
                 return Fail("av_interleaved_write_frame", result);
@@ -158,25 +306,37 @@ MovieFile::~MovieFile() {
 }
 
 int64_t MovieFile::FrameTime(int64_t k, int32_t framesPerSecond) {
-    return av_rescale_rnd(k, kTimeScale, std::max(framesPerSecond, 1), AV_ROUND_NEAR_INF);
+    // k 600 / f rounded to the nearest, halves away from zero, without
+    // overflow (FFmpeg's rounding of its time stamps, done here so that a
+    // time asked for loads no library).
+    const __int128 f = std::max(framesPerSecond, 1);
+    const __int128 scaled = static_cast<__int128>(k < 0 ? -static_cast<__int128>(k) : k) * kTimeScale;
+    const __int128 rounded = (scaled + f / 2) / f;
+    return static_cast<int64_t>(k < 0 ? -rounded : rounded);
+}
+
+bool MovieFile::LibrariesInstalled() {
+    static const bool installed = Installed();
+    return installed;
 }
 
 bool MovieFile::CodecAvailable(uint32_t code) {
-    QuietLibraries();
+    if (!LibrariesReady())
+        return false;
     const CodecRow* row = FindCodec(code);
-    const AVCodec* encoder = row != nullptr ? avcodec_find_encoder_by_name(row->encoder) : nullptr;
+    const AVCodec* encoder = row != nullptr ? Av().avcodec_find_encoder_by_name(row->encoder) : nullptr;
     if (encoder == nullptr)
         return false;
     // An encoder that is listed may still refuse to open (a missing library).
-    AVCodecContext* context = avcodec_alloc_context3(encoder);
+    AVCodecContext* context = Av().avcodec_alloc_context3(encoder);
     if (context == nullptr)
         return false;
     context->width = 16;
     context->height = 16;
     context->pix_fmt = row->pixels;
     context->time_base = AVRational{1, kTimeScale};
-    const bool opens = avcodec_open2(context, encoder, nullptr) >= 0;
-    avcodec_free_context(&context);
+    const bool opens = Av().avcodec_open2(context, encoder, nullptr) >= 0;
+    Av().avcodec_free_context(&context);
     return opens;
 }
 
@@ -186,7 +346,6 @@ std::string MovieFile::CodecName(uint32_t code) {
 }
 
 bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, const MovieOptions& options) {
-    QuietLibraries();
     Abandon();
     State& s = *state_;
     s.error = MovieError();
@@ -195,8 +354,11 @@ bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, c
     s.writeFailed = false;
     if (width < 1 || height < 1 || width > 16384 || height > 16384 || target.empty())
         return s.Fail("Open", MOVIE_ERROR_PARAMETER, "invalid movie size or path");
+    // Without the libraries no encoder can be found.
+    if (!LibrariesReady())
+        return s.Fail("dlopen", AVERROR_ENCODER_NOT_FOUND, Av().error);
     const CodecRow* row = FindCodec(options.codec);
-    const AVCodec* encoder = row != nullptr ? avcodec_find_encoder_by_name(row->encoder) : nullptr;
+    const AVCodec* encoder = row != nullptr ? Av().avcodec_find_encoder_by_name(row->encoder) : nullptr;
     if (encoder == nullptr)
         return s.Fail("avcodec_find_encoder", AVERROR_ENCODER_NOT_FOUND);
     s.width = width;
@@ -222,13 +384,13 @@ bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, c
         s.DropTemporary();
         return false;
     };
-    int result = avformat_alloc_output_context2(&s.format, nullptr, "mov", s.temporary.c_str());
+    int result = Av().avformat_alloc_output_context2(&s.format, nullptr, "mov", s.temporary.c_str());
     if (result < 0 || s.format == nullptr)
         return fail("avformat_alloc_output_context2", result < 0 ? result : AVERROR(ENOMEM));
-    s.stream = avformat_new_stream(s.format, nullptr);
-    s.codec = avcodec_alloc_context3(encoder);
-    s.frame = av_frame_alloc();
-    s.packet = av_packet_alloc();
+    s.stream = Av().avformat_new_stream(s.format, nullptr);
+    s.codec = Av().avcodec_alloc_context3(encoder);
+    s.frame = Av().av_frame_alloc();
+    s.packet = Av().av_packet_alloc();
     if (s.stream == nullptr || s.codec == nullptr || s.frame == nullptr || s.packet == nullptr)
         return fail("av_alloc", AVERROR(ENOMEM));
 
@@ -247,15 +409,15 @@ bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, c
         c->global_quality = FF_QP2LAMBDA * (2 + (MOVIE_QUALITY_MAX - quality) * 10 / MOVIE_QUALITY_MAX);
     } else if (row->predicts) {
         const std::string crf = std::to_string(18 + (MOVIE_QUALITY_MAX - quality) * 20 / MOVIE_QUALITY_MAX);
-        av_dict_set(&codecOptions, "crf", crf.c_str(), 0);
+        Av().av_dict_set(&codecOptions, "crf", crf.c_str(), 0);
     }
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    result = avcodec_open2(c, encoder, &codecOptions);
-    av_dict_free(&codecOptions);
+    result = Av().avcodec_open2(c, encoder, &codecOptions);
+    Av().av_dict_free(&codecOptions);
     if (result < 0)
         return fail("avcodec_open2", result);
-    result = avcodec_parameters_from_context(s.stream->codecpar, c);
+    result = Av().avcodec_parameters_from_context(s.stream->codecpar, c);
     if (result < 0)
         return fail("avcodec_parameters_from_context", result);
     s.stream->time_base = c->time_base;
@@ -264,30 +426,30 @@ bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, c
     s.frame->format = c->pix_fmt;
     s.frame->width = width;
     s.frame->height = height;
-    result = av_frame_get_buffer(s.frame, 0);
+    result = Av().av_frame_get_buffer(s.frame, 0);
     if (result < 0)
         return fail("av_frame_get_buffer", result);
     if (c->pix_fmt != AV_PIX_FMT_RGB24) {
-        s.scaler = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, c->pix_fmt, SWS_BILINEAR,
-                                  nullptr, nullptr, nullptr);
+        s.scaler = Av().sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, c->pix_fmt,
+                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (s.scaler == nullptr)
             return fail("sws_getContext", AVERROR(EINVAL));
     }
 
-    av_dict_set(&s.format->metadata, "comment", options.information.c_str(), 0);
+    Av().av_dict_set(&s.format->metadata, "comment", options.information.c_str(), 0);
     if (!options.fullName.empty())
-        av_dict_set(&s.format->metadata, "title", options.fullName.c_str(), 0);
+        Av().av_dict_set(&s.format->metadata, "title", options.fullName.c_str(), 0);
     if (!options.copyright.empty())
-        av_dict_set(&s.format->metadata, "copyright", options.copyright.c_str(), 0);
+        Av().av_dict_set(&s.format->metadata, "copyright", options.copyright.c_str(), 0);
 
-    result = avio_open(&s.format->pb, s.temporary.c_str(), AVIO_FLAG_WRITE);
+    result = Av().avio_open(&s.format->pb, s.temporary.c_str(), AVIO_FLAG_WRITE);
     if (result < 0)
         return fail("avio_open", result);
     AVDictionary* muxerOptions = nullptr;
-    av_dict_set(&muxerOptions, "video_track_timescale", "600", 0);
-    av_dict_set(&muxerOptions, "movflags", "faststart", 0);
-    result = avformat_write_header(s.format, &muxerOptions);
-    av_dict_free(&muxerOptions);
+    Av().av_dict_set(&muxerOptions, "video_track_timescale", "600", 0);
+    Av().av_dict_set(&muxerOptions, "movflags", "faststart", 0);
+    result = Av().avformat_write_header(s.format, &muxerOptions);
+    Av().av_dict_free(&muxerOptions);
     if (result < 0)
         return fail("avformat_write_header", result);
     s.headerWritten = true;
@@ -307,13 +469,13 @@ bool MovieFile::AddFrame(const MovieFrame& frame) {
                       "frame of " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
                           " pixels in a movie of " + std::to_string(s.width) + " x " +
                           std::to_string(s.height));
-    int result = av_frame_make_writable(s.frame);
+    int result = Av().av_frame_make_writable(s.frame);
     if (result < 0)
         return s.Fail("av_frame_make_writable", result);
     if (s.scaler != nullptr) {
         const uint8_t* planes[1] = {frame.rgb};
         const int strides[1] = {frame.stride};
-        sws_scale(s.scaler, planes, strides, 0, s.height, s.frame->data, s.frame->linesize);
+        Av().sws_scale(s.scaler, planes, strides, 0, s.height, s.frame->data, s.frame->linesize);
     } else {
         for (int32_t y = 0; y < s.height; ++y)
             std::memcpy(s.frame->data[0] + static_cast<ptrdiff_t>(y) * s.frame->linesize[0],
@@ -321,7 +483,7 @@ bool MovieFile::AddFrame(const MovieFrame& frame) {
                         static_cast<size_t>(s.width) * 3);
     }
     s.frame->pts = FrameTime(s.frames, s.framesPerSecond);
-    result = avcodec_send_frame(s.codec, s.frame);
+    result = Av().avcodec_send_frame(s.codec, s.frame);
     if (result < 0)
         return s.Fail("avcodec_send_frame", result);
     const int64_t before = s.frames;
@@ -341,15 +503,15 @@ bool MovieFile::Close() {
         return s.Fail("Close", MOVIE_ERROR_PARAMETER, "no movie is open");
     bool ok = !s.writeFailed;
     if (ok) {
-        const int result = avcodec_send_frame(s.codec, nullptr);
+        const int result = Av().avcodec_send_frame(s.codec, nullptr);
         ok = (result >= 0 || s.Fail("avcodec_send_frame", result)) && s.Drain();
     }
     if (ok) {
-        const int result = av_write_trailer(s.format);
+        const int result = Av().av_write_trailer(s.format);
         ok = result >= 0 || (s.Fail("av_write_trailer", result), false);
     }
     if (ok && s.format->pb != nullptr) {
-        const int result = avio_closep(&s.format->pb);
+        const int result = Av().avio_closep(&s.format->pb);
         ok = result >= 0 || (s.Fail("avio_close", result), false);
     }
     s.Release();

@@ -1,5 +1,5 @@
 // MovieFile: one QuickTime movie (".mov") written through FFmpeg's libraries,
-// which stay private to this layer.
+// which stay private to this layer and are loaded on first use.
 //
 // The movie holds one video track whose time scale is 600 units a second;
 // frame k of a movie at f frames a second starts at round(600 k / f), so a
@@ -101,6 +101,9 @@ class MovieFile {
 
     // The presentation time of frame k at f frames a second, in 1/600 s.
     static int64_t FrameTime(int64_t k, int32_t framesPerSecond);
+    // Whether FFmpeg's libraries are installed, without loading them (they
+    // are loaded by the first open or codec question).
+    static bool LibrariesInstalled();
     // Whether this FFmpeg build has an encoder for the codec that opens.
     static bool CodecAvailable(uint32_t codec);
     // The codec's name for menus ("Motion JPEG A"); empty for an unknown one.

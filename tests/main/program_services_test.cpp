@@ -5,22 +5,51 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/moviecapture/movie_writer.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/shell/shell_services.h"
 #include "platform/kernel/features/primitives.h"
+#include "platform/movie/movie_file.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
+
+// Whether a file whose path holds the text is mapped into this process.
+bool Mapped(const std::string& text) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The movie libraries bring some hundred and fifty more with them: the
+// wiring installs the movie writer having only looked for them, and the
+// first codec question loads them. First in the file: no earlier case may
+// have loaded them.
+TEST(ProgramServices, TheMovieWriterIsInstalledWithoutLoadingTheMovieLibraries) {
+    program_InstallServices();
+    EXPECT_TRUE(movie_IsAvailable());
+    EXPECT_FALSE(Mapped("/libavformat.so"));
+    EXPECT_FALSE(Mapped("/libavcodec.so"));
+    EXPECT_TRUE(MovieFile::CodecAvailable(MOVIE_CODEC_MJPEG_A));
+    EXPECT_TRUE(Mapped("/libavformat.so"));
+    program_RemoveServices();
+}
 
 TEST(ProgramServices, TheBodyLinkAnswersWhetherAnEntityHasAKernelBody) {
     FakeBodyEntity solid(ENT_SOLID), empty(ENT_SOLID), line(ENT_LINE);

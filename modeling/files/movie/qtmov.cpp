@@ -171,7 +171,9 @@ void qtmov_SetServices(QTMovieServices* services) {
 }
 
 int16_t QTMOV_IsAvailable() {
-    return MovieFile::CodecAvailable(MOVIE_CODEC_MJPEG_A) ? 1 : 0;
+    // Asked at start-up: the libraries are looked for, not loaded; a codec
+    // that then fails to open is reported by the open.
+    return MovieFile::LibrariesInstalled() ? 1 : 0;
 }
 
 int16_t QTMOV_Open(int32_t width, int32_t height, std::string* path, int32_t framesPerSecond, int32_t mode) {

@@ -64,7 +64,7 @@ void qtmov_SetServices(QTMovieServices* services);
 inline constexpr int32_t QTMOV_MODE_RENDER = 1;
 inline constexpr int32_t QTMOV_MODE_CAPTURE = 2;  // the screen-capture preset
 
-// 1 when an encoder of the movie codec opens in this build.
+// 1 when the movie libraries are installed (looked for, not loaded).
 int16_t QTMOV_IsAvailable();
 // Opens a movie of width x height pixels: the target chosen, its path in
 // *path, frames per second (0 or less keeps the settings' rate), the
