@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/kernel/io/exchange_entries.h"
 
@@ -56,37 +57,38 @@ Outcome Unavailable(const Exchange& exchange) {
                             "The STEP and IGES translators could not be loaded: " + exchange.error);
 }
 
+// Runs the module's entry, once it is loaded.
+template <auto Entry, typename... Arguments>
+Outcome Run(Arguments&&... arguments) {
+    const Exchange& x = Translators();
+    return x.entries != nullptr ? (x.entries->*Entry)(std::forward<Arguments>(arguments)...) : Unavailable(x);
+}
+
 }  // namespace
 
 Outcome readStep(const std::string& path, const StepReadOptions& options, StepReadResult& result) {
-    const Exchange& x = Translators();
-    return x.entries != nullptr ? x.entries->readStepFile(path, options, result) : Unavailable(x);
+    return Run<&ExchangeEntries::readStepFile>(path, options, result);
 }
 
 Outcome readStep(const uint8_t* data, size_t size, const StepReadOptions& options, StepReadResult& result) {
-    const Exchange& x = Translators();
-    return x.entries != nullptr ? x.entries->readStepBytes(data, size, options, result) : Unavailable(x);
+    return Run<&ExchangeEntries::readStepBytes>(data, size, options, result);
 }
 
 Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header) {
-    const Exchange& x = Translators();
-    return x.entries != nullptr ? x.entries->writeStep(path, bodies, header) : Unavailable(x);
+    return Run<&ExchangeEntries::writeStep>(path, bodies, header);
 }
 
 Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesReadResult& result) {
-    const Exchange& x = Translators();
-    return x.entries != nullptr ? x.entries->readIgesFile(path, options, result) : Unavailable(x);
+    return Run<&ExchangeEntries::readIgesFile>(path, options, result);
 }
 
 Outcome readIges(const uint8_t* data, size_t size, const IgesReadOptions& options, IgesReadResult& result) {
-    const Exchange& x = Translators();
-    return x.entries != nullptr ? x.entries->readIgesBytes(data, size, options, result) : Unavailable(x);
+    return Run<&ExchangeEntries::readIgesBytes>(data, size, options, result);
 }
 
 Outcome writeIges(const std::string& path, const std::vector<const Body*>& bodies,
                   const IgesWriteOptions& options) {
-    const Exchange& x = Translators();
-    return x.entries != nullptr ? x.entries->writeIges(path, bodies, options) : Unavailable(x);
+    return Run<&ExchangeEntries::writeIges>(path, bodies, options);
 }
 
 }  // namespace tvk
