@@ -29,6 +29,13 @@ endif()
 add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf> $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
+# Every library is written to one folder of the build tree, so each program's
+# run path names one folder. The dynamic loader looks for every library a
+# program needs (its own and the system's) in each run-path folder in turn
+# before the system's: with a folder per library, a start of the program
+# tried some 17,000 file names that did not exist.
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
 # A link of a large library or test program takes up to a gigabyte of memory
 # (more under the sanitizers). On a machine with
 # many cores and less memory than two gigabytes per core, unbounded parallel

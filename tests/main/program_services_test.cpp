@@ -19,6 +19,7 @@
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/shell/shell_services.h"
 #include "platform/kernel/features/primitives.h"
+#include "platform/kernel/io/io_step.h"
 #include "platform/movie/movie_file.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/support/folder_roots.h"
@@ -37,17 +38,25 @@ bool Mapped(const std::string& text) {
     return false;
 }
 
-// The movie libraries bring some hundred and fifty more with them: the
-// wiring installs the movie writer having only looked for them, and the
-// first codec question loads them. First in the file: no earlier case may
-// have loaded them.
-TEST(ProgramServices, TheMovieWriterIsInstalledWithoutLoadingTheMovieLibraries) {
+// The movie libraries and the STEP and IGES translators (with the colour
+// layer's visualisation and image libraries) bring some two hundred libraries
+// with them: the wiring installs the movie writer having only looked for its
+// libraries, and the first codec question or STEP read loads them. First in
+// the file: no earlier case may have loaded them.
+TEST(ProgramServices, TheWiringLoadsNeitherTheMovieLibrariesNorTheFileTranslators) {
     program_InstallServices();
     EXPECT_TRUE(movie_IsAvailable());
-    EXPECT_FALSE(Mapped("/libavformat.so"));
-    EXPECT_FALSE(Mapped("/libavcodec.so"));
+    for (const char* library : {"/libavformat.so", "/libavcodec.so", "/libtorvex_kernel_exchange.so",
+                                "/libTKXCAF.so", "/libTKSTEP.so", "/libfreeimage.so"})
+        EXPECT_FALSE(Mapped(library)) << library;
+
     EXPECT_TRUE(MovieFile::CodecAvailable(MOVIE_CODEC_MJPEG_A));
     EXPECT_TRUE(Mapped("/libavformat.so"));
+    TempDir dir;
+    tvk::StepReadResult read;
+    EXPECT_FALSE(tvk::readStep(dir.file("none.stp"), tvk::StepReadOptions{}, read).ok());
+    EXPECT_TRUE(Mapped("/libtorvex_kernel_exchange.so"));
+    EXPECT_TRUE(Mapped("/libTKXCAF.so"));
     program_RemoveServices();
 }
 
