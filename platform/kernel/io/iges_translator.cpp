@@ -1,5 +1,5 @@
 // IGES files through OpenCASCADE's IGES translator and its colour layer (see
-// io_iges.h).
+// io_iges.h), in the exchange module.
 #include "platform/kernel/io/io_iges.h"
 
 #include <IFSelect_ReturnStatus.hxx>

@@ -1,5 +1,5 @@
 // STEP files through OpenCASCADE's STEP translator and its colour layer (see
-// io_step.h).
+// io_step.h), in the exchange module.
 #include "platform/kernel/io/io_step.h"
 
 #include <APIHeaderSection_MakeHeader.hxx>
