@@ -16,6 +16,13 @@
 // were made from them, so the rows stand; nothing is laid out or measured
 // again; the repaint waits for the next paint pass).
 //
+// BM_RowsAloneAgainstOneWalk: the page's tree given as many rows as the
+// rebuild makes, one per entity of the chain (its data and id only: no name
+// read, no picture, badge, suffix or registration, a label width given), and
+// laid out, against the same walk: what making one tree item per row costs
+// by itself, the floor under any rebuild that makes its rows at once (no
+// target).
+//
 // BM_RebuildAmongOtherEntities: the same rebuild of a 500-feature chain in a
 // model that also holds 100,000 other entities, against the rebuild of an
 // equal chain in a model holding it alone. Target: "ratio" at most 1.5 (the
@@ -157,6 +164,62 @@ BENCHMARK(BM_RefreshUnchangedAgainstOneWalk)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The entities a rebuild of the chain makes rows for, from the result down:
+// each feature followed by its other inputs.
+std::vector<EntData*> ChainEntities(EntData* result) {
+    std::vector<EntData*> out;
+    for (EntData* e = result; e != nullptr;) {
+        out.push_back(e);
+        EntData* before = nullptr;
+        for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next) {
+            if (r->role != LINK_ROLE_CHILD)
+                continue;
+            if (r->state == LINK_STATE_HISTORY && before == nullptr)
+                before = r->other;
+            else if (r->state != LINK_STATE_HISTORY)
+                out.push_back(r->other);
+        }
+        e = before;
+    }
+    return out;
+}
+
+void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
+    kelDEObjectsCtlPgC* page = ShownPage(state);
+    if (page == nullptr)
+        return;
+    EntListClass::DeleteAll(ModelList);
+    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
+    const std::vector<EntData*> entities = ChainEntities(result);
+    // The holder's row and one per entity: the rebuild's count.
+    if (!bench::Agree(state, entities.size() + 1 == 2 * static_cast<size_t>(state.range(0)) + 2,
+                      "the rows are not as many as the rebuild makes"))
+        return;
+    size_t sink = 0;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            page->Rebuild(FEATURETREE_EMPTY);
+            return bench::TimeOf([&] {
+                auto* holder = new kelDEObjsTreeItem(nullptr, "Holder");
+                page->AddRootItem(holder, true);
+                for (EntData* e : entities) {
+                    auto* row = new kelDEObjsTreeItem(e, "Feature 0000");
+                    row->SetLabelWidthCache(80);
+                    holder->AddChild(row, true);
+                }
+                holder->SetExpanded(1, false, nullptr);
+                benchmark::DoNotOptimize(page->GetTreeControl()->GetRowCount());
+            });
+        },
+        [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
+    benchmark::DoNotOptimize(sink);
+    bench::ReportRatio(state, t.ours, t.reference);
+    page->Rebuild(FEATURETREE_EMPTY);
+    EntListClass::DeleteAll(ModelList);
+}
+BENCHMARK(BM_RowsAloneAgainstOneWalk)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_RebuildAmongOtherEntities(benchmark::State& state) {
     kelDEObjectsCtlPgC* page = ShownPage(state);
