@@ -23,6 +23,7 @@
 #include "modeling/dialogs/display/mesh_params.h"
 #include "modeling/dialogs/drafting/DraftAsstFilters.h"
 #include "modeling/dialogs/pdfsetup/PDFOptions.h"
+#include "modeling/dialogs/render/material/image_import.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
@@ -46,6 +47,11 @@ class ProgramControlServices : public ControlServices {
   public:
     bool PromptValue(const char* prompt, double* value) override { return prompt_Value(prompt, value) == 1; }
     int16_t PromptShort(const char* prompt, int16_t* value) override { return prompt_Short(prompt, value); }
+    // The files drop-downs' "add a file" item: the picture import asks for a
+    // picture and copies it into the drop-down's folder.
+    bool AddFileToFolder(int16_t folderId, int16_t fileType, std::string* name) override {
+        return name != nullptr && ImportImageFile(name, folderId, fileType) == 1;
+    }
 };
 
 ProgramControlServices g_controlServices;

@@ -10,9 +10,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Sketch mode's own Explode",
          {"modeling/tools/constraints/sketch_explode.cpp"},
          {"CurveToolBodies::RunSketchExplode"}},
-        {"The file copy of the files drop-down",
-         {"modeling/dialogs/AddFile.cpp"},
-         {"ControlServices::AddFileToFolder"}},
     };
     return table;
 }

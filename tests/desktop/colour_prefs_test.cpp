@@ -6,6 +6,8 @@
 // colour; off again, they are the same.
 // The Copying page's linked-instance mode chosen for surfaces, a sheet
 // Control-dragged with the Select tool is copied as an instance linked to it.
+// The Colors page's picture list: "Add a file..." asks for a picture, copies
+// it into the background pictures' folder and the drawing window shows it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +28,9 @@ namespace {
 constexpr int kDialogWidth = 490, kDialogHeight = 330;
 constexpr int kFirstEntryX = 40, kFirstEntryY = 25;
 constexpr int kGradientX = 139 + 170, kGradientY = 19 + 24;
+// The Picture box and the picture list beside it.
+constexpr int kPictureBoxX = 139 + 50, kPictureBoxY = 19 + 76;
+constexpr int kPictureListX = 139 + 150, kPictureListY = 19 + 76;
 // The OK button (the focus stays on the box, where Return does nothing).
 constexpr int kOkX = 436, kOkY = 22;
 // The Copying page: the object-type drop-down and the linked-instance radio.
@@ -89,6 +94,21 @@ class DesktopColourPrefs : public DesktopTest {
         *bottom = Background(screen, bar, y + 300);
         return true;
     }
+    // The share of the pixels in the middle half of the program's frame that
+    // are the green of the test's picture.
+    double GreenShare(const std::string& picture) {
+        const QImage screen = Still();
+        KeepPicture(screen, picture);
+        const Rect r = Frame().rect;
+        int green = 0, all = 0;
+        for (int y = r.y + r.h / 4; y < r.y + 3 * r.h / 4 && y < screen.height(); y += 2)
+            for (int x = r.x + r.w / 4; x < r.x + 3 * r.w / 4 && x < screen.width(); x += 2) {
+                const QRgb p = screen.pixel(x, y);
+                green += qGreen(p) > qRed(p) + 80 && qGreen(p) > qBlue(p) + 80 ? 1 : 0;
+                ++all;
+            }
+        return all > 0 ? static_cast<double>(green) / all : 0;
+    }
 };
 
 TEST_F(DesktopColourPrefs, TheGradientBoxSetInTheDialogShowsInTheDrawingWindow) {
@@ -108,6 +128,54 @@ TEST_F(DesktopColourPrefs, TheGradientBoxSetInTheDialogShowsInTheDrawingWindow) 
     ASSERT_NO_FATAL_FAILURE(ToggleGradient("colour-prefs-off-dialog.png"));
     ASSERT_TRUE(Probe("colour-prefs-off.png", &top, &bottom));
     EXPECT_EQ(top, bottom) << "the gradient box cleared, the background is still not plain";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// File > Preferences, the Colors entry, the Picture box checked and the wheel
+// turned over the picture list onto "Add a file...": the open box asks for a
+// picture, which is copied into the background pictures' folder (the box
+// that says so answered), and after OK the drawing window shows it.
+TEST_F(DesktopColourPrefs, AddAFileInThePictureListCopiesThePictureInAndTheWindowShowsIt) {
+    const std::string source = Scratch() + "/Meadow.bmp";
+    QImage meadow(64, 64, QImage::Format_RGB32);
+    meadow.fill(qRgb(0, 170, 0));
+    ASSERT_TRUE(meadow.save(QString::fromStdString(source), "BMP"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_LT(GreenShare("add-picture-before.png"), 0.1) << "the window is green before any picture";
+
+    WindowInfo dialog;
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
+    const Rect& d = dialog.rect;
+    desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
+    desktop_->Settle(800);
+    desktop_->Click(At(d, kPictureBoxX, kDialogWidth, true), At(d, kPictureBoxY, kDialogHeight, false));
+    desktop_->Settle(800);
+    const std::set<xcb_window_t> withDialog = WindowIds();
+    desktop_->Move(At(d, kPictureListX, kDialogWidth, true), At(d, kPictureListY, kDialogHeight, false));
+    desktop_->Settle(300);
+    desktop_->Click(At(d, kPictureListX, kDialogWidth, true), At(d, kPictureListY, kDialogHeight, false), 5);
+    WindowInfo open;
+    ASSERT_TRUE(WaitForDialog(withDialog, &open)) << "\"Add a file...\" asked for no file";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(), "add-picture-open.png");
+    desktop_->Type(source);
+    desktop_->Key("Return");
+    WindowInfo told;
+    ASSERT_TRUE(WaitForDialog(withDialog, &told)) << "no box said where the picture was copied";
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(), "add-picture-told.png");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    const std::filesystem::path copied =
+        home_.path() / "data" / "torvex" / "PhotoRender" / "Textures" / "RT_BG" / "Meadow.bmp";
+    EXPECT_TRUE(std::filesystem::exists(copied)) << copied << " was not made";
+    KeepPicture(desktop_->Capture(dialog.rect), "add-picture-dialog.png");
+    desktop_->Click(At(d, kOkX, kDialogWidth, true), At(d, kOkY, kDialogHeight, false));
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
+        << "OK did not close the dialog";
+    desktop_->Settle(1500);
+    // The picture fills the background between the grid's lines.
+    EXPECT_GT(GreenShare("add-picture-after.png"), 0.5) << "the window does not show the added picture";
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
