@@ -5,7 +5,7 @@
 // The defaults answer as the program does while the subsystem behind an entry
 // is absent: no dimension or constraint is attached to anything, no drawing
 // view is active, no picture entity can be made from a clipboard bitmap, the
-// menus of later subsystems have nothing to refresh, and no point or
+// menus of the subsystems above have nothing to refresh, and no point or
 // rectangle is given (the user input runs in the program's own wiring).
 #pragma once
 

@@ -1,8 +1,8 @@
-// What the keyboard shortcuts need of the subsystems that sit above them or
-// are built later: the open palettes whose items become catalogue rows, the
-// palette selection a tool key makes, the General preference that switches
-// shortcuts on, the shortcut manager dialog, and the cursor-state toggles,
-// line tools, page fit and render modes that the keyboard-only commands call.
+// What the keyboard shortcuts need of the subsystems that sit above them:
+// the open palettes whose items become catalogue rows, the palette selection
+// a tool key makes, the General preference that switches shortcuts on, the
+// shortcut manager dialog, and the cursor-state toggles, line tools, page fit
+// and render modes that the keyboard-only commands call.
 //
 // They are reached through one installable interface. Its defaults keep the
 // shortcuts whole on their own: no palette is open, shortcuts are on (the

@@ -1,10 +1,9 @@
 // The Information menu's report dialogs: the one SolInfoDialogs the program
-// installs, answering each report the general dialogs have a window for
-// (the verify point, three-point angle and area windows, the Mass
-// Properties dialog, the distance and deltas and the Curvature Settings
-// dialogs, the interference report and the validation log); the other
-// reports keep their message-box defaults until their dialogs exist. Also the
-// IGES transfer's results window.
+// installs, answering every report with its window (the verify point,
+// three-point angle and area windows, the Mass Properties dialogs, the
+// distance and deltas, Object Counts and Curvature Settings dialogs, the
+// interference report and the validation log). Also the Display page's plot
+// settings windows and the IGES transfer's results window.
 #pragma once
 
 class EntEditDisplayDialogs;

@@ -53,11 +53,11 @@ class ProgramClipServices : public ClipServices {
     bool DrawingViewActive() override { return program_drawingviews::ActiveForPaste(); }
     void PasteIntoDrawingView(const Matrix3D& transform) override { program_drawingviews::Paste(transform); }
     EntData* PasteBitmap() override { return program_PasteClipboardBitmap(); }
-    // Edit item 19's check mark follows the selection (1) or the default.
+    // The text and dimension menus follow the selection.
     void TextMenus(int16_t mode) override { program_texttools::RefreshTextMenus(mode); }
     void DimensionMenu() override { dimtool_UpdateDimMenu(); }
+    // Edit item 19's check mark follows the selection (1) or the default.
     void DefPointsCheck(int16_t mode) override { defpts_UpdateCheck(mode == 1 ? 1 : 0); }
-    // Window > Bill of Materials Attributes follows the selection's attributes.
     bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {
         if (gCurView == nullptr)
             return false;

@@ -5,10 +5,12 @@
 // selection's menu refresh at the outermost end of an update, the Select
 // tool's menu refresh, and the shell's Edit menu commands.
 //
-// Defaults that stay: no dimension, constraint, drawing view or picture
-// entity exists yet, so nothing is attached to a deleted entity, no paste
-// goes into a drawing view and no clipboard bitmap is pasted as a picture;
-// "AutoRegen" waits for the preferences.
+// A deleted entity's constraints, dimensions, sketch members and equation
+// follow it (the constraint driver's delete state); with a drawing view
+// active a paste goes into that view, and a clipboard bitmap is pasted as a
+// picture; "AutoRegen" is the General preferences'. The orphaned features'
+// demotion after a delete and the refresh of the solid tools' and drafting
+// menus keep the interface's do-nothing defaults: no subsystem answers them.
 #pragma once
 
 void program_InstallClipboard();

@@ -3,10 +3,9 @@
 // requests run the "Define Work Plane" dialog; the Stitch tool's options run
 // the "Stitching Options" dialog. The equations window gets its services, the
 // evaluator reports resolved names to the drawing's dependency table, and the
-// table is saved in the document's equations section. The toolkit's other services
-// (the button poll, the file copy of the files drop-down) keep their own
-// answers: the poll is the window layer's, and the file copy waits for its
-// dialog.
+// table is saved in the document's equations section. The files drop-downs'
+// "add a file" item runs the picture import into the drop-down's folder; the
+// toolkit's button poll keeps its own answer, the window layer's.
 #pragma once
 
 struct CPDialogRecord;

@@ -46,11 +46,11 @@ std::unique_ptr<EntData> MakeDimensionForDocument(int) {
     return std::make_unique<DimenClass>();
 }
 
-// The Dimension menu's choosers that exist: the colour chooser, the weight
-// asked through the text-size prompt (a positive answer is in points, any
-// other a negated width in inches) and the change-layer dialog. The other
-// dialogs keep their defaults, which cancel. Font > the dialog item opens the
-// dimension font strip, whose choices go through the menus' own commands.
+// The Dimension menu's choosers: the colour chooser, the weight asked
+// through the text-size prompt (a positive answer is in points, any other a
+// negated width in inches), the Arrow Sizes dialog, the standards dialog and
+// the change-layer dialog. Font > the dialog item opens the dimension font
+// strip, whose choices go through the menus' own commands.
 // The prefix of the Arrow Sizes dialog's title when the dimensions open it.
 constexpr uint32_t kArrowSizePrefix = 480;
 

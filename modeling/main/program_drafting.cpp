@@ -140,8 +140,6 @@ class ProgramSymbolToolPort : public SymbolToolPort {
         win_System().SetPortWindow(globals->CurDrawWindow, 0);
         view_Redraw(gCurView, gRenderOptions != nullptr ? gRenderOptions->staticMode : 1, 1, 0, nullptr);
     }
-    // The chooser run by Control during a placement: until the Symbol
-    // Manager's dialog comes, the current definition stays current.
     // Control during a placement opens the Symbol Manager.
     void RunManager() override { SymManager_Run(); }
     bool ClientSize(int16_t* w, int16_t* h) override {

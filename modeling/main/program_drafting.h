@@ -1,9 +1,8 @@
 // The drafting subsystems' part of the program's wiring. The dash-pattern
 // table answers the drawing layer's expanded patterns (DrawServices), the
-// document's line-pattern section, and the Line Pattern command, whose
-// dialog stands in as the "Input String" value prompt for the pattern number
-// until the general dialogs bring the Line Pattern dialog (the pattern scale
-// is kept as it is). The table is made after the start-up template and freed
+// document's line-pattern section, and the Line Pattern command, which asks
+// for the pattern and its scale in the Line Pattern dialog
+// (prompt_LinePattern). The table is made after the start-up template and freed
 // at exit through the shell's steps (program_shell.cpp), as is the user
 // pen-style list, whose section documents carry while it exists and whose
 // styles the pens look up (the entity services, program_views.cpp); a
@@ -25,8 +24,9 @@
 // the source's attributes over (program_xformfaces.cpp and
 // program_selecttool.cpp answer through CopyBomAttributes).
 //
-// DrawServices keeps its other defaults: no depth clip (preferences), drawing
-// scale 1 (the print page layout) and no capture writers (EPS, plotter).
+// DrawServices also answers the drawing scale from the print page layout and
+// hands the polylines to the EPS and plotter writers while they capture; its
+// depth clip keeps the default (off: no preference sets it).
 //
 // Symbols: documents read symbol records (type 21) as symbols; tool 140 runs
 // the "Symbols:" palette, built at start-up, and the Symbol Manager's New,

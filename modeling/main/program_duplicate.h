@@ -1,8 +1,7 @@
 // The duplicate tools' part of the program's wiring: the Path, Linear,
 // Polar, Spherical and Cylindrical items of the "XForm:" palette, and the
-// Spherical Duplicate dialog they run. The Cylindrical Duplicate dialog stays
-// at its default (listed in the stand-in table), which answers Cancel with a
-// status message until the modeling dialogs land.
+// dialogs they run: the Spherical Duplicate dialog of the general dialogs and
+// the Cylindrical Duplicate dialog of the modeling dialogs.
 #pragma once
 
 void program_InstallDuplicate();

@@ -41,7 +41,6 @@ class ProgramEntApiMakers : public EntApiMakers {
         kelList none;
         return group_CreateFromList(&none);
     }
-    // Polygons: a free polygon, outlined and not filled.
     // Symbols (program_drafting.cpp).
     EntData* MakeSymbol(uint8_t subType) override { return program_symbols::Make(subType); }
     bool SetSymbolPlacement(EntData& symbol, const Pt3D& rotation, const Pt3D& scale,
@@ -50,6 +49,7 @@ class ProgramEntApiMakers : public EntApiMakers {
     }
     bool SymbolInUse(const EntData& definition) override { return program_symbols::InUse(definition); }
     int16_t SymbolConstructionLayer() override { return program_symbols::ConstructionLayer(); }
+    // Polygons: a free polygon, outlined and not filled.
     EntData* MakePolygon() override {
         auto* polygon = new PolyClass();
         polygon->SetSubType(POLY_FREE);

@@ -86,12 +86,11 @@ class ProgramMenuServices : public EntMenuServices {
                 out->push_back(curve.get());
     }
 
-    // Linked instances: made untransformed (of a solid's root solid), and the
-    // source an instance solid was made from.
     // A copy or instance takes the source's whole-entity material.
     void PassRenderProps(EntData& source, EntData& result) override {
         rend_CopyRenderProps(&source, &result, 1);
     }
+    // Linked instances: made untransformed (of a solid's root solid).
     bool CanMakeInstances() const override { return true; }
     EntData* MakeInstance(EntData& entity) override {
         EntData* made = nullptr;
@@ -136,6 +135,7 @@ class ProgramMenuServices : public EntMenuServices {
     // The render material dialog on the entity's material.
     void EditMaterial(EntData& entity) override { RENU_EditEntityMaterial(&entity); }
 
+    // The solid an instance solid was made from.
     EntData* InstanceSource(EntData& solid) override {
         EntData* source = nullptr;
         if (inst_IsInstance(&solid))

@@ -137,14 +137,14 @@ class ProgramInputServices : public InputServices {
         TBALL_OnMouseDown(h, v);
         return true;
     }
-    // A press in the current drawing window on a layer button or a hot button
-    // (presses in palettes and the strip are theirs, whatever their position).
     // Sound entities are carried, never played: activating one runs its
     // play operation, which does nothing.
     void PlaySound(EntData* sound) override {
         if (SoundClass* s = sound_Of(sound))
             s->Play();
     }
+    // A press in the current drawing window on a layer button or a hot button
+    // (presses in palettes and the strip are theirs, whatever their position).
     bool HotButtonHandleClick(int16_t h, int16_t v) override {
         if (globals == nullptr ||
             win_TableIndexOf(win_EventState().LastMessage.hwnd) != globals->CurDrawWindow)
@@ -267,12 +267,14 @@ class ProgramInputServices : public InputServices {
 
 ProgramInputServices g_inputServices;
 
-// The shortcuts' services that built subsystems answer: the open palettes
-// whose items are catalogue rows and which a tool key selects, one sheet of
-// the default printer for the single-page fit, and the cursor state's
-// filters and options, and the horizontal and vertical construction lines of
-// menu 166. The preferences and the page fit keep their defaults until their
-// subsystems land.
+// The shortcuts' services that built subsystems answer: the General
+// preference that switches shortcuts on and the Shortcut Manager, the open
+// palettes whose items are catalogue rows and which a tool key selects, one
+// sheet of the default printer for the single-page fit and the scale that
+// fits the page, the view-tools palette's marks, the cursor state's filters
+// and options, and the horizontal and vertical construction lines of menu
+// 166. The area-shadow render mode keeps its default: nothing renders area
+// shadows.
 class ProgramKeyServices : public KeyServices {
   public:
     bool ShortcutKeysOn() override { return program_GeneralSettings().shortCutKeys != 0; }

@@ -107,7 +107,8 @@ namespace {
 using namespace program_wiring;
 
 // The link code's services: each method a built subsystem answers forwards to it;
-// the others keep the interface's defaults until their subsystem lands.
+// the texts, the undo history's link records and clear, and the curve test
+// are the interface's own answers.
 class ProgramLinkServices : public LinkServices {
   public:
     // Sketch mode's flag and the re-solve of the open sketch.
@@ -191,7 +192,6 @@ ProgramFeatureServices g_featureServices;
 // The meshes' drawing: the shaded facets and the edge offset through the
 // redraw pipeline, the wire box and the transparency through the drawing
 // layer; the render settings' transparency switch; the display preferences.
-// The selection's hit tests keep their defaults until their subsystem lands.
 class ProgramMeshServices : public MeshServices {
   public:
     // The render primitive a mesh or a light kept goes back to the renderer.
@@ -278,8 +278,8 @@ bool WriteRawTriangles(FILE* file, bool selectedOnly, long* bodies, long* triang
 
 // The curve entities' services: their undo bracket is the current document's
 // history; the plane of a curve, where two curves meet and a curve's projection
-// onto a plane are the curve utilities' answers; the other answers keep their
-// defaults until their subsystems land.
+// onto a plane are the curve utilities' answers; the language texts are the
+// interface's own.
 class ProgramCurveServices : public CurveServices {
   public:
     void ren_DestroyPrimitive(std::intptr_t handle) override { ::ren_DestroyPrimitive(handle); }

@@ -15,11 +15,11 @@ namespace {
 // The subtype of a pipe solid.
 constexpr uint8_t kPipeSolid = 217;
 
-// The ambient light dialog and the emitter material keep their defaults until the
-// render dialogs and the photorender data exist: the ambient command then changes
-// nothing, and line and area lights are placed without material. The emitter pipe
-// is a pipe solid of the outer size without a bore, faceted finely; the tool links
-// it to the light, and its rebuild runs along the light's path.
+// The emitter material keeps its default: line and area lights are placed without
+// a material of their own, and the renderer shows a luminous light's shape in the
+// default material in the light's colour. The emitter pipe is a pipe solid of the
+// outer size without a bore, faceted finely; the tool links it to the light, and
+// its rebuild runs along the light's path.
 class ProgramLightToolServices : public LightToolServices {
   public:
     // View > Ambient Light's settings: the ambient light dialog on the values.

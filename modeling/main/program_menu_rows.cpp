@@ -50,7 +50,7 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // Wireframe Settings row opens the wireframe geometry settings; Sun Light,
     // Environment Map and Ambient Light run their settings dialogs; Render
     // Settings its window; the Window menu's row shows the Render Library
-    // window. The cross-hatch dialog has not landed.
+    // window; the Pen menu's Cross Hatch row opens the Cross Hatch window.
     switch (function) {
         case MenuDirect::RenderView:
             return value1 == -1 || (value1 >= 1 && value1 <= 6);

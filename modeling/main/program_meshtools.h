@@ -2,11 +2,6 @@
 // palette built at start-up into the mesh palette's slot (Window menu item 2).
 // The surfaces' builder builds the mesh palette in its place among the
 // Surfaces sub-palettes (program_surftools.cpp).
-//
-// Defaults that stay, and why: none of the mesh tools' own; the importer
-// functions' makers of texts, groups, symbols, polygons, dimension anchors
-// and line patterns stay at "not built" until those subsystems land (their
-// rows in program_standins.cpp).
 #pragma once
 
 void program_InstallMeshTools();

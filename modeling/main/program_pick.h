@@ -6,9 +6,9 @@
 // pick through the loop. The pick-object chooser is installed with the general
 // dialogs (program_dialogs.cpp).
 //
-// Defaults that stay, and why: the pick index of the view (the picks walk the
-// model list until the views keep an index current with their generation);
-// the drag pick of the selection port (its select tool is not built).
+// The click and box picks read the model list's pick index, kept current
+// with the entities' extents generation; the drag pick is the selection
+// port's, which the Select tool answers (program_selection.cpp).
 #pragma once
 
 #include <vector>

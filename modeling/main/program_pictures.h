@@ -5,8 +5,8 @@
 // the clipboard services (program_clipboard.cpp) and the paste services
 // (program_toolkit.cpp) answer their picture questions from the functions
 // below, since each of those interfaces has one provider. The picture
-// placement (pict_PlacePicture) is reached by the text palette, which is not
-// built yet.
+// placement (pict_PlacePicture) is reached by the text palette's picture item
+// (program_texttools.cpp).
 #pragma once
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 // (UndoServices::GetSurfaceBoolean, SetSurfaceBoolean) are given by the
 // installers of those interfaces (program_views.cpp), the redraw's clip-plane
 // surfaces by program_redraw.cpp, the Information menu's and the curve tools'
-// plane of a surface by program_surfaces.cpp. The sketch follow-up of a moved
-// plane and the sketch mode's state keep their defaults (nothing, inactive)
-// until the sketch mode lands.
+// plane of a surface by program_surfaces.cpp. The sketch a moved plane
+// carries follows it, and whether sketch mode is active is sketch mode's
+// answer (program_sketch.cpp).
 #pragma once
 
 void program_InstallPlanes();

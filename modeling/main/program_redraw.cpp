@@ -50,9 +50,11 @@ namespace {
 // What the redraw asks of the subsystems above it: the language texts, the
 // prompt line and the leave-current-tool flag of the shell, the cursor
 // state's reset; the text members of groups; whether a dimension is lettered
-// in the stroke font; the photorender view modes through the render pipeline.
-// The preferences, sun settings, drawing views and analysis computations keep
-// their defaults until their subsystems land.
+// in the stroke font; the photorender view modes through the render pipeline;
+// the world axes, the foreground colour and the triad, the model's sun, the
+// page's tiling and margins, the drawing views and the analysis computations
+// (the false-colour engine). The status font's table entry and a solid's
+// feature-tree flag keep their defaults (entry 0, no flag).
 class ProgramRedrawServices : public RedrawServices {
   public:
     // The corner markers after a redraw: the sketch window's badge.
@@ -107,13 +109,14 @@ class ProgramRedrawServices : public RedrawServices {
     // drawing window while the analysis runs.
     void RunZebra(int16_t mode) override { zebra_RunSettings(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
-    // The world axes follow the General preferences' live state.
+    // The print page layout's tiling of the sheet and the printer's margins.
     bool PageTiling(const PageSetup& setup, RedrawPageTiling* tiling) const override {
         return program_PageTiling(setup, tiling);
     }
     bool PrinterMargins(const PageSetup& setup, double margins[4]) const override {
         return program_PrinterMargins(setup, margins);
     }
+    // The world axes follow the General preferences' live state.
     bool AxesShown() const override { return program_AxesShown(); }
     // The compass follows the model's sun.
     bool ModelSun(RedrawSun* sun) const override {
@@ -132,11 +135,11 @@ class ProgramRedrawServices : public RedrawServices {
     bool TriadShown() const override { return cp_TriadShown(); }
     // The annotation pass draws a group's text members.
     void DrawGroupMembers(EntData& group) override { group_DrawTextMembers(1, &group); }
+    // The drawing views of the sheet, in their hidden-line pass and then their shade pass.
+    void DrawDrawingViews(int16_t kind) override { program_drawingviews::DrawAll(kind); }
     // A polygon's outline flag and fill pattern: an outlined polygon without a
     // fill is drawn with the model in OpenGL, a filled one in the pass after,
     // through the 2D port's pattern brushes.
-    // The drawing views of the sheet, in their hidden-line pass and then their shade pass.
-    void DrawDrawingViews(int16_t kind) override { program_drawingviews::DrawAll(kind); }
     void PolygonDisplayBytes(const EntData& polygon, uint8_t* first, uint8_t* second) const override {
         const PolyClass* p = poly_Of(&polygon);
         *first = p != nullptr ? p->Block().outline : 0;
@@ -218,8 +221,8 @@ ProgramRefreshPort g_refreshPort;
 // Before the trackball turns the view in a shaded mode, every shown solid and
 // kernel surface gets its facets, so that the turning frames draw them
 // instead of faceting between frames. The panel's options go through the
-// View Rotation Options dialog. Its other calls keep their defaults (see
-// program_redraw.h).
+// View Rotation Options dialog. Its hidden-instance question keeps the
+// interface's own answer, the shell's (see program_redraw.h).
 class ProgramTrackballServices : public TrackballServices {
   public:
     bool RotationOptions(TrackballOptions* options) override {

@@ -38,11 +38,11 @@ class ProgramSelCmdServices : public SelCmdServices {
     bool AutoRegen() override { return program_AutoRegen(); }
     // Layer commands end the active drawing view (program_drawingviews.cpp).
     void DeactivateDrawingViews() override { program_drawingviews::DeactivateAll(); }
-    // The eye dropper's text font (program_text.cpp).
     // The eye dropper's material.
     void CopyRenderProps(const EntData& source, EntData& destination) override {
         rend_CopyRenderProps(const_cast<EntData*>(&source), &destination, 1);
     }
+    // The eye dropper's text font (program_text.cpp).
     bool CopyTextFont(const EntData& source, EntData& destination) override {
         return program_text::CopyTextFont(source, destination);
     }

@@ -10,10 +10,11 @@
 // simplifier; Object Resolution reads and sets the isolines, the silhouette
 // setting and the fine-facet lock of solids and kernel surfaces.
 //
-// Defaults that stay: the Object Resolution and eye-dropper filter dialogs,
-// dimension styles, text fonts and render properties are not built, so the
-// dialogs answer Cancel and nothing is copied for them; "AutoRegen" waits for
-// the preferences.
+// The Object Resolution dialog (objres_Run) asks for those values, and the
+// eye dropper's Control key shows its filter window; the eye dropper copies
+// dimension styles (program_dimensions.cpp), text fonts (program_text.cpp)
+// and render properties (the photorender kit's rend_CopyRenderProps).
+// "AutoRegen" is the General preferences' (program_preferences.h).
 #pragma once
 
 #include <cstdint>

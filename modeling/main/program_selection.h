@@ -9,16 +9,17 @@
 // changes under a running pick (a drawing window closed) is the selection
 // set's restart flag, which the pick loop reads.
 //
-// Defaults that stay, and why: the select tool's passes (the model-list select tool,
-// the deep select and the eye dropper are not built: one pick loop, and a
-// wait for a click); the selection-mask window
-// (a dialog not built); the Select preferences (the preferences are not built:
-// the preferences port's stand-in answers them); groups and drawing views
-// (their entities are not built: nothing is a group member, and the entities'
-// owning view decides; the edge entities of solids are answered with the
-// solids, program_solids.h); the menus' check marks, the
-// Design Explorer, the Edit Object window and the bill of materials (not
-// built: their refreshes do nothing); the equations window follows the selection.
+// The select tool's passes (the Select tool, its face variant and the eye
+// dropper) are installed with the Select tool (program_selecttool.cpp); the
+// selection answer opens the selection-mask window and the Select
+// preferences are read through the preferences port (program_preferences.cpp).
+// Group members and locks, the active drawing view's entities and the edge
+// entities of solids are answered by the selection model (program_solids.h).
+// At the end of an update the Edit and Information menus, the Design
+// Explorer's Feature Tree (and the Edit Object window through its port), the
+// bill of materials, the equations window and the Cross Hatch window follow
+// the selection, and a line or circle the Select tool selected alone shows
+// its values in the edit bar.
 #pragma once
 
 void program_InstallSelection();

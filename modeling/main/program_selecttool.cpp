@@ -21,10 +21,10 @@
 namespace {
 
 // The kinds that take over the data-entry bar when they are selected alone:
-// lines (the drawing tools' line bar), solids (the editors of the tool that
-// makes the solid or the feature whose face was picked); every other kind
-// sets nothing up. A press on the view marker drags the first selected
-// solid by its handle.
+// lines (the drawing tools' line bar), dimensions, offset constraints (sketch
+// mode's bar), solids (the editors of the tool that makes the solid or the
+// feature whose face was picked); every other kind sets nothing up. A press
+// on the view marker drags the first selected solid by its handle.
 class ProgramSelectToolServices : public SelectToolServices {
   public:
     // Geometry with constraints is dragged by the constraint driver.

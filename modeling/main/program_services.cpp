@@ -104,7 +104,7 @@ void InstallIcon() {
 constexpr ProgramPart kParts[] = {
     {program_InstallEntities, program_RemoveEntities},      // entity links, clipboard list, pen styles
     {program_InstallMessages, program_RemoveMessages},      // message boxes
-    {program_InstallSelection, program_RemoveSelection},    // the selection's stand-in and update bracket
+    {program_InstallSelection, program_RemoveSelection},    // the selection set's port, hooks and refresh
     {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks
     {program_InstallKernel, program_RemoveKernel},          // kernel interface, curves, meshes
     {program_InstallSurfaces, program_RemoveSurfaces},      // kernel surfaces: documents, regions

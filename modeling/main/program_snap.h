@@ -6,11 +6,11 @@
 // reached through the input layer's services (program_input.cpp), which hand
 // every cursor move of a point input to SCData::Track.
 //
-// Defaults that stay, each until its subsystem lands (the stand-in table
-// names them): the laid-out box of a text, the points of a center mark, the
-// circle behind a drawing view's edge line. A solid's child list keeps its
-// default (no members), which is the answer while solids keep no curves of
-// their own.
+// The caches also read the laid-out box of a text (program_text.cpp), the
+// points of a center mark (program_dimensions.cpp), the circle behind a
+// drawing view's edge line (program_drawingviews.cpp), a polygon's outline as
+// drawn, and as a solid's or kernel surface's child list the edge curves its
+// display made.
 #pragma once
 
 void program_InstallSnap();

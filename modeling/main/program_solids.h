@@ -10,13 +10,14 @@
 // The link code's history walks, the entity model's solid questions, the
 // kernel interface's feature lookup and the undo history's solid records are
 // answered in program_kernel.cpp and program_views.cpp, whose services they
-// extend. The photorender services of solids keep their do-nothing defaults
-// until photorendering lands. The selection's model answers a group's members
-// and its lock from the group functions; drawing views keep their defaults
-// until their entities land; kernel
-// surfaces keep no edge entities, so none of theirs is found. The extents'
-// drawing views and excluded-layer text keep theirs (the layer text is
-// answered by the defaults themselves).
+// extend. The photorender services of solids (render properties passed
+// between histories, the render primitive freed with the facets) are
+// installed with the photorender data (program_photorender.cpp). The
+// selection's model answers a group's members and its lock from the group
+// functions and the active drawing view's entities from the drawing views
+// (program_drawingviews.cpp); it looks up no edge entity of a kernel surface,
+// so none of theirs is found. The extents measure a drawing view through its
+// own camera; their excluded-layer text is the defaults' own answer.
 #pragma once
 
 void program_InstallSolids();

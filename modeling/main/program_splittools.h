@@ -4,9 +4,9 @@
 // state (the stitch options, the trim's cutting object) starts clear, and their
 // Control-key handlers never outlive the program's services.
 //
-// The Advanced Skin Options and Stitching Options dialogs stay at their
-// defaults (Cancel: the options as they are) until the dialogs' subsystem
-// provides them.
+// The Advanced Skin Options dialog is the modeling dialogs'
+// (program_modelingdialogs.cpp), the Stitching Options dialog the general
+// dialogs' (program_dialogs.cpp).
 #pragma once
 
 void program_InstallSplitTools();

@@ -8,11 +8,13 @@
 // curve tools' questions about the display curves of surfaces and solids (an
 // edge curve by id, a copy of a silhouette, a clone of an isoline), the
 // Information menu's facet triangles of a surface, and the trim tool's test
-// of a surface piece under the pick; the plane surfaces' questions of those
-// interfaces and the trim tool's body operations keep their defaults until
-// those subsystems land. The undo history's after-change
-// hook of surfaces (UndoServices::SurfaceAfterChange) keeps its default until
-// free surfaces keep their control data.
+// of a surface piece under the pick; a plane surface answers the curve tools'
+// and the Information menu's plane questions from the plane entity, and the
+// trim tool's other body operations are the drawing tools'
+// (program_drawtools.cpp). The undo history's after-change hook
+// (UndoServices::SurfaceAfterChange) answers dimensions only
+// (program_views.cpp): kernel surfaces get nothing from it until free
+// surfaces keep their control data.
 #pragma once
 
 #include <cstdint>

@@ -4,12 +4,13 @@
 // font menus (144 and 178) hand their commands to the menu-command
 // dispatcher (menu 144's handler is the text menus', program_texttools.cpp)
 // and check the first selected text's font, or the default. The font items
-// of a menu without a handler (178 until the dimensions land) and the font
-// dialog's items (until the text dialogs land) are shown unavailable.
+// of a menu without a handler, and a font dialog item whose menu has no font
+// dialog, are shown unavailable; menu 178's handler and font dialog are the
+// dimensions' (program_dimensions.cpp), menu 144's font dialog the text tools'.
 //
 // The interfaces with one provider each answer their text questions through
-// the functions below: the importers' makers (program_groups.cpp), the entity
-// services' font table and the undo history's font marks
+// the functions below: the importers' makers (program_entapi_makers.cpp), the
+// entity services' font table and the undo history's font marks
 // (program_views.cpp), the drawing windows' and the shell's font menus
 // (program_windows.cpp, program_shell.cpp), the redraw's text font
 // (program_redraw.cpp), the snap cache's text box (program_snap.cpp) and the

@@ -16,8 +16,8 @@ namespace {
 // The pivot is the trackball panel's fixed centre when the panel uses one;
 // the drawing views of a sheet are deactivated before a drag; the angle
 // fields are the edit bar's; every shown solid and kernel surface is faceted
-// before a shaded rotation, which the user may interrupt. The sketch window
-// keeps its default until sketch mode lands.
+// before a shaded rotation, which the user may interrupt. The sketch window's
+// badge is drawn again after a view change (program_sketch.cpp).
 class ProgramViewManipServices : public ViewManipServices {
   public:
     // The sketch window's badge after a view change.

@@ -5,9 +5,9 @@
 // solids take their names from their transforms' kinds, and an instance in a
 // solid's chain places the body shown on the solids before it.
 //
-// The face-transform features behind faces mode are installed by
-// program_xformfaces; copies take no bill-of-materials attributes until the
-// drafting entities exist (the stand-in table lists it).
+// The face-transform features behind faces mode, the copies' bill-of-materials
+// attributes and the mirror's symmetry in sketch mode are installed by
+// program_xformfaces.
 #pragma once
 
 void program_InstallXForm();

@@ -1,4 +1,4 @@
-// What the solids ask of the photorender kit, which comes later: the render
+// What the solids ask of the photorender kit, which lies above them: the render
 // properties passed from one solid's history to another's, and the render
 // primitive a solid's facets were handed to. The defaults do nothing; the
 // photorender subsystem installs the real answers, tests install spies.

@@ -1,7 +1,7 @@
 // What the drawing tools ask of sketch mode and its constraints: the
-// distance constraint that ties a parallel line to its source. The
-// constraints subsystem answers it once it exists; the default adds nothing,
-// and the tools never depend on the outcome.
+// distance constraint that ties a parallel line to its source. Sketch mode
+// answers it (the program installs it); the default adds nothing, and the
+// tools never depend on the outcome.
 #pragma once
 
 #include <cstdint>
