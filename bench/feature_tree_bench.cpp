@@ -112,6 +112,30 @@ kelDEObjectsCtlPgC* ShownPage(benchmark::State& state) {
     return page;
 }
 
+// The tree work against the walk of the chain from its result: the work is
+// timed with the layout the next paint makes, after the tree is emptied
+// (untimed) when asked; the ratio reported, the tree and the model emptied.
+template <typename Work>
+void AgainstTheWalk(benchmark::State& state, kelDEObjectsCtlPgC* page, EntData* result, bool emptied,
+                    Work work) {
+    size_t sink = 0;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] {
+            if (emptied)
+                page->Rebuild(FEATURETREE_EMPTY);
+            return bench::TimeOf([&] {
+                work();
+                benchmark::DoNotOptimize(page->GetTreeControl()->GetRowCount());
+            });
+        },
+        [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
+    benchmark::DoNotOptimize(sink);
+    bench::ReportRatio(state, t.ours, t.reference);
+    page->Rebuild(FEATURETREE_EMPTY);
+    EntListClass::DeleteAll(ModelList);
+}
+
 // The rebuild of one selected chain against the walk; with emptied, the
 // tree is emptied (untimed) before each timed rebuild.
 void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
@@ -127,23 +151,7 @@ void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
     if (!bench::Agree(state, rows == 2 * static_cast<size_t>(state.range(0)) + 2,
                       "the tree does not hold every feature and input"))
         return;
-    size_t sink = 0;
-    const bench::Totals t = bench::Interleaved(
-        state,
-        [&] {
-            if (emptied)
-                page->Rebuild(FEATURETREE_EMPTY);
-            return bench::TimeOf([&] {
-                page->Rebuild(FEATURETREE_REBUILD);
-                // Laid out as the next paint lays it out.
-                benchmark::DoNotOptimize(page->GetTreeControl()->GetRowCount());
-            });
-        },
-        [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
-    benchmark::DoNotOptimize(sink);
-    bench::ReportRatio(state, t.ours, t.reference);
-    page->Rebuild(FEATURETREE_EMPTY);
-    EntListClass::DeleteAll(ModelList);
+    AgainstTheWalk(state, page, result, emptied, [&] { page->Rebuild(FEATURETREE_REBUILD); });
 }
 
 void BM_RebuildAgainstOneWalk(benchmark::State& state) {
@@ -196,28 +204,16 @@ void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
     if (!bench::Agree(state, entities.size() + 1 == 2 * static_cast<size_t>(state.range(0)) + 2,
                       "the rows are not as many as the rebuild makes"))
         return;
-    size_t sink = 0;
-    const bench::Totals t = bench::Interleaved(
-        state,
-        [&] {
-            page->Rebuild(FEATURETREE_EMPTY);
-            return bench::TimeOf([&] {
-                auto* holder = new kelDEObjsTreeItem(nullptr, "Holder");
-                page->AddRootItem(holder, true);
-                for (EntData* e : entities) {
-                    auto* row = new kelDEObjsTreeItem(e, "Feature 0000");
-                    row->SetLabelWidthCache(80);
-                    holder->AddChild(row, true);
-                }
-                holder->SetExpanded(1, false, nullptr);
-                benchmark::DoNotOptimize(page->GetTreeControl()->GetRowCount());
-            });
-        },
-        [&] { return bench::TimeOf([&] { sink += WalkChain(result); }); });
-    benchmark::DoNotOptimize(sink);
-    bench::ReportRatio(state, t.ours, t.reference);
-    page->Rebuild(FEATURETREE_EMPTY);
-    EntListClass::DeleteAll(ModelList);
+    AgainstTheWalk(state, page, result, true, [&] {
+        auto* holder = new kelDEObjsTreeItem(nullptr, "Holder");
+        page->AddRootItem(holder, true);
+        for (EntData* e : entities) {
+            auto* row = new kelDEObjsTreeItem(e, "Feature 0000");
+            row->SetLabelWidthCache(80);
+            holder->AddChild(row, true);
+        }
+        holder->SetExpanded(1, false, nullptr);
+    });
 }
 BENCHMARK(BM_RowsAloneAgainstOneWalk)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

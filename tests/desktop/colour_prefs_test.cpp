@@ -44,21 +44,35 @@ class DesktopColourPrefs : public DesktopTest {
     static int At(const Rect& r, int units, int across, bool x) {
         return x ? r.x + units * r.w / across : r.y + units * r.h / across;
     }
+    // A click (with the button) at a point of the dialog given in dialog
+    // units, then a pause of settle ms.
+    void ClickUnits(const Rect& d, int x, int y, int settle, int button = 1) {
+        desktop_->Click(At(d, x, kDialogWidth, true), At(d, y, kDialogHeight, false), button);
+        desktop_->Settle(settle);
+    }
+    // The wheel turned down once over a drop-down: its next entry.
+    void WheelDownOver(const Rect& d, int x, int y, int settle) {
+        desktop_->Move(At(d, x, kDialogWidth, true), At(d, y, kDialogHeight, false));
+        desktop_->Settle(300);
+        ClickUnits(d, x, y, settle, 5);
+    }
+    // OK, the dialog gone, then a pause of settle ms.
+    void PressOk(const Rect& d, int settle) {
+        ClickUnits(d, kOkX, kOkY, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
+            << "OK did not close the dialog";
+        desktop_->Settle(settle);
+    }
     // File > Preferences, the Colors entry, the gradient box clicked, OK.
     void ToggleGradient(const std::string& picture) {
         const std::set<xcb_window_t> ids = WindowIds();
         WindowInfo dialog;
         ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
         const Rect& d = dialog.rect;
-        desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
-        desktop_->Settle(800);
-        desktop_->Click(At(d, kGradientX, kDialogWidth, true), At(d, kGradientY, kDialogHeight, false));
-        desktop_->Settle(800);
+        ClickUnits(d, kFirstEntryX, kFirstEntryY, 800);
+        ClickUnits(d, kGradientX, kGradientY, 800);
         KeepPicture(desktop_->Capture(dialog.rect), picture);
-        desktop_->Click(At(d, kOkX, kDialogWidth, true), At(d, kOkY, kDialogHeight, false));
-        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
-            << "OK did not close the dialog";
-        desktop_->Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(PressOk(d, 1500));
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
     }
@@ -146,14 +160,10 @@ TEST_F(DesktopColourPrefs, AddAFileInThePictureListCopiesThePictureInAndTheWindo
     WindowInfo dialog;
     ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     const Rect& d = dialog.rect;
-    desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
-    desktop_->Settle(800);
-    desktop_->Click(At(d, kPictureBoxX, kDialogWidth, true), At(d, kPictureBoxY, kDialogHeight, false));
-    desktop_->Settle(800);
+    ClickUnits(d, kFirstEntryX, kFirstEntryY, 800);
+    ClickUnits(d, kPictureBoxX, kPictureBoxY, 800);
     const std::set<xcb_window_t> withDialog = WindowIds();
-    desktop_->Move(At(d, kPictureListX, kDialogWidth, true), At(d, kPictureListY, kDialogHeight, false));
-    desktop_->Settle(300);
-    desktop_->Click(At(d, kPictureListX, kDialogWidth, true), At(d, kPictureListY, kDialogHeight, false), 5);
+    WheelDownOver(d, kPictureListX, kPictureListY, 0);
     WindowInfo open;
     ASSERT_TRUE(WaitForDialog(withDialog, &open)) << "\"Add a file...\" asked for no file";
     desktop_->Settle(1500);
@@ -170,10 +180,7 @@ TEST_F(DesktopColourPrefs, AddAFileInThePictureListCopiesThePictureInAndTheWindo
         home_.path() / "data" / "torvex" / "PhotoRender" / "Textures" / "RT_BG" / "Meadow.bmp";
     EXPECT_TRUE(std::filesystem::exists(copied)) << copied << " was not made";
     KeepPicture(desktop_->Capture(dialog.rect), "add-picture-dialog.png");
-    desktop_->Click(At(d, kOkX, kDialogWidth, true), At(d, kOkY, kDialogHeight, false));
-    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
-        << "OK did not close the dialog";
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(PressOk(d, 1500));
     // The picture fills the background between the grid's lines.
     EXPECT_GT(GreenShare("add-picture-after.png"), 0.5) << "the window does not show the added picture";
     ASSERT_TRUE(program_->Running()) << "the program ended";
@@ -201,18 +208,11 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     const Rect& d = dialog.rect;
     KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-page.png");
     // The wheel turned down over the drop-down takes its next entry, Surfaces.
-    desktop_->Move(At(d, kObjTypeX, kDialogWidth, true), At(d, kObjTypeY, kDialogHeight, false));
-    desktop_->Settle(300);
-    desktop_->Click(At(d, kObjTypeX, kDialogWidth, true), At(d, kObjTypeY, kDialogHeight, false), 5);
-    desktop_->Settle(600);
+    WheelDownOver(d, kObjTypeX, kObjTypeY, 600);
     ASSERT_TRUE(desktop_->FindWindow("Preferences", false, nullptr)) << "the dialog closed";
-    desktop_->Click(At(d, kInstanceX, kDialogWidth, true), At(d, kInstanceY, kDialogHeight, false));
-    desktop_->Settle(600);
+    ClickUnits(d, kInstanceX, kInstanceY, 600);
     KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-dialog.png");
-    desktop_->Click(At(d, kOkX, kDialogWidth, true), At(d, kOkY, kDialogHeight, false));
-    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
-        << "OK did not close the dialog";
-    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(PressOk(d, 1000));
 
     // The sheet's wire, fitted into the window: its left edge, the first
     // blue pixel along the frame's middle row.
