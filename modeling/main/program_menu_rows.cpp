@@ -18,7 +18,6 @@ struct PendingRow {
 // the program does not provide yet. Take a row out when its
 // subsystem lands.
 constexpr PendingRow kPending[] = {
-    {MENU_FILE, 12, "the parts catalogue"},
     {MENU_EDIT, 23, "the link-graph commands"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},

@@ -62,6 +62,7 @@
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/catalogue/c3d_insert.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -247,6 +248,7 @@ class ProgramShellServices : public ShellServices {
             DOC_OpenCommand(spec);
     }
     void ReopenDocument() override { DOC_Reopen(); }
+    void InsertCatalogPart() override { doc_InsertCatalogPart(); }
     void ImportExportDialog(int, int forImport, int, int) override { impexp_RunDialog(forImport != 0); }
     bool IgesExport(const FileSpec& target) override { return filter_IgesExportWithPrefs(target); }
     // The IGES translator is closed at shut-down, before the kernel stops.

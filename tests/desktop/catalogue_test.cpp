@@ -3,6 +3,8 @@
 // palette, each palette button handing its command code to the plug-in, the
 // plug-in's insertion of a part file placing a block that File > Save As keeps
 // with its key and protocol, and Edit > Undo taking the block away again.
+// Without any plug-in, File > Insert Catalogue Part... reads a part file the
+// user picks in the open box into a block.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,8 @@ constexpr const char* kPaletteTitle = "VozAduda";
 constexpr size_t kButtons = 12;
 constexpr int kCodes[kButtons] = {0, 5, 4, 1, 2, 3, 3, 6, 7, 8, 10, -1};
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
+// The File menu's Insert Catalogue Part... row (its tenth).
+constexpr size_t kFileMenu = 0, kInsertPartRow = 9;
 
 class Catalogue : public DesktopTest {
   protected:
@@ -153,6 +158,46 @@ TEST_F(Catalogue, ThePaletteSendsEachCodeAndItsPartIsSavedAndUndone) {
     const int undoneInk = FittedInk();
     KeepPicture(Still(), "catalogue-undone.png");
     EXPECT_LT(undoneInk, emptyInk + 100) << "Edit > Undo left the block";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(Catalogue, InsertCatalogPartFromTheFileMenuReadsThePartFileChosen) {
+    const std::string part = Scratch() + "/Bracket.c3d";
+    std::ofstream(part) << "box,1,100,80,60\n";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const int emptyInk = FittedInk();
+
+    const std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo file = OpenMenu(kFileMenu);
+    const std::vector<MenuRow> rows = RowsOf(file);
+    ASSERT_GT(rows.size(), kInsertPartRow);
+    KeepPicture(desktop_->Capture(file.rect), "insert-part-menu.png");
+    desktop_->Click(rows[kInsertPartRow].rect.x + 40, rows[kInsertPartRow].rect.CentreY());
+    WindowInfo open;
+    ASSERT_TRUE(WaitForDialog(ids, &open)) << "Insert Catalogue Part... asked for no file";
+    desktop_->Settle(1500);
+    desktop_->Type(part);
+    desktop_->Key("Return");
+    desktop_->Settle(2500);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    const int placedInk = FittedInk();
+    KeepPicture(Still(), "insert-part-placed.png");
+    EXPECT_GT(placedInk, emptyInk + 200) << "the part's block does not show";
+
+    const std::string path = Scratch() + "/bracket.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As kept nothing";
+    std::vector<SavedEntity> saved;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &why)) << why;
+    std::vector<SavedEntity> solids;
+    for (const SavedEntity& e : saved)
+        if (e.type == kSavedSolid && e.HasBody())
+            solids.push_back(e);
+    ASSERT_EQ(solids.size(), 1u) << Describe(saved) << why;
+    EXPECT_NEAR(solids[0].volume, 100.0 * 80.0 * 60.0 / std::pow(25.4, 3), 1e-6);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modeling/acis/queries/measure.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -29,6 +30,7 @@
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/catalogue/c3d_insert.h"
 #include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/catalogue/catalogue_callbacks.h"
 #include "modeling/files/catalogue/catalogue_library.h"
@@ -393,6 +395,55 @@ TEST_F(CatalogueParts, DamagedScriptsAndBadCallsLeaveNothingBehind) {
         if (std::string(c.name) != "a shaft change")
             EXPECT_EQ(errors.lines().size(), 1u) << errors.Text();
     }
+}
+
+// File > Insert Catalogue Part on a chosen file: one solid named after the
+// file, kept as the file built it, in millimetres scaled to inches, one undo
+// step; the file stays. A file that leaves no single solid, or none at all,
+// says so and leaves the model and the history as they were.
+TEST_F(CatalogueParts, TheFileMenusInsertionNamesThePartAfterItsFile) {
+    const struct {
+        const char* file;
+        const char* name;
+    } names[] = {
+        {"Bracket.c3d", "Bracket"}, {"Bracket.C3D", "Bracket"},       {"twice.c3d.c3d", "twice"},
+        {"mixed.C3d.c3D", "mixed"}, {"no extension", "no extension"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(doc_CatalogPartName(n.file), n.name) << n.file;
+
+    const std::string path = Script("Bracket.c3d", "box,1,100,80,60\n");
+    FileSpec spec;
+    spec.SetFolderAndName(dir.path().string() + "/", "Bracket.c3d");
+    ASSERT_EQ(doc_InsertCatalogPartFile(spec), 1) << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(fs::exists(path)) << "the user's part file is deleted";
+    ASSERT_EQ(LiveSolids().size(), 1u);
+    SolidClass* part = LiveSolids()[0];
+    EXPECT_STREQ(part->Name(), "Bracket");
+    EXPECT_NE(part->IsSubType(), CADIS_PART_SUBTYPE) << "a part from a file is marked as the catalogue's";
+    EXPECT_NEAR(Volume(part), 100.0 * 80.0 * 60.0 / kInch3, 1e-9);
+    EXPECT_EQ(history.CountUndo(), 1);
+    history.PerformUndo(0);
+    EXPECT_TRUE(LiveSolids().empty()) << "Undo removes exactly the part";
+
+    const size_t before = ModelSize();
+    const int undos = history.CountUndo();
+    for (const char* script : {"box,1,1,1,1\nbox,2,1,1,1\n", "extrude,1,5,0\n", "frobnicate,1\n"}) {
+        SCOPED_TRACE(script);
+        g_boxes.clear();
+        Script("Bad.c3d", script);
+        spec.SetFolderAndName(dir.path().string() + "/", "Bad.c3d");
+        EXPECT_EQ(doc_InsertCatalogPartFile(spec), 0);
+        EXPECT_EQ(ModelSize(), before);
+        EXPECT_EQ(history.CountUndo(), undos);
+        ASSERT_EQ(g_boxes.size(), 1u) << "the failure is not told, or told twice";
+        EXPECT_NE(g_boxes[0].find("Bad.c3d"), std::string::npos) << g_boxes[0];
+    }
+    g_boxes.clear();
+    spec.SetFolderAndName(dir.path().string() + "/", "Missing.c3d");
+    EXPECT_EQ(doc_InsertCatalogPartFile(spec), 0);
+    EXPECT_EQ(g_boxes.size(), 1u) << "a missing file is not told";
 }
 
 TEST_F(CatalogueParts, ChangeReplacesThePartKeepingItsLayerAndUndoBringsItBack) {
