@@ -97,6 +97,25 @@ class Catalogue : public DesktopTest {
         return DrawingInkPixels(Still());
     }
 
+    // File > Save As to the scratch file, the document read back, and its
+    // solids that pass the test; false (with the reason) when either failed.
+    bool SavedSolids(const std::string& name, bool (*keep)(const SavedEntity&), std::vector<SavedEntity>* out,
+                     std::string* why) {
+        const std::string path = Scratch() + "/" + name;
+        if (!SaveAs(path)) {
+            *why = "File > Save As kept nothing";
+            return false;
+        }
+        std::vector<SavedEntity> saved;
+        if (!ReadSavedDocument(path, Scratch() + "/reader", &saved, why))
+            return false;
+        for (const SavedEntity& e : saved)
+            if (e.type == kSavedSolid && keep(e))
+                out->push_back(e);
+        *why += Describe(saved);
+        return true;
+    }
+
     std::string shared_;
 };
 
@@ -136,16 +155,12 @@ TEST_F(Catalogue, ThePaletteSendsEachCodeAndItsPartIsSavedAndUndone) {
     const int placedInk = FittedInk();
     EXPECT_GT(placedInk, emptyInk + 200) << "the catalogue's block does not show";
 
-    const std::string path = Scratch() + "/part.tx";
-    ASSERT_TRUE(SaveAs(path)) << "File > Save As kept nothing";
-    std::vector<SavedEntity> saved;
-    std::string why;
-    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &why)) << why;
     std::vector<SavedEntity> parts;
-    for (const SavedEntity& e : saved)
-        if (e.type == kSavedSolid && !e.partKey.empty())
-            parts.push_back(e);
-    ASSERT_EQ(parts.size(), 1u) << Describe(saved) << why;
+    std::string why;
+    ASSERT_TRUE(SavedSolids(
+        "part.tx", [](const SavedEntity& e) { return !e.partKey.empty(); }, &parts, &why))
+        << why;
+    ASSERT_EQ(parts.size(), 1u) << why;
     EXPECT_EQ(parts[0].partKey, "FAKE-KEY");
     EXPECT_EQ(parts[0].partProtocol, "FAKE-PROTOCOL");
     EXPECT_NEAR(parts[0].volume, 100.0 * 80.0 * 60.0 / std::pow(25.4, 3), 1e-6);
@@ -187,16 +202,12 @@ TEST_F(Catalogue, InsertCatalogPartFromTheFileMenuReadsThePartFileChosen) {
     KeepPicture(Still(), "insert-part-placed.png");
     EXPECT_GT(placedInk, emptyInk + 200) << "the part's block does not show";
 
-    const std::string path = Scratch() + "/bracket.tx";
-    ASSERT_TRUE(SaveAs(path)) << "File > Save As kept nothing";
-    std::vector<SavedEntity> saved;
-    std::string why;
-    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &why)) << why;
     std::vector<SavedEntity> solids;
-    for (const SavedEntity& e : saved)
-        if (e.type == kSavedSolid && e.HasBody())
-            solids.push_back(e);
-    ASSERT_EQ(solids.size(), 1u) << Describe(saved) << why;
+    std::string why;
+    ASSERT_TRUE(SavedSolids(
+        "bracket.tx", [](const SavedEntity& e) { return e.HasBody(); }, &solids, &why))
+        << why;
+    ASSERT_EQ(solids.size(), 1u) << why;
     EXPECT_NEAR(solids[0].volume, 100.0 * 80.0 * 60.0 / std::pow(25.4, 3), 1e-6);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
