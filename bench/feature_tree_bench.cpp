@@ -23,6 +23,14 @@
 // by itself, the floor under any rebuild that makes its rows at once (no
 // target).
 //
+// BM_ContentAloneAgainstOneWalk: what every row of that rebuild shows, read
+// for every entity of the chain with no tree at all (the same walk of
+// features and inputs the rows follow; each entity's name, suffix, picture
+// and badge, and its name measured in the label font), against the same
+// walk: the floor under any rebuild that fills its rows at once (no target).
+// With the rows' own floor above, it bounds from below what a rebuild that
+// makes and fills one item per row can reach.
+//
 // BM_RebuildAmongOtherEntities: the same rebuild of a 500-feature chain in a
 // model that also holds 100,000 other entities, against the rebuild of an
 // equal chain in a model holding it alone. Target: "ratio" at most 1.5 (the
@@ -30,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +55,7 @@
 #include "modeling/dialogs/modeling/DesignExplorer.h"
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeBuild.h"
+#include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/selection/selection.h"
 #include "modeling/ui/treectl/treectl.h"
@@ -216,6 +226,30 @@ void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RowsAloneAgainstOneWalk)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ContentAloneAgainstOneWalk(benchmark::State& state) {
+    kelDEObjectsCtlPgC* page = ShownPage(state);
+    if (page == nullptr)
+        return;
+    EntListClass::DeleteAll(ModelList);
+    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
+    // A row outside any tree measures in the label font every row uses.
+    const kelDEObjsTreeItem measure(nullptr, "");
+    size_t sink = 0;
+    AgainstTheWalk(state, page, result, true, [&] {
+        for (EntData* e : ChainEntities(result)) {
+            char name[256];
+            name[0] = 0;
+            e->GetName(name, sizeof name);
+            char suffix[FEATURETREE_SUFFIX_SIZE];
+            FeatureTree_FormatSuffix(e, suffix);
+            sink += static_cast<size_t>(measure.MeasureLabel(name)) + FeatureTree_IconFor(e) +
+                    static_cast<size_t>(FeatureTree_BadgeFor(e)) + std::strlen(suffix);
+        }
+    });
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_ContentAloneAgainstOneWalk)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_RebuildAmongOtherEntities(benchmark::State& state) {
     kelDEObjectsCtlPgC* page = ShownPage(state);
