@@ -184,9 +184,9 @@ BENCHMARK(BM_RefreshUnchangedAgainstOneWalk)
     ->Iterations(20);
 
 // The entities a rebuild of the chain makes rows for, from the result down:
-// each feature followed by its other inputs.
-std::vector<EntData*> ChainEntities(EntData* result) {
-    std::vector<EntData*> out;
+// each feature followed by its other inputs; into out, emptied first.
+void ChainEntities(EntData* result, std::vector<EntData*>& out) {
+    out.clear();
     for (EntData* e = result; e != nullptr;) {
         out.push_back(e);
         EntData* before = nullptr;
@@ -200,7 +200,6 @@ std::vector<EntData*> ChainEntities(EntData* result) {
         }
         e = before;
     }
-    return out;
 }
 
 void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
@@ -209,7 +208,8 @@ void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
         return;
     EntListClass::DeleteAll(ModelList);
     EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
-    const std::vector<EntData*> entities = ChainEntities(result);
+    std::vector<EntData*> entities;
+    ChainEntities(result, entities);
     // The holder's row and one per entity: the rebuild's count.
     if (!bench::Agree(state, entities.size() + 1 == 2 * static_cast<size_t>(state.range(0)) + 2,
                       "the rows are not as many as the rebuild makes"))
@@ -235,9 +235,13 @@ void BM_ContentAloneAgainstOneWalk(benchmark::State& state) {
     EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
     // A row outside any tree measures in the label font every row uses.
     const kelDEObjsTreeItem measure(nullptr, "");
+    // The list of entities keeps its storage from run to run, as the
+    // rebuild's own lists do.
+    std::vector<EntData*> entities;
     size_t sink = 0;
     AgainstTheWalk(state, page, result, true, [&] {
-        for (EntData* e : ChainEntities(result)) {
+        ChainEntities(result, entities);
+        for (EntData* e : entities) {
             char name[256];
             name[0] = 0;
             e->GetName(name, sizeof name);
