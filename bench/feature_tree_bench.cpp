@@ -122,6 +122,17 @@ kelDEObjectsCtlPgC* ShownPage(benchmark::State& state) {
     return page;
 }
 
+// The shown page over a model that holds one chain of the case's length
+// alone, with the chain's result; null when the page is not shown.
+kelDEObjectsCtlPgC* PageOverChain(benchmark::State& state, EntData*& result) {
+    kelDEObjectsCtlPgC* page = ShownPage(state);
+    if (page == nullptr)
+        return nullptr;
+    EntListClass::DeleteAll(ModelList);
+    result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
+    return page;
+}
+
 // The tree work against the walk of the chain from its result: the work is
 // timed with the layout the next paint makes, after the tree is emptied
 // (untimed) when asked; the ratio reported, the tree and the model emptied.
@@ -149,11 +160,10 @@ void AgainstTheWalk(benchmark::State& state, kelDEObjectsCtlPgC* page, EntData* 
 // The rebuild of one selected chain against the walk; with emptied, the
 // tree is emptied (untimed) before each timed rebuild.
 void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
-    kelDEObjectsCtlPgC* page = ShownPage(state);
+    EntData* result = nullptr;
+    kelDEObjectsCtlPgC* page = PageOverChain(state, result);
     if (page == nullptr)
         return;
-    EntListClass::DeleteAll(ModelList);
-    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
     SelectOnly(result);
     page->Rebuild(FEATURETREE_REBUILD);
     // Holder, result, each feature, the block, and each feature's input.
@@ -203,11 +213,10 @@ void ChainEntities(EntData* result, std::vector<EntData*>& out) {
 }
 
 void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
-    kelDEObjectsCtlPgC* page = ShownPage(state);
+    EntData* result = nullptr;
+    kelDEObjectsCtlPgC* page = PageOverChain(state, result);
     if (page == nullptr)
         return;
-    EntListClass::DeleteAll(ModelList);
-    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
     std::vector<EntData*> entities;
     ChainEntities(result, entities);
     // The holder's row and one per entity: the rebuild's count.
@@ -228,11 +237,10 @@ void BM_RowsAloneAgainstOneWalk(benchmark::State& state) {
 BENCHMARK(BM_RowsAloneAgainstOneWalk)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ContentAloneAgainstOneWalk(benchmark::State& state) {
-    kelDEObjectsCtlPgC* page = ShownPage(state);
+    EntData* result = nullptr;
+    kelDEObjectsCtlPgC* page = PageOverChain(state, result);
     if (page == nullptr)
         return;
-    EntListClass::DeleteAll(ModelList);
-    EntData* result = MakeChain(*ModelList, static_cast<int>(state.range(0)));
     // A row outside any tree measures in the label font every row uses.
     const kelDEObjsTreeItem measure(nullptr, "");
     // The list of entities keeps its storage from run to run, as the
