@@ -154,8 +154,15 @@ void SlotIndex::EraseAt(size_t hole) {
 }
 
 void SlotIndex::Clear() {
-    if (size_ != 0)
+    // A table far larger than what it held is given back: emptying it again
+    // and again (an index filled a few times over a short list after one long
+    // one) would otherwise cost the long list's size every time.
+    if (size_ != 0 && table_.size() > 4 * BucketsFor(size_)) {
+        std::vector<Entry>().swap(table_);
+        Rehash(BucketsFor(size_));
+    } else if (size_ != 0) {
         std::fill(table_.begin(), table_.end(), Entry());
+    }
     size_ = 0;
     more_.clear();
     freeLists_.clear();

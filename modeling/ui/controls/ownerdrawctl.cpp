@@ -292,6 +292,7 @@ kelODSliderControl* kelOwnerDrawControl::MakeBar(bool vertical) {
         delete bar;
         return nullptr;
     }
+    (vertical ? vPlaced_ : hPlaced_) = BarPlacement{};
     return bar;
 }
 
@@ -301,7 +302,13 @@ void kelOwnerDrawControl::PlaceBar(kelODSliderControl* bar, bool vertical, const
                                        static_cast<int16_t>(content.right + KEL_OD_BAR_SIZE), content.bottom)
                              : kelRect(content.left, static_cast<int16_t>(content.bottom + 1), content.right,
                                        static_cast<int16_t>(content.bottom + KEL_OD_BAR_SIZE));
-    bar->SetRect(place, 1, 0);
+    BarPlacement& placed = vertical ? vPlaced_ : hPlaced_;
+    const bool fresh = !placed.valid;
+    if (fresh || !(placed.place == place)) {
+        bar->SetRect(place, 1, 0);
+        placed.place = place;
+        placed.valid = true;
+    }
     const int32_t extent = vertical ? size.height : size.width;
     const int32_t visible = vertical ? content.Height() : content.Width();
     const int32_t end = extent - visible;
@@ -310,16 +317,23 @@ void kelOwnerDrawControl::PlaceBar(kelODSliderControl* bar, bool vertical, const
     scale.line = std::max<int32_t>(vertical ? size.vLineStep : size.hLineStep, 0);
     scale.page = vertical ? visible : viewWidth_;
     // A range whose end is not above its start is refused; the old one stays.
-    if (end > 0)
-        bar->SetRange(0, static_cast<uint16_t>(std::min<int32_t>(end, KEL_OD_BAR_LIMIT)));
+    if (end > 0) {
+        const auto rangeEnd = static_cast<uint16_t>(std::min<int32_t>(end, KEL_OD_BAR_LIMIT));
+        if ((fresh || placed.rangeEnd != rangeEnd) && bar->SetRange(0, rangeEnd))
+            placed.rangeEnd = rangeEnd;
+    }
     // Steps in bar positions: a mapped bar moves at least one position per step.
     const auto steps = [&scale](int32_t pixels) {
         if (scale.end <= KEL_OD_BAR_LIMIT || pixels <= 0)
             return static_cast<uint32_t>(std::max<int32_t>(pixels, 0));
         return static_cast<uint32_t>(std::max<int64_t>(int64_t{pixels} * KEL_OD_BAR_LIMIT / scale.end, 1));
     };
-    bar->SetLineSize(steps(scale.line));
-    bar->SetPageSize(steps(scale.page));
+    const uint32_t line = steps(scale.line);
+    const uint32_t page = steps(scale.page);
+    if ((fresh || placed.line != line) && bar->SetLineSize(line))
+        placed.line = line;
+    if ((fresh || placed.page != page) && bar->SetPageSize(page))
+        placed.page = page;
     int32_t& position = vertical ? vPos_ : hPos_;
     // Content that fits leaves nothing to scroll: the position never goes below 0.
     if (scale.end < position) {

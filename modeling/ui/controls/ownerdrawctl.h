@@ -170,6 +170,16 @@ class kelOwnerDrawControl : public kelControl {
         int32_t page = 0;
         uint16_t ToBar(int32_t position) const;
     };
+    // What a bar was last given: placing it again with the same place, range
+    // and steps asks nothing of the window system (views refresh their bars
+    // after every change of their contents).
+    struct BarPlacement {
+        bool valid = false;
+        kelRect place;
+        uint16_t rangeEnd = 0;
+        uint32_t line = 0;
+        uint32_t page = 0;
+    };
     // Places one bar along the content rectangle and gives its range and
     // steps, pulling the stored position back into the range.
     void PlaceBar(kelODSliderControl* bar, bool vertical, const kelRect& content, const kelContentSize& size);
@@ -183,6 +193,8 @@ class kelOwnerDrawControl : public kelControl {
     kelODSliderControl* vBar_ = nullptr;
     int32_t hPos_ = 0;
     kelODSliderControl* hBar_ = nullptr;
+    BarPlacement vPlaced_;
+    BarPlacement hPlaced_;
     kelIPETimer* timer_ = nullptr;
     uint32_t editDelay_ = 8;
     uint32_t scrollState_ = 0;
