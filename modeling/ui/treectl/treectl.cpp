@@ -75,6 +75,23 @@ void kelTreeControl::DeleteAllItems() {
     data_.DeleteAll();
 }
 
+kelTreeCtrlData* kelTreeControl::GetTreeData() {
+    MakeAllRows();
+    return &data_;
+}
+
+void kelTreeControl::SetRowSource(kelTreeRowSource* source) {
+    source_ = source;
+    builtGeneration_ = 0;
+}
+
+void kelTreeControl::MakeAllRows() {
+    if (source_ == nullptr)
+        return;
+    source_->MakeRows(std::numeric_limits<int32_t>::max());
+    builtGeneration_ = 0;
+}
+
 int16_t kelTreeControl::SetCheckWidth(int16_t width) {
     const int16_t previous = checkWidth_;
     checkWidth_ = width;
@@ -94,6 +111,7 @@ int16_t kelTreeControl::SetTrailerWidth(int16_t width) {
 bool kelTreeControl::Layout() {
     if (GetDialog() == nullptr || GetHwnd() == nullptr) {
         rows_.clear();
+        pending_ = 0;
         canvasWidth_ = canvasHeight_ = 0;
         return false;
     }
@@ -133,9 +151,45 @@ bool kelTreeControl::Layout() {
         if (children != nullptr && expanded != 0)
             stack.push_back(Level{children, 0, indent + item->GetIndentWidth()});
     }
+    // The rows still to be made stand below the others, one row each.
+    pending_ = source_ != nullptr ? std::max(0, source_->PendingRows()) : 0;
+    if (pending_ > 0)
+        top += pending_ * (source_->PendingRowHeight() + 1);
     canvasWidth_ = width + checkWidth_ + trailerWidth_;
     canvasHeight_ = top;
     return true;
+}
+
+bool kelTreeControl::MakeRowsTo(int32_t row) {
+    if (!Layout())
+        return false;
+    while (row >= static_cast<int32_t>(rows_.size()) && pending_ > 0) {
+        const size_t made = rows_.size();
+        const int32_t pending = pending_;
+        source_->MakeRows(row + 1 - static_cast<int32_t>(made));
+        builtGeneration_ = 0;
+        Layout();
+        if (rows_.size() == made && pending_ >= pending)
+            break;
+    }
+    return row >= 0 && row < static_cast<int32_t>(rows_.size());
+}
+
+void kelTreeControl::MakeShownRows() {
+    kelRect view;
+    if (!Layout() || pending_ == 0 || !win_GetClientRect16(GetHwnd(), &view))
+        return;
+    MakeRowsTo(RowIndexAt(LastLine(view) + GetVScrollPos()));
+}
+
+int32_t kelTreeControl::RowIndexAt(int32_t content) const {
+    const int32_t made = rows_.empty() ? 0 : rows_.back().bottom + 1;
+    if (content < made || pending_ == 0 || source_ == nullptr) {
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), content,
+                                   [](const Row& r, int32_t value) { return r.bottom < value; });
+        return static_cast<int32_t>(it - rows_.begin());
+    }
+    return static_cast<int32_t>(rows_.size()) + (content - made) / (source_->PendingRowHeight() + 1);
 }
 
 int32_t kelTreeControl::RowOf(const kelTreeItem* item) {
@@ -150,7 +204,7 @@ int32_t kelTreeControl::RowOf(const kelTreeItem* item) {
 
 int32_t kelTreeControl::GetRowCount() {
     Layout();
-    return static_cast<int32_t>(rows_.size());
+    return static_cast<int32_t>(rows_.size()) + pending_;
 }
 
 kelTreeRowRect kelTreeControl::RowRect(int32_t row) const {
@@ -180,8 +234,10 @@ int32_t kelTreeControl::FirstRowFrom(int32_t y, bool byBottom) const {
 kelTreeItem* kelTreeControl::ItemAt(kelPoint point, kelRect* rowRect, bool screen) {
     if (screen && !PointFromScreen(&point))
         return nullptr;
-    if (!Layout() || rows_.empty())
+    if (!Layout())
         return nullptr;
+    if (pending_ > 0)
+        MakeRowsTo(RowIndexAt(point.y + GetVScrollPos()));
     const int32_t row = FirstRowFrom(point.y, true);
     if (row >= static_cast<int32_t>(rows_.size()))
         return nullptr;
@@ -242,7 +298,7 @@ bool kelTreeControl::GetItemZoneRects(const kelTreeItem* item, kelRect zones[KEL
 
 void kelTreeControl::GetCanvasMetrics(int32_t* width, int32_t* height, int32_t* averageRowHeight) {
     Layout();
-    const int32_t rows = static_cast<int32_t>(rows_.size());
+    const int32_t rows = static_cast<int32_t>(rows_.size()) + pending_;
     if (width != nullptr)
         *width = rows > 0 ? canvasWidth_ : checkWidth_ + trailerWidth_;
     if (height != nullptr)
@@ -286,15 +342,21 @@ kelTreeItem* kelTreeControl::GetTopItem(bool partial) {
         return nullptr;
     kelRect view;
     win_GetClientRect16(GetHwnd(), &view);
+    if (pending_ > 0)
+        MakeRowsTo(RowIndexAt(view.top + GetVScrollPos()));
     const int32_t row = FirstRowFrom(view.top, partial);
     return row < static_cast<int32_t>(rows_.size()) ? rows_[static_cast<std::size_t>(row)].item : nullptr;
 }
 
 kelTreeItem* kelTreeControl::GetBottomItem(bool partial) {
-    if (!Layout() || rows_.empty())
+    if (!Layout())
         return nullptr;
     kelRect view;
     win_GetClientRect16(GetHwnd(), &view);
+    if (pending_ > 0)
+        MakeRowsTo(RowIndexAt(LastLine(view) + 1 + GetVScrollPos()));
+    if (rows_.empty())
+        return nullptr;
     // The first row reaching below the view's last pixel row.
     const int32_t below = FirstRowFrom(LastLine(view) + 1, true);
     if (below >= static_cast<int32_t>(rows_.size()))
@@ -305,6 +367,9 @@ kelTreeItem* kelTreeControl::GetBottomItem(bool partial) {
 }
 
 kelTreeItem* kelTreeControl::GetNthItem(int32_t n, int32_t* index) {
+    Layout();
+    if (pending_ > 0 && (n < 0 || !MakeRowsTo(n)))
+        MakeAllRows();
     Layout();
     const auto count = static_cast<int32_t>(rows_.size());
     if (n < 0 || n >= count) {
@@ -327,37 +392,48 @@ kelTreeItem* kelTreeControl::GetPrevItem(const kelTreeItem* item) {
 }
 
 kelTreeItem* kelTreeControl::GetNextItem(const kelTreeItem* item) {
-    const int32_t row = RowOf(item);
+    int32_t row = RowOf(item);
+    if (row >= 0 && pending_ > 0) {
+        MakeRowsTo(row + 1);
+        row = RowOf(item);
+    }
     if (row < 0 || row + 1 >= static_cast<int32_t>(rows_.size()))
         return nullptr;
     return rows_[static_cast<std::size_t>(row + 1)].item;
 }
 
 bool kelTreeControl::SelectItemByData(uintptr_t data, bool exclusive) {
+    MakeAllRows();
     return SelectItem(data_.FindItemByData(data, true, true, true), exclusive);
 }
 
 bool kelTreeControl::IsItemVisibleByData(uintptr_t data, bool partial) {
+    MakeAllRows();
     return IsItemVisible(data_.FindItemByData(data, true, true, true), partial);
 }
 
 bool kelTreeControl::ScrollItemToTopByData(uintptr_t data) {
+    MakeAllRows();
     return ScrollItemToTop(data_.FindItemByData(data, true, true, true));
 }
 
 bool kelTreeControl::ScrollItemToBottomByData(uintptr_t data) {
+    MakeAllRows();
     return ScrollItemToBottom(data_.FindItemByData(data, true, true, true));
 }
 
 int32_t kelTreeControl::GetItemIndexByData(uintptr_t data) {
+    MakeAllRows();
     return GetItemIndex(data_.FindItemByData(data, true, true, true));
 }
 
 kelTreeItem* kelTreeControl::GetPrevItemByData(uintptr_t data) {
+    MakeAllRows();
     return GetPrevItem(data_.FindItemByData(data, true, true, true));
 }
 
 kelTreeItem* kelTreeControl::GetNextItemByData(uintptr_t data) {
+    MakeAllRows();
     return GetNextItem(data_.FindItemByData(data, true, true, true));
 }
 
@@ -466,6 +542,8 @@ void kelTreeControl::OnPaint(kelDialog*, kelEvent* event) {
     kelRect view;
     if (!Layout() || !win_GetClientRect16(GetHwnd(), &view))
         return;
+    // The rows down to the view's last line are made before they are drawn.
+    MakeShownRows();
     // Only the rows that reach into the part to paint are drawn, whole; when
     // erasing, the background goes under every row drawn, so no row is drawn
     // over its old picture (an inverted highlight would stay).

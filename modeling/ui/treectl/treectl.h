@@ -14,6 +14,12 @@
 // binary search instead of a walk from the first row, and trees taller than
 // 16-bit coordinates reach stay whole: every row can be scrolled to.
 //
+// A control can be given a row source: the rows it is still to make follow
+// every row the tree holds, so the control counts them in its height and
+// scroll bars and has them made only when they are reached (painted, hit,
+// stepped to or walked). A tree of thousands of rows is shown by making the
+// rows the view shows.
+//
 // Input (treectl_input.cpp): clicks select, open and close branches or start
 // label editing; the expander column has a menu to expand and collapse;
 // arrows and paging keys move the selection, + and - expand and collapse;
@@ -38,6 +44,19 @@ class kelTreeCtrlData : public kelTree {
 
   private:
     kelTreeControl* control_;
+};
+
+// The rows a tree is still to make. They come after every row the tree holds,
+// in row order, and are each one row of the source's height; the source makes
+// them (adds their items to the tree) when the control asks.
+class kelTreeRowSource {
+  public:
+    virtual ~kelTreeRowSource() = default;
+    // The rows still to be made that will show (none inside a collapsed row).
+    virtual int32_t PendingRows() = 0;
+    virtual int16_t PendingRowHeight() = 0;
+    // Makes rows until at least count more of them show, or none is left.
+    virtual void MakeRows(int32_t count) = 0;
 };
 
 // A row's rectangle in the control's client coordinates, 32-bit so that rows
@@ -95,7 +114,15 @@ class kelTreeControl : public kelOwnerDrawControl {
     bool RemoveItem(kelTreeItem* item);
     // Ends in-place editing (keeping the text) and deletes every item.
     void DeleteAllItems();
-    kelTreeCtrlData* GetTreeData() { return &data_; }
+    // The root list, every pending row made first (its caller walks it).
+    kelTreeCtrlData* GetTreeData();
+    // The rows still to be made come from the source (null: none); the
+    // source outlives the control or is cleared first.
+    void SetRowSource(kelTreeRowSource* source);
+    // Has the source make every row it still holds.
+    void MakeAllRows();
+    // Has the source make the rows down to the view's last line.
+    void MakeShownRows();
     void SetTreeFlags(uint32_t mask) { data_.SetFlags(mask); }
     void ClearTreeFlags(uint32_t mask) { data_.ClearFlags(mask); }
     bool TestTreeFlags(uint32_t mask) const { return data_.TestFlags(mask, false); }
@@ -105,7 +132,8 @@ class kelTreeControl : public kelOwnerDrawControl {
     int16_t GetCheckWidth() const { return checkWidth_; }
     int16_t GetTrailerWidth() const { return trailerWidth_; }
 
-    // ---- geometry and queries ("rows" are the visible items) ----
+    // ---- geometry and queries ("rows" are the visible items; the rows
+    // still to be made count as rows and are made when one is asked for) ----
     // The item whose row holds the point (screen coordinates when screen is
     // set); the row rectangle is written only when one is found.
     kelTreeItem* ItemAt(kelPoint point, kelRect* rowRect, bool screen);
@@ -199,6 +227,12 @@ class kelTreeControl : public kelOwnerDrawControl {
     // Rebuilds the row index when the trees changed since it was built;
     // false (no rows) without a dialog or window.
     bool Layout();
+    // Has the source make rows until the row at the index is made or none is
+    // left; false when it is not made.
+    bool MakeRowsTo(int32_t row);
+    // The index the row holding the content line would have, counting the
+    // rows still to be made (the row count past the last one).
+    int32_t RowIndexAt(int32_t content) const;
     // The row of an item in the index, or -1.
     int32_t RowOf(const kelTreeItem* item);
     kelTreeRowRect RowRect(int32_t row) const;
@@ -219,6 +253,9 @@ class kelTreeControl : public kelOwnerDrawControl {
     int16_t trailerWidth_ = 0;
     kelTreeCtrlData data_;
     std::vector<Row> rows_;
+    kelTreeRowSource* source_ = nullptr;
+    // The rows still to be made, as of the last layout.
+    int32_t pending_ = 0;
     int32_t canvasWidth_ = 0;
     int32_t canvasHeight_ = 0;
     uint64_t builtGeneration_ = 0;

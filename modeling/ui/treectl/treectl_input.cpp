@@ -172,6 +172,10 @@ int32_t kelTreeControl::BuildExpandMenu(kelTreeItem* item, int16_t screenX, int1
 
 bool kelTreeControl::RunExpandChoice(kelTreeItem* item, int32_t choice) {
     bool changed = false;
+    // A choice that reaches below the item or over the whole tree reaches
+    // the rows still to be made too.
+    if (choice >= 3)
+        MakeAllRows();
     switch (choice) {
         case 1:
             item->SetExpanded(1, false, &changed);
@@ -201,6 +205,8 @@ bool kelTreeControl::ExpandByKey(kelTreeItem* item, int16_t state, bool recursiv
     if (item == nullptr || item->GetChildren(nullptr) == nullptr)
         return false;
     bool changed = false;
+    if (recursive)
+        MakeAllRows();
     item->SetExpanded(state, recursive, &changed);
     if (changed) {
         UpdateScrollBars(true);

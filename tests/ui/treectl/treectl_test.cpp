@@ -416,6 +416,52 @@ TEST_F(TreeControlTest, EveryRowOfATallTreeCanBeReached) {
     EXPECT_EQ(QColor(connector), QColor(light.red, light.green, light.blue)) << "its right-hand connector";
 }
 
+// A source of top-level rows still to be made, made on demand in order.
+class CountingSource : public kelTreeRowSource {
+  public:
+    CountingSource(kelTreeControl* tree, int32_t rows) : tree_(tree), left_(rows) {}
+    int32_t PendingRows() override { return left_; }
+    int16_t PendingRowHeight() override { return KEL_TREE_ROW_HEIGHT; }
+    void MakeRows(int32_t count) override {
+        for (; count > 0 && left_ > 0; --count, --left_)
+            tree_->AddItem(new LogItem("row " + std::to_string(made_++)), true);
+    }
+    int32_t Made() const { return made_; }
+
+  private:
+    kelTreeControl* tree_;
+    int32_t left_;
+    int32_t made_ = 0;
+};
+
+TEST_F(TreeControlTest, RowsStillToBeMadeCountAsRowsAndAreMadeWhenReached) {
+    MakeTree();
+    constexpr int kRows = 2000;
+    CountingSource source(tree_, kRows);
+    tree_->SetRowSource(&source);
+    Refresh();
+    // The rows down to the view's last line are made to be painted; the
+    // others count in the height and the row count.
+    EXPECT_GT(source.Made(), 0);
+    EXPECT_LE(source.Made(), 100 / 23 + 2);
+    EXPECT_EQ(tree_->GetRowCount(), kRows);
+    int32_t height = 0;
+    tree_->GetCanvasMetrics(nullptr, &height, nullptr);
+    EXPECT_EQ(height, kRows * 23);
+    // Asking for a row past the made ones makes the rows down to it.
+    kelTreeItem* row = tree_->GetNthItem(40, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->GetStoredText(), "row 40");
+    EXPECT_LT(source.Made(), kRows);
+    // Stepping to the end reaches the last row; the tree's list holds every row.
+    Key(Qt::Key_End);
+    EXPECT_EQ(SelectedText(), "row 1999");
+    EXPECT_EQ(source.Made(), kRows);
+    EXPECT_EQ(tree_->GetTreeData()->GetCount(), kRows);
+    EXPECT_EQ(tree_->GetRowCount(), kRows);
+    tree_->SetRowSource(nullptr);
+}
+
 TEST_F(TreeControlTest, ARecordedSessionPlaysBackTheSame) {
     const auto build = [this] {
         dialog_.reset();
