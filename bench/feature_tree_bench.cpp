@@ -3,33 +3,33 @@
 //
 // BM_RebuildAgainstOneWalk: one selected solid whose chain holds 100, 500 or
 // 2,000 features (each with one input curve). Ours: the page's full rebuild
-// into an emptied tree (emptied untimed before each timed rebuild), so that
-// every row is made, registered, given its picture, badge and suffix, and
-// laid out and measured: the first showing of a selection. The reference:
-// one walk from the chain's result down its history that visits every
-// feature and its links once and makes the text a row shows (name and link
-// counts). Target: the counter "ratio" at most 3.
+// into an emptied tree (emptied untimed before each timed rebuild): every row
+// placed, the expansion restored, the rows the view shows made (registered,
+// given their name, picture, badge and suffix, measured) and the others
+// counted for the scroll bars, to be made when the tree reaches them: the
+// first showing of a selection. The reference: one walk from the chain's
+// result down its history that visits every feature and its links once and
+// makes the text a row shows (name and link counts). Target: the counter
+// "ratio" at most 3.
 //
-// BM_RefreshUnchangedAgainstOneWalk: the same against the page's refresh of
-// the tree it shows with nothing changed since the last build (every row's
-// entity, name, picture, badge and links read again and found as the rows
-// were made from them, so the rows stand; nothing is laid out or measured
-// again; the repaint waits for the next paint pass).
+// BM_RebuildShownAgainstOneWalk: the same against the page's full rebuild of
+// the tree it shows, with nothing changed since the last build (the
+// expansion saved, the rows deleted and placed again), the refresh every
+// command ends with. Target: "ratio" at most 3.
 //
 // BM_RowsAloneAgainstOneWalk: the page's tree given as many rows as the
-// rebuild makes, one per entity of the chain (its data and id only: no name
-// read, no picture, badge, suffix or registration, a label width given), and
-// laid out, against the same walk: what making one tree item per row costs
-// by itself, the floor under any rebuild that makes its rows at once (no
-// target).
+// rebuild places, one item per entity of the chain (its data and id only: no
+// name read, no picture, badge, suffix or registration, a label width given),
+// and laid out, against the same walk: what making one tree item per row
+// costs by itself, the floor under a rebuild that made every row's item at
+// once (no target).
 //
-// BM_ContentAloneAgainstOneWalk: what every row of that rebuild shows, read
-// for every entity of the chain with no tree at all (the same walk of
-// features and inputs the rows follow; each entity's name, suffix, picture
-// and badge, and its name measured in the label font), against the same
-// walk: the floor under any rebuild that fills its rows at once (no target).
-// With the rows' own floor above, it bounds from below what a rebuild that
-// makes and fills one item per row can reach.
+// BM_ContentAloneAgainstOneWalk: what every row shows, read for every entity
+// of the chain with no tree at all (the same walk of features and inputs the
+// rows follow; each entity's name, suffix, picture and badge, and its name
+// measured in the label font), against the same walk: the floor under a
+// rebuild that filled every row at once (no target). The two floors together
+// are why the rebuild makes the items of the rows the view shows alone.
 //
 // BM_RebuildAmongOtherEntities: the same rebuild of a 500-feature chain in a
 // model that also holds 100,000 other entities, against the rebuild of an
@@ -177,7 +177,7 @@ void RebuildAgainstOneWalk(benchmark::State& state, bool emptied) {
 void BM_RebuildAgainstOneWalk(benchmark::State& state) {
     RebuildAgainstOneWalk(state, true);
 }
-void BM_RefreshUnchangedAgainstOneWalk(benchmark::State& state) {
+void BM_RebuildShownAgainstOneWalk(benchmark::State& state) {
     RebuildAgainstOneWalk(state, false);
 }
 BENCHMARK(BM_RebuildAgainstOneWalk)
@@ -185,13 +185,13 @@ BENCHMARK(BM_RebuildAgainstOneWalk)
     ->Arg(500)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-BENCHMARK(BM_RefreshUnchangedAgainstOneWalk)
+    ->Iterations(200);
+BENCHMARK(BM_RebuildShownAgainstOneWalk)
     ->Arg(100)
     ->Arg(500)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(200);
 
 // The entities a rebuild of the chain makes rows for, from the result down:
 // each feature followed by its other inputs; into out, emptied first.
@@ -286,13 +286,17 @@ void BM_RebuildAmongOtherEntities(benchmark::State& state) {
         ModelList = model;
         return seconds;
     };
+    // Once each untimed: the first rebuild over a model grows the tables kept
+    // from rebuild to rebuild.
+    rebuild(model, crowded);
+    rebuild(&alone, single);
     const bench::Totals t = bench::Interleaved(
         state, [&] { return rebuild(model, crowded); }, [&] { return rebuild(&alone, single); });
     bench::ReportRatio(state, t.ours, t.reference);
     gSelect->DeselectAll(false);
     EntListClass::DeleteAll(ModelList);
 }
-BENCHMARK(BM_RebuildAmongOtherEntities)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RebuildAmongOtherEntities)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 

@@ -291,7 +291,7 @@ TEST_F(FeatureTreeTest, EveryPictureARowCanShowIsShipped) {
     EXPECT_EQ(FeatureTree_IconFor(nullptr), FEATURETREE_ICON_DEFAULT);
 }
 
-TEST_F(FeatureTreeTest, AChainOfAHundredThousandFeaturesShowsFlatInTheOrderItsRowsAreMade) {
+TEST_F(FeatureTreeTest, AChainOfAHundredThousandFeaturesShowsFlatAndItsRowsAreMadeAsTheyAreReached) {
     // Deeper than any call stack holds frames for: the chain is walked without
     // one call per feature. Three features carry an input line each.
     constexpr int kFeatures = 100000;
@@ -312,25 +312,35 @@ TEST_F(FeatureTreeTest, AChainOfAHundredThousandFeaturesShowsFlatInTheOrderItsRo
     }
     SelectOnly({last});
     Page()->Rebuild(FEATURETREE_REBUILD);
+    // The rebuild makes the rows the view shows; the tree counts the others
+    // in its height and makes them when it is walked.
+    const int32_t rows = kFeatures + 2 + static_cast<int32_t>(inputs.size());
+    EXPECT_EQ(Tree()->GetRowCount(), rows);
+    EXPECT_FALSE(FeatureTree_AllRowsMade());
+    int32_t height = 0;
+    Tree()->GetCanvasMetrics(nullptr, &height, nullptr);
+    EXPECT_EQ(height, rows * (KEL_TREE_ROW_HEIGHT + 1));
     kelTree* top = Tree()->GetTreeData();
+    EXPECT_TRUE(FeatureTree_AllRowsMade());
+    EXPECT_EQ(Tree()->GetRowCount(), rows);
     ASSERT_EQ(top->GetCount(), 1);
     kelTree* chain = top->GetItem(0)->GetChildTree();
     ASSERT_NE(chain, nullptr);
     ASSERT_EQ(chain->GetCount(), kFeatures + 1) << "every feature and the block beside each other";
     EXPECT_EQ(static_cast<kelDEObjsTreeItem*>(chain->GetItem(0))->Entity(), features.back());
     EXPECT_EQ(static_cast<kelDEObjsTreeItem*>(chain->GetItem(kFeatures))->Entity(), block);
-    // The rows are made holder, newest feature down to the block, then the
-    // inputs from the oldest feature's up: each feature's inputs after the
-    // chain before it.
+    // The rows are made in the order they show: the holder, the newest
+    // feature with its input, down to the oldest feature with its input and
+    // the block.
     std::vector<const EntData*> made;
     for (const auto& [entity, row] : FeatureTree_ItemTable())
         made.push_back(entity);
-    ASSERT_EQ(made.size(), static_cast<size_t>(kFeatures) + 2 + inputs.size());
+    ASSERT_EQ(made.size(), static_cast<size_t>(rows));
     EXPECT_EQ(made[1], features.back());
-    EXPECT_EQ(made[kFeatures], features.front());
-    EXPECT_EQ(made[kFeatures + 1], block);
-    EXPECT_EQ((std::vector<const EntData*>(made.end() - 3, made.end())),
-              (std::vector<const EntData*>(inputs.begin(), inputs.end())));
+    EXPECT_EQ(made[2], inputs[2]);
+    EXPECT_EQ(made[made.size() - 3], features.front());
+    EXPECT_EQ(made[made.size() - 2], inputs[0]);
+    EXPECT_EQ(made.back(), block);
     EXPECT_EQ(RowOf(inputs[1])->LogicalParent(), RowOf(features[kFeatures / 2]));
 }
 
@@ -429,10 +439,69 @@ TEST_F(FeatureTreeTest, AnEntityFreedWhileItsRowsShowLeavesRowsThatNameNothing) 
     EXPECT_EQ(row->OnDoubleClick(&flags, kelPoint{0, 0}, kelRect()), 0);
 }
 
-// A refresh with nothing changed keeps every row as it stands (the same rows,
+// The rows the view does not reach are made when the tree reaches them: an
+// entity freed before then leaves a row that names nothing, and the
+// expansion of rows never made is kept across rebuilds as that of made ones.
+TEST_F(FeatureTreeTest, RowsNotYetMadeFollowTheModelAndKeepTheirExpansion) {
+    constexpr int kFeatures = 300;
+    SolidClass* block = Solid(solidsub::block, "Block");
+    Holder(block, "Part");
+    EntData* last = block;
+    std::vector<LineClass*> inputs;
+    for (int i = 0; i < kFeatures; ++i) {
+        last = Feature(last, solidsub::holePlain, ("Hole " + std::to_string(i)).c_str());
+        LineClass* line = AddLine(Pt3D(i, 0, 0), Pt3D(i, 1, 0));
+        line->Flags().shown = 1;
+        line->SetName(("Axis " + std::to_string(i)).c_str());
+        // Referred to only: freeing it leaves the chain as it is.
+        link_Add(line, last, LINK_DATA, 0, LINK_STATE_REFERENCE);
+        inputs.push_back(line);
+    }
+    SolidClass* oldest = static_cast<SolidClass*>(inputs.front()->LinkHead()->other);
+    ASSERT_EQ(oldest->GetName(nullptr, 0), std::string("Hole 0"));
+    SelectOnly({last});
+    Page()->Rebuild(FEATURETREE_REBUILD);
+    ASSERT_FALSE(FeatureTree_AllRowsMade());
+    const int32_t rows = Tree()->GetRowCount();
+    EXPECT_EQ(rows, 2 * kFeatures + 2);
+
+    // The oldest feature's input goes before its row is made.
+    ModelList->RemoveEntity(inputs.front());
+    delete inputs.front();
+    EXPECT_TRUE(Page()->NeedsRebuild());
+    EXPECT_EQ(FeatureTree_ItemsOf(inputs.front()), nullptr);
+    kelDEObjsTreeItem* oldestRow = RowOf(oldest);
+    ASSERT_NE(oldestRow, nullptr);
+    ASSERT_NE(oldestRow->GetChildTree(), nullptr);
+    auto* freed = static_cast<kelDEObjsTreeItem*>(oldestRow->GetChildTree()->GetItem(0));
+    EXPECT_EQ(freed->Entity(), nullptr) << "the row names nothing";
+    uint32_t flags = KEL_TREE_ZONE_LABEL;
+    EXPECT_EQ(freed->OnContextMenu(&flags, 0, 0), 0);
+    Page()->Rebuild(FEATURETREE_REBUILD);
+    EXPECT_EQ(Tree()->GetRowCount(), rows - 1);
+
+    // A row collapsed once made stays collapsed while the rebuilds that
+    // follow never make it again.
+    const EntData* second = inputs[1]->LinkHead()->other;
+    const EntData* middle = inputs[kFeatures / 2]->LinkHead()->other;
+    for (const EntData* feature : {second, middle}) {
+        ASSERT_NE(RowOf(feature), nullptr);
+        RowOf(feature)->SetExpanded(0, false, nullptr);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        Page()->Rebuild(FEATURETREE_REBUILD);
+        EXPECT_FALSE(FeatureTree_AllRowsMade());
+        EXPECT_EQ(Tree()->GetRowCount(), rows - 3) << "the freed row and two below collapsed ones";
+    }
+    EXPECT_EQ(RowOf(second)->IsExpanded(), 0);
+    EXPECT_EQ(RowOf(middle)->IsExpanded(), 0);
+    EXPECT_EQ(RowOf(inputs[2]->LinkHead()->other)->IsExpanded(), 1);
+}
+
+// A refresh with nothing changed shows the tree as it was (its rows
 // unselected, counted as a rebuild); any change a row is made from shows at
 // the next refresh exactly as a build into an emptied tree shows it.
-TEST_F(FeatureTreeTest, ARefreshKeepsAnUnchangedTreeAndShowsEveryChangeAsAFreshBuildWould) {
+TEST_F(FeatureTreeTest, ARefreshShowsAnUnchangedTreeAgainAndEveryChangeAsAFreshBuildWould) {
     SolidClass* block = Solid(solidsub::block, "Block");
     Holder(block, "Part");
     SolidClass* hole = Feature(block, solidsub::holePlain, "Hole");
@@ -454,8 +523,7 @@ TEST_F(FeatureTreeTest, ARefreshKeepsAnUnchangedTreeAndShowsEveryChangeAsAFreshB
     const int32_t count = Page()->RebuildCount();
     Page()->Rebuild(FEATURETREE_REBUILD);
     EXPECT_EQ(Outline(), first);
-    EXPECT_EQ(RowOf(hole), holeRow) << "an unchanged tree keeps its rows";
-    EXPECT_EQ(holeRow->IsSelected(), 0) << "rows come back unselected";
+    EXPECT_EQ(RowOf(hole)->IsSelected(), 0) << "rows come back unselected";
     EXPECT_EQ(Page()->RebuildCount(), count + 1);
 
     struct Change {
@@ -539,11 +607,10 @@ TEST_F(FeatureTreeTest, ExpandedRowsSurviveARebuildAndAnEntityShownTwiceIsExpand
     EXPECT_EQ(RowOf(one)->IsExpanded(), 1);
 }
 
-// A rebuild keeps the rows that still stand for the same entity in the same
-// place, and whatever changed between two rebuilds, the tree ends exactly as
-// a build into an empty tree makes it: texts, pictures, badges, expansion,
-// selection, connectors, logical parents and cycle marks.
-TEST_F(FeatureTreeTest, ARebuildKeepsUnchangedRowsAndEndsAsAFreshBuild) {
+// Whatever changed between two rebuilds, the tree ends exactly as a build
+// into an empty tree makes it: texts, pictures, badges, expansion, selection,
+// connectors, logical parents and cycle marks.
+TEST_F(FeatureTreeTest, ARebuildEndsAsAFreshBuildWhateverChanged) {
     // Every row's full state, depth first.
     const auto state = [] {
         Lines lines = Outline();
@@ -574,15 +641,9 @@ TEST_F(FeatureTreeTest, ARebuildKeepsUnchangedRowsAndEndsAsAFreshBuild) {
     LineClass* other = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     other->SetName("Other");
     Rebuilt({blend});
-    kelDEObjsTreeItem* holeRow = RowOf(hole);
-    kelDEObjsTreeItem* profileRow = RowOf(profile);
-    const uint64_t layout = kelTree_LayoutGeneration();
     const Lines first = state();
     Page()->Rebuild(FEATURETREE_REBUILD);
     EXPECT_EQ(state(), first);
-    EXPECT_EQ(RowOf(hole), holeRow) << "an unchanged row is kept";
-    EXPECT_EQ(RowOf(profile), profileRow);
-    EXPECT_EQ(kelTree_LayoutGeneration(), layout) << "an unchanged tree is not laid out again";
 
     SolidClass* top = blend;
     struct Case {

@@ -34,15 +34,9 @@ constexpr uint32_t kOwnMove = 0x80000000u;
 // (or the table is read), so freeing many shown entities stays linear.
 std::vector<std::pair<EntData*, kelDEObjsTreeItem*>> g_table;
 size_t g_dead = 0;
-// The rows' signatures folded in the table's order since the table was last emptied.
-uint64_t g_rowsSignature = 0;
 // The entries of each entity in the table: one open-addressing table that
 // keeps its storage from rebuild to rebuild, no allocation per entity.
 SlotIndex g_slots;
-// The row registered last when it was the first of its entity (else null):
-// the builder asks at once whether its entity has other rows, and most
-// entities have one.
-kelDEObjsTreeItem* g_firstRow = nullptr;
 // The answer of FeatureTree_ItemsOf, and the slots read for it.
 std::vector<kelDEObjsTreeItem*> g_rowsOf;
 std::vector<uint32_t> g_slotsOf;
@@ -139,36 +133,52 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
             Row(item);
         return true;
     }
+    // A row of the last build, made or still to be made, saved (a build
+    // restores the rows it places itself, FeatureTree_OpensExpanded). A row
+    // without children keeps no expanded state.
+    void Record(const FeatureTreeRecord& r) {
+        if (mode_ != ExpandMode::Save || r.entity == nullptr || r.entityId == 0 ||
+            r.firstChild == FEATURETREE_NO_ROW)
+            return;
+        // A row not made yet opens as its entity's state says (it was
+        // placed from it): only beside other rows of its entity does it add
+        // to the state.
+        if (r.item == nullptr || r.item->GetChildTree() == nullptr) {
+            if (r.shared)
+                Save(r.entityId, r.expanded);
+            return;
+        }
+        Save(r.entityId, r.item->IsExpanded() != 0);
+    }
     void Row(kelDEObjsTreeItem* item) {
         if (item->EntityId() == 0)
             return;
         if (mode_ == ExpandMode::Save) {
-            const bool expanded = item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0;
-            ExpandState& state = g_expanded[item->EntityId()];
-            state.expanded = (state.save == g_save && state.expanded) || expanded;
-            state.save = g_save;
+            Save(item->EntityId(), item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0);
             return;
         }
         // A row without children keeps no expanded state.
         if (item->GetChildTree() == nullptr)
             return;
-        // An entity no rebuild has seen shows expanded, as the builder made its row.
-        const ExpandState* known = g_expanded.Find(item->EntityId());
-        item->SetExpanded(known == nullptr || known->expanded ? 1 : 0, false, nullptr);
+        item->SetExpanded(FeatureTree_OpensExpanded(item->EntityId()) ? 1 : 0, false, nullptr);
     }
 
   private:
+    static void Save(int32_t id, bool expanded) {
+        ExpandState& state = g_expanded[id];
+        state.expanded = (state.save == g_save && state.expanded) || expanded;
+        state.save = g_save;
+    }
     ExpandMode mode_;
 };
 
-// Every row that stands for an entity, over the item table (in the order the
-// rows were made): a rebuild of thousands of rows walks neither the tree nor
-// the entities themselves.
+// Every row of the last build that stands for an entity, made or still to
+// be made (in the order the build placed them): a rebuild of thousands of
+// rows walks neither the tree nor the entities themselves.
 void Walk(ExpandMode mode) {
     DEOSaveRestoreTreeIter walk(mode);
-    for (const auto& entry : g_table)
-        if (entry.second != nullptr)
-            walk.Row(entry.second);
+    for (const FeatureTreeRecord& r : FeatureTree_Records())
+        walk.Record(r);
 }
 
 // While the tree is built the members of a selected group are not selected
@@ -227,6 +237,7 @@ void kelDEObjectsCtlPgC::Layout(const kelRect& rect) {
         return;
     if (tree_ == nullptr) {
         tree_ = new kelTreeControl(dialog, FEATURETREE_CONTROL_ID, kTreeStyle, rect, 0, 0);
+        tree_->SetRowSource(&FeatureTree_RowSource());
         AddControl(tree_, IsActive());
         return;
     }
@@ -266,55 +277,25 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
         case FEATURETREE_EMPTY:
             tree_->DeleteAllItems();
             FeatureTree_ResetItemTable();
-            built_ = false;
             return;
         default:
             break;
     }
-    if (ShowsCurrentModel()) {
-        // Nothing the rows are made from changed: the rows stand as a build
-        // would make them, and are only unselected as built rows are.
-        tree_->GetTreeData()->ClearSelection(nullptr, false);
-        needsRebuild_ = 0;
-        ++rebuilds_;
-        builtGeneration_ = kelTree_LayoutGeneration();
-        InvalidateRect(tree_->GetHwnd(), nullptr, true);
-        return;
-    }
     Walk(ExpandMode::Save);
-    // The rows the build keeps come back as new ones: unselected, and with
-    // no label edit open on them.
-    tree_->EndInPlaceEdit(true);
-    tree_->GetTreeData()->ClearSelection(nullptr, false);
+    // A full rebuild deletes every row and places the tree again; the items
+    // of the rows the view shows are made now, the others when the tree
+    // reaches them.
+    tree_->DeleteAllItems();
     FeatureTree_ResetItemTable();
-    const uint64_t selection = FeatureTree_SelectionSignature();
     FeatureTree_Build(this);
-    Walk(ExpandMode::Restore);
     needsRebuild_ = 0;
     ++rebuilds_;
+    tree_->MakeShownRows();
     tree_->UpdateScrollBars(true);
-    built_ = g_dead == 0;
-    builtSignature_ = FeatureTree_Fold(selection, g_rowsSignature);
-    builtGeneration_ = kelTree_LayoutGeneration();
     // The rows are painted in the next paint pass, not here: a command
     // often asks for several refreshes in a row, and each would otherwise
     // paint the whole view again at once.
     InvalidateRect(tree_->GetHwnd(), nullptr, true);
-}
-
-bool kelDEObjectsCtlPgC::ShowsCurrentModel() const {
-    if (!built_ || g_dead != 0 || tree_->IsEditing() || kelTree_LayoutGeneration() != builtGeneration_)
-        return false;
-    uint64_t rows = 0;
-    char name[256];
-    for (const auto& [entity, item] : g_table) {
-        if (entity == nullptr || item == nullptr)
-            return false;
-        name[0] = 0;
-        entity->GetName(name, sizeof name);
-        rows = FeatureTree_Fold(rows, FeatureTree_RowSignature(entity, name));
-    }
-    return FeatureTree_Fold(FeatureTree_SelectionSignature(), rows) == builtSignature_;
 }
 
 kelDEObjsTreeItem* kelDEObjectsCtlPgC::AddRootItem(kelDEObjsTreeItem* item, bool deleteOnFailure) {
@@ -335,21 +316,20 @@ bool FeatureTree_RegisterItem(kelDEObjsTreeItem* item, EntData* entity) {
         return false;
     item->SetHandlers(FeatureTree_OnItemSelected, FeatureTree_OnContextClick);
     const auto slot = static_cast<uint32_t>(g_table.size());
-    if (g_slots.AddIfAbsent(entity, slot)) {
-        g_firstRow = item;
-    } else {
+    if (!g_slots.AddIfAbsent(entity, slot))
         g_slots.Add(entity, slot);
-        g_firstRow = nullptr;
-    }
     g_table.emplace_back(entity, item);
     return true;
 }
 
 void FeatureTree_ForgetEntity(const EntData* entity) {
-    g_firstRow = nullptr;
+    const bool placed = FeatureTree_ForgetRecordsOf(entity);
     g_slotsOf.clear();
-    if (entity == nullptr || !g_slots.Slots(entity, &g_slotsOf))
+    if (entity == nullptr || !g_slots.Slots(entity, &g_slotsOf)) {
+        if (placed && g_page != nullptr)
+            g_page->MarkForRebuild();
         return;
+    }
     for (const uint32_t slot : g_slotsOf) {
         auto& entry = g_table[slot];
         entry.second->SetData(0);
@@ -364,25 +344,21 @@ void FeatureTree_ForgetEntity(const EntData* entity) {
         g_page->MarkForRebuild();
 }
 
-void FeatureTree_NoteRowSignature(uint64_t signature) {
-    g_rowsSignature = FeatureTree_Fold(g_rowsSignature, signature);
-}
-
 void FeatureTree_ResetItemTable() {
-    g_firstRow = nullptr;
     g_table.clear();
     g_dead = 0;
-    g_rowsSignature = 0;
     g_slots.Clear();
     FeatureTree_ResetBuildState();
 }
 
 const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTable() {
+    FeatureTree_MakeAllRows();
     DropDeadEntries();
     return g_table;
 }
 
 const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity) {
+    FeatureTree_MakeAllRows();
     g_slotsOf.clear();
     if (entity == nullptr || !g_slots.Slots(entity, &g_slotsOf))
         return nullptr;
@@ -390,16 +366,6 @@ const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity
     for (const uint32_t slot : g_slotsOf)
         g_rowsOf.push_back(g_table[slot].second);
     return &g_rowsOf;
-}
-
-bool FeatureTree_HasOtherItems(const EntData* entity, const kelDEObjsTreeItem* row) {
-    if (row != nullptr && row == g_firstRow && row->Entity() == entity)
-        return false;
-    uint32_t first = 0;
-    bool more = false;
-    if (entity == nullptr || !g_slots.First(entity, &first, &more))
-        return false;
-    return more || g_table[first].second != row;
 }
 
 // ---- badges ----
@@ -438,6 +404,12 @@ void FeatureTree_UpdateBadges() {
 }
 
 // ---- expanded state ----
+
+bool FeatureTree_OpensExpanded(int32_t entityId) {
+    // An entity no rebuild has seen shows expanded.
+    const ExpandState* known = g_expanded.Find(entityId);
+    return known == nullptr || known->expanded;
+}
 
 bool FeatureTree_IsExpandedEntity(const EntData* entity) {
     if (entity == nullptr)

@@ -8,8 +8,9 @@
 // find their rows without walking the tree. It grows with the tree and is
 // emptied together with it.
 //
-// A full rebuild makes the tree again from the selection, keeping the rows
-// that did not change (FeatureTreeBuild.h); the expanded state of the rows
+// A full rebuild deletes every row and places the tree again from the
+// selection; the items are made as the tree reaches them (FeatureTreeBuild.h),
+// and the table holds the rows made so far. The expanded state of the rows
 // survives it in a table kept by entity id (never saved): an entity comes
 // back expanded when any of its rows was expanded before. Entities that drop
 // out of the tree keep their state for when they come back.
@@ -65,19 +66,9 @@ class kelDEObjectsCtlPgC : public kelDesignExplCtlPg {
     int32_t RebuildCount() const { return rebuilds_; }
 
   private:
-    // Whether the tree already shows what a build would make now: no row or
-    // selection changed since the last build (by their signatures), no tree
-    // was changed since, and no label is being edited.
-    bool ShowsCurrentModel() const;
-
     kelTreeControl* tree_ = nullptr;
     int16_t needsRebuild_ = 1;
     int32_t rebuilds_ = 0;
-    // The signature of the last build and the tree layout generation after it;
-    // valid only after a build.
-    bool built_ = false;
-    uint64_t builtSignature_ = 0;
-    uint64_t builtGeneration_ = 0;
 };
 
 // The page while a Design Explorer exists; null otherwise.
@@ -89,21 +80,17 @@ kelDesignExplCtlPg* FeatureTree_MakePage(kelDialog* dialog, const kelRect& rect)
 // Gives the row its select and context handlers and records it for the
 // entity; false, nothing done, when either is null.
 bool FeatureTree_RegisterItem(kelDEObjsTreeItem* item, EntData* entity);
-// The row signature (FeatureTree_RowSignature) of the row just registered,
-// folded into the build's signature in the table's order.
-void FeatureTree_NoteRowSignature(uint64_t signature);
 void FeatureTree_ResetItemTable();
 // An entity going away: its rows stop standing for it (they show their last
 // text and offer nothing) and the page is marked for a rebuild. Called for
 // every entity the program frees.
 void FeatureTree_ForgetEntity(const EntData* entity);
-// The table's entries in creation order.
+// The table's entries in creation order (every row still to be made is made first).
 const std::vector<std::pair<EntData*, kelDEObjsTreeItem*>>& FeatureTree_ItemTable();
-// The rows recorded for the entity in creation order (null when none); the
-// list is good until the next call or the next change to the table.
+// The rows recorded for the entity in creation order (null when none), every
+// row still to be made made first; the list is good until the next call or
+// the next change to the table.
 const std::vector<kelDEObjsTreeItem*>* FeatureTree_ItemsOf(const EntData* entity);
-// Whether a row other than the given one is recorded for the entity.
-bool FeatureTree_HasOtherItems(const EntData* entity, const kelDEObjsTreeItem* row);
 
 // ---- badges ----
 // The badge an entity's rows show: regeneration pending 2, a suppressed
@@ -114,6 +101,9 @@ void FeatureTree_UpdateBadges();
 
 // ---- expanded state across rebuilds ----
 bool FeatureTree_IsExpandedEntity(const EntData* entity);
+// Whether a row of the entity with children opens on them: as its rows were
+// at the last save, expanded when none was seen.
+bool FeatureTree_OpensExpanded(int32_t entityId);
 // The saved states of every entity forgotten (a new document).
 void FeatureTree_ForgetExpansion();
 

@@ -101,15 +101,6 @@ const char* kelDEObjsTreeItem::GetDisplayText() {
     return name_.c_str();
 }
 
-void kelDEObjsTreeItem::Remake(const char* name) {
-    const char* made = GetStoredText();
-    if (name == nullptr || made == nullptr || std::strcmp(made, name) != 0)
-        kelDETreeItem::SetText(name);
-    inCycle_ = false;
-    walkPlaced_ = false;
-    placed_ = 0;
-}
-
 int16_t kelDEObjsTreeItem::GetLabelWidth() {
     const char* made = GetStoredText();
     return made != nullptr ? MeasureLabel(made) : kelDETreeItem::GetLabelWidth();

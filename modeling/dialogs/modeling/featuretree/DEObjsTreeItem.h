@@ -67,7 +67,7 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     void SetText(const char* text) override;
     // The entity's current name; null (the row's text) for a link group.
     const char* GetDisplayText() override;
-    // Measured on the name the row was made with: laying out a rebuilt tree
+    // Measured on the name the row was made with: laying out a tree
     // measures every row, and reading every entity's name once more costs
     // more than the rest of the layout. A renamed entity's row is made again
     // by the refresh that follows the rename.
@@ -83,20 +83,6 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     bool InCycle() const { return inCycle_; }
     void SetInCycle(bool on) { inCycle_ = on; }
 
-    // A rebuild placing this row again for its entity (or link group) with
-    // the name read now: the row comes back as a new one would (no cycle
-    // mark, not walk-placed, no children placed yet), its text changed only when the name did,
-    // so an unchanged row keeps its measured width and moves no layout.
-    void Remake(const char* name);
-    // A row the build's walk of chains and inputs placed (not a top-level,
-    // holder or render row): a second such row of one entity below the same
-    // row is a link cycle.
-    bool WalkPlaced() const { return walkPlaced_; }
-    void SetWalkPlaced() { walkPlaced_ = true; }
-    // The children the rebuild under way has placed below the row so far.
-    int32_t PlacedChildren() const { return placed_; }
-    void CountPlacedChild() { ++placed_; }
-
     // The rename rule alone.
     FeatureTreeRename CheckRename(const char* text);
 
@@ -106,7 +92,5 @@ class kelDEObjsTreeItem : public kelDETreeItem {
     kelDEObjsTreeItem* parent_ = nullptr;
     int32_t entityId_ = 0;
     bool inCycle_ = false;
-    bool walkPlaced_ = false;
-    int32_t placed_ = 0;
     std::string name_;
 };

@@ -5,9 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <limits>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/msglog.h"
@@ -17,6 +16,7 @@
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/modeling/featuretree/FeatureTreeIcons.h"
 #include "modeling/selection/selection.h"
+#include "modeling/selection/slot_index.h"
 #include "modeling/ui/tree/tree.h"
 #include "modeling/ui/treectl/treectl.h"
 
@@ -26,30 +26,52 @@ constexpr uint8_t kInstanceVariant = 248;
 constexpr uint8_t kSplit = 205;
 constexpr uint8_t kHolder = 53;
 // The connector flags of a chain shown below the row of one of its inputs.
-constexpr uint32_t kChildConnector = 0x40;
-constexpr uint32_t kParentConnector = 0x8000;
+constexpr uint16_t kChildConnector = 0x40;
+constexpr uint16_t kParentConnector = 0x8000;
 
-// The rows placed at the top level so far in this build, and the link-group
-// rows placed (the entity rows are in the item table).
-int32_t g_rootPlaced = 0;
-std::vector<kelDEObjsTreeItem*> g_groupRows;
+// The rows of the last build, in the order the build placed them; the order
+// they show in (depth first, each row before its children); how many of them
+// in that order have been made; and the rows of each entity.
+std::vector<FeatureTreeRecord> g_records;
+std::vector<int32_t> g_order;
+size_t g_made = 0;
+// The rows of every entity placed more than once, and of entities whose id
+// the table below does not hold.
+SlotIndex g_recordSlots;
+// The first row of each entity in this build, by entity id (ids are handed
+// out in sequence and never given twice), with the build it belongs to: most
+// entities are placed once, and finding so costs one look into a flat array.
+struct FirstRow {
+    uint32_t build = 0;
+    int32_t row = -1;
+};
+std::vector<FirstRow> g_firstRows;
+// The build under way (never 0, which no entry of a build holds once it is forgotten).
+uint32_t g_build = 1;
+// Ids up to this are held in the table (a little over 4 MB of it at most).
+constexpr int32_t kDirectIds = 1 << 19;
 
-void FillFromSelection(kelDEObjectsCtlPgC* page);
-
-// Whether the walk placed another row of the entity than the given one, just
-// made, below the parent in this build: a chain whose history links loop
-// comes back to a row it already has beside it. The rows of an entity come
-// from the item table's index, which for an entity shown once answers with
-// the look-up its row was just registered with.
-bool WalkPlacedBelow(const EntData* entity, const kelDEObjsTreeItem* parent, const kelDEObjsTreeItem* made) {
-    if (!FeatureTree_HasOtherItems(entity, made))
-        return false;
-    if (const std::vector<kelDEObjsTreeItem*>* rows = FeatureTree_ItemsOf(entity))
-        for (const kelDEObjsTreeItem* row : *rows)
-            if (row != made && row->WalkPlaced() && row->LogicalParent() == parent)
-                return true;
-    return false;
+// The entry of the entity's id in the table, or null when the id is not held.
+FirstRow* FirstRowOf(int32_t id) {
+    if (id <= 0 || id >= kDirectIds)
+        return nullptr;
+    const auto at = static_cast<size_t>(id);
+    if (at >= g_firstRows.size())
+        g_firstRows.resize(std::min<size_t>(std::max<size_t>(at + 1, 2 * g_firstRows.size()), kDirectIds));
+    return &g_firstRows[at];
 }
+// The rows to come back to while the order is worked out.
+std::vector<int32_t> g_orderStack;
+// The first and last top-level rows (linked by their next rows).
+int32_t g_firstRoot = -1;
+int32_t g_lastRoot = -1;
+// Whether each row shows (every row above it expanded), by row, and how many
+// of the rows still to be made show, as of the tree layout generation they
+// were worked out for: the rows change only by a build or by being made
+// here, but a made row may be expanded or collapsed meanwhile.
+std::vector<uint8_t> g_shown;
+int32_t g_pendingShown = 0;
+uint64_t g_shownGeneration = 0;
 
 bool Live(const EntData* e) {
     return e != nullptr && e->Flags().deleteState == ENT_LIVE;
@@ -57,6 +79,28 @@ bool Live(const EntData* e) {
 
 bool IsSolid(const EntData* e) {
     return e != nullptr && e->Type() == ENT_SOLID;
+}
+
+FeatureTreeRecord* RecordAt(int32_t row) {
+    return row >= 0 && static_cast<size_t>(row) < g_records.size() ? &g_records[static_cast<size_t>(row)]
+                                                                   : nullptr;
+}
+
+// Whether the walk placed another row of the entity than the given one, just
+// placed, below the parent in this build: a chain whose history links loop
+// comes back to a row it already has beside it.
+bool WalkPlacedBelow(const EntData* entity, int32_t parent, int32_t placed) {
+    if (g_records[static_cast<size_t>(placed)].firstOfEntity)
+        return false;
+    std::vector<uint32_t> rows;
+    if (!g_recordSlots.Slots(entity, &rows))
+        return false;
+    for (const uint32_t row : rows) {
+        const FeatureTreeRecord& r = g_records[row];
+        if (static_cast<int32_t>(row) != placed && r.walkPlaced && r.parent == parent)
+            return true;
+    }
+    return false;
 }
 
 // The live entities at the other end of the entity's records of the role and
@@ -71,85 +115,85 @@ std::vector<EntData*> Linked(const EntData* entity, uint8_t role, uint8_t type) 
 
 // The row for a chain's holder: the holder itself, or for a chain without
 // one its top solid in the holder's place, with the chain below.
-kelDEObjsTreeItem* BuildHolderRow(kelDEObjectsCtlPgC* page, EntData* solid, kelDEObjsTreeItem* parent,
-                                  EntData* context, bool outputs) {
+int32_t BuildHolderRow(kelDEObjectsCtlPgC* page, EntData* solid, int32_t parent, EntData* context,
+                       bool outputs) {
     EntData* holder = FeatureTree_FindHolder(solid);
     if (holder != nullptr)
         return FeatureTree_BuildItems(page, holder, parent, context, outputs);
     EntData* top = Solid_FindTopSolid(solid);
     EntData* owner = Solid_FindFeatureOwner(top, false, true);
     if (top == nullptr || owner == nullptr)
-        return nullptr;
+        return FEATURETREE_NO_ROW;
     if (owner == top)
         return FeatureTree_BuildItems(page, top, parent, context, outputs);
-    kelDEObjsTreeItem* row = FeatureTree_AddItem(page, top, parent, nullptr, outputs);
-    if (row != nullptr)
+    const int32_t row = FeatureTree_AddItem(page, top, parent, nullptr, outputs);
+    if (row != FEATURETREE_NO_ROW)
         FeatureTree_BuildItems(page, owner, row, top, outputs);
     return row;
 }
 
-// The first row of the entity in the subtree below the row, among the rows
-// this build placed (a kept list holds the rows not placed again after them).
-kelDEObjsTreeItem* FindBelow(kelDEObjsTreeItem* row, const EntData* entity) {
-    kelTree* children = row != nullptr ? row->GetChildTree() : nullptr;
-    if (children == nullptr)
-        return nullptr;
-    const int32_t placed = std::min(children->GetCount(), row->PlacedChildren());
-    for (int32_t i = 0; i < placed; ++i) {
-        auto* child = dynamic_cast<kelDEObjsTreeItem*>(children->GetItem(i));
-        if (child == nullptr)
-            continue;
-        if (child->Entity() == entity)
+// The first row of the entity in the subtree below the row.
+int32_t FindBelow(int32_t row, const EntData* entity) {
+    const FeatureTreeRecord* r = RecordAt(row);
+    if (r == nullptr)
+        return FEATURETREE_NO_ROW;
+    for (int32_t child = r->firstChild; child != FEATURETREE_NO_ROW;
+         child = g_records[static_cast<size_t>(child)].next) {
+        if (g_records[static_cast<size_t>(child)].entity == entity)
             return child;
-        if (kelDEObjsTreeItem* found = FindBelow(child, entity))
+        const int32_t found = FindBelow(child, entity);
+        if (found != FEATURETREE_NO_ROW)
             return found;
     }
-    return nullptr;
+    return FEATURETREE_NO_ROW;
 }
 
-bool SameText(const char* a, const char* b) {
-    return a == nullptr || b == nullptr ? a == b : std::strcmp(a, b) == 0;
-}
-
-// The row the build places next below the parent (at the top level without
-// one) for the entity, or for a link group when the entity is null. A rebuild
-// keeps the rows that still stand where they stood: the row in that place is
-// taken again when it stands for the same entity (or is a link group in a
-// group's place); otherwise it and the rows after it in that list are deleted
-// and a new row is appended. Keeping the rows keeps their allocations, their
-// children lists, their measured widths and the control's row index, which
-// thousands of deleted and remade rows would all cost again. Null when refused.
-kelDEObjsTreeItem* PlaceRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
-                            const char* name) {
-    kelTree* list = parent != nullptr ? parent->GetChildTree() : page->GetTreeControl()->GetTreeData();
-    const int32_t at = parent != nullptr ? parent->PlacedChildren() : g_rootPlaced;
-    if (list != nullptr && at < list->GetCount()) {
-        // Only the builder puts rows into the page's tree.
-        auto* old = static_cast<kelDEObjsTreeItem*>(list->GetItem(at));
-        const bool same = entity != nullptr ? old->Entity() == entity && old->EntityId() == entity->GetId()
-                                            : old->EntityId() == 0 && old->Entity() == nullptr;
-        if (same) {
-            old->Remake(name);
-            old->ClearItemFlags(kChildConnector | kParentConnector);
-            if (parent != nullptr)
-                parent->CountPlacedChild();
-            else
-                ++g_rootPlaced;
-            return old;
-        }
-        list->DeleteFrom(at);
+// Appends a row for the entity (null: a link group) last below the parent
+// (at the top level without one).
+int32_t PlaceRow(EntData* entity, int32_t parent) {
+    const auto row = static_cast<int32_t>(g_records.size());
+    FeatureTreeRecord& r = g_records.emplace_back();
+    r.entity = entity;
+    r.entityId = entity != nullptr ? entity->GetId() : 0;
+    r.parent = parent;
+    int32_t* first = &g_firstRoot;
+    int32_t* last = &g_lastRoot;
+    if (FeatureTreeRecord* up = RecordAt(parent)) {
+        first = &up->firstChild;
+        last = &up->lastChild;
     }
-    auto* item = new kelDEObjsTreeItem(entity, name);
-    if (parent != nullptr) {
-        if (parent->AddChild(item, true) == nullptr)
-            return nullptr;
-        parent->CountPlacedChild();
+    if (*last != FEATURETREE_NO_ROW)
+        g_records[static_cast<size_t>(*last)].next = row;
+    else
+        *first = row;
+    *last = row;
+    if (entity == nullptr)
+        return row;
+    const auto slot = static_cast<uint32_t>(row);
+    FirstRow* seen = FirstRowOf(r.entityId);
+    if (seen != nullptr && seen->build != g_build) {
+        // The entity's first row: the index is not needed until a second one.
+        *seen = FirstRow{g_build, row};
+        r.firstOfEntity = true;
+        return row;
+    }
+    if (seen != nullptr) {
+        FeatureTreeRecord& earlier = g_records[static_cast<size_t>(seen->row)];
+        if (!earlier.shared && earlier.entity == entity)
+            g_recordSlots.AddIfAbsent(entity, static_cast<uint32_t>(seen->row));
+        r.firstOfEntity = false;
     } else {
-        if (page->AddRootItem(item, true) == nullptr)
-            return nullptr;
-        ++g_rootPlaced;
+        r.firstOfEntity = g_recordSlots.AddIfAbsent(entity, slot);
+        if (r.firstOfEntity)
+            return row;
     }
-    return item;
+    uint32_t earlier = 0;
+    bool more = false;
+    if (g_recordSlots.First(entity, &earlier, &more))
+        g_records[earlier].shared = true;
+    r.shared = true;
+    g_recordSlots.Add(entity, slot);
+    return row;
 }
 
 // Whether the entity has live dependents that its row's link groups show:
@@ -159,102 +203,33 @@ struct GroupLinks {
     bool outputs = false;
     bool render = false;
 };
-// What a row reads from its entity's links: the three counts of its suffix
-// and its link groups, in one walk of the links (each live check reads the
-// entity at the other end, the larger part of a row's cost).
-// The same walk folds every record into the links' part of the row's
-// signature (see FeatureTree_RowSignature), so a row reads its links once.
+// The three counts of a row's suffix: live inputs, live dependents and the
+// dependents among them that are history.
 struct RowLinks {
     int parents = 0;
     int dependents = 0;
     int history = 0;
-    GroupLinks groups;
-    uint64_t signature = 0;
 };
-// One link record folded into the links' part of a row's signature.
-inline uint64_t FoldRecord(uint64_t h, const LinkRecord* r, bool live) {
-    const EntData* other = r->other;
-    h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(other));
-    uint64_t kind = static_cast<uint64_t>(r->role) | static_cast<uint64_t>(r->type) << 8 |
-                    static_cast<uint64_t>(static_cast<uint32_t>(r->state)) << 16;
-    if (other != nullptr)
-        kind |= static_cast<uint64_t>(live) << 48 | static_cast<uint64_t>(other->Type()) << 49 |
-                static_cast<uint64_t>(other->IsSubType()) << 56;
-    return FeatureTree_Fold(h, kind);
-}
 
-// The links' part of the row's signature alone.
-uint64_t LinksSignature(const EntData* entity) {
-    uint64_t h = 0;
-    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next)
-        h = FoldRecord(h, r, Live(r->other));
-    return h;
-}
-
-// Signed: with the signature (the suffix alone needs none).
-template <bool Signed>
 RowLinks ReadRowLinks(const EntData* entity) {
     RowLinks found;
-    uint64_t h = 0;
     for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        const bool live = Live(r->other);
-        if constexpr (Signed)
-            h = FoldRecord(h, r, live);
-        if (!live)
+        if (!Live(r->other))
             continue;
         if (r->role == LINK_ROLE_CHILD) {
             ++found.parents;
-            continue;
-        }
-        if (r->role != LINK_ROLE_PARENT)
-            continue;
-        ++found.dependents;
-        if (r->state == LINK_STATE_HISTORY)
-            ++found.history;
-        switch (r->type) {
-            case LINK_CONSTRAINTS:
-            case LINK_HATCH:
-            case LINK_DIMENSION:
-                found.groups.outputs = true;
-                break;
-            case LINK_RENDER_PROPS:
-            case LINK_RENDER_DECAL:
-                found.groups.render = true;
-                break;
-            case LINK_SOLID_PIPE:
-                found.groups.render = found.groups.render || entity->Type() == ENT_LIGHT;
-                break;
-            default:
-                break;
+        } else if (r->role == LINK_ROLE_PARENT) {
+            ++found.dependents;
+            if (r->state == LINK_STATE_HISTORY)
+                ++found.history;
         }
     }
-    found.signature = h;
     return found;
-}
-RowLinks RowLinksOf(const EntData* entity) {
-    return ReadRowLinks<true>(entity);
-}
-
-// A row's signature from what its row was made with: the entity, its name
-// (of the given length), picture, badge and the links' part.
-uint64_t RowSignatureOf(const EntData* entity, const char* name, size_t length, uint32_t icon, int16_t badge,
-                        uint64_t links) {
-    uint64_t h = FeatureTree_Fold(0, reinterpret_cast<uintptr_t>(entity));
-    h = FeatureTree_Fold(h, static_cast<uint32_t>(entity->GetId()));
-    h = FeatureTree_Fold(h, static_cast<uint64_t>(entity->Type()) << 8 | entity->IsSubType());
-    const auto& f = entity->Flags();
-    h = FeatureTree_Fold(h, static_cast<uint64_t>(f.deleteState) | static_cast<uint64_t>(f.shown) << 8 |
-                                static_cast<uint64_t>(f.selected) << 16 |
-                                static_cast<uint64_t>(f.needsRegen) << 24 |
-                                static_cast<uint64_t>(f.hiddenState) << 32);
-    h = FeatureTree_Fold(h, static_cast<uint64_t>(icon) << 16 | static_cast<uint16_t>(badge));
-    h = FeatureTree_Fold(h, std::hash<std::string_view>{}(std::string_view(name, length)));
-    return FeatureTree_Fold(h, links);
 }
 
 // " [parents/dependents/history]" into the buffer; the text written. Three
 // counts of at most 11 characters each and their five marks fit the buffer.
-// Written by hand: a rebuild makes one suffix per row, and the general
+// Written by hand: a row's suffix is made with every row, and the general
 // formatter costs more than the rest of a row's text.
 std::string_view WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
     char* out = text;
@@ -271,84 +246,229 @@ std::string_view WriteSuffix(const RowLinks& links, char (&text)[FEATURETREE_SUF
     return std::string_view(text, static_cast<size_t>(out - text));
 }
 
-// Sets a text of the row only when it differs: every change moves the layout.
-void SetPrefixOf(kelDEObjsTreeItem* row, const char* prefix) {
-    if (!SameText(row->GetPrefix(), prefix))
-        row->SetPrefix(prefix);
+// The link groups alone: the records are told apart by role and type before
+// the entity at their other end is read, which few of them need.
+GroupLinks GroupLinksOf(const EntData* entity) {
+    GroupLinks found;
+    for (const LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (r->role != LINK_ROLE_PARENT)
+            continue;
+        switch (r->type) {
+            case LINK_CONSTRAINTS:
+            case LINK_HATCH:
+            case LINK_DIMENSION:
+                found.outputs = found.outputs || Live(r->other);
+                break;
+            case LINK_RENDER_PROPS:
+            case LINK_RENDER_DECAL:
+                found.render = found.render || Live(r->other);
+                break;
+            case LINK_SOLID_PIPE:
+                found.render = found.render || (entity->Type() == ENT_LIGHT && Live(r->other));
+                break;
+            default:
+                break;
+        }
+    }
+    return found;
 }
 
-void SetSuffixOf(kelDEObjsTreeItem* row, std::string_view suffix) {
-    const char* current = row->GetSuffix();
-    if (current == nullptr || suffix != current)
-        row->SetSuffix(suffix);
-}
-
-// Deletes the rows a rebuild did not place again: those after the last row
-// placed in each list, and every children list left empty, so that a kept row
-// ends as a new one would.
-void DeleteUnplaced(kelDEObjectsCtlPgC* page) {
-    const auto trim = [](kelDEObjsTreeItem* row) {
-        kelTree* children = row->GetChildTree();
-        if (children == nullptr)
-            return;
-        if (row->PlacedChildren() == 0)
-            delete row->SetChildren(nullptr, 0);
-        else
-            children->DeleteFrom(row->PlacedChildren());
-    };
-    page->GetTreeControl()->GetTreeData()->DeleteFrom(g_rootPlaced);
-    for (const auto& entry : FeatureTree_ItemTable())
-        trim(entry.second);
-    for (kelDEObjsTreeItem* group : g_groupRows)
-        trim(group);
-}
-
-// A link-group row under the item, not registered and without handlers.
-kelDEObjsTreeItem* AddGroupRow(kelDEObjectsCtlPgC* page, kelDEObjsTreeItem* item, const char* format,
-                               int32_t count) {
-    kelDEObjsTreeItem* group = PlaceRow(page, nullptr, item, FEATURETREE_GROUP_TEXT);
-    if (group == nullptr)
-        return nullptr;
-    g_groupRows.push_back(group);
-    group->SetIcon(FEATURETREE_GROUP_ICON);
-    group->SetOpenIcon(FEATURETREE_GROUP_ICON);
-    char prefix[48];
-    std::snprintf(prefix, sizeof prefix, format, static_cast<int>(count));
-    SetPrefixOf(group, prefix);
-    group->SetLogicalParent(item);
-    group->SetExpanded(1, false, nullptr);
+// A link-group row under the row, not registered and without handlers.
+int32_t AddGroupRow(int32_t row, uint8_t kind, int32_t count) {
+    const int32_t group = PlaceRow(nullptr, row);
+    FeatureTreeRecord& r = g_records[static_cast<size_t>(group)];
+    r.group = kind;
+    r.groupCount = count;
     return group;
 }
 
+void FillFromSelection(kelDEObjectsCtlPgC* page);
+
+// The row's item, made from what its entity holds now and put below its
+// parent's item (the parent is made first: rows are made in the order they
+// show). A row whose parent could not be made, or that the tree refuses, is
+// left without an item.
+void MakeRecord(kelDEObjectsCtlPgC* page, int32_t row) {
+    FeatureTreeRecord& r = g_records[static_cast<size_t>(row)];
+    FeatureTreeRecord* up = RecordAt(r.parent);
+    kelDEObjsTreeItem* parent = up != nullptr ? up->item : nullptr;
+    if (up != nullptr && parent == nullptr)
+        return;
+    EntData* entity = r.entity;
+    // The name ends where the entity writes its end.
+    char name[256];
+    name[0] = 0;
+    const char* text = r.group != 0 ? FEATURETREE_GROUP_TEXT : name;
+    if (entity != nullptr)
+        entity->GetName(name, sizeof name);
+    auto* item = new kelDEObjsTreeItem(entity, text);
+    if (parent != nullptr) {
+        if (parent->AddChild(item, true) == nullptr)
+            return;
+        // The parent's expansion applies once it holds its first child.
+        if (up->firstChild == row)
+            parent->SetExpanded(up->expanded ? 1 : 0, false, nullptr);
+    } else if (page->AddRootItem(item, true) == nullptr) {
+        return;
+    }
+    r.item = item;
+    item->SetLogicalParent(parent);
+    item->SetItemFlags(r.itemFlags);
+    if (r.group != 0) {
+        item->SetIcon(FEATURETREE_GROUP_ICON);
+        item->SetOpenIcon(FEATURETREE_GROUP_ICON);
+        char prefix[48];
+        std::snprintf(prefix, sizeof prefix,
+                      r.group == FEATURETREE_GROUP_RENDER ? ">>>> [+%d] Render " : ">>>> [+%d] Output ",
+                      static_cast<int>(r.groupCount));
+        item->SetPrefix(prefix);
+        return;
+    }
+    if (r.prefix != nullptr)
+        item->SetPrefix(r.prefix);
+    // An entity freed before its row was made: the row names nothing.
+    if (entity == nullptr)
+        return;
+    const uint32_t icon = FeatureTree_IconFor(entity);
+    item->SetIcon(icon);
+    item->SetOpenIcon(icon);
+    item->SetInCycle(r.inCycle);
+    item->SetBadge(r.inCycle ? FEATURETREE_BADGE_FAILED : FeatureTree_BadgeFor(entity));
+    FeatureTree_RegisterItem(item, entity);
+    char suffix[FEATURETREE_SUFFIX_SIZE];
+    item->SetSuffix(WriteSuffix(ReadRowLinks(entity), suffix));
+    // Measured now, while its text is at hand, rather than by the layout
+    // that follows (which measures only rows without a width).
+    item->SetLabelWidthCache(item->GetLabelWidth());
+}
+
+// Whether the row opens on its children: as its item is, once made with
+// them, or as the build placed it.
+bool ExpandedNow(const FeatureTreeRecord& r) {
+    return r.item != nullptr && r.item->GetChildTree() != nullptr ? r.item->IsExpanded() != 0 : r.expanded;
+}
+
+// Works out which rows show, in the order they show (a row shows when its
+// parent shows and is expanded), and how many of those still to be made
+// show; nothing when the tree did not change since.
+void WorkOutShown() {
+    if (g_shownGeneration == kelTree_LayoutGeneration() && g_shown.size() == g_records.size())
+        return;
+    g_shown.assign(g_records.size(), 0);
+    g_pendingShown = 0;
+    for (size_t i = 0; i < g_order.size(); ++i) {
+        const int32_t row = g_order[i];
+        const FeatureTreeRecord& r = g_records[static_cast<size_t>(row)];
+        const FeatureTreeRecord* up = RecordAt(r.parent);
+        const bool shown = up == nullptr || (g_shown[static_cast<size_t>(r.parent)] != 0 && ExpandedNow(*up));
+        g_shown[static_cast<size_t>(row)] = shown ? 1 : 0;
+        if (shown && i >= g_made)
+            ++g_pendingShown;
+    }
+    g_shownGeneration = kelTree_LayoutGeneration();
+}
+
+// The rows still to be made, given to the tree control: they show below the
+// made ones, in the order they show, each one row of the base row height.
+class RowSource : public kelTreeRowSource {
+  public:
+    int32_t PendingRows() override {
+        if (g_made >= g_order.size())
+            return 0;
+        WorkOutShown();
+        return g_pendingShown;
+    }
+    int16_t PendingRowHeight() override { return KEL_TREE_ROW_HEIGHT; }
+    void MakeRows(int32_t count) override { FeatureTree_MakeRows(count); }
+};
+RowSource g_source;
+
 }  // namespace
 
-uint64_t FeatureTree_RowSignature(EntData* entity, const char* name) {
-    if (entity == nullptr)
-        return 0;
-    const char* text = name != nullptr ? name : "";
-    return RowSignatureOf(entity, text, std::strlen(text), FeatureTree_IconFor(entity),
-                          FeatureTree_BadgeFor(entity), LinksSignature(entity));
-}
-
-uint64_t FeatureTree_SelectionSignature() {
-    uint64_t h = 0;
-    if (gSelect == nullptr)
-        return h;
-    for (const PickResult& record : gSelect->SelList()) {
-        const EntData* e = record.entity;
-        h = FeatureTree_Fold(h, reinterpret_cast<uintptr_t>(e));
-        if (e != nullptr)
-            h = FeatureTree_Fold(h, static_cast<uint64_t>(e->Flags().selected) |
-                                        static_cast<uint64_t>(Live(e)) << 8 |
-                                        static_cast<uint64_t>(e->Flags().shown) << 16 |
-                                        static_cast<uint64_t>(static_cast<uint32_t>(e->GetId())) << 24);
-    }
-    return h;
-}
-
 void FeatureTree_ResetBuildState() {
-    g_rootPlaced = 0;
-    g_groupRows.clear();
+    g_records.clear();
+    g_order.clear();
+    g_made = 0;
+    g_recordSlots.Clear();
+    // The first rows of the last build no longer count.
+    if (++g_build == 0) {
+        g_firstRows.clear();
+        g_build = 1;
+    }
+    g_firstRoot = g_lastRoot = FEATURETREE_NO_ROW;
+    g_shown.clear();
+    // The rows that were still to be made are gone from the tree.
+    kelTree_TouchLayout();
+}
+
+const std::vector<FeatureTreeRecord>& FeatureTree_Records() {
+    return g_records;
+}
+
+kelTreeRowSource& FeatureTree_RowSource() {
+    return g_source;
+}
+
+void FeatureTree_MakeRows(int32_t count) {
+    kelDEObjectsCtlPgC* page = FeatureTree_Page();
+    if (page == nullptr || page->GetTreeControl() == nullptr || g_made >= g_order.size())
+        return;
+    WorkOutShown();
+    int32_t shown = 0;
+    // A row is made with the first of its children, so that every made row
+    // that has children shows its expander.
+    while (g_made < g_order.size()) {
+        const int32_t row = g_order[g_made];
+        if (shown >= count) {
+            const FeatureTreeRecord* previous =
+                RecordAt(g_made > 0 ? g_order[g_made - 1] : FEATURETREE_NO_ROW);
+            if (previous == nullptr || previous->firstChild != row)
+                break;
+        }
+        MakeRecord(page, row);
+        ++g_made;
+        if (g_shown[static_cast<size_t>(row)] != 0) {
+            --g_pendingShown;
+            if (shown < std::numeric_limits<int32_t>::max())
+                ++shown;
+        }
+    }
+    // Making rows moved the layout but changed what shows only by the rows made.
+    g_shownGeneration = kelTree_LayoutGeneration();
+}
+
+bool FeatureTree_AllRowsMade() {
+    return g_made >= g_order.size();
+}
+
+void FeatureTree_MakeAllRows() {
+    FeatureTree_MakeRows(std::numeric_limits<int32_t>::max());
+}
+
+bool FeatureTree_ForgetRecordsOf(const EntData* entity) {
+    if (entity == nullptr)
+        return false;
+    bool found = false;
+    // An entity placed once is found by its id alone.
+    if (FirstRow* first = FirstRowOf(entity->GetId()); first != nullptr && first->build == g_build &&
+                                                       first->row >= 0 &&
+                                                       static_cast<size_t>(first->row) < g_records.size()) {
+        FeatureTreeRecord& r = g_records[static_cast<size_t>(first->row)];
+        if (r.entity == entity && !r.shared) {
+            r.entity = nullptr;
+            first->build = 0;
+            found = true;
+        }
+    }
+    std::vector<uint32_t> rows;
+    if (g_recordSlots.Slots(entity, &rows)) {
+        for (const uint32_t row : rows) {
+            g_records[row].entity = nullptr;
+            g_recordSlots.Remove(entity, row);
+        }
+        found = true;
+    }
+    return found;
 }
 
 EntData* FeatureTree_FindHolder(EntData* solid) {
@@ -380,10 +500,11 @@ bool FeatureTree_HasRenderLinks(int32_t typeCode) {
     }
 }
 
-bool FeatureTree_IsOnItemPath(const EntData* entity, const kelDEObjsTreeItem* item) {
-    for (const kelDEObjsTreeItem* up = item != nullptr ? item->LogicalParent() : nullptr; up != nullptr;
-         up = up->LogicalParent())
-        if (up->Entity() == entity)
+bool FeatureTree_IsOnItemPath(const EntData* entity, int32_t row) {
+    const FeatureTreeRecord* r = RecordAt(row);
+    for (const FeatureTreeRecord* up = r != nullptr ? RecordAt(r->parent) : nullptr; up != nullptr;
+         up = RecordAt(up->parent))
+        if (up->entity == entity)
             return true;
     return false;
 }
@@ -394,7 +515,7 @@ std::string FeatureTree_Suffix(EntData* entity) {
 }
 
 const char* FeatureTree_FormatSuffix(EntData* entity, char (&text)[FEATURETREE_SUFFIX_SIZE]) {
-    return WriteSuffix(ReadRowLinks<false>(entity), text).data();
+    return WriteSuffix(ReadRowLinks(entity), text).data();
 }
 
 void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
@@ -402,7 +523,37 @@ void FeatureTree_Build(kelDEObjectsCtlPgC* page) {
         return;
     FeatureTree_ResetBuildState();
     FillFromSelection(page);
-    DeleteUnplaced(page);
+    // The order the rows show in: depth first, each row before its children
+    // and its children before the row after it (the stack holds the rows to
+    // come back to, the next one beside each row entered). On the way each
+    // entity row with children takes the expansion its entity had, and which
+    // rows show is worked out (a row's parent comes before it).
+    g_order.reserve(g_records.size());
+    g_shown.assign(g_records.size(), 0);
+    g_pendingShown = 0;
+    std::vector<int32_t>& stack = g_orderStack;
+    stack.clear();
+    if (g_firstRoot != FEATURETREE_NO_ROW)
+        stack.push_back(g_firstRoot);
+    while (!stack.empty()) {
+        const int32_t row = stack.back();
+        stack.pop_back();
+        g_order.push_back(row);
+        FeatureTreeRecord& r = g_records[static_cast<size_t>(row)];
+        if (r.firstChild != FEATURETREE_NO_ROW && r.entity != nullptr)
+            r.expanded = FeatureTree_OpensExpanded(r.entityId);
+        const FeatureTreeRecord* up = RecordAt(r.parent);
+        const bool shown = up == nullptr || (g_shown[static_cast<size_t>(r.parent)] != 0 && up->expanded);
+        g_shown[static_cast<size_t>(row)] = shown ? 1 : 0;
+        g_pendingShown += shown ? 1 : 0;
+        if (r.next != FEATURETREE_NO_ROW)
+            stack.push_back(r.next);
+        if (r.firstChild != FEATURETREE_NO_ROW)
+            stack.push_back(r.firstChild);
+    }
+    // The rows to be made are rows of the tree: its layout moved.
+    kelTree_TouchLayout();
+    g_shownGeneration = kelTree_LayoutGeneration();
 }
 
 namespace {
@@ -413,15 +564,16 @@ void FillFromSelection(kelDEObjectsCtlPgC* page) {
     // The selected entities from the selection set, not from a walk of the
     // whole model; in creation order (entity ids only grow), each once.
     std::vector<EntData*> chosen;
-    std::unordered_set<const EntData*> seen;
     for (const PickResult& record : gSelect->SelList()) {
         EntData* entity = record.entity;
-        if (entity != nullptr && entity->Flags().selected != 0 && Live(entity) &&
-            entity->Flags().shown != 0 && seen.insert(entity).second)
+        if (entity != nullptr && entity->Flags().selected != 0 && Live(entity) && entity->Flags().shown != 0)
             chosen.push_back(entity);
     }
-    std::sort(chosen.begin(), chosen.end(),
-              [](const EntData* a, const EntData* b) { return a->GetId() < b->GetId(); });
+    // An entity selected twice sits beside itself once sorted by id.
+    std::sort(chosen.begin(), chosen.end(), [](const EntData* a, const EntData* b) {
+        return a->GetId() != b->GetId() ? a->GetId() < b->GetId() : a < b;
+    });
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     // The most recently created first.
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         FeatureTree_AddTopLevel(page, *it);
@@ -437,44 +589,40 @@ void FeatureTree_AddTopLevel(kelDEObjectsCtlPgC* page, EntData* entity) {
             FeatureTree_AddSolidHistory(page, owner);
         return;
     }
-    FeatureTree_BuildItems(page, entity, nullptr, nullptr, true);
+    FeatureTree_BuildItems(page, entity, FEATURETREE_NO_ROW, nullptr, true);
 }
 
-kelDEObjsTreeItem* FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData* solid) {
+int32_t FeatureTree_AddSolidHistory(kelDEObjectsCtlPgC* page, EntData* solid) {
     EntData* owner = Solid_FindFeatureOwner(solid, false, true);
     if (owner == nullptr)
-        return nullptr;
+        return FEATURETREE_NO_ROW;
     EntData* holder = FeatureTree_FindHolder(owner);
     // A chain without its holder is shown from its top solid; the model is not changed.
     if (holder == nullptr)
         holder = Solid_FindTopSolid(owner);
-    kelDEObjsTreeItem* item = FeatureTree_BuildItems(page, owner, nullptr, holder, true);
-    if (item != nullptr)
-        item->SetExpanded(1, false, nullptr);
-    return item;
+    return FeatureTree_BuildItems(page, owner, FEATURETREE_NO_ROW, holder, true);
 }
 
 namespace {
 
-// Places the walked row of the entity last under the parent; null when
-// refused. A row that repeats an entity above it or beside it in a flat chain
-// ends its branch (ends): a link cycle shows once more, marked.
-kelDEObjsTreeItem* PlaceWalkedRow(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
-                                  bool outputs, bool& ends) {
+// Places the walked row of the entity last under the parent. A row that
+// repeats an entity above it or beside it in a flat chain ends its branch
+// (ends): a link cycle shows once more, marked.
+int32_t PlaceWalkedRow(kelDEObjectsCtlPgC* page, EntData* entity, int32_t parent, bool outputs, bool& ends) {
     ends = true;
-    kelDEObjsTreeItem* item = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
-    if (item == nullptr)
-        return nullptr;
+    const int32_t row = FeatureTree_AddItem(page, entity, parent, nullptr, outputs);
+    if (row == FEATURETREE_NO_ROW)
+        return row;
     // The rows made for the entity's own link groups stand below its row, never beside it.
-    const bool again = WalkPlacedBelow(entity, parent, item);
-    item->SetWalkPlaced();
+    const bool again = WalkPlacedBelow(entity, parent, row);
+    FeatureTreeRecord& r = g_records[static_cast<size_t>(row)];
+    r.walkPlaced = true;
     if (again || FeatureTree_IsOnItemPath(entity, parent)) {
-        item->SetInCycle(true);
-        FeatureTree_UpdateItemBadge(entity, item);
-        return item;
+        r.inCycle = true;
+        return row;
     }
     ends = false;
-    return item;
+    return row;
 }
 
 // The first live history input at or after the record.
@@ -485,7 +633,7 @@ const LinkRecord* NextHistoryInput(const LinkRecord* r) {
 }
 
 // The inputs of every feature whose rows are being built, gathered while its
-// links are still in the cache (a feature's row is made long before its
+// links are still in the cache (a feature's row is placed long before its
 // inputs' rows when its chain is walked first). Each feature's inputs follow
 // those of the features whose inputs are still to be placed before it, and
 // are dropped once placed, so the list keeps its storage and never grows
@@ -505,37 +653,37 @@ size_t GatherInputs(const EntData* entity) {
 // The gathered inputs from at on below the feature's row, the last linked
 // first; then they are dropped. They are read by place: building an input's
 // rows gathers the inputs of its own features after them.
-void PlaceInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs,
-                    size_t at) {
+void PlaceInputRows(kelDEObjectsCtlPgC* page, EntData* entity, int32_t row, bool outputs, size_t at) {
     for (size_t n = g_inputs.size(); n-- > at;) {
         EntData* input = g_inputs[n];
-        if (!outputs && FeatureTree_IsOnItemPath(input, item))
+        if (!outputs && FeatureTree_IsOnItemPath(input, row))
             continue;
         if (IsSolid(input) && input->IsSubType() != kInstanceVariant && input->IsSubType() != kSplit) {
             EntData* holder = FeatureTree_FindHolder(input);
             EntData* shown = holder != nullptr ? holder : Solid_FindTopSolid(input);
-            if (shown == nullptr || FeatureTree_IsOnItemPath(shown, item))
+            if (shown == nullptr || FeatureTree_IsOnItemPath(shown, row))
                 continue;
-            kelDEObjsTreeItem* holderRow = BuildHolderRow(page, input, item, entity, outputs);
-            kelDEObjsTreeItem* inputRow = FindBelow(holderRow, input);
-            if (inputRow != nullptr && inputRow->LogicalParent() == holderRow) {
-                inputRow->SetItemFlags(kChildConnector);
-                holderRow->SetItemFlags(kParentConnector);
+            const int32_t holderRow = BuildHolderRow(page, input, row, entity, outputs);
+            const int32_t inputRow = FindBelow(holderRow, input);
+            if (inputRow != FEATURETREE_NO_ROW &&
+                g_records[static_cast<size_t>(inputRow)].parent == holderRow) {
+                g_records[static_cast<size_t>(inputRow)].itemFlags |= kChildConnector;
+                g_records[static_cast<size_t>(holderRow)].itemFlags |= kParentConnector;
             }
             continue;
         }
-        FeatureTree_BuildItems(page, input, item, entity, outputs);
+        FeatureTree_BuildItems(page, input, row, entity, outputs);
     }
     g_inputs.resize(at);
 }
 
 // The other inputs below the feature's row, the last linked first.
-void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item, bool outputs) {
-    PlaceInputRows(page, entity, item, outputs, GatherInputs(entity));
+void AddInputRows(kelDEObjectsCtlPgC* page, EntData* entity, int32_t row, bool outputs) {
+    PlaceInputRows(page, entity, row, outputs, GatherInputs(entity));
 }
 
 // The chain of a holder below the holder's row, from its top solid's owner.
-void AddHolderChain(kelDEObjectsCtlPgC* page, EntData* holder, kelDEObjsTreeItem* item, bool outputs) {
+void AddHolderChain(kelDEObjectsCtlPgC* page, EntData* holder, int32_t row, bool outputs) {
     EntData* top = nullptr;
     for (const LinkRecord* r = holder->LinkHead(); r != nullptr && top == nullptr; r = r->next)
         if (r->role == LINK_ROLE_CHILD && r->type == LINK_SOLID_HISTORY && Live(r->other))
@@ -544,14 +692,14 @@ void AddHolderChain(kelDEObjectsCtlPgC* page, EntData* holder, kelDEObjsTreeItem
         LOGGER_Error("pCur->IsType() == KEL_SOLID", __FILE__, __LINE__);
     else if (top != nullptr)
         if (EntData* owner = Solid_FindFeatureOwner(top, false, true))
-            FeatureTree_BuildItems(page, owner, item, holder, outputs);
+            FeatureTree_BuildItems(page, owner, row, holder, outputs);
 }
 
 // A feature whose chain is still being walked: its row, and its next history
 // input to walk (null once all are walked; then its other inputs follow).
 struct ChainStep {
     EntData* entity;
-    kelDEObjsTreeItem* item;
+    int32_t row;
     const LinkRecord* next;
     // Where its other inputs begin in the gathered inputs.
     size_t inputs;
@@ -560,61 +708,61 @@ std::vector<ChainStep> g_chainSteps;
 
 }  // namespace
 
-kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity,
-                                          kelDEObjsTreeItem* parent, EntData* context, bool outputs) {
+int32_t FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* entity, int32_t parent, EntData* context,
+                               bool outputs) {
     if (page == nullptr || entity == nullptr)
-        return nullptr;
-    kelDEObjsTreeItem* item = nullptr;
-    if (parent == nullptr) {
+        return FEATURETREE_NO_ROW;
+    int32_t row = FEATURETREE_NO_ROW;
+    if (parent == FEATURETREE_NO_ROW) {
         if (context == nullptr || context == entity) {
-            item = FeatureTree_AddItem(page, entity, nullptr, nullptr, outputs);
-            parent = item;
+            row = FeatureTree_AddItem(page, entity, FEATURETREE_NO_ROW, nullptr, outputs);
+            parent = row;
         } else {
-            parent = FeatureTree_AddItem(page, context, nullptr, nullptr, outputs);
+            parent = FeatureTree_AddItem(page, context, FEATURETREE_NO_ROW, nullptr, outputs);
         }
-        if (parent == nullptr)
-            return nullptr;
+        if (parent == FEATURETREE_NO_ROW)
+            return FEATURETREE_NO_ROW;
     }
     // A solid inside a group shows through its chain's holder.
-    if (item == nullptr && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
+    if (row == FEATURETREE_NO_ROW && context != nullptr && context->Type() == ENT_GROUP && IsSolid(entity)) {
         BuildHolderRow(page, entity, parent, entity, outputs);
         return parent;
     }
-    if (item == nullptr) {
+    if (row == FEATURETREE_NO_ROW) {
         bool ends = true;
-        item = PlaceWalkedRow(page, entity, parent, outputs, ends);
-        if (item == nullptr)
-            return nullptr;
+        row = PlaceWalkedRow(page, entity, parent, outputs, ends);
+        if (row == FEATURETREE_NO_ROW)
+            return FEATURETREE_NO_ROW;
         if (ends)
             return parent;
     }
     if (IsSolid(entity) && entity->IsSubType() == kInstanceVariant)
-        return item;
+        return row;
     if (IsSolid(entity) && entity->IsSubType() == kHolder) {
-        AddHolderChain(page, entity, item, outputs);
-        return item;
+        AddHolderChain(page, entity, row, outputs);
+        return row;
     }
     // The chain before this feature: siblings under the same row, newest
     // first, each with its own chain walked before its other inputs. A chain
     // can hold many thousands of features, so it is walked with a stack of its
-    // own, in the order a walk feature by feature makes the rows.
+    // own, in the order a walk feature by feature places the rows.
     // The steps of every chain being walked share one stack that keeps its
     // storage: a chain reached from an input of another stands above it, and
     // each walk ends where its own steps began.
     const LinkRecord* first = NextHistoryInput(entity->LinkHead());
     if (first == nullptr) {
-        AddInputRows(page, entity, item, outputs);
-        return item;
+        AddInputRows(page, entity, row, outputs);
+        return row;
     }
     std::vector<ChainStep>& chain = g_chainSteps;
     const size_t base = chain.size();
-    chain.push_back({entity, item, first, GatherInputs(entity)});
+    chain.push_back({entity, row, first, GatherInputs(entity)});
     while (chain.size() > base) {
         ChainStep& step = chain.back();
         if (step.next == nullptr) {
             const ChainStep done = step;
             chain.pop_back();
-            PlaceInputRows(page, done.entity, done.item, outputs, done.inputs);
+            PlaceInputRows(page, done.entity, done.row, outputs, done.inputs);
             continue;
         }
         EntData* input = step.next->other;
@@ -625,59 +773,35 @@ kelDEObjsTreeItem* FeatureTree_BuildItems(kelDEObjectsCtlPgC* page, EntData* ent
             continue;
         }
         bool ends = true;
-        kelDEObjsTreeItem* row = PlaceWalkedRow(page, input, parent, outputs, ends);
-        if (row == nullptr || ends || (IsSolid(input) && input->IsSubType() == kInstanceVariant))
+        const int32_t placed = PlaceWalkedRow(page, input, parent, outputs, ends);
+        if (placed == FEATURETREE_NO_ROW || ends ||
+            (IsSolid(input) && input->IsSubType() == kInstanceVariant))
             continue;
         if (IsSolid(input) && input->IsSubType() == kHolder) {
-            AddHolderChain(page, input, row, outputs);
+            AddHolderChain(page, input, placed, outputs);
             continue;
         }
-        chain.push_back({input, row, NextHistoryInput(input->LinkHead()), GatherInputs(input)});
+        chain.push_back({input, placed, NextHistoryInput(input->LinkHead()), GatherInputs(input)});
     }
-    return item;
+    return row;
 }
 
-kelDEObjsTreeItem* FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* parent,
-                                       const char* prefix, bool outputs) {
-    if (page == nullptr || entity == nullptr)
-        return nullptr;
-    if (page->GetTreeControl() == nullptr)
-        return nullptr;
-    // The name ends where the entity writes its end.
-    char name[256];
-    name[0] = 0;
-    entity->GetName(name, sizeof name);
-    kelDEObjsTreeItem* item = PlaceRow(page, entity, parent, name);
-    if (item == nullptr)
-        return nullptr;
-    const uint32_t icon = FeatureTree_IconFor(entity);
-    item->SetIcon(icon);
-    item->SetOpenIcon(icon);
-    item->SetLogicalParent(parent);
-    SetPrefixOf(item, prefix);
-    // The badge and the links are read once for the row and its signature.
-    const int16_t badge = FeatureTree_BadgeFor(entity);
-    item->SetBadge(item->InCycle() ? FEATURETREE_BADGE_FAILED : badge);
-    const RowLinks links = RowLinksOf(entity);
-    if (FeatureTree_RegisterItem(item, entity))
-        FeatureTree_NoteRowSignature(
-            RowSignatureOf(entity, name, std::strlen(name), icon, badge, links.signature));
-    item->SetExpanded(1, false, nullptr);
-    char suffix[FEATURETREE_SUFFIX_SIZE];
-    SetSuffixOf(item, WriteSuffix(links, suffix));
-    // Measured now, while its text is at hand, rather than by the layout
-    // that follows the build (which measures only rows without a width).
-    if (item->LabelWidthCache() < 0)
-        item->SetLabelWidthCache(item->GetLabelWidth());
-    const GroupLinks& groups = links.groups;
+int32_t FeatureTree_AddItem(kelDEObjectsCtlPgC* page, EntData* entity, int32_t parent, const char* prefix,
+                            bool outputs) {
+    if (page == nullptr || entity == nullptr || page->GetTreeControl() == nullptr)
+        return FEATURETREE_NO_ROW;
+    const int32_t row = PlaceRow(entity, parent);
+    g_records[static_cast<size_t>(row)].prefix = prefix;
+    // The groups are placed now; what the row shows is read when it is made.
+    const GroupLinks groups = GroupLinksOf(entity);
     if (outputs && groups.outputs)
-        FeatureTree_AddOutputLinks(page, entity, item);
+        FeatureTree_AddOutputLinks(page, entity, row);
     if (groups.render && FeatureTree_HasRenderLinks(entity->Type()))
-        FeatureTree_AddRenderLinks(page, entity, item);
-    return item;
+        FeatureTree_AddRenderLinks(page, entity, row);
+    return row;
 }
 
-int32_t FeatureTree_AddRenderLinks(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item) {
+int32_t FeatureTree_AddRenderLinks(kelDEObjectsCtlPgC* page, EntData* entity, int32_t row) {
     if (entity == nullptr)
         return 0;
     std::vector<EntData*> props = Linked(entity, LINK_ROLE_PARENT, LINK_RENDER_PROPS);
@@ -686,33 +810,28 @@ int32_t FeatureTree_AddRenderLinks(kelDEObjectsCtlPgC* page, EntData* entity, ke
     if (entity->Type() == ENT_LIGHT)
         pipes = Linked(entity, LINK_ROLE_PARENT, LINK_SOLID_PIPE);
     const int32_t total = static_cast<int32_t>(props.size() + decals.size() + pipes.size());
-    if (total == 0 || item == nullptr)
+    if (total == 0 || row == FEATURETREE_NO_ROW)
         return total;
-    kelDEObjsTreeItem* under = item;
+    int32_t under = row;
     if (!decals.empty() || !pipes.empty() || props.size() > 1)
-        if (kelDEObjsTreeItem* group = AddGroupRow(page, item, ">>>> [+%d] Render ", total))
-            under = group;
+        under = AddGroupRow(row, FEATURETREE_GROUP_RENDER, total);
     for (const std::vector<EntData*>* list : {&props, &decals, &pipes})
         for (EntData* linked : *list)
             FeatureTree_AddItem(page, linked, under, " ", false);
-    under->SetExpanded(1, false, nullptr);
     return total;
 }
 
-int32_t FeatureTree_AddOutputLinks(kelDEObjectsCtlPgC* page, EntData* entity, kelDEObjsTreeItem* item) {
+int32_t FeatureTree_AddOutputLinks(kelDEObjectsCtlPgC* page, EntData* entity, int32_t row) {
     if (entity == nullptr)
         return 0;
     std::vector<EntData*> outputs;
     for (uint8_t type : {LINK_CONSTRAINTS, LINK_HATCH, LINK_DIMENSION})
         for (EntData* linked : Linked(entity, LINK_ROLE_PARENT, type))
             outputs.push_back(linked);
-    if (outputs.empty() || item == nullptr)
+    if (outputs.empty() || row == FEATURETREE_NO_ROW)
         return static_cast<int32_t>(outputs.size());
-    kelDEObjsTreeItem* group =
-        AddGroupRow(page, item, ">>>> [+%d] Output ", static_cast<int32_t>(outputs.size()));
+    const int32_t group = AddGroupRow(row, FEATURETREE_GROUP_OUTPUT, static_cast<int32_t>(outputs.size()));
     for (EntData* linked : outputs)
-        FeatureTree_BuildItems(page, linked, group != nullptr ? group : item, entity, false);
-    if (group != nullptr)
-        group->SetExpanded(1, false, nullptr);
+        FeatureTree_BuildItems(page, linked, group, entity, false);
     return static_cast<int32_t>(outputs.size());
 }
