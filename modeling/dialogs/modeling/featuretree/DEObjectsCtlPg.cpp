@@ -115,52 +115,31 @@ class ExpandStore {
 ExpandStore g_expanded;
 uint32_t g_save = 0;
 
-enum class ExpandMode { Save, Restore };
-
-// Carries each row's expansion into its entity's state and back, by the id
-// each row keeps. A save visits every row once: the first row of an entity
-// in this save sets its state, the others can only add their expansion to
-// it, so an entity shown in several places is expanded when any of its rows
-// was.
+// Carries each row's expansion into its entity's state, by the id each row
+// keeps; the build gives it back to the rows it places
+// (FeatureTree_OpensExpanded). A save visits every row of the last build
+// once, made or still to be made: the first row of an entity in this save
+// sets its state, the others can only add their expansion to it, so an
+// entity shown in several places is expanded when any of its rows was. A
+// row without children keeps no expanded state.
 class DEOSaveRestoreTreeIter : public kelTreeIter {
   public:
-    explicit DEOSaveRestoreTreeIter(ExpandMode mode) : mode_(mode) {
-        if (mode_ == ExpandMode::Save)
-            ++g_save;
-    }
+    DEOSaveRestoreTreeIter() { ++g_save; }
+    // The element is a row of the build (a FeatureTreeRecord).
     bool Visit(void* element, void*) override {
-        if (auto* item = dynamic_cast<kelDEObjsTreeItem*>(static_cast<kelTreeItem*>(element)))
-            Row(item);
-        return true;
-    }
-    // A row of the last build, made or still to be made, saved (a build
-    // restores the rows it places itself, FeatureTree_OpensExpanded). A row
-    // without children keeps no expanded state.
-    void Record(const FeatureTreeRecord& r) {
-        if (mode_ != ExpandMode::Save || r.entity == nullptr || r.entityId == 0 ||
-            r.firstChild == FEATURETREE_NO_ROW)
-            return;
+        const auto& r = *static_cast<const FeatureTreeRecord*>(element);
+        if (r.entity == nullptr || r.entityId == 0 || r.firstChild == FEATURETREE_NO_ROW)
+            return true;
         // A row not made yet opens as its entity's state says (it was
         // placed from it): only beside other rows of its entity does it add
         // to the state.
         if (r.item == nullptr || r.item->GetChildTree() == nullptr) {
             if (r.shared)
                 Save(r.entityId, r.expanded);
-            return;
+            return true;
         }
         Save(r.entityId, r.item->IsExpanded() != 0);
-    }
-    void Row(kelDEObjsTreeItem* item) {
-        if (item->EntityId() == 0)
-            return;
-        if (mode_ == ExpandMode::Save) {
-            Save(item->EntityId(), item->GetChildren(nullptr) != nullptr && item->IsExpanded() != 0);
-            return;
-        }
-        // A row without children keeps no expanded state.
-        if (item->GetChildTree() == nullptr)
-            return;
-        item->SetExpanded(FeatureTree_OpensExpanded(item->EntityId()) ? 1 : 0, false, nullptr);
+        return true;
     }
 
   private:
@@ -169,16 +148,14 @@ class DEOSaveRestoreTreeIter : public kelTreeIter {
         state.expanded = (state.save == g_save && state.expanded) || expanded;
         state.save = g_save;
     }
-    ExpandMode mode_;
 };
 
-// Every row of the last build that stands for an entity, made or still to
-// be made (in the order the build placed them): a rebuild of thousands of
-// rows walks neither the tree nor the entities themselves.
-void Walk(ExpandMode mode) {
-    DEOSaveRestoreTreeIter walk(mode);
+// Every row of the last build, in the order the build placed them: a rebuild
+// of thousands of rows walks neither the tree nor the entities themselves.
+void SaveExpansion() {
+    DEOSaveRestoreTreeIter save;
     for (const FeatureTreeRecord& r : FeatureTree_Records())
-        walk.Record(r);
+        save.Visit(const_cast<FeatureTreeRecord*>(&r), nullptr);
 }
 
 // While the tree is built the members of a selected group are not selected
@@ -281,7 +258,7 @@ void kelDEObjectsCtlPgC::Rebuild(int mode) {
         default:
             break;
     }
-    Walk(ExpandMode::Save);
+    SaveExpansion();
     // A full rebuild deletes every row and places the tree again; the items
     // of the rows the view shows are made now, the others when the tree
     // reaches them.
