@@ -629,7 +629,19 @@ EntData* corner_MakeFillet3(EntData* const curves[3], const Pt3D picks[3], Pt3D 
     CurveClass* made = nullptr;
     if (GEI_CircleTangentTo3Curves(c, picks, &made) == 0 || made == nullptr)
         return nullptr;
+    // The kernel answers the whole touching circle; the fillet is its arc from
+    // the first tangent point through the middle one to the last, the part
+    // that runs along the middle curve between the other two.
+    std::unique_ptr<CurveClass> circle(made);
+    if (circle->NumDefPts() < 3)
+        return nullptr;
     for (int i = 0; i < 3; ++i)
-        tangents[i] = made->RefPts(i);
-    return made;
+        tangents[i] = circle->RefPts(i);
+    auto arc = std::make_unique<CircleClass>();
+    arc->Flags().displayMode = circle->Flags().displayMode;
+    arc->SetSubType(CIRCLE_ARC_THREE_POINTS);
+    arc->AssignPts(tangents, 3);
+    if (arc->Update() == 0)
+        return nullptr;
+    return arc.release();
 }

@@ -243,6 +243,88 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
     EXPECT_EQ(Live(ENT_CIRCLE).size(), 1U);
 }
 
+// The three-curve fillet is the arc of the touching circle from the first
+// tangent point through the middle one to the last, on the side the curves
+// enclose: half the circle in a U, the arc about a triangle's corner, half
+// the circle between two parallels cut by a slanted line. The cut curves run
+// on from its ends and the middle curve is gone.
+TEST_F(CornerTools, AThreeCurveFilletIsTheArcBetweenItsTangentPoints) {
+    const double s2 = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        Segment lines[3];
+        Pt3D picks[3];
+        Pt3D centre;
+        double radius;
+        Pt3D touch[3];
+        Segment kept[2];
+    };
+    const Case cases[] = {
+        {"a U",
+         {{{0, 10, 0}, {0, 0, 0}}, {{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 10, 0}}},
+         {{0, 5, 0}, {2, 0, 0}, {4, 5, 0}},
+         {2, 2, 0},
+         2,
+         {{0, 2, 0}, {2, 0, 0}, {4, 2, 0}},
+         {{{0, 2, 0}, {0, 10, 0}}, {{4, 2, 0}, {4, 10, 0}}}},
+        // The 6-8-10 right triangle: its incircle about (2, 2) touches the
+        // hypotenuse at (3.6, 3.2).
+        {"a triangle's corner",
+         {{{0, 0, 0}, {0, 8, 0}}, {{0, 0, 0}, {6, 0, 0}}, {{6, 0, 0}, {0, 8, 0}}},
+         {{0, 4, 0}, {3, 0, 0}, {3, 4, 0}},
+         {2, 2, 0},
+         2,
+         {{0, 2, 0}, {2, 0, 0}, {3.6, 3.2, 0}},
+         {{{0, 2, 0}, {0, 8, 0}}, {{3.6, 3.2, 0}, {0, 8, 0}}}},
+        {"two parallels and a slanted line",
+         {{{-10, 0, 0}, {10, 0, 0}}, {{-2, -2, 0}, {6, 6, 0}}, {{-10, 4, 0}, {10, 4, 0}}},
+         {{5, 0, 0}, {3, 3, 0}, {5, 4, 0}},
+         {2 + 2 * s2, 2, 0},
+         2,
+         {{2 + 2 * s2, 0, 0}, {2 + s2, 2 + s2, 0}, {2 + 2 * s2, 4, 0}},
+         {{{2 + 2 * s2, 0, 0}, {10, 0, 0}}, {{2 + 2 * s2, 4, 0}, {10, 4, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntData* curves[3];
+        for (int i = 0; i < 3; ++i)
+            curves[i] = AddLine(c.lines[i].first, c.lines[i].second);
+        EntData* arc = nullptr;
+        ASSERT_TRUE(corner_Fillet3Command(curves, c.picks, CORNER_TRIM, &arc));
+        auto* circle = dynamic_cast<CircleClass*>(arc);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->GetRadius(), c.radius, 1e-7);
+        EXPECT_LT(Pt3D_Distance(circle->GetCenter(), c.centre), 1e-7);
+        // The sweep from the first tangent point through the middle one to the last.
+        auto turn = [&](const Pt3D& a, const Pt3D& b) {
+            const Pt3D u = (a - c.centre) * (1.0 / c.radius), v = (b - c.centre) * (1.0 / c.radius);
+            return std::acos(std::clamp(u * v, -1.0, 1.0));
+        };
+        const double length = c.radius * (turn(c.touch[0], c.touch[1]) + turn(c.touch[1], c.touch[2]));
+        EXPECT_NEAR(circle->Length(0.0, 1.0), length, 1e-6);
+        Pt3D start, end;
+        circle->GetEndPoints(&start, &end);
+        EXPECT_LT(Pt3D_Distance(start, c.touch[0]), 1e-7);
+        EXPECT_LT(Pt3D_Distance(end, c.touch[2]), 1e-7);
+        EXPECT_TRUE(circle->IsOnArc(c.touch[1], nullptr, true));
+        EXPECT_EQ(curves[1]->Flags().DeleteState(), ENT_DELETED);
+        const std::vector<Segment> lines = LiveLines();
+        ASSERT_EQ(lines.size(), 2U);
+        for (const Segment& k : c.kept)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const Segment& l) {
+                                        return (Pt3D_Distance(l.first, k.first) < 1e-7 &&
+                                                Pt3D_Distance(l.second, k.second) < 1e-7) ||
+                                               (Pt3D_Distance(l.first, k.second) < 1e-7 &&
+                                                Pt3D_Distance(l.second, k.first) < 1e-7);
+                                    }))
+                << "the piece from (" << k.first.x << ", " << k.first.y << ")";
+        undo_Undo(0);
+        for (EntData* e : curves)
+            e->Flags().SetDeleteState(ENT_DELETED);
+    }
+}
+
 // Lines that stop short of their corner, filleted in either order and
 // either way round, also when their ends lie farther from the corner than
 // the tangent points: the arc takes the short way between them and the
@@ -833,7 +915,8 @@ TEST_F(CornerTools, ChamferAngAndCornerTrimByClicks) {
 }
 
 // Fillet 3 by three clicks on a U: the saved document holds the two cut
-// sides and the arc, and the command bears the tool's name.
+// sides and the arc between the tangent points, and the command bears the
+// tool's name.
 TEST_F(CornerTools, FilletThreeByClicksReplacesTheBottomOfAU) {
     AddLine({0, 10, 0}, {0, 0, 0});
     AddLine({0, 0, 0}, {4, 0, 0});
@@ -849,7 +932,14 @@ TEST_F(CornerTools, FilletThreeByClicksReplacesTheBottomOfAU) {
     EXPECT_EQ(lines.size(), 2U);
     EXPECT_TRUE(HasSavedSegment(lines, {0, 2, 0}, {0, 10, 0}));
     EXPECT_TRUE(HasSavedSegment(lines, {4, 2, 0}, {4, 10, 0}));
-    EXPECT_EQ(SavedOf(ENT_CIRCLE).size(), 1U);
+    const std::vector<EntityRow> arcs = SavedOf(ENT_CIRCLE);
+    ASSERT_EQ(arcs.size(), 1U);
+    // The arc through the three tangent points in pick order.
+    EXPECT_EQ(arcs[0].subType, CIRCLE_ARC_THREE_POINTS);
+    ASSERT_EQ(arcs[0].points.size(), 3U);
+    EXPECT_LT(Pt3D_Distance(arcs[0].points[0], Pt3D(0, 2, 0)), 1e-7);
+    EXPECT_LT(Pt3D_Distance(arcs[0].points[1], Pt3D(2, 0, 0)), 1e-7);
+    EXPECT_LT(Pt3D_Distance(arcs[0].points[2], Pt3D(4, 2, 0)), 1e-7);
     EXPECT_EQ(UndoNames(), std::vector<std::string>{IString_Text(629)});
 }
 
