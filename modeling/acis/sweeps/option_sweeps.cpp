@@ -40,8 +40,8 @@ tvk::Outcome OptionsOf(const GEI_SweepParams& p, EntData* upTo, bool solid, tvk:
     return tvk::Outcome::success();
 }
 
-// The profile as the kernel sweeps it: a sheet as it is (its face keeps its holes), a
-// wire of the body's edges otherwise.
+// The profile as the kernel sweeps it: a sheet as it is (every face swept, each with
+// its holes), a wire of the body's edges otherwise.
 tvk::BodyPtr ProfileOf(const tvk::BodyPtr& profile, bool allowCopy) {
     if (!profile)
         return nullptr;

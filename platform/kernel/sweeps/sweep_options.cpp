@@ -50,7 +50,9 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/kernel/bodies/face_sheet.h"
 #include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/sweeps/sweeps.h"
 
 namespace tvk {
@@ -427,7 +429,10 @@ OpResult facesTouchingProfile(const Body& swept, const Body& profile) {
     });
 }
 
-OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const SweepOptions& options) {
+namespace {
+
+// The sweep of a wire profile or of a sheet's first face.
+OpResult sweepOneProfile(const Body& profileBody, const Body& pathBody, const SweepOptions& options) {
     return guardedOp("sweep with options", Fault::sweepAlongPath, [&]() -> OpResult {
         if (!finite({options.twistRadians, options.draftRadians}))
             return failedOp(Code::invalidArgument, Fault::beyondModelRange,
@@ -635,6 +640,38 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
                 made = kept;
         }
         return finishSweep(made, solid, "sweep with options");
+    });
+}
+
+}  // namespace
+
+OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const SweepOptions& options) {
+    if (profileBody.faceCount() <= 1)
+        return sweepOneProfile(profileBody, pathBody, options);
+    // A sheet of several faces: each face swept by itself with the same options and
+    // the pieces united, so that separate faces give separate lumps and faces side by
+    // side one body.
+    return guardedOp("sweep with options", Fault::sweepAlongPath, [&]() -> OpResult {
+        std::vector<BodyPtr> pieces;
+        for (int face = 0; face < profileBody.faceCount(); ++face) {
+            const OpResult sheet = sheetFromFace(profileBody, face);
+            if (!sheet.ok())
+                return sheet;
+            OpResult piece = sweepOneProfile(*sheet.body, pathBody, options);
+            if (!piece.ok())
+                return piece;
+            pieces.push_back(piece.body);
+        }
+        std::vector<const Body*> others;
+        for (size_t i = 1; i < pieces.size(); ++i)
+            others.push_back(pieces[i].get());
+        const OpResult all = booleanOp(BooleanKind::unite, *pieces.front(), others);
+        if (!all.ok())
+            return all;
+        // The faces are new: the united body carries no ids, as a single sweep does.
+        OpResult r;
+        r.body = makeBody(shapeOf(*all.body));
+        return r;
     });
 }
 

@@ -3,10 +3,10 @@
 // of the path between two points; and the two ways a body becomes a sweepable wire.
 //
 // The profile is a wire body (a chain of edges, swept into a sheet, or into a solid
-// when it is closed and planar and a solid is asked for) or a sheet whose first face is
-// the profile (its boundary swept; a solid when asked for). The path is a wire body of
-// connected edges. The faces the sweep makes are new: the result carries no ids until
-// it is given to an entity.
+// when it is closed and planar and a solid is asked for) or a sheet whose every face is
+// a profile (each face's boundary swept, a solid when asked for, and the pieces of
+// all the faces united). The path is a wire body of connected edges. The faces the sweep makes are new: the
+// result carries no ids until it is given to an entity.
 //
 // How each option is made: the section keeps a fixed frame when rigid (along a
 // straight path the section never turns, so rigid changes nothing there); a twist turns

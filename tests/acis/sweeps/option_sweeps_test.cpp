@@ -13,6 +13,7 @@
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/mesh/facet_body.h"
 #include "tests/acis/acis_feature_fakes.h"
 
 namespace torvex::test {
@@ -79,6 +80,69 @@ TEST_F(OptionSweeps, SolidSweepsByTheirParameters) {
         ASSERT_TRUE(o.ok()) << c.name << ": " << o.message;
         EXPECT_NEAR(VolumeOf(&solid), c.volume, 1e-3 * c.volume) << c.name;
         EXPECT_TRUE(ValidBody(&solid)) << c.name;
+    }
+}
+
+// Two separate 2 x 2 squares in z = 0, one sheet of two faces.
+tvk::BodyPtr TwoSquareSheet() {
+    tvk::BodyPtr all;
+    for (double x : {0.0, 5.0}) {
+        auto square = Outline({{x, 0, 0}, {x + 2, 0, 0}, {x + 2, 2, 0}, {x, 2, 0}});
+        tvk::BodyPtr wire, sheet;
+        EXPECT_EQ(GEI_MakeCurveWire(square.get(), &wire), 1);
+        EXPECT_EQ(GEI_CoverWireFace(wire, Pt3D(0, 0, 1), &sheet), 1);
+        all = all ? tvk::combineBodies(*all, *sheet).body : sheet;
+    }
+    return all;
+}
+
+// A sheet of two separate faces swept along 10 units of z: both faces go, one lump
+// each, with every option (a twist, a portion between z = 2 and 7, a stop at a
+// block over both from z = 6); asked for a sheet, the walls of both.
+TEST_F(OptionSweeps, EveryFaceOfASheetIsSwept) {
+    const tvk::BodyPtr squares = TwoSquareSheet();
+    ASSERT_TRUE(squares);
+    ASSERT_EQ(squares->faceCount(), 2);
+    auto line = Polyline({{0, 0, 0}, {0, 0, 10}});
+    FakeBodyEntity block(ENT_SOLID);
+    tvk::Frame f;
+    f.origin = {3.5, 1, 7};
+    GiveBody(&block, tvk::makeBlock(f, 20, 20, 2).body);
+    struct Case {
+        const char* name;
+        double twist;
+        int16_t extent;
+        int16_t solidFlag;
+        int lumps;
+        double volume, area;
+    } cases[] = {
+        {"plain", 0, 0, 1, 2, 80, 2 * (8 * 10 + 2 * 4)},
+        {"twist 45", 45, 0, 1, 2, 80, -1},
+        {"portion", 0, GEI_SWEEP_PORTION, 1, 2, 40, 2 * (8 * 5 + 2 * 4)},
+        {"up to a block", 0, GEI_SWEEP_UP_TO_BODY, 1, 2, 48, 2 * (8 * 6 + 2 * 4)},
+        {"a sheet", 0, 0, 0, 2, -1, 2 * 8 * 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFeatureSolid solid;
+        solid.D1 = c.twist;
+        solid.S2 = c.extent;
+        const Pt3D portion[2] = {{0, 0, 2}, {0, 0, 7}};
+        solid.AssignPts(portion, 2);
+        const tvk::Outcome o = GEI_SweepSolid(squares, Wire(line.get()), &solid, &block, c.solidFlag);
+        ASSERT_TRUE(o.ok()) << o.message;
+        const tvk::BodyPtr body = BodyOf(&solid);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(tvk::countTopology(*body, static_cast<int>(tvk::TopoCount::lumps)), c.lumps);
+        if (c.volume > 0)
+            EXPECT_NEAR(VolumeOf(&solid), c.volume, 1e-3 * c.volume);
+        else
+            EXPECT_EQ(body->kind(), tvk::BodyKind::sheet);
+        double area = 0;
+        ASSERT_TRUE(tvk::area(*body, area));
+        if (c.area > 0)
+            EXPECT_NEAR(area, c.area, 1e-3 * c.area);
+        EXPECT_TRUE(ValidBody(&solid));
     }
 }
 
