@@ -174,8 +174,10 @@ Scan ReadToken(FILE* file, std::string& token, std::string_view* value) {
             return Scan::End;
         whole = line;
     }
-    // One pass: blanks, the value, blanks; anything after them is a second
-    // value on the line.
+    // The value is the line's first word after its blanks. Whatever follows
+    // it after a blank (a second value written on the same line) is not read,
+    // and the line is consumed whole, so the next value comes from the next
+    // line.
     const std::size_t n = whole.size();
     std::size_t first = 0;
     while (first < n && IsSpace(static_cast<unsigned char>(whole[first])))
@@ -183,10 +185,7 @@ Scan ReadToken(FILE* file, std::string& token, std::string_view* value) {
     std::size_t last = first;
     while (last < n && !IsSpace(static_cast<unsigned char>(whole[last])))
         ++last;
-    std::size_t rest = last;
-    while (rest < n && IsSpace(static_cast<unsigned char>(whole[rest])))
-        ++rest;
-    if (first == last || rest != n || last - first > kMaxToken)
+    if (first == last || last - first > kMaxToken)
         return Scan::Bad;
     *value = whole.substr(first, last - first);
     return Scan::Ok;

@@ -2,8 +2,8 @@
 // field kind, line reading and writing, hexadecimal runs and record marks.
 // A value written inside a record is followed by a blank, outside by a line
 // end. Inside a record values are scanned straight from the file (the blank
-// after a value is consumed with it); at level 0 a value is taken from one
-// whole line. Line ends are written as CR LF; CR LF,
+// after a value is consumed with it); at level 0 a value is the first word of
+// one whole line, which is consumed with it. Line ends are written as CR LF; CR LF,
 // LF, CR and LF CR are each read as one line end. Numbers use the C locale.
 //
 // Reals are written in the fixed widths of the format ("%18.8f" for floats,

@@ -544,6 +544,52 @@ TEST(FioTextLines, AnyLineEnd) {
     FIO_Close(f, FIO_MODE_TEXT);
 }
 
+// Outside a record a value is read from a line of its own: the first value on the
+// line is taken and the whole line consumed, whatever follows it after a blank, so
+// the next value comes from the next line and the stream stays sound.
+TEST(FioTextLines, AValueAtLevelZeroTakesTheFirstValueOfItsLine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::function<void(FILE*)> read;
+    } cases[] = {
+        {"Int", "12 34\r\n56\r\n",
+         [](FILE* f) {
+             EXPECT_EQ(FIO_ReadInt(f, FIO_MODE_TEXT), 12);
+             EXPECT_EQ(FIO_ReadInt(f, FIO_MODE_TEXT), 56);
+         }},
+        {"Short after blanks, with a tab", "  -7\t8 9\r\n3\r\n",
+         [](FILE* f) {
+             EXPECT_EQ(FIO_ReadShort(f, FIO_MODE_TEXT), -7);
+             EXPECT_EQ(FIO_ReadShort(f, FIO_MODE_TEXT), 3);
+         }},
+        {"Double", "        1.5000000000000000 2.5\r\n-4\r\n",
+         [](FILE* f) {
+             EXPECT_EQ(FIO_ReadDouble(f, FIO_MODE_TEXT), 1.5);
+             EXPECT_EQ(FIO_ReadDouble(f, FIO_MODE_TEXT), -4.0);
+         }},
+        {"Hex word", "0000000A FF\r\n00000001\r\n",
+         [](FILE* f) {
+             EXPECT_EQ(FIO_ReadHex(f, FIO_MODE_TEXT), 10u);
+             EXPECT_EQ(FIO_ReadHex(f, FIO_MODE_TEXT), 1u);
+         }},
+        {"Long followed by words", "12 and more\r\n13\r\n",
+         [](FILE* f) {
+             EXPECT_EQ(FIO_ReadLong(f, FIO_MODE_TEXT), 12);
+             EXPECT_EQ(FIO_ReadLong(f, FIO_MODE_TEXT), 13);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FILE* f = OpenBytes(dir, FIO_MODE_TEXT, c.bytes);
+        ASSERT_NE(f, nullptr);
+        c.read(f);
+        EXPECT_FALSE(FIO_Failed(f));
+        FIO_Close(f, FIO_MODE_TEXT);
+    }
+}
+
 // 80 bytes of raw text data: two full lines and an empty one, all consumed.
 TEST(FioTextRaw, WholeLinesEndWithAnEmptyLine) {
     TempDir dir;
