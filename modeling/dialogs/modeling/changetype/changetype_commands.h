@@ -88,10 +88,13 @@ int16_t ChangeType_TextToPolygons(EntData* entity);
 // are deleted. 1 when a curve was made.
 int16_t ChangeType_ReplaceCurve(EntData* entity, int16_t deleteSources, int16_t mode);
 // Mode 1 the B-spline approximation, mode 2 a modeller curve of the kernel
-// edge's spline data. Not in the model; null when none.
+// edge's spline data. A line gives a modeller curve in either mode; one of
+// several segments the curve through every one of its points. Not in the
+// model; null when none.
 EntData* ChangeType_MakeSplineCurve(EntData* entity, int16_t mode);
-// A B-spline of n points and their tangent handles (2n def points); null
-// when the curve gives no points.
+// A B-spline of n points and their tangent handles (2n def points): the drawn
+// points, or a line's own points when it has several segments; null when the
+// curve gives no points.
 EntData* ChangeType_CurveToHandleSpline(EntData* entity);
 
 // ---- dimensions and symbols ----

@@ -215,6 +215,52 @@ TEST_F(ChangeTypeOutlines, AHandleSplineHoldsItsPointsThenTheirHandles) {
     EXPECT_TRUE(Made({arc}, ENT_BSPL).empty()) << "one record: undone once, gone";
 }
 
+// A line of nine segments (a zig-zag of ten points) becomes a spline through every
+// one of its points: a handle spline of ten points and ten handles, and, replaced
+// by a B-spline or a modeller curve, a modeller curve (as any line) through them.
+TEST_F(ChangeTypeOutlines, AZigZagLineBecomesASplineThroughEveryPoint) {
+    std::vector<Pt3D> zigzag;
+    for (int i = 0; i < 10; ++i)
+        zigzag.push_back(Pt3D(i, i % 2 == 0 ? 0.0 : 1.5, 0));
+    const struct {
+        const char* name;
+        ChangeTypeCommand command;
+        int16_t mode;
+        int32_t type;
+    } cases[] = {
+        {"handle spline", ChangeTypeCommand::ToHandleSplines, 0, ENT_BSPL},
+        {"B-spline", ChangeTypeCommand::ReplaceCurves, 1, ENT_ACURVE},
+        {"modeller curve", ChangeTypeCommand::ReplaceCurves, 2, ENT_ACURVE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.Clear(1);
+        auto* line = new LineClass(zigzag.data(), static_cast<int>(zigzag.size()));
+        Placed(line);
+        const ChangeTypeOutcome out = ChangeType_RunCommand(c.command, c.mode, {line}, 1);
+        ASSERT_EQ(out.converted, 1);
+        const std::vector<EntData*> made = Made({line}, c.type);
+        ASSERT_EQ(made.size(), 1u);
+        auto* curve = dynamic_cast<CurveClass*>(made[0]);
+        ASSERT_NE(curve, nullptr);
+        if (c.type == ENT_BSPL) {
+            EXPECT_EQ(curve->IsSubType(), BSPL_HANDLES);
+            ASSERT_EQ(curve->NumDefPts(), 20) << "ten points and their handles";
+            for (int i = 0; i < 10; ++i)
+                EXPECT_LT((curve->RefPts(i) - zigzag[static_cast<size_t>(i)]).Length(), 1e-12) << i;
+        }
+        for (const Pt3D& p : zigzag) {
+            Pt3D foot;
+            curve->ClosestPoint(0, p, &foot, nullptr, nullptr);
+            EXPECT_LT((foot - p).Length(), 1e-6) << p.x << " " << p.y;
+        }
+        EXPECT_EQ(line->Flags().deleteState, ENT_DELETED);
+        undo_Undo(0);
+        EXPECT_EQ(line->Flags().deleteState, ENT_LIVE);
+        EXPECT_TRUE(Made({line}, c.type).empty());
+    }
+}
+
 TEST_F(ChangeTypeOutlines, ASymbolAtScaleTwoGivesItsMembersInPlaceWithTextsTwiceAsHigh) {
     SymbolClass* definition = nullptr;
     ASSERT_TRUE(symbol_NewDefinition(&definition, Pt3D(0, 0, 0), "mark"));
