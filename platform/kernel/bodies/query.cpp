@@ -40,6 +40,7 @@
 #include <sstream>
 
 #include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/measures_occt.h"
 
 namespace tvk {
 
@@ -102,6 +103,89 @@ double linearTolerance() {
     return sessionTolerances().linear;
 }
 
+// The properties of the kind to the model's accuracy, integrated about the middle of
+// the shape's box (which keeps the moments well conditioned far from the origin). A
+// shape the face integration cannot take (a face without its curves on the surface)
+// is measured by OpenCASCADE's adaptive rules instead. *error receives the relative
+// accuracy reached, *size the diagonal of the box.
+GProp_GProps measured(const TopoDS_Shape& shape, MeasureKind kind, bool moments, double* error = nullptr,
+                      double* size = nullptr) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, /*useTriangulation=*/false);
+    gp_Pnt location(0, 0, 0);
+    if (!box.IsVoid()) {
+        location = gp_Pnt((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0);
+        if (size != nullptr)
+            *size = std::max(0.0, box.CornerMin().Distance(box.CornerMax()) - 2.0 * box.GetGap());
+    }
+    GProp_GProps props(location);
+    double reached = 0.0;
+    if (!measureShape(shape, kind, location, moments, props, &reached)) {
+        props = GProp_GProps(location);
+        reached = kind == MeasureKind::area ? BRepGProp::SurfaceProperties(shape, props, kMeasureAccuracy)
+                                            : BRepGProp::VolumeProperties(shape, props, kMeasureAccuracy);
+    }
+    if (error != nullptr)
+        *error = reached;
+    return props;
+}
+
+// The principal moments and unit axes of p's tensor: for one body in OpenCASCADE's
+// order (its principal properties), for several ascending.
+void principalOf(MassProperties& p, bool ascending) {
+    const auto& i = p.inertia;
+    if (!ascending) {
+        const GProp_GProps props = propertiesAbout(
+            p.volume, toPnt(p.centroid), gp_Mat(i[0], i[5], i[4], i[5], i[1], i[3], i[4], i[3], i[2]));
+        const GProp_PrincipalProps pp = props.PrincipalProperties();
+        pp.Moments(p.principalMoments[0], p.principalMoments[1], p.principalMoments[2]);
+        p.principalAxes = {toPoint3(pp.FirstAxisOfInertia().XYZ()), toPoint3(pp.SecondAxisOfInertia().XYZ()),
+                           toPoint3(pp.ThirdAxisOfInertia().XYZ())};
+        return;
+    }
+    Eigen::Matrix3d tensor;
+    tensor << i[0], i[5], i[4], i[5], i[1], i[3], i[4], i[3], i[2];
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(tensor);
+    if (solver.info() != Eigen::Success)
+        return;
+    for (int k = 0; k < 3; ++k) {
+        p.principalMoments[static_cast<std::size_t>(k)] = solver.eigenvalues()(k);
+        const Eigen::Vector3d axis = solver.eigenvectors().col(k);
+        p.principalAxes[static_cast<std::size_t>(k)] = {axis.x(), axis.y(), axis.z()};
+    }
+}
+
+// The principal moments and axes of p's centroid and tensor, with the numbers below
+// what the model resolves relative to the part's size (the linear resolution over
+// the size) taken as 0: they are the integration's rounding, not the part's shape. A
+// centroid coordinate within the resolution of 0, a moment or product below that
+// share of the largest moment, an axis component below that share of 1 become 0,
+// the tensor's before its axes are found, so that a symmetric part shows its
+// symmetry and its axes run along the coordinate axes.
+void settle(MassProperties& p, double size, bool ascending) {
+    const double resolution = linearTolerance();
+    const double share = size > resolution && std::isfinite(size) ? resolution / size : 0.0;
+    auto drop = [](double& value, double below) {
+        if (std::fabs(value) < below)
+            value = 0.0;
+    };
+    if (share > 0.0) {
+        for (double* c : {&p.centroid.x, &p.centroid.y, &p.centroid.z})
+            drop(*c, resolution);
+    }
+    double largest = 0.0;
+    for (int i = 0; i < 3; ++i)
+        largest = std::max(largest, std::fabs(p.inertia[static_cast<std::size_t>(i)]));
+    for (double& e : p.inertia)
+        drop(e, share * largest);
+    principalOf(p, ascending);
+    for (double& m : p.principalMoments)
+        drop(m, share * largest);
+    for (Point3& axis : p.principalAxes)
+        for (double* c : {&axis.x, &axis.y, &axis.z})
+            drop(*c, share);
+}
+
 }  // namespace
 
 Outcome volume(const Body& body, double& out) {
@@ -109,23 +193,13 @@ Outcome volume(const Body& body, double& out) {
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
     return guarded("volume", Fault::query, [&] {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shapeOf(body), props, kMeasureAccuracy);
-        out = props.Mass();
+        out = measured(shapeOf(body), MeasureKind::volume, false).Mass();
         return Outcome::success();
     });
 }
 
 Outcome preciseVolume(const Body& body, double& out) {
-    out = -1.0;
-    if (body.faceCount() == 0)
-        return Outcome::failure(Code::invalidArgument, "the body has no faces");
-    return guarded("volume", Fault::query, [&] {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shapeOf(body), props, 1e-12);
-        out = props.Mass();
-        return Outcome::success();
-    });
+    return volume(body, out);
 }
 
 Outcome area(const Body& body, double& out) {
@@ -133,9 +207,7 @@ Outcome area(const Body& body, double& out) {
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
     return guarded("area", Fault::query, [&] {
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(shapeOf(body), props, kMeasureAccuracy);
-        out = props.Mass();
+        out = measured(shapeOf(body), MeasureKind::area, false).Mass();
         return Outcome::success();
     });
 }
@@ -145,9 +217,7 @@ Outcome faceArea(const Body& body, int face, double& out) {
     if (!validFace(body, face))
         return noFace();
     return guarded("face area", Fault::query, [&] {
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(faceAt(body, face), props, kMeasureAccuracy);
-        out = props.Mass();
+        out = measured(faceAt(body, face), MeasureKind::area, false).Mass();
         return Outcome::success();
     });
 }
@@ -160,15 +230,9 @@ Outcome massProperties(const Body& body, MassProperties& out) {
     if (!isClosed(body))
         return Outcome::failure(Code::invalidArgument, "the body is not closed");
     return guarded("mass properties", Fault::query, [&] {
-        // Integrating about the middle of the body keeps the moments well
-        // conditioned far from the origin; the results are about the centroid.
-        const Box3 box = roughBoundingBox(body);
-        gp_Pnt location(0, 0, 0);
-        if (!box.empty)
-            location =
-                gp_Pnt((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2);
-        GProp_GProps props(location);
-        const double error = BRepGProp::VolumeProperties(shapeOf(body), props, kMeasureAccuracy);
+        // The results are about the centroid.
+        double error = 0.0, size = 0.0;
+        const GProp_GProps props = measured(shapeOf(body), MeasureKind::volume, true, &error, &size);
         out.volume = props.Mass();
         if (!(std::fabs(out.volume) > 0.0)) {
             return Outcome::failure(Code::failed, "the body encloses no volume");
@@ -176,11 +240,7 @@ Outcome massProperties(const Body& body, MassProperties& out) {
         out.centroid = toPoint3(props.CentreOfMass().XYZ());
         const gp_Mat m = props.MatrixOfInertia();
         out.inertia = {m(1, 1), m(2, 2), m(3, 3), m(2, 3), m(3, 1), m(1, 2)};
-        const GProp_PrincipalProps pp = props.PrincipalProperties();
-        pp.Moments(out.principalMoments[0], out.principalMoments[1], out.principalMoments[2]);
-        out.principalAxes = {toPoint3(pp.FirstAxisOfInertia().XYZ()),
-                             toPoint3(pp.SecondAxisOfInertia().XYZ()),
-                             toPoint3(pp.ThirdAxisOfInertia().XYZ())};
+        settle(out, size, false);
         out.accuracy = std::fabs(error);
         return Outcome::success();
     });
@@ -216,14 +276,8 @@ MassProperties combineMassProperties(std::span<const MassProperties> parts,
     out.volume = mass;
     out.centroid = {centre.x(), centre.y(), centre.z()};
     out.inertia = {tensor(0, 0), tensor(1, 1), tensor(2, 2), tensor(1, 2), tensor(2, 0), tensor(0, 1)};
-    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(tensor);
-    if (solver.info() == Eigen::Success) {
-        for (int k = 0; k < 3; ++k) {
-            out.principalMoments[static_cast<std::size_t>(k)] = solver.eigenvalues()(k);
-            const Eigen::Vector3d axis = solver.eigenvectors().col(k);
-            out.principalAxes[static_cast<std::size_t>(k)] = {axis.x(), axis.y(), axis.z()};
-        }
-    }
+    // The parts' size: the radius of gyration of the whole (whatever the densities).
+    settle(out, std::sqrt(std::fabs(tensor.trace()) / mass), true);
     out.accuracy = 0.0;
     for (std::size_t i = 0; i < n; ++i)
         out.accuracy = std::max(out.accuracy, parts[i].accuracy);
@@ -236,8 +290,7 @@ Outcome planarProperties(const Body& body, int face, PlanarProperties& out) {
         return noFace();
     return guarded("planar properties", Fault::query, [&] {
         const TopoDS_Face& f = faceAt(body, face);
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(f, props, kMeasureAccuracy);
+        const GProp_GProps props = measured(f, MeasureKind::area, true);
         out.area = props.Mass();
         for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
             const TopoDS_Edge& e = TopoDS::Edge(ex.Current());

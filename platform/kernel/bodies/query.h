@@ -19,8 +19,10 @@
 
 namespace tvk {
 
-// Relative accuracy asked for every area, volume and mass computation.
-inline constexpr double kMeasureAccuracy = 0.001;
+// Relative accuracy every area, volume and mass computation reaches: each face is
+// integrated again, more finely, until two passes agree to a tenth of this share of
+// its measure and of the body's.
+inline constexpr double kMeasureAccuracy = 1e-8;
 
 // The mass properties of a body (unit density), in the order of the program's 23-double record.
 struct MassProperties {
@@ -49,16 +51,19 @@ struct PlanarProperties {
 // Measures fail (with a message) for a body without faces or a face position out of range;
 // massProperties also for a body that is not closed or encloses no volume.
 Outcome volume(const Body& body, double& out);  // out: -1.0 on failure
-// The volume to a relative accuracy of about 1e-12 (slower): for checks against closed forms.
+// The volume as `volume` gives it (kept for the checks against closed forms).
 Outcome preciseVolume(const Body& body, double& out);
 Outcome area(const Body& body, double& out);  // total area of all faces; out: 0.0 on failure
 Outcome faceArea(const Body& body, int face, double& out);
+// Values below the model's resolution relative to the body's size (rounding, such as
+// the products of inertia of a symmetric body) come as 0.
 Outcome massProperties(const Body& body, MassProperties& out);
 // The mass properties of several bodies taken together, each part with its
 // density: volume holds the total mass, the centroid is the centre of mass, and
 // the tensor (scaled by the densities) is about that centre, each part's moved
 // there by the parallel-axis terms, with its principal moments (ascending) and
-// axes. A total mass not above kMinimumCombinedMass gives all zeros.
+// axes. A total mass not above kMinimumCombinedMass gives all zeros. Values below the
+// model's resolution relative to the parts' spread come as 0, as for one body.
 inline constexpr double kMinimumCombinedMass = 1e-6;
 MassProperties combineMassProperties(std::span<const MassProperties> parts,
                                      std::span<const double> densities);

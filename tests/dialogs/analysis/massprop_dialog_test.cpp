@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +116,41 @@ TEST_F(MassPropDialog, OneSolidShowsItsPrincipalBlockTheTotalHidesIt) {
             Pick(d, MASSPROP_SOLIDS, 2);
             EXPECT_EQ(d.CurrentRow(), d.Row(2));
             EXPECT_FALSE(Hidden(d, MASSPROP_PRINCIPAL_LAST));
+        }
+    }
+}
+
+// A solid symmetric about the coordinate planes shows its centre at the origin,
+// products of inertia of 0 and principal axes along the coordinate axes: no
+// rounding left over from the integration reaches the fields.
+TEST_F(MassPropDialog, ASymmetricSolidShowsZerosWhereItsSymmetryPutsThem) {
+    const struct {
+        const char* name;
+        tvk::OpResult made;
+    } cases[] = {
+        {"cylinder", tvk::makeCylinderCone({0, 0, -2}, {0, 0, 2}, 1.5, 1.5, 1.5, {1, 0, 0})},
+        {"torus", tvk::makeTorus(tvk::Frame{}, 3.0, 1.0)},
+        {"sphere", tvk::makeSphere({0, 0, 0}, 2.0)},
+        {"block", tvk::makeBlock(tvk::Frame{}, 1.0, 2.0, 4.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kelMassProp3DDlgC d({AddSolid(c.made, c.name)}, 0, 0);
+        Start(d);
+        d.SetUnit(UNIT_INCH);
+        d.ShowValues(true);
+        // Rows of three fields after their captions: the centroid, the moments, the
+        // products, the principal moments, then the three axes.
+        auto field = [&](int row, int k) { return Field(d, MASSPROP_CENTROID_X + 4 * row + k); };
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(std::stod(field(0, k)), 0.0) << "centroid " << field(0, k);
+            EXPECT_EQ(std::stod(field(2, k)), 0.0) << "product " << field(2, k);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int k = 0; k < 3; ++k) {
+                const double shown = std::fabs(std::stod(field(4 + axis, k)));
+                EXPECT_TRUE(shown == 0.0 || shown == 1.0) << "axis " << axis << ": " << field(4 + axis, k);
+            }
         }
     }
 }

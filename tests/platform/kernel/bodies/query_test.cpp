@@ -3,14 +3,23 @@
 // block, and the validity check on a good and a broken body.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -201,6 +210,188 @@ TEST(Measures, AreaPlanarPropertiesAndFailures) {
     EXPECT_FALSE(massProperties(*empty, mp).ok());
     EXPECT_TRUE(boundingBox(*empty).empty);
     EXPECT_TRUE(roughBoundingBox(*empty).empty);
+}
+
+// A solid turned about z from its profile in the x-z plane (closed, in order).
+BodyPtr turned(const std::vector<std::function<TopoDS_Edge()>>& edges) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const auto& edge : edges)
+        wire.Add(edge());
+    const TopoDS_Face profile = BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True);
+    return makeBody(BRepPrimAPI_MakeRevol(profile, gp_Ax1(gp::Origin(), gp::DZ())).Shape());
+}
+
+// The sheet z = x^2 over [0, 1] x [0, w]: a quadratic Bezier in x (the parabola
+// exactly, x running linearly) by a line in y.
+BodyPtr parabolicSheet(double w) {
+    TColgp_Array2OfPnt poles(1, 3, 1, 2);
+    for (int j = 1; j <= 2; ++j) {
+        const double y = (j - 1) * w;
+        poles(1, j) = gp_Pnt(0, y, 0);
+        poles(2, j) = gp_Pnt(0.5, y, 0);
+        poles(3, j) = gp_Pnt(1, y, 1);
+    }
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0, knots(2) = 1;
+    TColStd_Array1OfInteger uMults(1, 2), vMults(1, 2);
+    uMults(1) = uMults(2) = 3;
+    vMults(1) = vMults(2) = 2;
+    Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, knots, knots, uMults, vMults, 2, 1);
+    return makeBody(BRepBuilderAPI_MakeFace(s, Precision::Confusion()).Face());
+}
+
+// Volumes and areas to 1e-6 of their exact values (closed forms, Pappus' rules for
+// the turned part, Steiner's for the blended block): analytic faces, spline faces
+// (the torus converted to rational splines, a parabolic sheet), a part far from
+// the origin, and faces that only join at their edges.
+TEST(Measures, VolumesAndAreasToTheModelsAccuracy) {
+    const double r = 1.5, h = 4.0, R = 3.0, t = 1.0;
+    // The turned part: the rectangle [1, 3] x [0, 4] and a half disc of radius 1 on
+    // it about x = 2, turned about z: the profile's area and its centroid's radius 2.
+    const double profileArea = 8.0 + kPi / 2;
+    const double turnedArea = 2 * kPi * (2 * 2 + 3 * 4 + 1 * 4) + 2 * kPi * 2 * kPi;
+    // A 4 x 6 x 8 block with every edge rounded by 1: the inner block and its
+    // faces, edges and corners grown by the radius.
+    const double a = 2, b = 4, c = 6, f = 1;  // sides less twice the radius
+    const double blendedVolume =
+        a * b * c + 2 * f * (a * b + b * c + a * c) + kPi * f * f * (a + b + c) + 4.0 / 3 * kPi * f * f * f;
+    const double blendedArea = 2 * (a * b + b * c + a * c) + 2 * kPi * f * (a + b + c) + 4 * kPi * f * f;
+    const double parabola = std::sqrt(5.0) / 2 + std::asinh(2.0) / 4;  // the length of z = x^2 over [0, 1]
+    const auto torus = [&] { return makeTorus(Frame{}, R, t).body; };
+    const struct {
+        const char* name;
+        std::function<BodyPtr()> make;
+        double volume;  // 0: a sheet
+        double area;
+    } cases[] = {
+        {"block",
+         [] {
+             return makeBlock(Frame{{1, 2, 3}}, 2.0, 4.0, 6.0).body;
+         },
+         48, 88},
+        {"cylinder",
+         [&] {
+             return makeCylinderCone({0, 0, 0}, {0, 0, h}, r, r, r, {1, 0, 0}).body;
+         },
+         kPi * r * r * h, 2 * kPi * r * (r + h)},
+        {"sphere",
+         [&] {
+             return makeSphere({1, -1, 2}, r).body;
+         },
+         4.0 / 3 * kPi * r * r * r, 4 * kPi * r * r},
+        {"torus", torus, 2 * kPi * kPi * R * t * t, 4 * kPi * kPi * R * t},
+        {"torus of rational spline faces",
+         [&] { return makeBody(BRepBuilderAPI_NurbsConvert(shapeOf(*torus()), Standard_True).Shape()); },
+         2 * kPi * kPi * R * t * t, 4 * kPi * kPi * R * t},
+        {"sphere far from the origin",
+         [&] {
+             return makeSphere({3e4, -2e4, 1e4}, r).body;
+         },
+         4.0 / 3 * kPi * r * r * r, 4 * kPi * r * r},
+        {"turned part",
+         [] {
+             return turned({
+                 [] { return BRepBuilderAPI_MakeEdge(gp_Pnt(1, 0, 0), gp_Pnt(3, 0, 0)).Edge(); },
+                 [] { return BRepBuilderAPI_MakeEdge(gp_Pnt(3, 0, 0), gp_Pnt(3, 0, 4)).Edge(); },
+                 [] {
+                     return BRepBuilderAPI_MakeEdge(
+                                GC_MakeArcOfCircle(gp_Pnt(3, 0, 4), gp_Pnt(2, 0, 5), gp_Pnt(1, 0, 4)).Value())
+                         .Edge();
+                 },
+                 [] { return BRepBuilderAPI_MakeEdge(gp_Pnt(1, 0, 4), gp_Pnt(1, 0, 0)).Edge(); },
+             });
+         },
+         2 * kPi * 2 * profileArea, turnedArea},
+        {"B-spline sheet", [&] { return parabolicSheet(2.0); }, 0, 2 * parabola},
+        {"blended block",
+         [&] {
+             const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-2, -3, -4), 4, 6, 8).Shape();
+             BRepFilletAPI_MakeFillet round(box);
+             for (TopExp_Explorer ex(box, TopAbs_EDGE); ex.More(); ex.Next())
+                 round.Add(f, TopoDS::Edge(ex.Current()));
+             return makeBody(round.Shape());
+         },
+         blendedVolume, blendedArea},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr body = c.make();
+        ASSERT_TRUE(body);
+        double v = 0.0, s = 0.0;
+        ASSERT_TRUE(area(*body, s).ok());
+        EXPECT_NEAR(s, c.area, 1e-6 * c.area);
+        double faces = 0.0;
+        for (int face = 0; face < body->faceCount(); ++face) {
+            double one = 0.0;
+            ASSERT_TRUE(faceArea(*body, face, one).ok());
+            faces += one;
+        }
+        EXPECT_NEAR(faces, c.area, 1e-6 * c.area) << "the faces one by one";
+        if (c.volume == 0.0)
+            continue;
+        ASSERT_TRUE(volume(*body, v).ok());
+        EXPECT_NEAR(v, c.volume, 1e-6 * c.volume);
+        MassProperties mp;
+        ASSERT_TRUE(massProperties(*body, mp).ok());
+        EXPECT_NEAR(mp.volume, c.volume, 1e-6 * c.volume);
+        EXPECT_LE(mp.accuracy, 1e-6);
+    }
+}
+
+// The mass properties of bodies symmetric about the coordinate planes hold no
+// rounding: the centroid at the origin, every product of inertia 0, each principal
+// axis a coordinate axis; a total of two such bodies likewise.
+TEST(Measures, SymmetricBodiesHaveExactZerosInTheirMassProperties) {
+    const struct {
+        const char* name;
+        std::function<BodyPtr()> make;
+    } cases[] = {
+        {"block", [] { return makeBlock(Frame{}, 2.0, 4.0, 6.0).body; }},
+        {"cylinder",
+         [] {
+             return makeCylinderCone({0, 0, -2}, {0, 0, 2}, 1.5, 1.5, 1.5, {1, 0, 0}).body;
+         }},
+        {"torus", [] { return makeTorus(Frame{}, 3.0, 1.0).body; }},
+        {"torus of rational spline faces",
+         [] {
+             return makeBody(
+                 BRepBuilderAPI_NurbsConvert(shapeOf(*makeTorus(Frame{}, 3.0, 1.0).body), Standard_True)
+                     .Shape());
+         }},
+        {"blended block",
+         [] {
+             const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-1, -2, -3), 2, 4, 6).Shape();
+             BRepFilletAPI_MakeFillet round(box);
+             for (TopExp_Explorer ex(box, TopAbs_EDGE); ex.More(); ex.Next())
+                 round.Add(0.5, TopoDS::Edge(ex.Current()));
+             return makeBody(round.Shape());
+         }},
+    };
+    auto expectClean = [](const MassProperties& mp) {
+        EXPECT_EQ(mp.centroid, Point3{});
+        for (int i = 3; i < 6; ++i)
+            EXPECT_EQ(mp.inertia[static_cast<size_t>(i)], 0.0) << "product " << i;
+        for (const Point3& axis : mp.principalAxes) {
+            int units = 0, zeros = 0;
+            for (double component : {axis.x, axis.y, axis.z}) {
+                units += std::fabs(component) == 1.0 ? 1 : 0;
+                zeros += component == 0.0 ? 1 : 0;
+            }
+            EXPECT_TRUE(units == 1 && zeros == 2) << axis.x << " " << axis.y << " " << axis.z;
+        }
+    };
+    std::vector<MassProperties> parts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr body = c.make();
+        MassProperties mp;
+        ASSERT_TRUE(massProperties(*body, mp).ok());
+        expectClean(mp);
+        parts.push_back(mp);
+    }
+    SCOPED_TRACE("the total");
+    const std::vector<double> densities(parts.size(), 0.3);
+    expectClean(combineMassProperties(parts, densities));
 }
 
 // The rough box holds the tight one, and for a block is the same box.
