@@ -47,6 +47,15 @@ constexpr int kMaxPasses = 12;
 constexpr int kFirstOrder = 6;
 constexpr double kFirstShare = 0.5;
 constexpr double kGrowth = 1.5;
+// The surface evaluations one pass of a face may take. A pass costs at most four
+// times the one before (the intervals halved along the boundary and across the
+// surface), so a face whose integrand is not smooth (a kink or a singular point
+// inside its domain, or beyond it where the integral across starts) stops where
+// the next pass would pass this instead of growing without bound, and the shape is
+// left to the caller's other way: about a second of work at most, far beyond what
+// smooth faces need to agree.
+constexpr long kPassBudget = 1L << 22;
+constexpr long kMostGrowth = 4;
 
 // The Gauss-Legendre rule of n points on [-1, 1], made once for every order.
 struct GaussRule {
@@ -101,6 +110,7 @@ class FaceIntegrator {
     // One pass of the face's integrals; false when an edge has no curve on the face.
     bool Pass(int pass, Integrals& out) {
         out.fill(0.0);
+        evaluations_ = 0;
         const PassShape shape = passShape(pass, firstOrder_);
         const GaussRule& across = gaussRule(shape.order);
         // The face's own orientation turns N (BRepGProp_Face does it); its boundary is
@@ -144,6 +154,9 @@ class FaceIntegrator {
         return true;
     }
 
+    // Whether one more pass stays within the budget of evaluations.
+    bool MayRefine() const { return evaluations_ * kMostGrowth <= kPassBudget; }
+
   private:
     // The integrals across the surface at v from u1 to u, over the surface's spans.
     void Across(double u, double v, const GaussRule& rule, int pieces, Integrals& out) {
@@ -165,6 +178,7 @@ class FaceIntegrator {
                 for (size_t i = 0; i < rule.points.size(); ++i)
                     Add(mid + half * rule.points[i], v, sign * rule.weights[i] * half, out);
             }
+            evaluations_ += static_cast<long>(pieces) * static_cast<long>(rule.points.size());
         }
     }
 
@@ -206,6 +220,7 @@ class FaceIntegrator {
     double u1_ = 0.0, u2_ = 0.0, v1_ = 0.0, v2_ = 0.0;
     Handle(TColStd_HArray1OfReal) uKnots_;
     int firstOrder_ = kFirstOrder;
+    long evaluations_ = 0;  // of the last pass
 };
 
 // Each face with the passes it has had: the latest result and its change from the one before.
@@ -293,9 +308,13 @@ bool measureShape(const TopoDS_Shape& shape, MeasureKind kind, const gp_Pnt& loc
     Integrals total{};
     double moved = 0.0;
     for (size_t i = 0; i < faces.size(); ++i) {
-        while (!settled(faces[i]) && faces[i].passes < kMaxPasses)
-            if (!step(i))
+        while (!settled(faces[i]) && faces[i].passes < kMaxPasses) {
+            // A face that has not settled when its next pass would pass the budget
+            // is not one these rules integrate well: the caller measures the shape
+            // by its other way.
+            if (!integrators[i].MayRefine() || !step(i))
                 return false;
+        }
         for (int q = 0; q < count; ++q)
             total[static_cast<size_t>(q)] += faces[i].last[static_cast<size_t>(q)];
         moved += std::fabs(faces[i].change[0]);

@@ -5,8 +5,9 @@
 // boundary curves, of the integral across the surface from the domain's low u edge.
 // Both integrals are Gauss rules over the spans of the surface and of the boundary
 // curves, refined (more points, then halved intervals) until two passes agree to a
-// small fraction of the whole body's measure. A face's refinement does not depend
-// on the other faces, so the cost grows with the number of faces and no faster.
+// small fraction of the whole body's measure, within a fixed budget of surface
+// evaluations per pass. A face's refinement does not depend on the other faces, so
+// the cost grows with the number of faces and no faster.
 #pragma once
 
 #include <GProp_GProps.hxx>
@@ -26,8 +27,9 @@ enum class MeasureKind {
 // properties answer for them. With `moments` false only the mass is integrated (the
 // rest stays 0). *accuracy (when given) receives the largest relative change of the
 // last refinement among the faces. False when a face cannot be integrated this way
-// (a face without its boundary curves on the surface): the caller measures it in
-// another way.
+// (a face without its boundary curves on the surface, or one that has not settled
+// when its next pass would exceed the budget of evaluations): the caller measures
+// it in another way.
 bool measureShape(const TopoDS_Shape& shape, MeasureKind kind, const gp_Pnt& location, bool moments,
                   GProp_GProps& out, double* accuracy = nullptr);
 
