@@ -1,5 +1,10 @@
 #include "modeling/main/program_dxf.h"
 
+#include <fstream>
+#include <string>
+
+#include "modeling/dialogs/logs/dlglog.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/files/dxfexport/dxf_export.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dwgin_converters.h"
@@ -14,13 +19,33 @@ DwgExchangePort* g_previous = nullptr;
 // The import's own converters, in place of the part reader's for the classes they convert.
 ExProtocolExtension g_converters;
 
+// The import log with the desktop's handler of text files; where there is
+// none, its lines in the program's own message-log window.
+void ShowImportLog(const std::string& path) {
+    if (win_OpenDocument(path))
+        return;
+    dlglog_ShowMessageLog();
+    kelMsgLogDlgC* window = dlglog_MessageLogWindow();
+    if (window == nullptr)
+        return;
+    window->AddMessage(DOC_Text(DXFR_STR_LOG_TITLE, "DXF Import") + ": " + path);
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            window->AddMessage(line);
+    }
+    window->Flush();
+}
+
 }  // namespace
 
 void program_InstallDxf() {
     dbdump_RegisterDefaultConverters();
     DXFIN_RegisterWalkerConverters();
     g_converters.Initialize();
-    DxfReader::SetLogOpener([](const std::string& path) { win_OpenDocument(path); });
+    DxfReader::SetLogOpener(ShowImportLog);
     g_previous = dwg_SetPort(&g_port);
 }
 

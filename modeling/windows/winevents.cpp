@@ -369,6 +369,21 @@ void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, in
         Record(msg);
 }
 
+void win_ServeProgress(HWND dialog) {
+    // Bounded, so that a window that keeps asking for paint cannot hold the work.
+    constexpr int kMostServed = 64;
+    MSG msg;
+    for (int served = 0; dialog != nullptr && IsWindow(dialog) && served < kMostServed &&
+                         PeekMessage(&msg, dialog, 0, 0, PM_REMOVE);
+         ++served) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    for (int served = 0; served < kMostServed && PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++served)
+        DispatchMessage(&msg);
+}
+
 int16_t win_PollMouseButton() {
     if (gState.ScrollBusy)
         return 0;

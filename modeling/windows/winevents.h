@@ -75,6 +75,14 @@ void win_ResetEventState();
 // without a tool event.
 void win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* window, int16_t mode);
 
+// The poll of long work that shows a progress dialog (an import): serves,
+// without waiting, the paint of every window and the input of the dialog and
+// its controls (its Cancel button), and nothing else. Other input stays
+// queued, a playing journal is not read and nothing is recorded, so a menu
+// command, a key of another window or the journal's next record waits until
+// the work ended and the program's own loop takes it.
+void win_ServeProgress(HWND dialog);
+
 // During playback: takes the recorded choice of a popup menu (a 22226 record
 // without time) that the getter read just before the message whose handling
 // opens that popup, or else the first menu command a poll held back. False

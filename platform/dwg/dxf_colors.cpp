@@ -7,40 +7,75 @@
 
 namespace dwg {
 
-// The standard colours 1..9; the rest are shades of 24 hues (10..249) and
-// greys (250..255).
+namespace {
+
+// The 256 colours by number: 0 black, 1 to 9 the standard colours, 10 to 249
+// the shades of 24 hues 15 degrees apart (index 10 + 10 h + k: saturation 1
+// for even k and 0.5 for odd k, value 1, 1, 0.65, 0.65, 0.5, 0.5, 0.3, 0.3,
+// 0.15, 0.15 by k), 250 to 255 six greys. Each component is 255 times the
+// exact value, halves rounded to the even integer. Every reader and writer of
+// colour numbers maps through this one table, so a number written comes back
+// as the same colour.
+const std::array<Rgb, 256>& Palette() {
+    static const std::array<Rgb, 256> palette = [] {
+        std::array<Rgb, 256> p{};
+        const Rgb first[10] = {{0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
+                               {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+        for (int i = 0; i < 10; ++i)
+            p[static_cast<size_t>(i)] = first[i];
+        const double values[10] = {1, 1, 0.65, 0.65, 0.5, 0.5, 0.3, 0.3, 0.15, 0.15};
+        auto channel = [](double c) { return static_cast<uint8_t>(std::nearbyint(255.0 * c)); };
+        for (int h = 0; h < 24; ++h) {
+            for (int k = 0; k < 10; ++k) {
+                const double v = values[k];
+                const double s = k % 2 == 0 ? 1.0 : 0.5;
+                const double hue = 15.0 * h / 60.0;
+                const int sector = static_cast<int>(std::floor(hue)) % 6;
+                const double f = hue - std::floor(hue);
+                const double low = v * (1 - s), falling = v * (1 - s * f), rising = v * (1 - s * (1 - f));
+                double r = v, g = v, b = v;
+                switch (sector) {
+                    case 0:
+                        r = v, g = rising, b = low;
+                        break;
+                    case 1:
+                        r = falling, g = v, b = low;
+                        break;
+                    case 2:
+                        r = low, g = v, b = rising;
+                        break;
+                    case 3:
+                        r = low, g = falling, b = v;
+                        break;
+                    case 4:
+                        r = rising, g = low, b = v;
+                        break;
+                    default:
+                        r = v, g = low, b = falling;
+                        break;
+                }
+                p[static_cast<size_t>(10 + 10 * h + k)] = Rgb{channel(r), channel(g), channel(b)};
+            }
+        }
+        const uint8_t greys[6] = {84, 118, 152, 187, 221, 255};
+        for (int i = 0; i < 6; ++i)
+            p[static_cast<size_t>(250 + i)] = Rgb{greys[i], greys[i], greys[i]};
+        return p;
+    }();
+    return palette;
+}
+
+}  // namespace
+
 Rgb AciColor(int index) {
-    static const Rgb kFirst[10] = {{0, 0, 0},       {255, 0, 0},    {255, 255, 0}, {0, 255, 0},
-                                   {0, 255, 255},   {0, 0, 255},    {255, 0, 255}, {255, 255, 255},
-                                   {128, 128, 128}, {192, 192, 192}};
     index = std::abs(index);
     if (index > 255)
         index = 0;
-    if (index < 10)
-        return kFirst[index];
-    if (index >= 250) {
-        const auto grey = static_cast<uint8_t>(51 + (index - 250) * 40);
-        return {grey, grey, grey};
-    }
-    const double hue = ((index / 10) - 1) * 15.0;
-    const int shade = index % 10;
-    const double value = 1.0 - (shade / 2) * 0.2;
-    const double saturation = shade % 2 == 0 ? 1.0 : 0.5;
-    auto channel = [&](double offset) {
-        const double k = std::fmod(offset + hue / 60.0, 6.0);
-        const double f = std::max(0.0, std::min({k, 4.0 - k, 1.0}));
-        return static_cast<uint8_t>(std::lround(255.0 * value * (1.0 - saturation * f)));
-    };
-    return {channel(5), channel(3), channel(1)};
+    return Palette()[static_cast<size_t>(index)];
 }
 
 int NearestAci(Rgb color) {
-    static const std::array<Rgb, 256> kPalette = [] {
-        std::array<Rgb, 256> palette;
-        for (int i = 0; i < 256; ++i)
-            palette[i] = AciColor(i);
-        return palette;
-    }();
+    const std::array<Rgb, 256>& kPalette = Palette();
     int best = 1;
     long bestDistance = -1;
     for (int i = 1; i < 256; ++i) {

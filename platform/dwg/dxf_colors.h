@@ -11,8 +11,9 @@ struct Rgb {
     uint8_t red = 0, green = 0, blue = 0;
 };
 
-// The colour of a colour number; a negative number (a layer turned off) is
-// taken as its absolute value, 0 and numbers above 255 as 0 (black).
+// The colour of a colour number, from the one colour table of every DXF
+// reader and writer; a negative number (a layer turned off) is taken as its
+// absolute value, 0 and numbers above 255 as 0 (black).
 Rgb AciColor(int index);
 // The colour number 1..255 nearest the colour (least squared distance; the
 // lower number on a tie).

@@ -249,10 +249,10 @@ class Parser {
             if (IsMarker("EOF"))
                 return true;
             if (!IsMarker("SECTION"))
-                return Fail("expected SECTION, found \"" + current_.text + "\"");
+                return Fail(tokens_.Where() + ": expected SECTION, found \"" + current_.text + "\"");
             const std::string sectionWhere = tokens_.Where();
             if (!Advance() || current_.code != 2)
-                return Fail("section without a name");
+                return Fail(tokens_.Where() + ": section without a name");
             const std::string section = current_.text;
             if (!Advance())
                 return Fail("section " + section + " (" + sectionWhere + ") has no ENDSEC");
@@ -365,7 +365,7 @@ class Parser {
             if (!ok_)
                 return;
             if (!IsMarker("ENDTAB")) {
-                Fail("table " + table.name + " has no ENDTAB");
+                Fail(tokens_.Where() + ": table " + table.name + " has no ENDTAB");
                 return;
             }
             db_.tables.push_back(std::move(table));
@@ -383,7 +383,7 @@ class Parser {
             if (!ok_)
                 return;
             if (!IsMarker("ENDBLK")) {
-                Fail("block " + block.Name() + " has no ENDBLK");
+                Fail(tokens_.Where() + ": block " + block.Name() + " has no ENDBLK");
                 return;
             }
             block.end = ReadRecord();

@@ -22,6 +22,10 @@ int ToCp1252(uint32_t codePoint) {
 
 }  // namespace
 
+int CodePointToCp1252(uint32_t codePoint) {
+    return ToCp1252(codePoint);
+}
+
 std::string Cp1252ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -286,7 +286,9 @@ class Writer {
         EndTable();
 
         Table("LAYER", plan_.layerTable, 1 + d_.layers.size());
-        Layer(plan_.layer0, OutLayer{"0", 7, {}, true});
+        OutLayer layer0 = d_.layer0;
+        layer0.name = "0";
+        Layer(plan_.layer0, layer0);
         for (size_t i = 0; i < d_.layers.size(); ++i)
             Layer(plan_.firstLayer + i, d_.layers[i]);
         EndTable();

@@ -73,6 +73,7 @@ struct Drawing {
     std::vector<std::string> appIds;  // besides "ACAD"
     std::vector<OutTextStyle> textStyles;
     std::vector<OutLinetype> linetypes;  // besides BYBLOCK, BYLAYER and CONTINUOUS
+    OutLayer layer0{"0", 7, {}, true};   // the default layer (its name is always "0")
     std::vector<OutLayer> layers;        // besides "0"
     std::vector<OutDimStyle> dimStyles;  // besides "Standard"
     std::vector<OutBlock> blocks;        // besides model and paper space

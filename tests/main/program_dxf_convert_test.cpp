@@ -41,6 +41,7 @@
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/io/sat_write.h"
+#include "tests/main/dxf_arc_cases.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 
@@ -302,6 +303,28 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("nosuch"), std::string::npos) << "one line for a missing line type: " << log;
     EXPECT_EQ(log.find("CONTINUOUS"), std::string::npos) << log;
+}
+
+// Every arc and elliptical arc comes in as the drawing shows it, whatever
+// its ends: across 0 and 360, negative and over a whole turn.
+TEST_F(DxfConvert, ArcsAndEllipsesRunCounterClockwiseFromStartToEndModuloATurn) {
+    const std::vector<DxfArcCase>& cases = DxfArcCases();
+    DxfGroups entities;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        DxfAppend(entities, DxfArcOf(cases[i], 10.0 * i));
+        DxfAppend(entities, DxfEllipseOf(cases[i], 10.0 * i));
+    }
+    ASSERT_TRUE(Import(entities));
+    const std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 2 * cases.size()) << Log();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const DxfArcCase& c = cases[i];
+        EXPECT_EQ(DxfArcMismatch(model[2 * i], c, 10.0 * i, false), "")
+            << "ARC " << c.start << " to " << c.end;
+        EXPECT_EQ(DxfArcMismatch(model[2 * i + 1], c, 10.0 * i, true), "")
+            << "ELLIPSE " << c.start << " to " << c.end;
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(DxfConvert, BulgesConstructionLinesAndClassicPolylines) {
@@ -593,28 +616,41 @@ TEST(DxfTextCodes, PercentAndFormattingCodesAreRewritten) {
                  {"ab%%9", "ab%%9", 0},
                  {"ab%%12", "ab%%12", 0},
                  {"%%", "%%", 0},
-                 {"{}", "", 0},
-                 {"{\\fArial|b0;Hello}", "Hello", 0},
-                 {"a\\H2.5;b", "ab", 0},
-                 {"\\C1;Red", "1;Red", 0},
-                 {"x\\Uy", "xy", 4},
-                 {"ab\\L", "ab\\L", 0},
-                 {"Line1\\PLine2", "Line1\\PLine2", 0},
-                 // A code without its end stays, and the scan ends there.
-                 {"x\\H2.5\\Ly", "x\\H2.5\\Ly", 0}};
+                 // Single-line text knows no backslash codes: a path keeps its backslashes.
+                 {"D:\\Users\\Lib", "D:\\Users\\Lib", 0},
+                 {"{\\C1;Red}", "{\\C1;Red}", 0},
+                 {"50%%%%%% off", "50%% off", 0}};
     for (const auto& c : cases) {
         std::string text = c.in;
         EXPECT_EQ(DWGIN_TextControlCodes(text), c.style) << c.in;
         EXPECT_EQ(text, c.out) << c.in;
     }
+    // Multi-line text: its codes with their values wherever they stand, braces
+    // at any depth, the escaped characters.
     const struct {
         const char* in;
         const char* out;
-    } leading[] = {{"\\A1;Text", "Text"},  {"\\C1;Red", "Red"},  {"\\H2.5;x", "x"},
-                   {"\\PText", "\\PText"}, {"\\H2.5", "\\H2.5"}, {"\\", "\\"}};
-    for (const auto& c : leading) {
+        uint8_t style;
+    } multi[] = {{"Line one\\PLine two {\\C1;red}", "Line one\\PLine two red", 0},
+                 {"{\\fArial|b0|i0;Hello}", "Hello", 0},
+                 {"a\\H2.5x;b\\W0.8;c\\Q15;d\\T1.1;e\\A1;f", "abcdef", 0},
+                 {"{\\C1;{\\H2;x}y}\\c255;z", "xyz", 0},
+                 {"\\pxi-3,l3;Item", "Item", 0},
+                 {"\\LUnder\\l \\Oover\\o \\Kout\\k", "Under over out", 4},
+                 {"\\S1/2; \\S3^4; \\S5#6;", "1/2 3/4 5/6", 0},
+                 {"a\\\\b\\{c\\}", "a\\b{c}", 0},
+                 {"a\\~b", "a b", 0},
+                 {"\\U+00B0C \\U+4E2D",
+                  "\xB0"
+                  "C ?",
+                  0},
+                 {"45%%d", "45\xB0", 0},
+                 {"D:\\\\Users", "D:\\Users", 0},
+                 // A backslash before no code of the format stays a character.
+                 {"x\\y", "x\\y", 0}};
+    for (const auto& c : multi) {
         std::string text = c.in;
-        DWGIN_StripMTextFormat(text);
+        EXPECT_EQ(DWGIN_StripMTextFormat(text), c.style) << c.in;
         EXPECT_EQ(text, c.out) << c.in;
     }
 }

@@ -36,8 +36,10 @@
 #include "modeling/files/dxfexport/dbfiller.h"
 #include "modeling/files/dxfexport/dxf_export.h"
 #include "modeling/files/dxfexport/dxfout_frame.h"
+#include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/math/matrix3d.h"
+#include "platform/dwg/dxf_colors.h"
 #include "platform/dwg/dxf_database.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/geom.h"
@@ -203,7 +205,10 @@ TEST(DxfKindCodes, TextsDimensionTextsAndColourNumbers) {
                                                     "25\xB0"
                                                     "C",
                                                     "25%%176C"},
-                                                   {5, "100%", "100%"}})
+                                                   {5, "100%", "100%"},
+                                                   {0, "50%% off", "50%%%%%% off"},
+                                                   {0, "%%d", "%%%%%%d"},
+                                                   {0, "D:\\Users\\Lib", "D:\\Users\\Lib"}})
         EXPECT_EQ(DWGOUT_EncodeText(c.style, c.text), c.written) << c.text;
     for (const auto& [text, written] : std::vector<std::pair<std::string, std::string>>{
              {"#", ""}, {"R#", "R<>"}, {"# mm", "<> mm"}, {"12.5 mm", "12.5 mm"}, {"#x#", "<>x#"}})
@@ -259,6 +264,30 @@ TEST_F(DxfKinds, NamedColoursTakeTheirNumbersAndOthersTheFirstPaletteColourWithi
     }
     EXPECT_EQ(DXFOUT_ColorToAci(Color8(254, 1, 0)), 1);
     EXPECT_EQ(DXFOUT_ColorToAci(Color8(1, 2, 200)), 7);
+    if (own)
+        colortable_Delete();
+}
+
+// One colour table serves every DXF reader and writer: each colour number the
+// readers turn into a colour, the writer turns back into a number of the same
+// colour (the first of equal ones).
+TEST_F(DxfKinds, EveryColourNumberReadComesBackAsTheSameColour) {
+    const bool own = gColorTable == nullptr;
+    colortable_Create();
+    int changed = 0;
+    for (int n = 1; n <= 255; ++n) {
+        const Color8 read = AciPalette()[static_cast<size_t>(n)];
+        const dwg::Rgb walker = dwg::AciColor(n);
+        EXPECT_TRUE(walker.red == read.red && walker.green == read.green && walker.blue == read.blue)
+            << "the walker's colour of " << n;
+        const int16_t written = DXFOUT_ColorToAci(read);
+        ASSERT_GE(written, 1) << n;
+        const Color8 back = AciPalette()[static_cast<size_t>(written)];
+        if (std::abs(back.red - read.red) > 2 || std::abs(back.green - read.green) > 2 ||
+            std::abs(back.blue - read.blue) > 2)
+            ADD_FAILURE() << "colour " << n << " written as " << written << (++changed, "");
+    }
+    EXPECT_EQ(changed, 0);
     if (own)
         colortable_Delete();
 }
@@ -380,20 +409,18 @@ TEST_F(DxfKinds, PolygonsAndMeshFacesTakeTheDrawingsCornerOrderAndHiddenEdges) {
     const Pt3D corners[4] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}};
     for (int i = 0; i < 4; ++i)
         EXPECT_LT(Distance(At(*solids[0], 10 + i), corners[i]), 1e-12) << i;
-    // The quad is its SOLID alone; the hexagon its 3D POLYLINE.
+    // The quad is its SOLID alone; the hexagon its 3D POLYLINE, the mesh one
+    // polyface mesh of its four faces.
     const auto outlines = OfType(db.entities, "POLYLINE");
-    ASSERT_EQ(outlines.size(), 1u);
+    ASSERT_EQ(outlines.size(), 2u);
     EXPECT_EQ(outlines[0]->Int(70) & 8, 8);
+    EXPECT_EQ(outlines[1]->Int(70), 64);
     const auto lines = OfType(db.entities, "LINE");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0]->Real(39), 5.0, 1e-12);
     EXPECT_LT(Distance(At(*lines[0], 210), Pt3D(0, 0.6, 0.8)), 1e-12);
-    const auto faces = OfType(db.entities, "3DFACE");
-    ASSERT_FALSE(faces.empty());
-    for (const dwg::Record* face : faces) {
-        const bool triangle = Distance(At(*face, 13), At(*face, 10)) == 0.0;
-        EXPECT_EQ(face->Int(70), triangle ? 8 : 0);
-    }
+    EXPECT_EQ(outlines[1]->Int(72), static_cast<int64_t>(dynamic_cast<MeshClass*>(mesh)->FacetCount()));
+    EXPECT_TRUE(OfType(db.entities, "3DFACE").empty()) << "no mesh as loose faces";
     ExpectAuditClean("poly.dxf");
 }
 

@@ -151,8 +151,9 @@ TEST_F(DxfExport, EveryVersionOpensInEzdxfAndReadsBackAsTheEntitiesWritten) {
     auto* mesh = Add(new MeshClass(&facet, 1, vertices.data(), 7, &up, 1));
     mesh->SetSubType(MESH_PLAIN);
 
-    const std::vector<std::string> expected = {"LINE",    "POINT",  "CIRCLE", "ARC",   "ARC",
-                                               "ELLIPSE", "SPLINE", "SPLINE", "3DFACE"};
+    // The mesh is one polyface mesh, so it reads back as one mesh.
+    const std::vector<std::string> expected = {"LINE",    "POINT",  "CIRCLE", "ARC",     "ARC",
+                                               "ELLIPSE", "SPLINE", "SPLINE", "POLYLINE"};
     const double w = conic_WeightOfRho(0.6);
     for (int16_t version = 0; version <= 6; ++version) {
         SCOPED_TRACE(version);
@@ -200,8 +201,9 @@ TEST_F(DxfExport, EveryVersionOpensInEzdxfAndReadsBackAsTheEntitiesWritten) {
             EXPECT_NEAR(curve[3 * k], p.x, 1e-6) << k;
             EXPECT_NEAR(curve[3 * k + 1], p.y, 1e-6) << k;
         }
+        // The three vertices the face uses, then its face record.
         const std::vector<double> face = Numbers(listing.entities[8]);
-        const std::vector<double> corners = {4, 16, 1, 5, 25, 1, 6, 36, 1, 4, 16, 1};
+        const std::vector<double> corners = {4, 16, 1, 5, 25, 1, 6, 36, 1, 0, 0, 0};
         EXPECT_EQ(face, corners);
     }
 }
@@ -217,16 +219,20 @@ TEST_F(DxfExport, LayerNamesColoursAndLineTypesAsTheDrawingNeedsThem) {
         std::string written;
         int color;
         std::string linetype;
+        Color8 pen;  // the colour of the layer's pen, where an imported layer keeps its colour
     };
     const std::string longName(300, 'L');
     const Color8 none;
     const std::vector<Case> cases = {
-        {"0", {255, 0, 0}, "SOLID", "0_", 1, "Continuous"},
+        // The program's layer "0" is the drawing's default layer, with its colour.
+        {"0", {255, 0, 0}, "SOLID", "0", 1, "Continuous"},
         {"a b", {0, 0, 255}, "DASH2", "a_b", 5, "DASH2"},
         {"a.b", {0, 255, 0}, "SOLID", "a_b_2", 3, "Continuous"},
         {"Teal", {0, 255, 250}, "SOLID", "Teal", 4, "Continuous"},
         {"Plain", none, "SOLID", "Plain", 7, "Continuous"},
         {longName, none, "SOLID", std::string(255, 'L'), 7, "Continuous"},
+        {"Walls", none, "SOLID", "Walls", 3, "Continuous", {0, 255, 0}},
+        {"Shade", none, "SOLID", "Shade", 42, "Continuous", {166, 124, 0}},
     };
     for (const Case& c : cases) {
         const int16_t id = Layer(c.name.c_str());
@@ -236,6 +242,8 @@ TEST_F(DxfExport, LayerNamesColoursAndLineTypesAsTheDrawingNeedsThem) {
         LineFont pen;
         table.GetPen(id, &pen);
         pen.SetPattern(static_cast<uint8_t>(std::max<int16_t>(0, pattern_FindExact(c.pattern))));
+        if (c.pen != none)
+            pen.SetColor(c.pen);
         table.SetPen(id, pen);
         Line({0, 0, 0}, {1, 1, 0}, id);
     }

@@ -20,6 +20,7 @@
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/ui/msgbox/progress.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"
 #include "platform/dwg/dxf_database.h"
@@ -444,6 +445,35 @@ TEST_F(DxfImportProgress, StagesShowAndCancelLeavesModelAndLayers) {
     seen.clear();
     EXPECT_TRUE(Import(drawing));
     EXPECT_EQ(Model().size(), 101u);
+}
+
+// The walk's polls serve paint and the dialog alone: a command a journal
+// holds next (an Undo) and a message queued for the frame wait until the
+// import ended, so neither runs in the middle of it.
+TEST_F(DxfImportProgress, PollsLeaveRecordedAndQueuedCommandsForAfterTheImport) {
+    DxfGroups entities;
+    for (int i = 0; i < 50; ++i)
+        DxfAppend(entities, DxfLine(std::to_string(i + 1), "0", i, 0, i, 1));
+    const DxfGroups drawing = Section("ENTITIES", entities);
+    MemoryJournal journal;
+    Journal::SetBackend(&journal);
+    JournalEvent undo;
+    undo.lParam = JOURNAL_MENU_COMMAND;
+    undo.message = 0x0801;
+    undo.time = 1;
+    journal.StartPlayback({undo});
+    constexpr UINT kQueued = WM_USER + 77;
+    ASSERT_TRUE(PostMessage(frame_, kQueued, 0, 0));
+    const bool imported = Import(drawing);
+    JournalEvent next;
+    const bool waiting = Journal::ReadEvent(&next);
+    journal.Stop();
+    Journal::SetBackend(nullptr);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(Model().size(), 50u);
+    EXPECT_TRUE(waiting && next == undo) << "the journal's next record was left for the program's loop";
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, frame_, kQueued, kQueued, PM_REMOVE)) << "the queued message still waits";
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
+#include "tests/main/dxf_arc_cases.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 
@@ -365,6 +366,28 @@ DxfGroups Face(double x, int color) {
             {13, a},       {23, "1"}, {33, "0"}};
 }
 
+// The part reader makes every arc and elliptical arc as the drawing shows it,
+// from the same table of ends as the import walker.
+TEST_F(DxfPart, ArcsAndEllipsesRunCounterClockwiseFromStartToEndModuloATurn) {
+    const std::vector<DxfArcCase>& cases = DxfArcCases();
+    DxfGroups entities;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        DxfAppend(entities, DxfArcOf(cases[i], 10.0 * i));
+        DxfAppend(entities, DxfEllipseOf(cases[i], 10.0 * i));
+    }
+    ASSERT_EQ(ReadEntities(entities), 1);
+    const std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 2 * cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const DxfArcCase& c = cases[i];
+        EXPECT_EQ(DxfArcMismatch(model[2 * i], c, 10.0 * i, false), "")
+            << "ARC " << c.start << " to " << c.end;
+        EXPECT_EQ(DxfArcMismatch(model[2 * i + 1], c, 10.0 * i, true), "")
+            << "ELLIPSE " << c.start << " to " << c.end;
+    }
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
 TEST_F(DxfPart, PolylinesAndFaces) {
     const struct {
         const char* what;
@@ -443,9 +466,10 @@ TEST_F(DxfPart, BadInputIsRefusedOrCutWithOneStatisticsLineEach) {
     EXPECT_EQ(DXFIN_LastCounters().verticesCut, 1);
     EXPECT_EQ(DXFIN_LastCounters().badBulges, 1);
     EXPECT_EQ(DXFIN_LastCounters().selfInserts, 3) << "every insert on a loop";
+    EXPECT_EQ(DXFIN_LastCounters().emptyBlocks, 3) << "the blocks of the loops hold nothing else";
     ASSERT_EQ(g_boxes.size(), 1u);
     const std::string& text = g_boxes[0];
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
 }
 
 TEST_F(DxfPart, AFailedOrCancelledReadingLeavesTheModelAndTheNextReadingWorks) {

@@ -397,6 +397,7 @@ TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
     line->Flags().layer = document->layers->GetCurrentIndex();
     document->model->Append(line);
     AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    const EntData* solid = Entities(ModelList).back();
     const std::string path = dir.file("plan.dxf");
     messages.clear();
     FileMenu(kExport, path);
@@ -407,7 +408,10 @@ TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
     EXPECT_EQ(db.entities[0].type, "LINE");
     EXPECT_EQ(db.entities[0].Real(21), 4.0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("neither SAT data nor facets: 1"), std::string::npos) << messages[0];
+    // The body is named, with what to do and why it was left out.
+    EXPECT_NE(messages[0].find("export them as STEP"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("solid " + std::to_string(solid->GetId()) + ": "), std::string::npos)
+        << messages[0];
     EXPECT_EQ(Entities(ModelList).size(), 2u);
 }
 

@@ -243,9 +243,10 @@ int32_t entapi_FindSymbolDef(int32_t* status, const char* name, EntData** out, k
 // positive with the mirror code of the last.
 int32_t entapi_InsertSymbol(int32_t* status, const char* name, const Pt3D* position, const Pt3D* scale,
                             double angle, EntData** out, kelList* list);
-// Definitions of the list without members are deleted (kept for undo), with
-// their instances.
-int32_t entapi_ResolveSymbolDefs(int32_t* status, kelList* list);
+// Definitions of the list without live members are deleted (kept for undo),
+// with their instances, also those that are empty once the instances inside
+// them went; `dropped` (when given) counts the definitions deleted.
+int32_t entapi_ResolveSymbolDefs(int32_t* status, kelList* list, int32_t* dropped = nullptr);
 int32_t entapi_CreatePolygon(int32_t* status, const Pt3D* points, int32_t count, EntData** out);
 // The four def points of a subtype-5 entity with exactly four; else -1.
 int32_t entapi_GetFourPoints(int32_t* status, Pt3D* points, int32_t* count, EntData* entity);

@@ -2,6 +2,7 @@
 // extrusion normals (see entapi.h).
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -184,23 +185,50 @@ int32_t entapi_InsertSymbol(int32_t* status, const char* name, const Pt3D* posit
     });
 }
 
-int32_t entapi_ResolveSymbolDefs(int32_t* status, kelList* list) {
+int32_t entapi_ResolveSymbolDefs(int32_t* status, kelList* list, int32_t* dropped) {
+    if (dropped != nullptr)
+        *dropped = 0;
     return Run(status, [&] {
         if (list == nullptr)
             return kFail;
+        std::vector<EntData*> liveBefore;
         for (int32_t i = 0; i < list->GetCount(); ++i) {
             auto* definition = static_cast<EntData*>(list->GetAt(i));
-            if (!IsDefinition(definition) || definition->Flags().DeleteState() != ENT_LIVE ||
-                entapi_Makers().SymbolInUse(*definition))
-                continue;
-            EntData* member = nullptr;
-            if (link_FindParent(definition->LinkHead(), LINK_SYMBOL, 1, &member))
-                continue;
-            EntData* instance = nullptr;
-            if (link_FindChild(definition->LinkHead(), LINK_INSTANCE, 1, &instance))
-                link_DeleteLinked(definition, 0, 0);
-            definition->Flags().SetDeleteState(ENT_DELETED);
+            if (IsDefinition(definition) && definition->Flags().DeleteState() == ENT_LIVE)
+                liveBefore.push_back(definition);
         }
+        // An instance of an empty definition may be the only member of
+        // another definition, which is then empty in its turn: passes go on
+        // until one drops nothing.
+        for (bool again = true; again;) {
+            again = false;
+            for (int32_t i = 0; i < list->GetCount(); ++i) {
+                auto* definition = static_cast<EntData*>(list->GetAt(i));
+                if (!IsDefinition(definition) || definition->Flags().DeleteState() != ENT_LIVE)
+                    continue;
+                bool hasMember = false;
+                for (int32_t n = 1;; ++n) {
+                    EntData* member = nullptr;
+                    if (!link_FindParent(definition->LinkHead(), LINK_SYMBOL, n, &member))
+                        break;
+                    if (member != nullptr && member->Flags().DeleteState() == ENT_LIVE) {
+                        hasMember = true;
+                        break;
+                    }
+                }
+                if (hasMember)
+                    continue;
+                EntData* instance = nullptr;
+                if (link_FindChild(definition->LinkHead(), LINK_INSTANCE, 1, &instance))
+                    link_DeleteLinked(definition, 0, 0);
+                definition->Flags().SetDeleteState(ENT_DELETED);
+                again = true;
+            }
+        }
+        // Counted afterwards: deleting an instance deletes what holds it too.
+        for (EntData* definition : liveBefore)
+            if (dropped != nullptr && definition->Flags().DeleteState() != ENT_LIVE)
+                ++*dropped;
         return kOk;
     });
 }

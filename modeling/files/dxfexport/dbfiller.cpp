@@ -77,8 +77,22 @@ void dbfill_SanitizeName(std::string& name) {
         if (!kept)
             c = '_';
     }
-    if (name == "0")
-        name = "0_";
+}
+
+int16_t dbfill_LayerPenColor(const Color8& color) {
+    // Black and white are the drawing's colour 7, shown in the foreground.
+    const bool black = color.red == 0 && color.green == 0 && color.blue == 0;
+    const bool white = color.red == 255 && color.green == 255 && color.blue == 255;
+    if (black || white)
+        return 7;
+    const int16_t exact = DXFOUT_ColorToAci(color);
+    if (exact >= 1 && exact <= 255) {
+        const dwg::Rgb p = dwg::AciColor(exact);
+        if (std::abs(p.red - color.red) <= 2 && std::abs(p.green - color.green) <= 2 &&
+            std::abs(p.blue - color.blue) <= 2)
+            return exact;
+    }
+    return static_cast<int16_t>(dwg::NearestAci({color.red, color.green, color.blue}));
 }
 
 bool dbfill_LayerPatternName(int16_t layer, std::string* name) {
@@ -186,10 +200,13 @@ void DbFiller::ExportLayers() {
             ++report.namesCut;
         }
         dbfill_SanitizeName(name);
+        // The program's layer "0" is the drawing's default layer "0" (the
+        // first of that name: another that sanitizes to it is numbered).
+        const bool defaultLayer = name == "0" && !layer0Taken_;
         // Two program layers that sanitize alike get numbered names; the
         // drawing compares names without letter case.
         const std::string base = name;
-        for (int n = 2;; ++n) {
+        for (int n = 2; !defaultLayer; ++n) {
             bool taken = strcasecmp(name.c_str(), "0") == 0;
             for (const dwg::OutLayer& layer : drawing_.layers)
                 taken = taken || strcasecmp(layer.name.c_str(), name.c_str()) == 0;
@@ -198,22 +215,36 @@ void DbFiller::ExportLayers() {
             const std::string suffix = "_" + std::to_string(n);
             name = base.substr(0, DXFW_NAME_MAX - suffix.size()) + suffix;
         }
-        // A named colour by its number; any other colour of the layer's own by
-        // the nearest colour number.
+        // The layer's colour: its own colour when it has one (a named colour
+        // by its number, any other by the nearest number), else the colour of
+        // its pen, which is where a drawing's layer colour comes in on import.
         int colorIndex = 255;
         int16_t own = 0;
         table->HasColorOverride(id, &own);
         int16_t color = 7;
         Color8 rgb;
+        LineFont pen;
         if (own != 0 && table->GetColorIndex(id, &colorIndex) != 0 && colorIndex != 255)
             color = dbfill_ColorIndex(colorIndex);
         else if (own != 0 && table->GetColor(id, &rgb) != 0)
             color = static_cast<int16_t>(dwg::NearestAci({rgb.red, rgb.green, rgb.blue}));
+        else if (table->GetPen(id, &pen) != 0)
+            color = dbfill_LayerPenColor(pen.GetColor());
         std::string pattern;
         if (!dbfill_LayerPatternName(id, &pattern))
             pattern = "SOLID";
         int16_t visible = 0;
         table->IsVisible(id, &visible);
+        if (defaultLayer) {
+            // Entities of the layer name "0" (LayerName's answer for a layer
+            // without a record of its own).
+            layer0Taken_ = true;
+            const auto found = linetypeMap_.find(pattern);
+            drawing_.layer0 = dwg::OutLayer{
+                "0", color, found != linetypeMap_.end() ? drawing_.linetypes[found->second].name : "",
+                visible != 0};
+            continue;
+        }
         layerMap_.emplace(id, AddLayer(name, color, pattern, visible != 0));
     }
 }

@@ -41,11 +41,16 @@ inline constexpr uint32_t DXFW_STR_LAYERS = 9003;
 inline constexpr uint32_t DXFW_STR_SYMBOLS = 9004;
 inline constexpr uint32_t DXFW_STR_ENTITIES = 9005;
 inline constexpr uint32_t DXFOUT_STR_BODIES_AS_FACES = 9070;
-inline constexpr uint32_t DXFOUT_STR_BODIES_LOST = 9071;
+inline constexpr uint32_t DXFOUT_STR_BODIES_LEFT_OUT = 9071;
 inline constexpr uint32_t DXFOUT_STR_TEXTS_CUT = 9072;
 inline constexpr uint32_t DXFOUT_STR_NESTED = 9073;
 inline constexpr uint32_t DXFOUT_STR_EMPTY_DIMENSIONS = 9074;
 inline constexpr uint32_t DXFOUT_STR_WRITE_TITLE = 9075;
+// How a body left out is named, and why it was.
+inline constexpr uint32_t DXFOUT_STR_A_SOLID = 9167;
+inline constexpr uint32_t DXFOUT_STR_A_SURFACE = 9168;
+inline constexpr uint32_t DXFOUT_STR_NO_BODY = 9169;
+inline constexpr uint32_t DXFOUT_STR_NO_FACETS = 9170;
 
 // The most characters of a name in a drawing's tables.
 inline constexpr size_t DXFW_NAME_MAX = 255;
@@ -56,15 +61,16 @@ inline constexpr size_t DXFOUT_TEXT_MAX = 2049;
 
 // What one export left out.
 struct DxfExportReport {
-    std::map<int32_t, int> notWritten;  // by type code: kinds without a converter yet
-    int notNumbers = 0;                 // entities holding coordinates that are not numbers
-    int namesCut = 0;                   // layer names cut to DXFW_NAME_MAX characters
-    int written = 0;                    // drawing entities written
-    int bodiesAsFaces = 0;              // bodies the SAT text cannot hold, written as their facets
-    int bodiesLost = 0;                 // bodies with neither SAT text nor facets
-    int textsCut = 0;                   // texts cut to DXFOUT_TEXT_MAX characters
-    int nestedSymbols = 0;              // instances inside their own definition, left out
-    int emptyDimensions = 0;            // dimensions without display pieces, left out
+    std::map<int32_t, int> notWritten;    // by type code: kinds without a converter yet
+    int notNumbers = 0;                   // entities holding coordinates that are not numbers
+    int namesCut = 0;                     // layer names cut to DXFW_NAME_MAX characters
+    int written = 0;                      // drawing entities written
+    int bodiesAsFaces = 0;                // bodies the SAT text cannot hold, written as their facets
+    int bodiesLost = 0;                   // bodies with neither SAT text nor facets
+    std::vector<std::string> lostBodies;  // each such body named, with the reason
+    int textsCut = 0;                     // texts cut to DXFOUT_TEXT_MAX characters
+    int nestedSymbols = 0;                // instances inside their own definition, left out
+    int emptyDimensions = 0;              // dimensions without display pieces, left out
 
     bool Empty() const {
         return notWritten.empty() && notNumbers == 0 && namesCut == 0 && bodiesAsFaces == 0 &&
@@ -236,6 +242,7 @@ class DbFiller {
     std::map<const EntData*, std::string> dimensionBlocks_;  // dimension -> its block's name
     std::map<const EntData*, std::string> dimensionStyles_;  // dimension -> its style's name
     bool blocksOpen_ = false;                                // blocks may still be added
+    bool layer0Taken_ = false;                               // a program layer is the drawing's "0"
     Color8 lastColor_{0, 0, 0};                              // the colour number of the last colour written
     int lastColorNumber_ = -1;
     float lastWeight_ = 0.0f;  // the line weight of the last pen weight written
@@ -245,8 +252,10 @@ class DbFiller {
 // A mesh of the facets of a solid or kernel surface with its display
 // attributes; null without facets.
 std::unique_ptr<MeshClass> DWGOUT_MeshFromBody(EntData* entity);
-// A TEXT's string as the drawing holds it: "%%u" first for style byte 4
-// (underlined), every byte above 127 as "%%" and its three digits.
+// A TEXT's string as the drawing holds it, so that readers decode it back to
+// the text: "%%u" first for style byte 4 (underlined), every percent sign
+// beside another as "%%%", every byte above 127 as "%%" and its three digits.
+// Backslashes and braces are characters of single-line text and stay.
 std::string DWGOUT_EncodeText(uint8_t style, const std::string& text);
 // One line of SAT text in the encoding the drawing's modeller entities hold.
 std::string DXFOUT_EncodeSat(const std::string& line);
@@ -263,8 +272,11 @@ void DWGOUT_FinishDimension(const DimenClass& dim, double scale, bool r12, dwg::
 int16_t DXFOUT_ColorToAci(const Color8& color);
 // Colour number of a program layer's named colour: {2 1, 3 5, 4 3, 5 4, 7 6, 8 2}, else 7.
 int16_t dbfill_ColorIndex(int code);
-// Every character but letters, digits, '$', '-' and '_' becomes '_'; "0" becomes "0_".
+// Every character but letters, digits, '$', '-' and '_' becomes '_'.
 void dbfill_SanitizeName(std::string& name);
+// The colour number of a layer's pen colour: black and white 7, a palette
+// colour (within 2 in each component) its number, else the nearest number.
+int16_t dbfill_LayerPenColor(const Color8& color);
 // The name of the dash pattern of the layer's pen; false when it has none.
 bool dbfill_LayerPatternName(int16_t layer, std::string* name);
 // The sum of the absolute values of the first `count` lengths.

@@ -228,15 +228,24 @@ void DbFiller::ExportCircle(Block& block, EntData* entity) {
         double start = 0, end = 0;
         if (entapi_GetArc(&status, &center, &radius, &start, &end, entity) != 0)
             return;
-        // An arc about the downward normal is the mirrored arc about the upward one.
-        if (std::fabs(normal.z + 1.0) < 0.0001) {
-            normal.z = 1.0;
-            normal.Normalize();
-            const double s = start;
-            start = 360.0 - end;
-            end = 360.0 - s;
+        // The angles turn from the circle's own X axis to the object X axis
+        // of its normal, which the arbitrary-axis rule gives for every normal.
+        // An arc about the world's downward axis is written as the same arc
+        // about the upward one (its ends exchanged), as drawings mostly hold it.
+        double d = AngleAbout(circle->GetXAxis(), OcsXAxis(normal), normal);
+        if (normal.x == 0.0 && normal.y == 0.0 && normal.z < 0.0) {
+            const Pt3D up(0, 0, 1);
+            const Pt3D x = circle->GetXAxis(), y = normal ^ x;
+            auto upAngle = [&](double degrees) {
+                const double a = degrees / kDegrees;
+                return AngleAbout(OcsXAxis(up), x * std::cos(a) + y * std::sin(a), up);
+            };
+            const double s = upAngle(start), e = upAngle(end);
+            normal = up;
+            start = e;
+            end = s;
+            d = 0.0;
         }
-        const double d = AngleAbout(circle->GetXAxis(), OcsXAxis(normal), normal);
         dwg::Record arc = DWGOUT_SetEntityProps("ARC", entity);
         AddText(arc, 100, "AcDbCircle");
         AddScaledPoint(arc, 10, ToOcs(center, normal));
@@ -366,6 +375,10 @@ void DbFiller::ExportMesh(Block& block, EntData* entity) {
     auto* mesh = dynamic_cast<MeshClass*>(entity);
     if (mesh == nullptr || entity->Flags().subType != MESH_PLAIN || mesh->FacetCount() == 0)
         return;
+    // One mesh is one polyface mesh (several only past the 16-bit counts of
+    // one), so that it reads back as one mesh, not one per face.
+    if (AddPolyfaceMesh(block, entity, *mesh))
+        return;
     const std::vector<DPt3D>& vertices = mesh->Vertices();
     auto vertex = [&](int32_t index, Pt3D* out) {
         if (index < 0 || static_cast<size_t>(index) >= vertices.size())
@@ -451,6 +464,10 @@ void DbFiller::ExportHatch(Block& block, EntData* entity) {
 }
 
 void DbFiller::dbfill_AddPolyline3d(Block& block, EntData* entity) {
+    // A document just opened has drawn nothing yet: the outline is made from
+    // the entity, as the other vector writers make it.
+    if (entity->NumDPoints() == 0)
+        entity->Tessellate(2, 0, 0);
     const DPt3D* points = entity->DPoints();
     std::vector<Pt3D> widened;
     for (int32_t i = 0; points != nullptr && i < entity->NumDPoints(); ++i)

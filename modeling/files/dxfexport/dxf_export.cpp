@@ -81,8 +81,13 @@ std::string ReportText(const DxfExportReport& report, const std::string& path) {
     };
     note(report.bodiesAsFaces, DOC_Text(DXFOUT_STR_BODIES_AS_FACES,
                                         "Bodies the SAT text cannot hold, written as polyface meshes:"));
-    note(report.bodiesLost,
-         DOC_Text(DXFOUT_STR_BODIES_LOST, "Bodies left out, having neither SAT data nor facets:"));
+    if (report.bodiesLost > 0) {
+        text += "\n\n" + DOC_Text(DXFOUT_STR_BODIES_LEFT_OUT,
+                                  "Bodies left out, since the drawing can hold neither their SAT text nor "
+                                  "their facets (export them as STEP, or rebuild them and export again):");
+        for (const std::string& body : report.lostBodies)
+            text += "\n  " + body;
+    }
     note(report.textsCut, DOC_Text(DXFOUT_STR_TEXTS_CUT, "Texts cut to the longest text a drawing holds:"));
     note(report.nestedSymbols,
          DOC_Text(DXFOUT_STR_NESTED, "Symbol instances inside their own definition, left out:"));

@@ -4,6 +4,7 @@
 // encoding of that text; in R12, which has no such entity, and for a body the
 // SAT text cannot hold, as a polyface mesh of its facets, the latter counted
 // in the report and logged with the SAT writer's reason.
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/files/dxfexport/dbfiller.h"
 #include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/io/file_info.h"
@@ -116,8 +118,16 @@ void DbFiller::addBody(Block& block, EntData* entity) {
             AddNumber(record, 70, 1);
             for (const std::string& line : lines) {
                 const std::string coded = DXFOUT_EncodeSat(line);
-                for (size_t at = 0; at == 0 || at < coded.size(); at += kGroupText)
-                    AddText(record, at == 0 ? 1 : 3, coded.substr(at, kGroupText));
+                // A group never ends inside the "^ " of an "A": a reader that
+                // trims the next group's leading blank would read "^" alone.
+                for (size_t at = 0; at == 0 || at < coded.size();) {
+                    size_t length = std::min(kGroupText, coded.size() - at);
+                    if (at + length < coded.size() && length > 1 && coded[at + length - 1] == '^' &&
+                        coded[at + length] == ' ')
+                        --length;
+                    AddText(record, at == 0 ? 1 : 3, coded.substr(at, length));
+                    at += std::max<size_t>(length, 1);
+                }
             }
             if (solid)
                 AddText(record, 100, "AcDb3dSolid");
@@ -133,8 +143,19 @@ void DbFiller::addBody(Block& block, EntData* entity) {
         ++report.bodiesAsFaces;
     }
     const std::unique_ptr<MeshClass> mesh = DWGOUT_MeshFromBody(entity);
-    if (mesh == nullptr || !AddPolyfaceMesh(block, entity, *mesh))
-        ++report.bodiesLost;
+    if (mesh != nullptr && AddPolyfaceMesh(block, entity, *mesh))
+        return;
+    ++report.bodiesLost;
+    // Named for the user: its kind and id, its name when it has one, and why.
+    const bool solid = entity->Flags().typeCode == ENT_SOLID;
+    std::string named =
+        (solid ? DOC_Text(DXFOUT_STR_A_SOLID, "solid") : DOC_Text(DXFOUT_STR_A_SURFACE, "surface")) + " " +
+        std::to_string(entity->GetId());
+    if (const char* name = entity->Name(); name != nullptr && *name != '\0')
+        named += " \"" + std::string(name) + "\"";
+    named += ": " + (body == nullptr ? DOC_Text(DXFOUT_STR_NO_BODY, "it has no kernel body")
+                                     : DOC_Text(DXFOUT_STR_NO_FACETS, "its kernel body makes no facets"));
+    report.lostBodies.push_back(named);
 }
 
 bool DbFiller::AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& mesh) {

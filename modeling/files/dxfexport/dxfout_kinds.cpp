@@ -5,7 +5,9 @@
 //
 // Splines and kernel curves go out as the exact control data of the curve's
 // kernel edge (SPLINE from R13 on); R12 has no SPLINE and gets a spline-fit
-// POLYLINE through the curve's display points.
+// POLYLINE through points of the curve, with the control points as its frame.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,9 +41,16 @@ std::string DWGOUT_EncodeText(uint8_t style, const std::string& text) {
     out.reserve(text.size() + 3);
     if (style == kUnderlined)
         out = "%%u";
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte > 127) {
+        // Readers take "%%" for the start of a code: a percent sign beside
+        // another goes out as the code of the percent sign, "%%%".
+        const bool paired =
+            c == '%' && ((i > 0 && text[i - 1] == '%') || (i + 1 < text.size() && text[i + 1] == '%'));
+        if (paired) {
+            out += "%%%";
+        } else if (byte > 127) {
             char code[8];
             std::snprintf(code, sizeof code, "%%%%%03u", static_cast<unsigned>(byte));
             out += code;
@@ -213,9 +222,72 @@ void DbFiller::DXFOUT_WriteSplineEntity(Block& block, EntData* entity, const Spl
     dbfill_AppendToBlock(block, std::move(spline));
 }
 
+namespace {
+
+// The points of a NURBS curve at parameter u (de Boor's scheme on the
+// homogeneous control points); the knots hold n + degree + 1 values.
+Pt3D CurvePoint(const DbFiller::SplineData& d, double u) {
+    const int p = d.degree;
+    const int n = static_cast<int>(d.controls.size());
+    int span = p;
+    while (span < n - 1 && u >= d.knots[static_cast<size_t>(span + 1)])
+        ++span;
+    struct H {
+        double x, y, z, w;
+    };
+    std::vector<H> v(static_cast<size_t>(p + 1));
+    for (int j = 0; j <= p; ++j) {
+        const size_t i = static_cast<size_t>(span - p + j);
+        const double w = d.rational && i < d.weights.size() ? d.weights[i] : 1.0;
+        v[static_cast<size_t>(j)] = {d.controls[i].x * w, d.controls[i].y * w, d.controls[i].z * w, w};
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const double lo = d.knots[static_cast<size_t>(span - p + j)];
+            const double hi = d.knots[static_cast<size_t>(span + 1 + j - r)];
+            const double a = hi > lo ? (u - lo) / (hi - lo) : 0.0;
+            H& t = v[static_cast<size_t>(j)];
+            const H& s = v[static_cast<size_t>(j - 1)];
+            t = {(1 - a) * s.x + a * t.x, (1 - a) * s.y + a * t.y, (1 - a) * s.z + a * t.z,
+                 (1 - a) * s.w + a * t.w};
+        }
+    const H& h = v[static_cast<size_t>(p)];
+    return h.w != 0.0 ? Pt3D(h.x / h.w, h.y / h.w, h.z / h.w) : Pt3D(h.x, h.y, h.z);
+}
+
+}  // namespace
+
 void DbFiller::DXFOUT_WriteSplinePolyline(Block& block, EntData* entity) {
-    const DPt3D* points = entity->DPoints();
-    if (points == nullptr || entity->NumDPoints() < 2) {
+    // The curve comes from the entity's own control data, not from what a
+    // display made of it (a document just opened has drawn nothing yet). A
+    // non-rational quadratic or cubic keeps its control points as the
+    // polyline's frame, which readers take for the curve: it reads back as
+    // the same curve and a second round trip changes nothing (R12 keeps no
+    // knots: a frame stands for evenly spaced ones, which a spline of other
+    // knots takes on at its first round). The vertices the polyline draws are
+    // points of the curve; a rational curve has those alone.
+    SplineData data;
+    std::vector<Pt3D> drawn;
+    bool frame = false;
+    if (SplineControlData(entity, &data) && data.controls.size() >= 2 &&
+        data.knots.size() == data.controls.size() + static_cast<size_t>(data.degree) + 1 &&
+        data.degree >= 1 && (!data.rational || data.weights.size() == data.controls.size())) {
+        frame = !data.rational && (data.degree == 2 || data.degree == 3);
+        const size_t spans = data.controls.size() - static_cast<size_t>(data.degree);
+        const size_t count = std::min<size_t>(std::max<size_t>(8 * spans, 16), 4000);
+        const double lo = data.knots[static_cast<size_t>(data.degree)];
+        const double hi = data.knots[data.controls.size()];
+        for (size_t i = 0; i <= count; ++i)
+            drawn.push_back(
+                CurvePoint(data, lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(count)));
+    } else {
+        if (entity->NumDPoints() == 0)
+            entity->Tessellate(2, 0, 0);
+        const DPt3D* points = entity->DPoints();
+        for (int32_t i = 0; points != nullptr && i < entity->NumDPoints(); ++i)
+            drawn.emplace_back(points[i].x, points[i].y, points[i].z);
+    }
+    if (drawn.size() < 2) {
         ++report.notWritten[entity->Flags().typeCode];
         return;
     }
@@ -224,19 +296,24 @@ void DbFiller::DXFOUT_WriteSplinePolyline(Block& block, EntData* entity) {
     AddText(polyline, 100, "AcDb3dPolyline");
     AddNumber(polyline, 66, 1);
     AddPoint(polyline, 10, 0, 0, 0);
-    AddNumber(polyline, 70, 4 | 8);  // spline-fit, 3D
-    AddNumber(polyline, 75, 6);      // cubic B-spline
+    AddNumber(polyline, 70, 4 | 8);                     // spline-fit, 3D
+    AddNumber(polyline, 75, data.degree == 2 ? 5 : 6);  // quadratic or cubic B-spline
     records.push_back(std::move(polyline));
     const std::string layer = LayerName(entity->GetLayer());
-    for (int32_t i = 0; i < entity->NumDPoints(); ++i) {
-        dwg::Record vertex{"VERTEX", {}};
-        AddText(vertex, 8, layer);
-        AddText(vertex, 100, "AcDbVertex");
-        AddText(vertex, 100, "AcDb3dPolylineVertex");
-        AddScaledPoint(vertex, 10, Pt3D(points[i].x, points[i].y, points[i].z));
-        AddNumber(vertex, 70, 8 | 32);  // made by spline fitting, 3D
-        records.push_back(std::move(vertex));
-    }
+    auto vertex = [&](const Pt3D& at, int flags) {
+        dwg::Record v{"VERTEX", {}};
+        AddText(v, 8, layer);
+        AddText(v, 100, "AcDbVertex");
+        AddText(v, 100, "AcDb3dPolylineVertex");
+        AddScaledPoint(v, 10, at);
+        AddNumber(v, 70, flags);
+        records.push_back(std::move(v));
+    };
+    for (const Pt3D& at : drawn)
+        vertex(at, 8 | 32);  // made by spline fitting, 3D
+    if (frame)
+        for (const Pt3D& at : data.controls)
+            vertex(at, 16 | 32);  // the spline's frame, 3D
     dwg::Record end{"SEQEND", {}};
     AddText(end, 8, layer);
     records.push_back(std::move(end));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "modeling/appstate/pen.h"
@@ -40,6 +41,8 @@ std::map<std::string, DxfConverter>& Converters() {
 }
 
 EntData* g_currentSymbol = nullptr;
+// What the last walk made, by record type.
+std::map<std::string, int> g_lastMade;
 std::function<void()> g_walkStartHook;
 const dwg::Database* g_database = nullptr;
 
@@ -219,6 +222,10 @@ kelProgressDlgC* dbdump_ProgressDialog() {
     return g_progress;
 }
 
+const std::map<std::string, int>& dbdump_LastMade() {
+    return g_lastMade;
+}
+
 bool dbdump_SameEndPoints(const EntData* a, const EntData* b) {
     if (a == nullptr || b == nullptr || a->NumDefPts() < 2 || b->NumDefPts() < 2)
         return false;
@@ -285,6 +292,8 @@ DbDumper::~DbDumper() {
 
 std::unique_ptr<EntListClass> DbDumper::Dump(const dwg::Database& database, int indent, bool isDwg) {
     unconverted_.clear();
+    g_lastMade.clear();
+    emptyBlocks_ = 0;
     keptLayers_.clear();
     cancelled_ = false;
     servedTick_ = -1;
@@ -340,14 +349,16 @@ bool DbDumper::Step(double fraction) {
     if (g_progress == nullptr)
         return false;
     g_progress->SetBar2(fraction);
-    // The event getter serves what is pending (a click on Cancel among it)
-    // without waiting, once a tick and at least every few records, so a
-    // click is taken soon whatever the speed of the converters.
+    // What is pending is served without waiting, once a tick and at least
+    // every few records, so a click on Cancel is taken soon whatever the
+    // speed of the converters: paint and the dialog's own input only. A
+    // command the user chose or a journal holds waits until the walk ended,
+    // so nothing changes the model or its undo history under the walk.
     const int64_t tick = win_GetTicks();
     if (tick != servedTick_ || ++unservedSteps_ >= kServeEvery) {
         servedTick_ = tick;
         unservedSteps_ = 0;
-        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+        win_ServeProgress(g_progress->GetHwnd());
     }
     return g_progress != nullptr && g_progress->IsCancelled();
 }
@@ -474,12 +485,30 @@ void DbDumper::ImportLayers(const dwg::Database& database) {
 }
 
 void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
+    // A dimension's drawn block is the dimension's own picture: the dimension
+    // comes in as a dimension (or, where it cannot, as that picture taken
+    // apart), never as a symbol of its own, which each round trip through a
+    // drawing would add again.
+    std::set<std::string> dimensionBlocks;
+    auto noteDimensions = [&dimensionBlocks](const std::vector<dwg::Record>& entities) {
+        for (const dwg::Record& entity : entities)
+            if (entity.type == "DIMENSION" || entity.type == "ARC_DIMENSION" ||
+                entity.type == "LARGE_RADIAL_DIMENSION")
+                if (const std::string name = entity.Text(2); !name.empty())
+                    dimensionBlocks.insert(name);
+    };
+    noteDimensions(database.entities);
+    for (const dwg::Block& block : database.blocks)
+        noteDimensions(block.entities);
+    auto isSymbol = [&dimensionBlocks](const dwg::Block& block) {
+        return !block.IsLayout() && dimensionBlocks.count(block.Name()) == 0;
+    };
     size_t blockCount = 0;
     for (const dwg::Block& block : database.blocks)
-        blockCount += block.IsLayout() ? 0 : 1;
+        blockCount += isSymbol(block) ? 1 : 0;
     size_t blockIndex = 0;
     for (const dwg::Block& block : database.blocks) {
-        if (block.IsLayout())
+        if (!isSymbol(block))
             continue;
         if (Step(After(blockIndex++, blockCount)))
             throw WalkCancelled{};
@@ -516,7 +545,60 @@ void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
     for (const dwg::Block& block : database.blocks)
         if (block.IsLayout())
             layout(block.entities);
+    DropEmptySymbols();
     dbdump_RelinkDimensions(*list_);
+}
+
+void DbDumper::DropEmptySymbols() {
+    // The empty symbols are found before anything goes: a symbol whose only
+    // members are instances of empty symbols is empty too. Then every
+    // instance of them and they themselves leave the list.
+    auto isDefinition = [](const EntData* e) {
+        return e->Flags().typeCode == ENT_SYMBOL && e->Flags().subType == 1;
+    };
+    auto definitionOf = [](EntData* instance) {
+        for (const LinkRecord* r = instance->LinkHead(); r != nullptr; r = r->next)
+            if (r->type == LINK_INSTANCE && r->role == LINK_ROLE_CHILD)
+                return r->other;
+        return static_cast<EntData*>(nullptr);
+    };
+    const std::vector<EntData*> order = list_->Order();
+    std::set<EntData*> empty;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (EntData* definition : order) {
+            if (!isDefinition(definition) || empty.count(definition) != 0)
+                continue;
+            bool hasMember = false;
+            EntData* member = nullptr;
+            for (int n = 1; !hasMember && link_FindParent(definition->LinkHead(), LINK_SYMBOL, n, &member);
+                 ++n)
+                hasMember = member != nullptr &&
+                            !(member->Flags().typeCode == ENT_SYMBOL && member->Flags().subType == 2 &&
+                              empty.count(definitionOf(member)) != 0);
+            if (!hasMember) {
+                empty.insert(definition);
+                grew = true;
+            }
+        }
+    }
+    if (empty.empty())
+        return;
+    std::vector<EntData*> gone;
+    for (EntData* entity : order)
+        if (entity->Flags().typeCode == ENT_SYMBOL && entity->Flags().subType == 2 &&
+            empty.count(definitionOf(entity)) != 0)
+            gone.push_back(entity);
+    for (EntData* entity : order)
+        if (empty.count(entity) != 0)
+            gone.push_back(entity);
+    for (EntData* entity : gone) {
+        list_->RemoveEntity(entity);
+        link_RemoveAll(entity, 0, 0);
+    }
+    for (EntData* entity : gone)
+        delete entity;
+    emptyBlocks_ += static_cast<int>(empty.size());
 }
 
 EntData* DbDumper::ConvertEntity(const dwg::Record& entity, int) {
@@ -537,6 +619,18 @@ EntData* DbDumper::ConvertEntity(const dwg::Record& entity, int) {
     }
     if (made == nullptr)
         return nullptr;
+    // What a conversion made out of numbers within range may still lie beyond
+    // it (an insert's scale): the document reader would refuse it.
+    if (!made->ModelValuesInRange()) {
+        const std::string handle = entity.Handle();
+        LOGGER_Write(DOC_Text(DBDUMP_STR_LEFT_OUT, "Left out:") + " " + entity.type +
+                     (handle.empty() ? "" : " " + handle) + ", " +
+                     DOC_Text(DBDUMP_STR_BEYOND_RANGE, "a coordinate lies beyond the model's range") + "\n");
+        link_RemoveAll(made, 0, 0);
+        delete made;
+        return nullptr;
+    }
+    ++g_lastMade[entity.type];
     int32_t status = 0;
     if (createLayers)
         entapi_SetLayerByName(&status, made, entity.Layer().c_str(), 1);
@@ -549,4 +643,7 @@ EntData* DbDumper::ConvertEntity(const dwg::Record& entity, int) {
 void DbDumper::WriteUnconverted() {
     for (const auto& [recordClass, count] : unconverted_)
         LOGGER_Write("Not imported: " + std::to_string(count) + " " + recordClass + "\n");
+    if (emptyBlocks_ > 0)
+        LOGGER_Write(DOC_Text(DBDUMP_STR_EMPTY_BLOCKS, "Empty blocks left out with their inserts:") + " " +
+                     std::to_string(emptyBlocks_) + "\n");
 }

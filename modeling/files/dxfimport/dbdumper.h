@@ -31,6 +31,11 @@ inline constexpr uint32_t DBDUMP_STR_LINETYPES = 8882;
 inline constexpr uint32_t DBDUMP_STR_LAYERS = 8883;
 inline constexpr uint32_t DBDUMP_STR_TABLES = 8884;
 inline constexpr uint32_t DBDUMP_STR_ENTITIES = 8885;
+// The import log's line of the empty blocks left out.
+inline constexpr uint32_t DBDUMP_STR_EMPTY_BLOCKS = 9166;
+// The import log's line of an entity made beyond the model's range.
+inline constexpr uint32_t DBDUMP_STR_LEFT_OUT = 9151;
+inline constexpr uint32_t DBDUMP_STR_BEYOND_RANGE = 9164;
 
 // A converter: the program entity made for one drawing entity, or null. It
 // may throw; the walker reports that entity and goes on.
@@ -64,6 +69,10 @@ bool dbdump_FindMatchingLine(const EntData* entity, const EntListClass& list, En
 // window can be made).
 kelProgressDlgC* dbdump_ProgressDialog();
 
+// The drawing entities the last walk brought in (each made an entity), by
+// record type; the walk's statistics.
+const std::map<std::string, int>& dbdump_LastMade();
+
 // Puts every dimension of the list onto the lines of the list that match its
 // two dimension parents; the former parents, which belong to no list, go.
 void dbdump_RelinkDimensions(EntListClass& list);
@@ -81,6 +90,8 @@ class DbDumper {
     // layers are put back as they were and the list is null.
     std::unique_ptr<EntListClass> Dump(const dwg::Database& database, int indent, bool isDwg);
     bool Cancelled() const { return cancelled_; }
+    // The blocks of the last walk that held nothing, left out with their inserts.
+    int EmptyBlocks() const { return emptyBlocks_; }
 
     void ImportLinetypes(const dwg::Database& database);
     void ImportLayers(const dwg::Database& database);
@@ -93,8 +104,10 @@ class DbDumper {
 
   private:
     void WriteUnconverted();
-    // The second bar at a fraction; serves pending events at most once a
-    // tick and answers true once the user pressed Cancel.
+    // Symbols without members go from the list, with their instances.
+    void DropEmptySymbols();
+    // The second bar at a fraction; serves paint and the dialog's input at
+    // most once a tick and answers true once the user pressed Cancel.
     bool Step(double fraction);
     void Stage(uint32_t textId, const char* fallback, double firstBar);
     // What a layer was before this walk touched it, so a cancel can undo it.
@@ -115,4 +128,5 @@ class DbDumper {
     std::unique_ptr<EntListClass> list_;
     // Record classes without a converter, with how many entities each.
     std::map<std::string, int> unconverted_;
+    int emptyBlocks_ = 0;
 };

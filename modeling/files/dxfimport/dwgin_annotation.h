@@ -61,14 +61,20 @@ void DWGIN_StartAnnotationWalk();
 // underline toggle. Any other %% stays as written. Answers 4 when an
 // underline code was met, else 0.
 uint8_t DWGIN_PercentCodes(std::string& text);
-// The percent codes, then one brace at each end removed and the formatting
-// codes \C and \L (the two characters), \F, \H and \f (up to their ";") and
-// \U (the two characters, an underline) removed; a code in the last two
-// characters or without its ";" stays. Answers the style byte, 0 or 4.
+// The codes of single-line text (TEXT, ATTDEF, ATTRIB): the format defines
+// only the percent codes there, so backslashes and braces stay characters.
+// Answers the style byte, 0 or 4.
 uint8_t DWGIN_TextControlCodes(std::string& text);
-// Removes a leading format code of multi-line text (\A \C \H \Q \W \T \F \f
-// \S up to the first ";"); one code at most.
-void DWGIN_StripMTextFormat(std::string& text);
+// Multi-line text (MTEXT, and dimension texts, which are multi-line text) as
+// the text it shows: the percent codes; then its formatting codes with their
+// values (\A \C \c \F \f \H \p \Q \T \W up to their ";", the toggles \L \l \O
+// \o \K \k, the column break \N) go; a stacked fraction \S a^b; shows as
+// "a/b"; \P and \X stay the line break "\P" the text entity breaks at; \~
+// is a space, \U+ and four hexadecimal digits that character; grouping
+// braces go at any depth, and \\, \{ and \} are the characters. A backslash
+// before anything else is a character. Answers 4 when an underline (\L or
+// %%u) was met, else 0.
+uint8_t DWGIN_StripMTextFormat(std::string& text);
 // Fills a made text entity from a TEXT, ATTDEF or ATTRIB record: its codes
 // rewritten, at most 255 characters, style, height, angle, kind and pen.
 void DWGIN_FillText(const dwg::Record& text, EntListClass& made, EntData* entity);
@@ -97,6 +103,10 @@ double DWGIN_DimensionTextHeight(const dwg::Record& dimension);
 // (15) with each leg point; the first leg turning counter-clockwise about
 // the normal into the second. False when the lines do not meet.
 bool DWGIN_AngularPoints(const dwg::Record& dimension, Pt3D points[4]);
+// Where an angular dimension's arc passes, as the drawing says (group 16 of
+// two lines, 10 of three points; the text point without it): the dimension's
+// fifth point, which tells the sector it measures to what draws and writes it.
+Pt3D DWGIN_AngularArcPoint(const dwg::Record& dimension);
 // The common dimension step: no arrow leader, the text broken into the
 // dimension line, the drawing's text override as the dimension's text (its
 // "<>" the measured value), the text height unscaled, the pen.

@@ -48,15 +48,25 @@ std::string DWGIN_SatText(const dwg::Record& e) {
         }
     }
     // The releases before AC1027 keep each character but the blank as 159
-    // minus its code; text that begins with a digit (the SAT version) is plain.
+    // minus its code, and an "A" (which would become "^") as "^ ", the blank
+    // telling it from a "^" that stands for itself; text that begins with a
+    // digit (the SAT version) is plain.
     if (text.empty() || (text[0] >= '0' && text[0] <= '9'))
         return text;
-    for (char& c : text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto code = static_cast<unsigned char>(c);
-        if (c != ' ' && c != '\n' && code >= 32 && code <= 127)
-            c = static_cast<char>(159 - code);
+        if (c == ' ' || c == '\n' || code < 32 || code > 127) {
+            plain += c;
+            continue;
+        }
+        plain += static_cast<char>(159 - code);
+        if (c == '^' && i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
     }
-    return text;
+    return plain;
 }
 
 bool DWGIN_ReadTempSat(const std::string& text, EntData** entity, std::string* reason) {

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
@@ -183,6 +184,19 @@ bool IsCoordinateCode(int code) {
     return (code >= 10 && code <= 59) || (code >= 210 && code <= 239);
 }
 
+}  // namespace
+
+bool DWGIN_BeyondModelRange(const dwg::Record& entity) {
+    // A polyline's bulge is no length: a huge one is a straight segment.
+    const bool bulges = entity.type == "LWPOLYLINE" || entity.type == "VERTEX";
+    return std::any_of(entity.groups.begin(), entity.groups.end(), [bulges](const dwg::Group& g) {
+        return IsCoordinateCode(g.code) && !(bulges && g.code == 42) && g.text.empty() &&
+               std::isfinite(g.number) && !ent_InModelRange(g.number);
+    });
+}
+
+namespace {
+
 bool HasBadNumber(const dwg::Record& entity) {
     return std::any_of(entity.groups.begin(), entity.groups.end(), [](const dwg::Group& g) {
         return IsCoordinateCode(g.code) && g.text.empty() && !std::isfinite(g.number);
@@ -241,14 +255,25 @@ void StartWalk() {
 }
 
 // A walker conversion: the converter of the record's class, after the
-// record's numbers were checked.
+// record's numbers (and a classic polyline's vertices) were checked.
 EntData* Dispatch(const ConverterSet& set, const dwg::Record& entity, EntListClass& made) {
     const ConverterRow& row = set.Find(DWGIN_ClassOf(entity));
     if (row.converter == nullptr)
         return nullptr;
-    if (HasBadNumber(entity)) {
-        DWGIN_Skip(entity, DWGIN_STR_BAD_NUMBER, "a coordinate is not a number");
-        return nullptr;
+    std::vector<const dwg::Record*> checked = {&entity};
+    if (entity.type == "POLYLINE") {
+        const std::vector<const dwg::Record*> vertices = DWGIN_Vertices(entity);
+        checked.insert(checked.end(), vertices.begin(), vertices.end());
+    }
+    for (const dwg::Record* record : checked) {
+        if (HasBadNumber(*record)) {
+            DWGIN_Skip(entity, DWGIN_STR_BAD_NUMBER, "a coordinate is not a number");
+            return nullptr;
+        }
+        if (DWGIN_BeyondModelRange(*record)) {
+            DWGIN_Skip(entity, DWGIN_STR_BEYOND_RANGE, "a coordinate lies beyond the model's range");
+            return nullptr;
+        }
     }
     return row.converter->convert(entity, made);
 }

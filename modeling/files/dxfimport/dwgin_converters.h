@@ -39,6 +39,8 @@ inline constexpr uint32_t DWGIN_STR_SHORT_ARC = 9159;
 inline constexpr uint32_t DWGIN_STR_NO_FACE = 9160;
 inline constexpr uint32_t DWGIN_STR_FACE_INDEX = 9161;
 inline constexpr uint32_t DWGIN_STR_MESH_VERTICES = 9162;
+inline constexpr uint32_t DWGIN_STR_BEYOND_RANGE = 9164;
+inline constexpr uint32_t DWGIN_STR_NO_RADIUS = 9173;
 
 // The classes of the drawing database's entities.
 enum class DwgClass : uint8_t {
@@ -197,6 +199,11 @@ void DWGIN_ApplyCurveProps(const dwg::Record& entity, EntListClass& made, EntDat
 
 // ---- shared steps ----
 
+// Whether a coordinate, length or angle group of the record (codes 10 to 59
+// and 210 to 239, a polyline's bulges aside) holds a finite number beyond the
+// model's range, which the document reader would refuse: such an entity is
+// never made.
+bool DWGIN_BeyondModelRange(const dwg::Record& entity);
 // A point of groups (x, x + 10, x + 20).
 Pt3D DWGIN_Point(const dwg::Record& entity, int xCode);
 // The groups of one code in file order as points (x, x + 10, x + 20), and as numbers.
@@ -212,6 +219,12 @@ Pt3D DWGIN_ToWorld(const Pt3D& p, const Pt3D& normal);
 void DWGIN_Following(const dwg::Record& entity, const dwg::Record** begin, const dwg::Record** end);
 // The VERTEX records after a classic polyline's head, up to its SEQEND.
 std::vector<const dwg::Record*> DWGIN_Vertices(const dwg::Record& head);
+// The exact curve of NURBS control data (knots n + degree + 1, weights for a
+// rational curve); null, with a line in the import log naming the entity,
+// when the data do not agree or make no curve.
+EntData* DWGIN_NurbsCurve(const dwg::Record& entity, int degree, bool rational,
+                          const std::vector<Pt3D>& control, const std::vector<double>& knots,
+                          const std::vector<double>& weights);
 // The arc of a polyline bulge from p to q, both in the object coordinates of
 // the normal, in world coordinates; null when its ends coincide.
 EntData* DWGIN_BulgeArc(double bulge, const Pt3D& p, const Pt3D& q, const Pt3D& normal);

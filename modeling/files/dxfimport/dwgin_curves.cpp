@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/files/dxfimport/dwgin_converters.h"
+#include "platform/dwg/dxf_angles.h"
 #include "platform/dwg/dxf_database.h"
 
 namespace {
@@ -68,7 +69,56 @@ EntData* DWGIN_BulgeArc(double bulge, const Pt3D& p, const Pt3D& q, const Pt3D& 
     return arc;
 }
 
+EntData* DWGIN_NurbsCurve(const dwg::Record& e, int degree, bool rational, const std::vector<Pt3D>& control,
+                          const std::vector<double>& knots, const std::vector<double>& weights) {
+    if (rational && weights.size() != control.size()) {
+        DWGIN_Skip(e, DWGIN_STR_WEIGHTS, "the weights do not match the control points");
+        return nullptr;
+    }
+    if (knots.size() != control.size() + static_cast<std::size_t>(std::max(degree, 0)) + 1) {
+        DWGIN_Skip(e, DWGIN_STR_KNOTS, "the knots do not match the control points");
+        return nullptr;
+    }
+    NurbDataClass record;
+    record.degree = static_cast<int16_t>(degree);
+    record.rational = rational ? 1 : 0;
+    record.controlPoints = control;
+    record.weights = rational ? weights : std::vector<double>(control.size(), 1.0);
+    record.knots = knots;
+    record.paramStart = knots.front();
+    record.paramEnd = knots.back();
+    auto curve = std::make_unique<ACurveClass>(record);
+    if (GEI_MakeSplineFromControlPoints(degree, rational ? 1 : 0, static_cast<int>(control.size()),
+                                        static_cast<int>(knots.size()), knots.data(), control.data(),
+                                        rational ? weights.data() : nullptr, curve.get()) == 0) {
+        DWGIN_Skip(e, DWGIN_STR_NO_NURBS, "its control data make no curve");
+        return nullptr;
+    }
+    curve->MakeNurbData();
+    return curve.release();
+}
+
 namespace {
+
+// A spline-fit polyline's frame (its vertices flagged 16) as the spline it
+// stands for: quadratic (75 = 5) or cubic, its knots evenly spaced between
+// ends repeated degree + 1 times; null when the polyline has no such frame.
+EntData* FrameSpline(const dwg::Record& e, const std::vector<Pt3D>& frame) {
+    if ((e.Int(70) & 4) == 0)
+        return nullptr;
+    const int degree = e.Int(75) == 5 ? 2 : 3;
+    const std::size_t n = frame.size();
+    if (n < static_cast<std::size_t>(degree) + 1)
+        return nullptr;
+    std::vector<double> knots;
+    for (int i = 0; i <= degree; ++i)
+        knots.push_back(0.0);
+    for (std::size_t i = 1; i + degree < n; ++i)
+        knots.push_back(static_cast<double>(i));
+    for (int i = 0; i <= degree; ++i)
+        knots.push_back(static_cast<double>(n - static_cast<std::size_t>(degree)));
+    return DWGIN_NurbsCurve(e, degree, false, frame, knots, {});
+}
 
 class LineConverter : public OdDbEntity_Dumper {
   public:
@@ -93,7 +143,7 @@ class PointConverter : public OdDbEntity_Dumper {
 };
 
 // Circles and arcs: the centre in the plane of the normal, the angles from
-// that plane's first arbitrary axis.
+// that plane's first arbitrary axis, counter-clockwise from start to end.
 class CircleConverter : public OdDbEntity_Dumper {
   public:
     explicit CircleConverter(bool arc) : arc_(arc) {}
@@ -101,13 +151,18 @@ class CircleConverter : public OdDbEntity_Dumper {
         Pt3D n = DWGIN_Normal(e);
         if (!n.Normalize())
             return nullptr;
+        if (!(e.Real(40) > 0.0)) {
+            DWGIN_Skip(e, DWGIN_STR_NO_RADIUS, "its radius is not above zero");
+            return nullptr;
+        }
         const Pt3D centre = DWGIN_ToWorld(DWGIN_Point(e, 10), n);
         const double normal[3] = {n.x, n.y, n.z};
         EntData* curve = nullptr;
-        if (arc_)
-            GEI_MakeArcCurve(&curve, &centre, normal, e.Real(40), e.Real(50) * kRadiansPerDegree,
-                             e.Real(51) * kRadiansPerDegree);
-        else
+        if (arc_) {
+            const dwg::Sweep sweep = dwg::ArcSweep(e.Real(50), e.Real(51), 360.0);
+            GEI_MakeArcCurve(&curve, &centre, normal, e.Real(40), sweep.start * kRadiansPerDegree,
+                             sweep.end * kRadiansPerDegree);
+        } else
             GEI_MakeCircleCurve(&curve, &centre, normal, e.Real(40));
         return Finish(e, made, curve, true);
     }
@@ -124,12 +179,17 @@ class EllipseConverter : public OdDbEntity_Dumper {
         Pt3D n = DWGIN_Normal(e);
         if (!n.Normalize())
             return nullptr;
+        if (!(e.Real(40) > 0.0)) {
+            DWGIN_Skip(e, DWGIN_STR_NO_RADIUS, "its radius is not above zero");
+            return nullptr;
+        }
         const Pt3D centre = DWGIN_Point(e, 10), major = DWGIN_Point(e, 11);
         const double normal[3] = {n.x, n.y, n.z};
         const double axis[3] = {major.x, major.y, major.z};
         EntData* curve = nullptr;
-        GEI_MakeEllipseCurve(&curve, &centre, normal, axis, e.Real(40), e.Real(41),
-                             e.Real(42, 2.0 * 3.14159265358979323846));
+        const double turn = 2.0 * 3.14159265358979323846;
+        const dwg::Sweep sweep = dwg::ArcSweep(e.Real(41), e.Real(42, turn), turn);
+        GEI_MakeEllipseCurve(&curve, &centre, normal, axis, e.Real(40), sweep.start, sweep.end);
         return Finish(e, made, curve, true);
     }
 };
@@ -155,31 +215,7 @@ class SplineConverter : public OdDbEntity_Dumper {
         const std::vector<double> knots = DWGIN_NumberList(e, 40);
         std::vector<double> weights = DWGIN_NumberList(e, 41);
         const bool rational = (e.Int(70) & 4) != 0 || !weights.empty();
-        if (rational && weights.size() != control.size()) {
-            DWGIN_Skip(e, DWGIN_STR_WEIGHTS, "the weights do not match the control points");
-            return nullptr;
-        }
-        if (knots.size() != control.size() + static_cast<std::size_t>(std::max(degree, 0)) + 1) {
-            DWGIN_Skip(e, DWGIN_STR_KNOTS, "the knots do not match the control points");
-            return nullptr;
-        }
-        NurbDataClass record;
-        record.degree = static_cast<int16_t>(degree);
-        record.rational = rational ? 1 : 0;
-        record.controlPoints = control;
-        record.weights = rational ? weights : std::vector<double>(control.size(), 1.0);
-        record.knots = knots;
-        record.paramStart = knots.front();
-        record.paramEnd = knots.back();
-        auto curve = std::make_unique<ACurveClass>(record);
-        if (GEI_MakeSplineFromControlPoints(degree, rational ? 1 : 0, static_cast<int>(control.size()),
-                                            static_cast<int>(knots.size()), knots.data(), control.data(),
-                                            rational ? weights.data() : nullptr, curve.get()) == 0) {
-            DWGIN_Skip(e, DWGIN_STR_NO_NURBS, "its control data make no curve");
-            return nullptr;
-        }
-        curve->MakeNurbData();
-        return curve.release();
+        return DWGIN_NurbsCurve(e, degree, rational, control, knots, weights);
     }
 
     // The through-points curve keeps its end handles after the points: the
@@ -318,6 +354,14 @@ class Polyline2dConverter : public OdDbEntity_Dumper {
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
         const double elevation = e.Real(30);
         bool hasWidth = e.Real(40) != 0.0 || e.Real(41) != 0.0;
+        std::vector<Pt3D> frame;
+        for (const dwg::Record* v : DWGIN_Vertices(e))
+            if ((v->Int(70) & 16) != 0) {
+                const Pt3D at = DWGIN_Point(*v, 10);
+                frame.push_back(DWGIN_ToWorld(Pt3D(at.x, at.y, elevation), DWGIN_Normal(e)));
+            }
+        if (EntData* spline = FrameSpline(e, frame))
+            return Finish(e, made, spline, true);
         std::vector<PolylineVertex> vertices;
         for (const dwg::Record* v : DWGIN_Vertices(e)) {
             // Spline frame points are not on the curve.
@@ -336,10 +380,11 @@ class Polyline2dConverter : public OdDbEntity_Dumper {
 class Polyline3dConverter : public OdDbEntity_Dumper {
   public:
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
-        std::vector<Pt3D> points;
+        std::vector<Pt3D> points, frame;
         for (const dwg::Record* v : DWGIN_Vertices(e))
-            if ((v->Int(70) & 16) == 0)
-                points.push_back(DWGIN_Point(*v, 10));
+            ((v->Int(70) & 16) == 0 ? points : frame).push_back(DWGIN_Point(*v, 10));
+        if (EntData* spline = FrameSpline(e, frame))
+            return Finish(e, made, spline, true);
         if (points.empty())
             return nullptr;
         if ((e.Int(70) & 1) != 0 && points.size() > 1)

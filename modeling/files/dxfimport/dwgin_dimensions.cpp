@@ -124,8 +124,8 @@ class AngularConverter : public OdDbEntity_Dumper {
         auto* d = new (std::nothrow) AngularDimen(DefaultDimStyle);
         if (d == nullptr)
             return nullptr;
-        const Pt3D at = TextPoint(e);
-        const Pt3D all[6] = {points[0], points[1], points[2], points[3], at, at};
+        const Pt3D all[6] = {points[0],   points[1], points[2], points[3], DWGIN_AngularArcPoint(e),
+                             TextPoint(e)};
         d->AssignPts(all, 6);
         const bool twoLines = (e.Int(70) & 7) == 2;
         if (twoLines) {
@@ -267,6 +267,13 @@ double DWGIN_DimensionTextHeight(const dwg::Record& e) {
     return 0.0;
 }
 
+Pt3D DWGIN_AngularArcPoint(const dwg::Record& e) {
+    // The arc's place: group 16 of two lines, group 10 of three points; the
+    // text point when the drawing gives none.
+    const int code = (e.Int(70) & 7) == 5 ? 10 : 16;
+    return e.Find(code) != nullptr ? DWGIN_Point(e, code) : TextPoint(e);
+}
+
 bool DWGIN_AngularPoints(const dwg::Record& e, Pt3D points[4]) {
     const Pt3D normal = DWGIN_Normal(e);
     Pt3D centre;
@@ -319,7 +326,7 @@ void DWGIN_ApplyDimensionProps(const dwg::Record& e, EntListClass& made, DimenCl
     // without it is shown in place of the value.
     std::string text = e.Text(1);
     if (!text.empty() && text != "<>") {
-        DWGIN_PercentCodes(text);
+        DWGIN_StripMTextFormat(text);
         if (const size_t value = text.find("<>"); value != std::string::npos)
             text.replace(value, 2, "#");
         d->SetText(text.c_str());

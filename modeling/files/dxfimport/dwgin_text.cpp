@@ -1,7 +1,10 @@
 // The import's text converters: TEXT (and the attribute classes derived from
 // it) and MTEXT as program texts, with the drawing's percent and formatting
 // codes rewritten, placed by their justification or attachment.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "modeling/cad_entities/entapi/entapi.h"
@@ -10,6 +13,7 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/dxfimport/dwgin_annotation.h"
 #include "platform/dwg/dxf_database.h"
+#include "platform/dwg/dxf_text.h"
 
 namespace {
 
@@ -25,16 +29,6 @@ constexpr double kLargestHeight = 1e6;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Removes from the backslash at `at` up to and including the next ";";
-// false (nothing removed) when there is no ";".
-bool RemoveToSemicolon(std::string& text, std::size_t at) {
-    const std::size_t semicolon = text.find(';', at + 2);
-    if (semicolon == std::string::npos)
-        return false;
-    text.erase(at, semicolon - at + 1);
-    return true;
 }
 
 bool Finite(const Pt3D& p) {
@@ -65,10 +59,10 @@ double WidthOf(const EntData* entity) {
     return std::isfinite(w) && w > 0.0 ? w : 0.0;
 }
 
-// The text, its height and its angle on a made text entity.
-void StoreText(EntData* entity, std::string text, double height, double degrees) {
+// The decoded text with its style byte, its height and its angle on a made
+// text entity.
+void StoreText(EntData* entity, const std::string& text, uint8_t style, double height, double degrees) {
     int32_t status = 0;
-    const uint8_t style = DWGIN_TextControlCodes(text);
     entapi_SetTextStyle(&status, style, entity);
     // The entity's text field keeps 255 characters.
     if (TextClass* field = text_Of(entity); field != nullptr)
@@ -147,7 +141,7 @@ class MTextConverter : public OdDbEntity_Dumper {
         entapi_CreateText(&status, &at, &entity);
         if (entity == nullptr)
             return nullptr;
-        DWGIN_StripMTextFormat(text);
+        const uint8_t style = DWGIN_StripMTextFormat(text);
         const double height = Height(e);
         // The text direction (11) when given, else the rotation in degrees.
         double degrees = e.Real(50);
@@ -156,7 +150,7 @@ class MTextConverter : public OdDbEntity_Dumper {
             if (std::isfinite(d.x) && std::isfinite(d.y) && (d.x != 0.0 || d.y != 0.0))
                 degrees = std::atan2(d.y, d.x) * 180.0 / kPi;
         }
-        StoreText(entity, text, height, degrees);
+        StoreText(entity, text, style, height, degrees);
         if (TextClass* t = text_Of(entity))
             t->SetFontId(TEXT_STROKE_FONT);
         entity->SetSubType(kTextKind);
@@ -218,36 +212,102 @@ uint8_t DWGIN_PercentCodes(std::string& text) {
 }
 
 uint8_t DWGIN_TextControlCodes(std::string& text) {
+    return DWGIN_PercentCodes(text);
+}
+
+uint8_t DWGIN_StripMTextFormat(std::string& text) {
     uint8_t style = DWGIN_PercentCodes(text);
-    if (!text.empty() && text.front() == '{')
-        text.erase(0, 1);
-    if (!text.empty() && text.back() == '}')
-        text.pop_back();
-    for (std::size_t i = 0; i + 2 < text.size();) {
-        if (text[i] != '\\') {
-            ++i;
+    std::string out;
+    out.reserve(text.size());
+    // The end of a code's value: after its ";", else the end of the text.
+    auto valueEnd = [&text](std::size_t from) {
+        const std::size_t semicolon = text.find(';', from);
+        return semicolon == std::string::npos ? text.size() : semicolon + 1;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '}')
+            continue;
+        if (c != '\\' || i + 1 >= text.size()) {
+            out += c;
             continue;
         }
         const char code = text[i + 1];
-        if (code == 'C' || code == 'L') {
-            text.erase(i, 2);
-        } else if (code == 'U') {
-            text.erase(i, 2);
-            style = kUnderlined;
-        } else if (code == 'F' || code == 'H' || code == 'f') {
-            if (!RemoveToSemicolon(text, i))
+        switch (code) {
+            // Codes with a value up to their ";": alignment, colours, font,
+            // height, width, obliquing, tracking, paragraph settings.
+            case 'A':
+            case 'C':
+            case 'c':
+            case 'F':
+            case 'f':
+            case 'H':
+            case 'p':
+            case 'Q':
+            case 'T':
+            case 'W':
+                i = valueEnd(i + 2) - 1;
                 break;
-        } else {
-            ++i;
+            case 'S': {
+                // A stacked fraction: its parts side by side.
+                const std::size_t end = valueEnd(i + 2);
+                for (std::size_t k = i + 2; k < end; ++k)
+                    if (text[k] != ';')
+                        out += text[k] == '^' || text[k] == '#' ? '/' : text[k];
+                i = end - 1;
+                break;
+            }
+            case 'L':
+                style = kUnderlined;
+                ++i;
+                break;
+            // Toggles of underline, overline and strike-through, and the column break.
+            case 'l':
+            case 'O':
+            case 'o':
+            case 'K':
+            case 'k':
+            case 'N':
+                ++i;
+                break;
+            case 'P':
+            case 'X':
+                // The line break the text entity breaks at.
+                out += "\\P";
+                ++i;
+                break;
+            case '~':
+                out += ' ';
+                ++i;
+                break;
+            case 'U':
+                // A Unicode character, "\U+" and four hexadecimal digits.
+                if (i + 6 < text.size() + 0 && text[i + 2] == '+' &&
+                    std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                                text.begin() + static_cast<std::ptrdiff_t>(i + 7),
+                                [](char h) { return std::isxdigit(static_cast<unsigned char>(h)) != 0; })) {
+                    const int mapped = dwg::CodePointToCp1252(
+                        static_cast<uint32_t>(std::stoul(text.substr(i + 3, 4), nullptr, 16)));
+                    out += mapped > 0 ? static_cast<char>(mapped) : '?';
+                    i += 6;
+                } else {
+                    out += c;
+                }
+                break;
+            case '\\':
+            case '{':
+            case '}':
+                out += code;
+                ++i;
+                break;
+            default:
+                // Not a code the format defines: the backslash is a character.
+                out += c;
+                break;
         }
     }
+    text.swap(out);
     return style;
-}
-
-void DWGIN_StripMTextFormat(std::string& text) {
-    static const std::string kRunningToSemicolon = "ACHQWTFfS";
-    if (text.size() >= 2 && text[0] == '\\' && kRunningToSemicolon.find(text[1]) != std::string::npos)
-        RemoveToSemicolon(text, 0);
 }
 
 void DWGIN_FillText(const dwg::Record& e, EntListClass& made, EntData* entity) {
@@ -256,7 +316,8 @@ void DWGIN_FillText(const dwg::Record& e, EntListClass& made, EntData* entity) {
     std::string text = e.Text(1);
     if (text.size() > kLongestText)
         text.resize(kLongestText);
-    StoreText(entity, text, Height(e), e.Real(50));
+    const uint8_t style = DWGIN_TextControlCodes(text);
+    StoreText(entity, text, style, Height(e), e.Real(50));
     entity->SetSubType(kTextKind);
     DWGIN_ApplyCommonProps(e, made, entity);
     entity->Update();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "modeling/base/filemgr.h"
@@ -55,10 +56,39 @@ class ImportLog {
             LogOpener()(path_);
     }
 
+    // Closes the log without offering it.
+    void Close() {
+        if (started_)
+            LOGGER_EndLog();
+        started_ = false;
+    }
+    const std::string& Path() const { return path_; }
+
   private:
     std::string path_;
     bool started_ = false;
 };
+
+// The first lines of a closed log, as a message shows them.
+std::string ReadLog(const std::string& path) {
+    constexpr size_t kMostShown = 2000;
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while (text.size() < kMostShown && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    if (text.size() > kMostShown)
+        text =
+            text.substr(0, text.rfind('\n', kMostShown) == std::string::npos ? kMostShown
+                                                                             : text.rfind('\n', kMostShown)) +
+            "\n...";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
 
 void Refuse(const FileSpec& file, const std::string& reason) {
     LOGGER_Write(file.FullPath() + ": " + reason + "\n");
@@ -73,10 +103,26 @@ bool IsLive(const EntData* entity) {
 
 }  // namespace
 
-std::string DXFR_LogPath() {
+namespace {
+
+int g_logNumber = 0;
+
+std::string LogPathOf(int number) {
     const std::string folder = FILE_GetTempFolder() + "import-" + std::to_string(getpid()) + "/";
     FILE_CreateFolders({FILE_GetTempFolder(), folder});
-    return folder + "Import.txt";
+    return folder + "Import-" + std::to_string(number) + ".txt";
+}
+
+}  // namespace
+
+std::string DXFR_NewLogPath() {
+    if (g_logNumber > 0)
+        std::remove(LogPathOf(g_logNumber).c_str());
+    return LogPathOf(++g_logNumber);
+}
+
+std::string DXFR_LogPath() {
+    return LogPathOf(std::max(g_logNumber, 1));
 }
 
 void DxfReader::SetLogOpener(std::function<void(const std::string& path)> opener) {
@@ -131,7 +177,7 @@ void DxfReader::ScaleEntity(EntData* entity, double factor) {
 
 bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayers, bool keepEmptyLayers,
                        bool displayAllLayers, bool isDwg) {
-    ImportLog log(DXFR_LogPath());
+    ImportLog log(DXFR_NewLogPath());
     dwg::Database database;
     dwg::Diagnostics diagnostics;
     if (isDwg) {
@@ -175,6 +221,23 @@ bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayer
     }
     const std::vector<EntData*> entities = made->Order();
     made->Clear(0);
+    // A drawing whose entities all stayed out brings nothing: the user is told
+    // so and why. One of tables alone (layers, line types) brought those.
+    bool heldEntities = !database.entities.empty();
+    for (const dwg::Block& block : database.blocks)
+        heldEntities = heldEntities || !block.entities.empty();
+    if (entities.empty() && heldEntities) {
+        log.Close();
+        std::string why = ReadLog(log.Path());
+        if (why.empty())
+            why = DOC_Text(DXFR_STR_NO_ENTITIES, "The drawing holds no entities the program can bring in.");
+        DOC_Services().messageBox(DOC_Text(DXFR_STR_NOTHING_IMPORTED, "Nothing was imported from") + " " +
+                                      file.FullPath() + "\n\n" + why,
+                                  DOC_Text(DXFR_STR_LOG_TITLE, "DXF Import"));
+        if (trackEmpty)
+            TrackEmptyLayers(false, emptyBefore);
+        return false;
+    }
     for (EntData* entity : entities) {
         if (entity->Flags().typeCode == ENT_DIMENSION) {
             if (auto* dimension = dynamic_cast<DimenClass*>(entity))

@@ -17,6 +17,10 @@ class FileSpec;
 inline constexpr uint32_t DXFR_STR_CANNOT_READ = 8500;
 inline constexpr uint32_t DXFR_STR_SHOW_LOG = 8501;
 inline constexpr uint32_t DXFR_STR_LOG_TITLE = 8502;
+// An import that brought nothing: the message's first line, and its reason
+// when the log holds none.
+inline constexpr uint32_t DXFR_STR_NOTHING_IMPORTED = 9171;
+inline constexpr uint32_t DXFR_STR_NO_ENTITIES = 9172;
 
 class DxfReader {
   public:
@@ -30,13 +34,17 @@ class DxfReader {
     // Scales the entity about the origin.
     static void ScaleEntity(EntData* entity, double factor);
 
-    // Opens the import log with the application its type belongs to; unset, the
-    // question is not asked.
+    // Shows the import log: with the application its type belongs to, else in
+    // the program's own message-log window; unset, the question is not asked.
     static void SetLogOpener(std::function<void(const std::string& path)> opener);
 };
 
-// The import log's path: "Import.txt" in a temporary folder of this process,
-// so two running copies never share one log.
+// The import log's path: "Import-<n>.txt" in a temporary folder of this
+// process, so two running copies never share one log; DXFR_NewLogPath gives
+// each import a log of its own (the one before is removed), so that a viewer
+// still showing an earlier import's log never passes for this one's, and
+// DXFR_LogPath answers the last one given.
+std::string DXFR_NewLogPath();
 std::string DXFR_LogPath();
 
 // The drawing exchange's port with the DXF reader behind its import.

@@ -102,9 +102,9 @@ void DXFIN_FinishPendingShapes();
 // Records the blocks each block inserts (before the content pass).
 void DXFIN_NoteBlockInserts();
 
-// Replaces the drawing's %% control codes by the characters they stand for
-// and removes the formatting codes of multi-line text; answers the style
-// byte: 4 when an underline code was met, else 0.
+// Multi-line text as the text it shows (DWGIN_StripMTextFormat, the one
+// decoder of both DXF readers); answers the style byte: 4 when an underline
+// code was met, else 0.
 uint8_t DXFIN_TranslateTextCodes(std::string& text);
 void DXFIN_ConvertText(const dwg::Record& entity);
 void DXFIN_ConvertAttDef(const dwg::Record& entity);

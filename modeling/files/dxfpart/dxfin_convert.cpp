@@ -24,6 +24,7 @@
 #include "modeling/files/dxfpart/dxfin_context.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/ptseq.h"
+#include "platform/dwg/dxf_angles.h"
 #include "platform/dwg/dxf_database.h"
 
 namespace {
@@ -184,7 +185,7 @@ void ConvertPoint(const dwg::Record& e) {
 }
 
 // Circles and arcs lie in the plane of their normal, their centre given in
-// that plane's coordinates.
+// that plane's coordinates; an arc runs counter-clockwise from start to end.
 void ConvertCircleOrArc(const dwg::Record& e, bool arc) {
     const double radius = e.Real(40);
     if (!(radius > 0.0))
@@ -196,10 +197,11 @@ void ConvertCircleOrArc(const dwg::Record& e, bool arc) {
     const Pt3D centre = ToWorld(PointOf(e, 10), unit);
     const double n[3] = {unit.x, unit.y, unit.z};
     EntData* curve = nullptr;
-    if (arc)
-        GEI_MakeArcCurve(&curve, &centre, n, radius, e.Real(50) * kRadiansPerDegree,
-                         e.Real(51) * kRadiansPerDegree);
-    else
+    if (arc) {
+        const dwg::Sweep sweep = dwg::ArcSweep(e.Real(50), e.Real(51), 360.0);
+        GEI_MakeArcCurve(&curve, &centre, n, radius, sweep.start * kRadiansPerDegree,
+                         sweep.end * kRadiansPerDegree);
+    } else
         GEI_MakeCircleCurve(&curve, &centre, n, radius);
     DXFIN_FinishEntity(curve, e, false, false);
 }
@@ -216,7 +218,8 @@ void ConvertEllipse(const dwg::Record& e) {
     const double n[3] = {unit.x, unit.y, unit.z};
     const double axis[3] = {major.x, major.y, major.z};
     EntData* curve = nullptr;
-    GEI_MakeEllipseCurve(&curve, &centre, n, axis, ratio, e.Real(41), e.Real(42, 2.0 * kPi));
+    const dwg::Sweep sweep = dwg::ArcSweep(e.Real(41), e.Real(42, 2.0 * kPi), 2.0 * kPi);
+    GEI_MakeEllipseCurve(&curve, &centre, n, axis, ratio, sweep.start, sweep.end);
     DXFIN_FinishEntity(curve, e, false, false);
 }
 
@@ -782,6 +785,14 @@ void DXFIN_ConvertEntity(const dwg::Record& e) {
         return;
     const int kind = DXFIN_KindOf(e.type);
     ++c.counters[kind];
+    // A number the document reader would refuse never reaches the model: the
+    // record is left out (a polyline head with its vertices) and named.
+    if (DWGIN_BeyondModelRange(e)) {
+        ++c.counters.beyondRange;
+        DWGIN_Skip(e, DWGIN_STR_BEYOND_RANGE, "a coordinate lies beyond the model's range");
+        c.previousKind = kind;
+        return;
+    }
     switch (kind) {
         case DXFK_LINE:
         case DXFK_3DLINE:

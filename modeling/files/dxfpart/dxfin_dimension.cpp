@@ -315,8 +315,9 @@ DimenClass* MakeAngularFromLines(const dwg::Record& e, const dwg::Record* style)
     auto* d = new (std::nothrow) AngularDimen(DefaultDimStyle);
     if (d == nullptr)
         return nullptr;
-    const Pt3D at = PointOf(e, 11);
-    const Pt3D points[6] = {legs[0], legs[1], legs[2], legs[3], at, at};
+    // The arc passes through the drawing's arc point; the text stands where
+    // the drawing put it.
+    const Pt3D points[6] = {legs[0], legs[1], legs[2], legs[3], DWGIN_AngularArcPoint(e), PointOf(e, 11)};
     d->AssignPts(points, 6);
     DXFIN_ApplyDimStyle(d, style, e);
     static const int16_t kAngularDecimals[] = {0, 3, 4};
@@ -338,8 +339,9 @@ DimenClass* MakeAngularFromPoints(const dwg::Record& e, const dwg::Record* style
     auto* d = new (std::nothrow) AngularDimen(DefaultDimStyle);
     if (d == nullptr)
         return nullptr;
-    const Pt3D at = PointOf(e, 11);
-    const Pt3D points[6] = {legs[0], legs[1], legs[2], legs[3], at, at};
+    // The arc passes through the drawing's arc point; the text stands where
+    // the drawing put it.
+    const Pt3D points[6] = {legs[0], legs[1], legs[2], legs[3], DWGIN_AngularArcPoint(e), PointOf(e, 11)};
     d->AssignPts(points, 6);
     DXFIN_ApplyDimStyle(d, style, e);
     DXFIN_SetDimensionText(d, e.Text(1));

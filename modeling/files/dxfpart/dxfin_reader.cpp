@@ -31,6 +31,7 @@
 #include "modeling/status/status_progress.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/msgbox/progress.h"
+#include "platform/dwg/dxf_colors.h"
 #include "platform/dwg/dxf_database.h"
 
 namespace {
@@ -139,7 +140,7 @@ class ContextScope {
 // The import log of one reading (a fresh one), closed when the reading ends.
 class ImportLogScope {
   public:
-    ImportLogScope() : started_(LOGGER_StartLog(DXFR_LogPath())) {}
+    ImportLogScope() : started_(LOGGER_StartLog(DXFR_NewLogPath())) {}
     ~ImportLogScope() {
         if (started_)
             LOGGER_EndLog();
@@ -357,49 +358,10 @@ void DXFIN_SetCancelCheck(std::function<bool(int stage)> check) {
 const std::array<Color8, 256>& AciPalette() {
     static const std::array<Color8, 256> palette = [] {
         std::array<Color8, 256> p{};
-        const Color8 first[10] = {{0, 0, 0},       {255, 0, 0},    {255, 255, 0}, {0, 255, 0},
-                                  {0, 255, 255},   {0, 0, 255},    {255, 0, 255}, {255, 255, 255},
-                                  {128, 128, 128}, {192, 192, 192}};
-        for (int i = 0; i < 10; ++i)
-            p[static_cast<size_t>(i)] = first[i];
-        const double values[10] = {1, 1, 0.65, 0.65, 0.5, 0.5, 0.3, 0.3, 0.15, 0.15};
-        // 255 times the exact component, halves to the even integer.
-        auto channel = [](double c) { return static_cast<uint8_t>(std::nearbyint(255.0 * c)); };
-        for (int h = 0; h < 24; ++h) {
-            for (int k = 0; k < 10; ++k) {
-                const double v = values[k];
-                const double s = k % 2 == 0 ? 1.0 : 0.5;
-                const double hue = 15.0 * h / 60.0;
-                const int sector = static_cast<int>(std::floor(hue)) % 6;
-                const double f = hue - std::floor(hue);
-                const double low = v * (1 - s), falling = v * (1 - s * f), rising = v * (1 - s * (1 - f));
-                double r = v, g = v, b = v;
-                switch (sector) {
-                    case 0:
-                        r = v, g = rising, b = low;
-                        break;
-                    case 1:
-                        r = falling, g = v, b = low;
-                        break;
-                    case 2:
-                        r = low, g = v, b = rising;
-                        break;
-                    case 3:
-                        r = low, g = falling, b = v;
-                        break;
-                    case 4:
-                        r = rising, g = low, b = v;
-                        break;
-                    default:
-                        r = v, g = low, b = falling;
-                        break;
-                }
-                p[static_cast<size_t>(10 + 10 * h + k)] = Color8(channel(r), channel(g), channel(b));
-            }
+        for (int i = 0; i < 256; ++i) {
+            const dwg::Rgb c = dwg::AciColor(i);
+            p[static_cast<size_t>(i)] = Color8(c.red, c.green, c.blue);
         }
-        const uint8_t greys[6] = {84, 118, 152, 187, 221, 255};
-        for (int i = 0; i < 6; ++i)
-            p[static_cast<size_t>(250 + i)] = Color8(greys[i], greys[i], greys[i]);
         return p;
     }();
     return palette;
@@ -446,6 +408,8 @@ std::string DXFIN_StatisticsText(const DxfReadCounters& k) {
                         {k.verticesCut, DXFIN_STR_VERTICES_CUT, false},
                         {k.selfInserts, DXFIN_STR_SELF_INSERTS, false},
                         {k.badBulges, DXFIN_STR_BAD_BULGES, false},
+                        {k.emptyBlocks, DXFIN_STR_EMPTY_BLOCKS, false},
+                        {k.beyondRange, DXFIN_STR_BEYOND_RANGE, false},
                         {k[DXFK_3DSOLID], DXFIN_STR_SOLIDS, true},
                         {k[DXFK_REGION], DXFIN_STR_REGIONS, true},
                         {k[DXFK_BODY], DXFIN_STR_BODIES, true}};
@@ -574,7 +538,8 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
         return 0;
     }
     int32_t status = 0;
-    entapi_ResolveSymbolDefs(&status, pending.get());
+    entapi_ResolveSymbolDefs(&status, pending.get(), &context.counters.emptyBlocks);
+    g_lastCounters = context.counters;
     // The dimensions this reading made show the document's units.
     for (int32_t i = 0; i < pending.get()->GetCount(); ++i) {
         auto* dimension = dynamic_cast<DimenClass*>(static_cast<EntData*>(pending.get()->GetAt(i)));

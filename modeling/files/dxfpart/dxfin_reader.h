@@ -64,6 +64,8 @@ inline constexpr uint32_t DXFIN_STR_DAMAGED = 8995;
 inline constexpr uint32_t DXFIN_STR_VERTICES_CUT = 8996;
 inline constexpr uint32_t DXFIN_STR_SELF_INSERTS = 8997;
 inline constexpr uint32_t DXFIN_STR_BAD_BULGES = 8998;
+inline constexpr uint32_t DXFIN_STR_EMPTY_BLOCKS = 9163;
+inline constexpr uint32_t DXFIN_STR_BEYOND_RANGE = 9165;
 // Statistics lines of modeller bodies not converted, and the import log's
 // reason for one.
 inline constexpr uint32_t DXFIN_STR_SOLIDS = 9030;
@@ -125,6 +127,8 @@ struct DxfReadCounters {
     int32_t verticesCut = 0;  // polylines claiming more vertices than they hold
     int32_t selfInserts = 0;  // INSERTs of a block that would contain itself
     int32_t badBulges = 0;    // bulges too large for an arc, made straight
+    int32_t emptyBlocks = 0;  // blocks without entities, left out with their inserts
+    int32_t beyondRange = 0;  // entities with a number beyond the model's range, left out
 
     int32_t& operator[](int kind) { return kinds[static_cast<size_t>(kind)]; }
     int32_t operator[](int kind) const { return kinds[static_cast<size_t>(kind)]; }

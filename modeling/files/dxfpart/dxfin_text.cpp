@@ -20,85 +20,14 @@ constexpr size_t kTextChars = 255;
 // Heights beyond this are taken for damaged values.
 constexpr double kLargestHeight = 1e6;
 
-// The end of a code that runs to its ";" (the text's end when it has none).
-size_t CodeEnd(const std::string& text, size_t from) {
-    const size_t semicolon = text.find(';', from);
-    return semicolon == std::string::npos ? text.size() : semicolon + 1;
-}
-
-// The formatting codes of multi-line text, removed whole; grouping braces go,
-// escaped backslashes and braces stay as characters, a paragraph code stays
-// the line break the text entity breaks at.
-void StripFormatting(std::string& text, uint8_t& style) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '{' || c == '}')
-            continue;
-        if (c != '\\' || i + 1 >= text.size()) {
-            out += c;
-            continue;
-        }
-        const char code = text[i + 1];
-        switch (code) {
-            case 'A':
-            case 'C':
-            case 'c':
-            case 'F':
-            case 'f':
-            case 'H':
-            case 'Q':
-            case 'T':
-            case 'W':
-                i = CodeEnd(text, i + 2) - 1;
-                break;
-            case 'S': {
-                // A stacked fraction: its parts side by side.
-                const size_t end = CodeEnd(text, i + 2);
-                for (size_t k = i + 2; k < end; ++k)
-                    if (text[k] != ';')
-                        out += text[k] == '^' || text[k] == '#' ? '/' : text[k];
-                i = end - 1;
-                break;
-            }
-            case 'U':
-            case 'L':
-                style = kUnderlined;
-                ++i;
-                break;
-            case 'l':
-            case 'O':
-            case 'o':
-            case 'K':
-            case 'k':
-                ++i;
-                break;
-            case 'P':
-                out += "\\P";
-                ++i;
-                break;
-            case '\\':
-            case '{':
-            case '}':
-                out += code;
-                ++i;
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    text.swap(out);
-}
-
 bool Finite(double v) {
     return std::isfinite(v);
 }
 
-// A text entity of the stroke font at the position, with the translated text
-// and the height; null when none can be made.
-EntData* MakeText(const Pt3D& position, std::string text, double height) {
+// A text entity of the stroke font at the position, with the decoded text
+// (single-line text knows only the percent codes, multi-line text its
+// formatting codes too) and the height; null when none can be made.
+EntData* MakeText(const Pt3D& position, std::string text, double height, bool multiLine) {
     if (!Finite(position.x) || !Finite(position.y) || !Finite(position.z))
         return nullptr;
     int32_t status = 0;
@@ -106,9 +35,9 @@ EntData* MakeText(const Pt3D& position, std::string text, double height) {
     entapi_CreateText(&status, &position, &entity);
     if (entity == nullptr)
         return nullptr;
+    const uint8_t style = multiLine ? DXFIN_TranslateTextCodes(text) : DWGIN_TextControlCodes(text);
     if (text.size() > kTextChars)
         text.resize(kTextChars);
-    const uint8_t style = DXFIN_TranslateTextCodes(text);
     entapi_SetTextStyle(&status, style, entity);
     ENT_SetText255(&status, text.c_str(), entity);
     if (Finite(height) && height > 0.0)
@@ -134,7 +63,7 @@ Pt3D InsertionPoint(const dwg::Record& e) {
 }
 
 void ConvertTextLike(const dwg::Record& e, const std::string& text, const char* name) {
-    EntData* entity = MakeText(InsertionPoint(e), text, e.Real(40));
+    EntData* entity = MakeText(InsertionPoint(e), text, e.Real(40), false);
     if (entity != nullptr)
         Finish(entity, e, e.Real(50), name);
 }
@@ -142,9 +71,7 @@ void ConvertTextLike(const dwg::Record& e, const std::string& text, const char* 
 }  // namespace
 
 uint8_t DXFIN_TranslateTextCodes(std::string& text) {
-    uint8_t style = DWGIN_PercentCodes(text);
-    StripFormatting(text, style);
-    return style;
+    return DWGIN_StripMTextFormat(text);
 }
 
 void DXFIN_ConvertText(const dwg::Record& e) {
@@ -171,24 +98,15 @@ void DXFIN_ConvertMText(const dwg::Record& e) {
     // The text runs through its 3 groups and ends with its 1 group.
     std::string text;
     for (const dwg::Group& g : e.groups)
-        if (g.code == 3 && text.size() <= 4 * kTextChars)
+        if (g.code == 3 && text.size() <= 16 * kTextChars)
             text += g.text;
     text += e.Text(1);
-    // A leading formatting code of the whole text is dropped.
-    static const std::string kRunningToSemicolon = "ACHQWTFfS";
-    static const std::string kTwoCharacters = "LlOoP";
-    if (text.size() >= 2 && text[0] == '\\') {
-        if (kRunningToSemicolon.find(text[1]) != std::string::npos && text.find(';') != std::string::npos)
-            text.erase(0, text.find(';') + 1);
-        else if (kTwoCharacters.find(text[1]) != std::string::npos)
-            text.erase(0, 2);
-    }
     // The drawing places the text by its top, the program by its baseline.
     const double height = e.Real(40);
     Pt3D at = InsertionPoint(e);
     if (Finite(height) && height > 0.0)
         at.y -= std::min(height, kLargestHeight);
-    EntData* entity = MakeText(at, text, height);
+    EntData* entity = MakeText(at, text, height, true);
     if (entity == nullptr)
         return;
     --dxfin_Context()->counters[DXFK_MTEXT];
