@@ -13,13 +13,17 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/dialogs/logs/dlglog.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfimport/dxf_units.h"
 #include "modeling/files/filters/ffltrAutocad.h"
+#include "modeling/main/program_logs.h"
 #include "modeling/ui/msgbox/progress.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_system.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"
@@ -474,6 +478,48 @@ TEST_F(DxfImportProgress, PollsLeaveRecordedAndQueuedCommandsForAfterTheImport) 
     EXPECT_TRUE(waiting && next == undo) << "the journal's next record was left for the program's loop";
     MSG msg;
     EXPECT_TRUE(PeekMessage(&msg, frame_, kQueued, kQueued, PM_REMOVE)) << "the queued message still waits";
+}
+
+// Each import keeps a log of its own: the second holds its notes alone. With
+// no desktop handler for text files, Yes to "Show the log?" shows it in the
+// program's own message log. A drawing whose entities all stay out says that
+// nothing was imported, and why.
+TEST_F(DxfImportProgress, EachImportsLogHoldsItsNotesAndShowsWithoutAHandler) {
+    struct NoHandler : ShellLauncher {
+        bool Open(const std::string&, const std::string&) override { return false; }
+    } noHandler;
+    win_SetLauncher(&noHandler);
+    program_StartMessageLog();
+    int asked = 0;
+    DocServices s = DOC_Services();
+    s.askYesNo = [&asked](const std::string&, const std::string&) { return ++asked > 0; };
+    DOC_SetServices(s);
+    const DxfGroups lines = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+    DxfGroups first = lines;
+    DxfAppend(first, {{0, "WIBBLE"}, {8, "0"}});
+    DxfGroups second = lines;
+    DxfAppend(second, {{0, "WOBBLE"}, {8, "0"}});
+    EXPECT_TRUE(Import(Section("ENTITIES", first)));
+    EXPECT_TRUE(Import(Section("ENTITIES", second)));
+    const std::string log = Log();
+    EXPECT_NE(log.find("WOBBLE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WIBBLE"), std::string::npos) << "the first import's note is not this one's: " << log;
+    EXPECT_EQ(asked, 2);
+    kelMsgLogDlgC* window = dlglog_MessageLogWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsOpen());
+    std::string shown;
+    for (int32_t i = 0; i < window->LineCount(); ++i)
+        shown += window->LineText(i) + "\n";
+    EXPECT_NE(shown.find("Not imported: 1 WOBBLE"), std::string::npos) << shown;
+
+    messages.clear();
+    EXPECT_FALSE(Import(Section("ENTITIES", {{0, "WIBBLE"}, {8, "0"}})));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Nothing was imported from"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Not imported: 1 WIBBLE"), std::string::npos) << messages[0];
+    program_StopMessageLog();
+    win_SetLauncher(nullptr);
 }
 
 }  // namespace
