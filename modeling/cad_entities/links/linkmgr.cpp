@@ -171,8 +171,17 @@ int16_t link_NextFreeId(const LinkRecord* list) {
 void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t state) {
     if (parent == nullptr || child == nullptr || parent == child)
         return;
+    // One walk of the parent's list finds both its end and its largest id: a
+    // definition with thousands of instances gains each one without walking
+    // its list twice.
+    LinkRecord** parentTail = &parent->LinkHead();
+    int32_t largest = INT16_MIN;
+    for (; *parentTail != nullptr; parentTail = &(*parentTail)->next)
+        largest = (*parentTail)->id > largest ? (*parentTail)->id : largest;
     if (id == 0)
-        id = link_NextFreeId(parent->LinkHead());
+        id = parent->LinkHead() == nullptr ? 0
+             : largest < INT16_MAX         ? static_cast<int16_t>(largest + 1)
+                                           : link_NextFreeId(parent->LinkHead());
     LinkRecord* onParent = MakeRecord(parent, child, type, LINK_ROLE_PARENT, state, id, 0, nullptr);
     LinkRecord* onChild = MakeRecord(child, parent, type, LINK_ROLE_CHILD, state, id, 0, nullptr);
     if (onParent == nullptr || onChild == nullptr) {
@@ -182,7 +191,8 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
         LOGGER_Error("link_Add -- out of memory, no link added", __FILE__, __LINE__);
         return;
     }
-    link_AppendRecord(parent, onParent);
+    onParent->next = nullptr;
+    *parentTail = onParent;
     link_AppendRecord(child, onChild);
 }
 
