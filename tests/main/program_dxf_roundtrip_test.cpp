@@ -100,6 +100,27 @@ std::string ReadText(const std::string& path) {
     return ReadFileBytes(path);
 }
 
+// The drawing's entities as "TYPE layer", in the order written (the parts of
+// polylines left out), model space first, then each named block's (the
+// pictures of dimensions, which the dimensions draw afresh, left out).
+std::vector<std::string> DrawingEntities(const std::string& path) {
+    dwg::Database db;
+    dwg::Diagnostics diag;
+    std::vector<std::string> out;
+    if (!dwg::ReadDxfFile(path, db, diag))
+        return {diag.error};
+    auto list = [&out](const std::vector<dwg::Record>& records) {
+        for (const dwg::Record& r : records)
+            if (r.type != "VERTEX" && r.type != "SEQEND")
+                out.push_back(r.type + " " + r.Layer());
+    };
+    list(db.entities);
+    for (const dwg::Block& block : db.blocks)
+        if (!block.IsLayout() && block.Name().rfind("*", 0) != 0)
+            list(block.entities);
+    return out;
+}
+
 // A drawing with the numbers of its anonymous blocks' names taken out: they
 // follow the program's entity ids, which a new import gives afresh.
 std::string Normalized(const std::string& text) {
@@ -332,6 +353,10 @@ TEST_F(DxfRoundTrip, RoundTripsThroughEveryVersionSettleAndPassTheAudit) {
         ASSERT_TRUE(Again("second" + v + ".dxf", version)) << ReadText(DXFR_LogPath());
         EXPECT_EQ(Kinds(), once);
         ASSERT_EQ(Export("third" + v + ".dxf", version), 1);
+        // What the first export wrote, the second writes again: the same
+        // drawing entities, kind by kind and layer by layer.
+        EXPECT_EQ(DrawingEntities(dir.file("second" + v + ".dxf")),
+                  DrawingEntities(dir.file("first" + v + ".dxf")));
         const std::string second = Normalized(ReadText(dir.file("second" + v + ".dxf")));
         const std::string third = Normalized(ReadText(dir.file("third" + v + ".dxf")));
         const size_t at =

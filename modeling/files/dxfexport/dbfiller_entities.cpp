@@ -7,12 +7,14 @@
 // gives; arc angles are measured from it. Partial ellipses and conics are
 // written as exact rational quadratic splines.
 #include <cmath>
+#include <vector>
 
 #include "modeling/appstate/pen.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/hatches/hatch.h"
@@ -190,6 +192,27 @@ void DbFiller::ExportPoint(Block& block, EntData* entity) {
 void DbFiller::ExportLine(Block& block, EntData* entity) {
     if (entity->NumDefPts() < 2)
         return;
+    // A polyline of more than two points is a 3D polyline of all of them, a
+    // line of separate segments one LINE each: none of its points is lost.
+    const uint8_t kind = entity->Flags().subType;
+    const int32_t n = entity->NumDefPts();
+    if (n > 2 && kind == LINE_PLAIN) {
+        std::vector<Pt3D> points;
+        for (int32_t i = 0; i < n; ++i)
+            points.push_back(entity->RefPts(i));
+        AddPolyline3d(block, entity, points);
+        return;
+    }
+    if (n > 3 && kind == LINE_SEGMENTS) {
+        for (int32_t i = 0; i + 1 < n; i += 2) {
+            dwg::Record segment = DWGOUT_SetEntityProps("LINE", entity);
+            AddText(segment, 100, "AcDbLine");
+            AddScaledPoint(segment, 10, entity->RefPts(i));
+            AddScaledPoint(segment, 11, entity->RefPts(i + 1));
+            dbfill_AppendToBlock(block, std::move(segment));
+        }
+        return;
+    }
     dwg::Record line = DWGOUT_SetEntityProps("LINE", entity);
     AddText(line, 100, "AcDbLine");
     AddScaledPoint(line, 10, entity->RefPts(0));
