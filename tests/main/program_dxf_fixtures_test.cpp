@@ -1,8 +1,10 @@
 // The small drawings of tests/fixtures/dxf (written once by ezdxf, see its
 // make_fixtures.py) read by both DXF readers, the import walker of File >
 // Import and the part reader: arcs through zero, multi-line text codes, the
-// angular dimension's sector, layer colours, empty blocks and coordinates
-// beyond the model's range, each arriving whole or refused by name.
+// angular dimension's sector, layer colours, empty blocks, coordinates
+// beyond the model's range, solids of another writer's SAT text, each
+// arriving whole or refused by name; and drawings that bring nothing (all
+// entities left out, or cut off), which say so.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/dwg/dwg_port.h"
@@ -19,6 +22,7 @@
 #include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "platform/dwg/dxf_database.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/main/dxf_arc_cases.h"
 #include "tests/main/program_doc_fixture.h"
 
@@ -126,6 +130,11 @@ TEST_P(DxfFixtures, ATwoLineAngularDimensionMeasuresTheSectorOfItsArcPoint) {
         return a > 0.0 && a < std::atan2(4.0, 2.0) * degrees;
     };
     EXPECT_TRUE(inSector(d->RefPts(4))) << d->RefPts(4).x << ", " << d->RefPts(4).y;
+    // File > Import takes the blocks of the dimension's picture (the picture
+    // and the arrow head it inserts) for the dimension's own: no symbol of
+    // their own comes in.
+    if (GetParam() == Reader::walker)
+        EXPECT_TRUE(OfType(ENT_SYMBOL).empty());
     ASSERT_EQ(dwg_Port().StartExport(SpecOf(dir.file("angle.dxf")), 2, true, 1, 3), 1);
     dwg::Database db;
     dwg::Diagnostics diag;
@@ -160,10 +169,58 @@ TEST_P(DxfFixtures, CoordinatesBeyondTheModelsRangeAreRefusedByName) {
     EXPECT_EQ(OfType(ENT_LINE).size(), 2u);
     EXPECT_EQ(OfType(ENT_CIRCLE).size(), 0u);
     const std::string log = Log();
-    for (const char* kind : {"LINE", "CIRCLE", "LWPOLYLINE"})
+    for (const char* kind : {"LINE", "CIRCLE", "LWPOLYLINE", "POLYLINE"})
         EXPECT_NE(log.find(std::string("Left out: ") + kind), std::string::npos) << kind << "\n" << log;
     EXPECT_NE(log.find("beyond the model's range"), std::string::npos) << log;
 }
+
+// Solids whose SAT text another writer encoded ("A" as "^ " among it) come
+// in whole from both versions that keep the text in the entity.
+TEST_P(DxfFixtures, AnotherWritersSatTextComesInAsItsSolids) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double volumes[] = {1.0, kPi * 4, 2 * kPi * kPi * 3};  // cube, cylinder, torus
+    for (const char* name : {"sat_bodies_r2000.dxf", "sat_bodies_r2007.dxf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Read(name)) << Boxes() << Log();
+        const std::vector<EntData*> solids = OfType(ENT_SOLID);
+        ASSERT_EQ(solids.size(), 3u) << Log() << Boxes();
+        for (size_t i = 0; i < solids.size(); ++i) {
+            auto* holder = dynamic_cast<KernelBodyHolder*>(solids[i]);
+            ASSERT_TRUE(holder != nullptr && holder->KernelField().body != nullptr) << i;
+            double volume = 0;
+            ASSERT_TRUE(tvk::volume(*holder->KernelField().body, volume).ok()) << i;
+            EXPECT_NEAR(volume, volumes[i], 1e-6 * volumes[i]) << i;
+        }
+        EXPECT_EQ(Boxes(), "");
+    }
+}
+
+// What the import walker of File > Import tells about drawings that bring
+// nothing: one whose entities all stay out says so and why; one cut off is
+// refused at the line where it ends.
+class DxfWalkerFixtures : public DxfFixtures {};
+
+TEST_P(DxfWalkerFixtures, ADrawingThatBringsNothingSaysSoAndWhy) {
+    EXPECT_FALSE(Read("nothing_to_bring_in.dxf"));
+    EXPECT_TRUE(Live().empty());
+    ASSERT_EQ(messages.size(), 1u) << Boxes();
+    EXPECT_NE(messages[0].find("Nothing was imported from"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("nothing_to_bring_in.dxf"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Left out: CIRCLE"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Left out: ARC"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("radius"), std::string::npos) << messages[0];
+}
+
+TEST_P(DxfWalkerFixtures, ADrawingCutOffIsRefusedAtItsLine) {
+    EXPECT_FALSE(Read("damaged.dxf"));
+    EXPECT_TRUE(Live().empty());
+    ASSERT_EQ(messages.size(), 1u) << Boxes();
+    EXPECT_NE(messages[0].find("line "), std::string::npos) << messages[0];
+    EXPECT_TRUE(g_boxes.empty()) << Boxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, DxfWalkerFixtures, ::testing::Values(Reader::walker),
+                         [](const ::testing::TestParamInfo<Reader>&) { return std::string("Walker"); });
 
 INSTANTIATE_TEST_SUITE_P(BothReaders, DxfFixtures, ::testing::Values(Reader::walker, Reader::part),
                          [](const ::testing::TestParamInfo<Reader>& info) {

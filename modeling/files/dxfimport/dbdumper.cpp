@@ -503,6 +503,35 @@ void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
     auto isSymbol = [&dimensionBlocks](const dwg::Block& block) {
         return !block.IsLayout() && dimensionBlocks.count(block.Name()) == 0;
     };
+    // The blocks inserted only by the pictures (the arrow heads a dimension
+    // draws with) belong to the dimensions too. They still come in, for a
+    // dimension taken apart into its picture, and go when nothing uses them.
+    std::map<std::string, std::set<std::string>> insertedBy;  // block -> the blocks inserting it
+    const std::string space = "*";                            // model or paper space
+    auto noteInserts = [&insertedBy](const std::vector<dwg::Record>& entities, const std::string& by) {
+        for (const dwg::Record& entity : entities)
+            if (entity.type == "INSERT")
+                insertedBy[entity.Text(2)].insert(by);
+    };
+    noteInserts(database.entities, space);
+    for (const dwg::Block& block : database.blocks)
+        noteInserts(block.entities, block.IsLayout() ? space : block.Name());
+    std::set<std::string> pictureOnly;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, by] : insertedBy) {
+            if (pictureOnly.count(name) != 0 || dimensionBlocks.count(name) != 0)
+                continue;
+            const bool onlyPictures = std::all_of(by.begin(), by.end(), [&](const std::string& b) {
+                return dimensionBlocks.count(b) != 0 || pictureOnly.count(b) != 0;
+            });
+            if (onlyPictures) {
+                pictureOnly.insert(name);
+                grew = true;
+            }
+        }
+    }
+    std::vector<EntData*> pictureSymbols;
     size_t blockCount = 0;
     for (const dwg::Block& block : database.blocks)
         blockCount += isSymbol(block) ? 1 : 0;
@@ -520,6 +549,8 @@ void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
             symbol == nullptr)
             continue;
         list_->Append(symbol);
+        if (pictureOnly.count(block.Name()) != 0)
+            pictureSymbols.push_back(symbol);
         {
             CurrentSymbolScope scope(symbol);
             for (const dwg::Record& entity : block.entities)
@@ -545,8 +576,35 @@ void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
     for (const dwg::Block& block : database.blocks)
         if (block.IsLayout())
             layout(block.entities);
+    DropPictureSymbols(pictureSymbols);
     DropEmptySymbols();
     dbdump_RelinkDimensions(*list_);
+}
+
+void DbDumper::DropPictureSymbols(const std::vector<EntData*>& symbols) {
+    for (EntData* symbol : symbols) {
+        EntData* instance = nullptr;
+        if (link_FindChild(symbol->LinkHead(), LINK_INSTANCE, 1, &instance))
+            continue;
+        // Plain members alone (each linked to the symbol only): a member
+        // holding others stays, and the symbol with it.
+        std::vector<EntData*> members;
+        bool plain = true;
+        EntData* member = nullptr;
+        for (int n = 1; plain && link_FindParent(symbol->LinkHead(), LINK_SYMBOL, n, &member); ++n) {
+            plain = member != nullptr && member->LinkHead() != nullptr && member->LinkHead()->next == nullptr;
+            members.push_back(member);
+        }
+        if (!plain)
+            continue;
+        members.push_back(symbol);
+        for (EntData* entity : members) {
+            list_->RemoveEntity(entity);
+            link_RemoveAll(entity, 0, 0);
+        }
+        for (EntData* entity : members)
+            delete entity;
+    }
 }
 
 void DbDumper::DropEmptySymbols() {

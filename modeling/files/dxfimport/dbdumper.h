@@ -106,6 +106,9 @@ class DbDumper {
     void WriteUnconverted();
     // Symbols without members go from the list, with their instances.
     void DropEmptySymbols();
+    // Symbols of the blocks only dimensions' pictures insert (arrow heads),
+    // which no entity that came in uses, go from the list with their members.
+    void DropPictureSymbols(const std::vector<EntData*>& symbols);
     // The second bar at a fraction; serves paint and the dialog's input at
     // most once a tick and answers true once the user pressed Cancel.
     bool Step(double fraction);

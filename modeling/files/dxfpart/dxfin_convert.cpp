@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "modeling/acis/curves/curves.h"
@@ -779,15 +780,50 @@ int DXFIN_KindOf(const std::string& type) {
     return kOtherFixedKinds.count(type) != 0 ? DXFK_OTHER : DXFK_OTHER_CLASS;
 }
 
+namespace {
+
+// The VERTEX records after a classic polyline's head in the drawing read.
+std::vector<const dwg::Record*> VerticesOf(const dwg::Record& head) {
+    std::vector<const dwg::Record*> vertices;
+    const dwg::Database* database = Ctx().database;
+    if (database == nullptr)
+        return vertices;
+    std::less<const dwg::Record*> before;
+    auto within = [&](const std::vector<dwg::Record>& list) {
+        if (list.empty() || before(&head, list.data()) || !before(&head, list.data() + list.size()))
+            return false;
+        for (const dwg::Record* r = &head + 1; r != list.data() + list.size() && r->type == "VERTEX"; ++r)
+            vertices.push_back(r);
+        return true;
+    };
+    if (!within(database->entities))
+        for (const dwg::Block& block : database->blocks)
+            if (within(block.entities))
+                break;
+    return vertices;
+}
+
+}  // namespace
+
 void DXFIN_ConvertEntity(const dwg::Record& e) {
     DxfReadContext& c = Ctx();
     if (e.Int(60) == 1)
         return;
     const int kind = DXFIN_KindOf(e.type);
     ++c.counters[kind];
+    // The vertices and end of a polyline left out go with it.
+    if ((kind == DXFK_VERTEX || kind == DXFK_SEQEND) && !c.polyline.open) {
+        c.previousKind = kind;
+        return;
+    }
     // A number the document reader would refuse never reaches the model: the
-    // record is left out (a polyline head with its vertices) and named.
-    if (DWGIN_BeyondModelRange(e)) {
+    // record is left out and named, a classic polyline whole when its head or
+    // any of its vertices holds one.
+    bool beyond = DWGIN_BeyondModelRange(e);
+    if (kind == DXFK_POLYLINE)
+        for (const dwg::Record* vertex : VerticesOf(e))
+            beyond = beyond || DWGIN_BeyondModelRange(*vertex);
+    if (beyond) {
         ++c.counters.beyondRange;
         DWGIN_Skip(e, DWGIN_STR_BEYOND_RANGE, "a coordinate lies beyond the model's range");
         c.previousKind = kind;
