@@ -297,9 +297,25 @@ TEST_F(DxfRoundTrip, RoundTripsThroughEveryVersionSettleAndPassTheAudit) {
     entapi_CreateLine(&status, &b, &c, &e);
     Add(e);
     entapi_CreateCircle(&status, &origin, 2.0, &e);
-    Add(e);
+    // The circle on a layer of its own colour and dash pattern.
+    const int16_t walls = document->layers->AddLayer("Walls", 0, 0);
+    ASSERT_GE(walls, 0);
+    {
+        LineFont pen;
+        document->layers->GetPen(walls, &pen);
+        pen.SetColor(Color8(0, 255, 0));
+        pen.SetPattern(static_cast<uint8_t>(std::max<int16_t>(0, pattern_FindExact("DASH2"))));
+        document->layers->SetPen(walls, pen);
+    }
+    Add(e)->Flags().layer = walls;
     entapi_CreateArcAngles(&status, &origin, 3.0, 0.5, 2.5, &e);
     Add(e);
+    const Pt3D spot(12, 5, 0), centre(20, 8, 0), axisEnd(23, 8, 0);
+    entapi_CreatePoint(&status, &spot, &e);
+    Add(e);
+    const double ellipse[3] = {0.5, 0.0, 0.0};
+    ASSERT_EQ(entapi_CreateEllipseAxes(&status, &centre, &axisEnd, ellipse, &e), 0);
+    Add(e)->Update();
     const Pt3D controls[5] = {{20, 0, 0}, {21, 2, 0}, {23, 2, 0}, {24, 0, 0}, {26, 1, 0}};
     ASSERT_EQ(entapi_CreateBSpline(&status, 0, controls, 5, &e), 0);
     Add(e);
@@ -346,10 +362,39 @@ TEST_F(DxfRoundTrip, RoundTripsThroughEveryVersionSettleAndPassTheAudit) {
         document = std::make_unique<DocModel>();
         DOC_BindDocument(document.get());
         ASSERT_EQ(DOC_ImportNative(SpecOf(keep), FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+        const std::map<int32_t, int> model = Kinds();
         const std::string v = std::to_string(version);
         ASSERT_TRUE(Again("first" + v + ".dxf", version)) << ReadText(DXFR_LogPath());
         EXPECT_TRUE(messages.empty()) << messages.front();
         const std::map<int32_t, int> once = Kinds();
+        // What was written reads back as the model's entities, one for one:
+        // of the kinds a drawing has not, the polygon comes back as the
+        // polyline it was written as, the handle spline and the ellipse as
+        // the exact curves of their data; R12, which holds neither ellipses
+        // nor SAT text, brings the ellipse back as its polyline and the
+        // solid as its facet mesh. The circle keeps its layer, with the
+        // layer's colour and dash pattern.
+        std::map<int32_t, int> expected = model;
+        auto becomes = [&expected](int32_t from, int32_t to) {
+            expected[to] += expected[from];
+            expected.erase(from);
+        };
+        becomes(ENT_POLY, ENT_LINE);
+        becomes(ENT_BSPL, ENT_ACURVE);
+        becomes(ENT_ELLIPSE, version == kR12 ? ENT_LINE : ENT_ACURVE);
+        if (version == kR12)
+            becomes(ENT_SOLID, ENT_MESH);
+        EXPECT_EQ(once, expected);
+        const int16_t wallsBack = document->layers->FindByName("Walls", 1, -1);
+        ASSERT_GE(wallsBack, 0);
+        LineFont pen;
+        document->layers->GetPen(wallsBack, &pen);
+        EXPECT_TRUE(pen.GetColor() == Color8(0, 255, 0));
+        EXPECT_EQ(pen.GetPattern(), std::max<int16_t>(0, pattern_FindExact("DASH2")));
+        int onWalls = 0;
+        for (EntData* entity : Live())
+            onWalls += entity->Flags().layer == wallsBack ? 1 : 0;
+        EXPECT_EQ(onWalls, 1);
         ASSERT_TRUE(Again("second" + v + ".dxf", version)) << ReadText(DXFR_LogPath());
         EXPECT_EQ(Kinds(), once);
         ASSERT_EQ(Export("third" + v + ".dxf", version), 1);
