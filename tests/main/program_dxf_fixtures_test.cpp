@@ -130,11 +130,9 @@ TEST_P(DxfFixtures, ATwoLineAngularDimensionMeasuresTheSectorOfItsArcPoint) {
         return a > 0.0 && a < std::atan2(4.0, 2.0) * degrees;
     };
     EXPECT_TRUE(inSector(d->RefPts(4))) << d->RefPts(4).x << ", " << d->RefPts(4).y;
-    // File > Import takes the blocks of the dimension's picture (the picture
-    // and the arrow head it inserts) for the dimension's own: no symbol of
-    // their own comes in.
-    if (GetParam() == Reader::walker)
-        EXPECT_TRUE(OfType(ENT_SYMBOL).empty());
+    // The blocks of the dimension's picture (the picture and the arrow head
+    // it inserts) are the dimension's own: no symbol of their own comes in.
+    EXPECT_TRUE(OfType(ENT_SYMBOL).empty());
     ASSERT_EQ(dwg_Port().StartExport(SpecOf(dir.file("angle.dxf")), 2, true, 1, 3), 1);
     dwg::Database db;
     dwg::Diagnostics diag;

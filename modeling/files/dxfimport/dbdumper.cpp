@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ui/msgbox/progress.h"
 #include "modeling/windows/winevents.h"
@@ -489,48 +490,15 @@ void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
     // comes in as a dimension (or, where it cannot, as that picture taken
     // apart), never as a symbol of its own, which each round trip through a
     // drawing would add again.
-    std::set<std::string> dimensionBlocks;
-    auto noteDimensions = [&dimensionBlocks](const std::vector<dwg::Record>& entities) {
-        for (const dwg::Record& entity : entities)
-            if (entity.type == "DIMENSION" || entity.type == "ARC_DIMENSION" ||
-                entity.type == "LARGE_RADIAL_DIMENSION")
-                if (const std::string name = entity.Text(2); !name.empty())
-                    dimensionBlocks.insert(name);
-    };
-    noteDimensions(database.entities);
-    for (const dwg::Block& block : database.blocks)
-        noteDimensions(block.entities);
+    const DwgDimensionBlocks dimensions = DWGIN_DimensionBlocks(database);
+    const std::set<std::string>& dimensionBlocks = dimensions.pictures;
     auto isSymbol = [&dimensionBlocks](const dwg::Block& block) {
         return !block.IsLayout() && dimensionBlocks.count(block.Name()) == 0;
     };
     // The blocks inserted only by the pictures (the arrow heads a dimension
     // draws with) belong to the dimensions too. They still come in, for a
     // dimension taken apart into its picture, and go when nothing uses them.
-    std::map<std::string, std::set<std::string>> insertedBy;  // block -> the blocks inserting it
-    const std::string space = "*";                            // model or paper space
-    auto noteInserts = [&insertedBy](const std::vector<dwg::Record>& entities, const std::string& by) {
-        for (const dwg::Record& entity : entities)
-            if (entity.type == "INSERT")
-                insertedBy[entity.Text(2)].insert(by);
-    };
-    noteInserts(database.entities, space);
-    for (const dwg::Block& block : database.blocks)
-        noteInserts(block.entities, block.IsLayout() ? space : block.Name());
-    std::set<std::string> pictureOnly;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [name, by] : insertedBy) {
-            if (pictureOnly.count(name) != 0 || dimensionBlocks.count(name) != 0)
-                continue;
-            const bool onlyPictures = std::all_of(by.begin(), by.end(), [&](const std::string& b) {
-                return dimensionBlocks.count(b) != 0 || pictureOnly.count(b) != 0;
-            });
-            if (onlyPictures) {
-                pictureOnly.insert(name);
-                grew = true;
-            }
-        }
-    }
+    const std::set<std::string>& pictureOnly = dimensions.pictureOnly;
     std::vector<EntData*> pictureSymbols;
     size_t blockCount = 0;
     for (const dwg::Block& block : database.blocks)

@@ -186,6 +186,45 @@ bool IsCoordinateCode(int code) {
 
 }  // namespace
 
+DwgDimensionBlocks DWGIN_DimensionBlocks(const dwg::Database& database) {
+    DwgDimensionBlocks found;
+    auto noteDimensions = [&found](const std::vector<dwg::Record>& entities) {
+        for (const dwg::Record& entity : entities)
+            if (entity.type == "DIMENSION" || entity.type == "ARC_DIMENSION" ||
+                entity.type == "LARGE_RADIAL_DIMENSION")
+                if (const std::string name = entity.Text(2); !name.empty())
+                    found.pictures.insert(name);
+    };
+    noteDimensions(database.entities);
+    for (const dwg::Block& block : database.blocks)
+        noteDimensions(block.entities);
+    std::map<std::string, std::set<std::string>> insertedBy;  // block -> the blocks inserting it
+    const std::string space = "*";                            // model or paper space
+    auto noteInserts = [&insertedBy](const std::vector<dwg::Record>& entities, const std::string& by) {
+        for (const dwg::Record& entity : entities)
+            if (entity.type == "INSERT")
+                insertedBy[entity.Text(2)].insert(by);
+    };
+    noteInserts(database.entities, space);
+    for (const dwg::Block& block : database.blocks)
+        noteInserts(block.entities, block.IsLayout() ? space : block.Name());
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, by] : insertedBy) {
+            if (found.pictureOnly.count(name) != 0 || found.pictures.count(name) != 0)
+                continue;
+            const bool onlyPictures = std::all_of(by.begin(), by.end(), [&found](const std::string& b) {
+                return found.pictures.count(b) != 0 || found.pictureOnly.count(b) != 0;
+            });
+            if (onlyPictures) {
+                found.pictureOnly.insert(name);
+                grew = true;
+            }
+        }
+    }
+    return found;
+}
+
 bool DWGIN_BeyondModelRange(const dwg::Record& entity) {
     // A polyline's bulge is no length: a huge one is a straight segment.
     const bool bulges = entity.type == "LWPOLYLINE" || entity.type == "VERTEX";

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,14 @@ void DWGIN_ApplyCurveProps(const dwg::Record& entity, EntListClass& made, EntDat
 // model's range, which the document reader would refuse: such an entity is
 // never made.
 bool DWGIN_BeyondModelRange(const dwg::Record& entity);
+// The blocks of the drawing's dimension pictures (named by the dimensions'
+// group 2), and the blocks that only those pictures insert (the arrow heads
+// they draw with), directly or through one another.
+struct DwgDimensionBlocks {
+    std::set<std::string> pictures;
+    std::set<std::string> pictureOnly;
+};
+DwgDimensionBlocks DWGIN_DimensionBlocks(const dwg::Database& database);
 // A point of groups (x, x + 10, x + 20).
 Pt3D DWGIN_Point(const dwg::Record& entity, int xCode);
 // The groups of one code in file order as points (x, x + 10, x + 20), and as numbers.

@@ -23,6 +23,7 @@
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfpart/dxfin_context.h"
 #include "modeling/files/filters/ffltrAutocad.h"
@@ -264,9 +265,13 @@ void ReadBlocks(Progress& progress) {
     const auto& blocks = c.database->blocks;
     const auto total = static_cast<int64_t>(2 * blocks.size());
     std::vector<EntData*> definitions(blocks.size(), nullptr);
+    // The dimensions come in as dimensions: the blocks of their pictures, and
+    // those only the pictures insert (arrow heads), are no symbols.
+    const DwgDimensionBlocks dimensions = DWGIN_DimensionBlocks(*c.database);
     for (size_t i = 0; i < blocks.size(); ++i) {
         progress.Step(static_cast<int64_t>(i) + 1, total);
-        if (!blocks[i].IsLayout())
+        if (!blocks[i].IsLayout() && dimensions.pictures.count(blocks[i].Name()) == 0 &&
+            dimensions.pictureOnly.count(blocks[i].Name()) == 0)
             definitions[i] = DefineBlock(blocks[i]);
     }
     DXFIN_NoteBlockInserts();
