@@ -416,8 +416,19 @@ int16_t sketch_ApplyTypedValue(EntData* dimension, std::vector<EntData*>* contra
     dcm_SolveAndCheck(sketch, members, &findings);
     // Redundant constraints that all hold keep the value: only a contradiction refuses it.
     if (findings.failed) {
-        if (contradicting != nullptr)
-            *contradicting = findings.contradicting;
+        if (contradicting != nullptr) {
+            // The value meets the others: its own dimension's constraint is
+            // not named among what it conflicts with.
+            kelList own;
+            dcm_CollectConstraints(d, dcmkind::any, &own, true, true);
+            for (EntData* c : findings.contradicting) {
+                bool mine = false;
+                for (int32_t i = 0; i < own.GetCount() && !mine; ++i)
+                    mine = own.GetAt(i) == c;
+                if (!mine)
+                    contradicting->push_back(c);
+            }
+        }
         return 0;
     }
     d->Update();

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -37,7 +38,7 @@ class AdoptingUndo : public UndoServices {
     void AdoptNewEntity(EntData& entity) override { sketch_AttachNewEntity(&entity); }
 };
 
-class SketchTypedValues;
+class SketchValuesFixture;
 
 struct Typed {
     int dimension;  // which of the case's dimensions
@@ -47,12 +48,12 @@ struct Typed {
 struct Case {
     const char* what;
     // Draws the sketch and places its dimensions, in order.
-    std::function<std::vector<DimenClass*>(SketchTypedValues&)> build;
+    std::function<std::vector<DimenClass*>(SketchValuesFixture&)> build;
     std::vector<Typed> typed;
     int faces;  // of the sheet
 };
 
-class SketchTypedValues : public SketchModeFixture, public ::testing::WithParamInterface<Case> {
+class SketchValuesFixture : public SketchModeFixture {
   public:
     void SetUp() override {
         SketchModeFixture::SetUp();
@@ -156,7 +157,7 @@ class SketchTypedValues : public SketchModeFixture, public ::testing::WithParamI
 
 const Case kCases[] = {
     {"a plate with a disc beside it",
-     [](SketchTypedValues& t) {
+     [](SketchValuesFixture& t) {
          t.Rectangle();
          return std::vector<DimenClass*>{t.Length(t.side_[0]), t.Length(t.side_[1]),
                                          t.Across(t.Circle(10, 1, 1))};
@@ -164,13 +165,13 @@ const Case kCases[] = {
      {{2, "1"}, {0, "6"}, {1, "3"}, {2, "2.5"}},
      2},
     {"two discs",
-     [](SketchTypedValues& t) {
+     [](SketchValuesFixture& t) {
          return std::vector<DimenClass*>{t.Across(t.Circle(0, 0, 1)), t.Across(t.Circle(4, 0, 0.5))};
      },
      {{0, "3"}, {1, "0.5"}, {1, "1.5"}},
      2},
     {"a plate with a hole",
-     [](SketchTypedValues& t) {
+     [](SketchValuesFixture& t) {
          t.Rectangle();
          return std::vector<DimenClass*>{t.Length(t.side_[0]), t.Length(t.side_[1]),
                                          t.Across(t.Circle(2, 1, 0.5))};
@@ -178,14 +179,14 @@ const Case kCases[] = {
      {{2, "1.5"}, {0, "5"}, {1, "2.5"}, {2, "0.5"}},
      1},
     {"a hole by its radius",
-     [](SketchTypedValues& t) {
+     [](SketchValuesFixture& t) {
          t.Rectangle();
          return std::vector<DimenClass*>{t.Length(t.side_[0]), t.Across(t.Circle(2, 1, 0.5), '\\')};
      },
      {{1, "0.75"}, {0, "5"}},
      1},
     {"a washer of concentric circles",
-     [](SketchTypedValues& t) {
+     [](SketchValuesFixture& t) {
          CircleClass* outer = t.Circle(0, 0, 2);
          CircleClass* inner = t.Circle(0, 0, 1);
          return std::vector<DimenClass*>{t.Across(outer), t.Across(inner)};
@@ -193,7 +194,7 @@ const Case kCases[] = {
      {{1, "3"}, {0, "6"}, {1, "1"}},
      1},
     {"a slot of lines tangent to its end arcs",
-     [](SketchTypedValues& t) {
+     [](SketchValuesFixture& t) {
          LineClass* low = t.Draw(0, 0, 4, 0);
          LineClass* high = t.Draw(4, 2, 0, 2);
          CircleClass* right = t.Arc(4, 1, 1, 270, 90);
@@ -213,6 +214,8 @@ const Case kCases[] = {
      1},
 };
 
+class SketchTypedValues : public SketchValuesFixture, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(SketchTypedValues, EveryReachableValueIsTakenAndTheSheetFollows) {
     const Case& c = GetParam();
     const std::vector<DimenClass*> dimensions = c.build(*this);
@@ -231,6 +234,30 @@ TEST_P(SketchTypedValues, EveryReachableValueIsTakenAndTheSheetFollows) {
         ASSERT_TRUE(sheet.IsBody());
         EXPECT_EQ(sheet.body->faceCount(), c.faces);
     }
+}
+
+// A side typed longer than the other two together: the value cannot hold. It
+// is refused, the sketch stays as it was, and the refusal names what the
+// value conflicts with: the other sides' dimensions and the corners, never
+// the typed dimension itself.
+TEST_F(SketchValuesFixture, AnUnreachableValueIsRefusedNamingWhatItConflictsWith) {
+    LineClass* sides[3] = {Draw(0, 0, 4, 1), Draw(4, 1, 1, 3), Draw(1, 3, 0, 0)};
+    DimenClass* lengths[3];
+    for (int i = 0; i < 3; ++i)
+        lengths[i] = Length(sides[i]);
+    ASSERT_EQ(sketch_SolveActive(false), 1);
+    double before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = lengths[i]->GetMeasuredValue();
+    lengths[2]->SetText("20");
+    ASSERT_EQ(equation_UpdateFromDimension(lengths[2]), 1);
+    std::vector<EntData*> contradicting;
+    EXPECT_EQ(sketch_ApplyTypedValue(lengths[2], &contradicting), 0);
+    const std::string names =
+        sketch_NameConstraints(contradicting, [](int32_t) { return std::string("Coincident"); });
+    EXPECT_EQ(names, "Coincident, D1, D2");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(Pt3D_Distance(sides[i]->RefPts(0), sides[i]->RefPts(1)), before[i], 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sketches, SketchTypedValues, ::testing::ValuesIn(kCases),
