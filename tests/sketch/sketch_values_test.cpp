@@ -260,6 +260,42 @@ TEST_F(SketchValuesFixture, AnUnreachableValueIsRefusedNamingWhatItConflictsWith
         EXPECT_NEAR(Pt3D_Distance(sides[i]->RefPts(0), sides[i]->RefPts(1)), before[i], 1e-9);
 }
 
+// A hole given a new diameter from its page: the driving dimension on it
+// takes the value (its diameter, or its radius when it shows that) and the
+// sketch is solved to it, as when the value is typed in the sketch. A circle
+// no driving dimension holds is left to its caller.
+TEST_F(SketchValuesFixture, ANewDiameterForACircleDrivesItsDimension) {
+    const struct {
+        uint8_t kind;
+        const char* shown;
+        double measured;
+    } cases[] = {{'^', "1.5", 1.5}, {'\\', "0.75", 0.75}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Rectangle();
+        Length(side_[0]);
+        Length(side_[1]);
+        CircleClass* hole = Circle(2, 1, 0.5);
+        DimenClass* across = Across(hole, c.kind);
+        CircleClass* loose = Circle(10, 1, 0.5);
+        ASSERT_EQ(sketch_SolveActive(false), 1);
+        std::vector<EntData*> contradicting;
+        EXPECT_EQ(sketch_ApplyCurveDiameter(loose, 3, &contradicting), -1);
+        EXPECT_DOUBLE_EQ(loose->GetRadius(), 0.5);
+        EXPECT_EQ(sketch_ApplyCurveDiameter(hole, 1.5, &contradicting), 1);
+        EXPECT_TRUE(contradicting.empty());
+        EXPECT_NEAR(hole->GetRadius(), 0.75, 1e-6);
+        EXPECT_EQ(across->GetText(), c.shown);
+        EXPECT_NEAR(across->GetMeasuredValue(), c.measured, 1e-6);
+        EXPECT_NEAR(Pt3D_Distance(side_[0]->RefPts(0), side_[0]->RefPts(1)), 4.0, 1e-6);
+        ASSERT_EQ(dcm_RebuildSketchBody(sketch_, true), 1);
+        ASSERT_TRUE(GEI_GetBody(sketch_).IsBody());
+        EXPECT_EQ(GEI_GetBody(sketch_).body->faceCount(), 2);
+        TearDown();
+        SetUp();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sketches, SketchTypedValues, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name;
