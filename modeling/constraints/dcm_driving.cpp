@@ -11,6 +11,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -416,12 +417,64 @@ int16_t sketch_ApplyTypedValue(EntData* dimension, std::vector<EntData*>* contra
     dcm_SolveAndCheck(sketch, members, &findings);
     // Redundant constraints that all hold keep the value: only a contradiction refuses it.
     if (findings.failed) {
-        if (contradicting != nullptr)
-            *contradicting = findings.contradicting;
+        if (contradicting != nullptr) {
+            // The value meets the others: its own dimension's constraint is
+            // not named among what it conflicts with.
+            kelList own;
+            dcm_CollectConstraints(d, dcmkind::any, &own, true, true);
+            for (EntData* c : findings.contradicting) {
+                bool mine = false;
+                for (int32_t i = 0; i < own.GetCount() && !mine; ++i)
+                    mine = own.GetAt(i) == c;
+                if (!mine)
+                    contradicting->push_back(c);
+            }
+        }
         return 0;
     }
     d->Update();
     return MeasuresItsValue(d) ? 1 : 0;
+}
+
+int16_t sketch_ApplyCurveDiameter(EntData* curve, double diameter, std::vector<EntData*>* contradicting) {
+    if (contradicting != nullptr)
+        contradicting->clear();
+    auto* circle = dynamic_cast<CircleClass*>(curve);
+    EntData* sketch = circle != nullptr ? sketch_OwnerSolid(circle) : nullptr;
+    if (sketch == nullptr || sketch == circle)
+        return -1;
+    kelList held;
+    dcm_CollectConstraints(circle, dcmkind::radiusDimension, &held, true, false);
+    if (held.GetCount() == 0)
+        return -1;
+    EntUniqueList members, dimensions;
+    sketch_CollectEntities(sketch, &members, false);
+    sketch_CollectDimensions(sketch, members, &dimensions);
+    for (int32_t i = 0; i < dimensions.GetCount(); ++i) {
+        DimenClass* d = AsDimension(dimensions.GetAt(i));
+        if (d == nullptr || !sketch_IsDrivingDimension(d))
+            continue;
+        kelList own;
+        dcm_CollectConstraints(d, dcmkind::radiusDimension, &own, true, false);
+        bool holds = false;
+        for (int32_t k = 0; k < own.GetCount() && !holds; ++k)
+            for (int32_t j = 0; j < held.GetCount() && !holds; ++j)
+                holds = own.GetAt(k) == held.GetAt(j);
+        if (!holds)
+            continue;
+        // The dimension shows the diameter or the radius, whichever it measures.
+        const double radius = circle->GetRadius();
+        const double measured = d->GetMeasuredValue();
+        const bool across = std::fabs(measured - 2.0 * radius) < std::fabs(measured - radius);
+        char text[64];
+        dcm_FormatDimensionValue(across ? diameter : diameter / 2.0, false, text, sizeof text);
+        d->Undo(UNDO_MISC_DATA, 0);
+        d->SetText(text);
+        if (equation_UpdateFromDimension(d) == 0)
+            return 0;
+        return sketch_ApplyTypedValue(d, contradicting);
+    }
+    return -1;
 }
 
 std::string sketch_NameConstraints(const std::vector<EntData*>& constraints,

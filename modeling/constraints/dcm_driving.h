@@ -69,8 +69,16 @@ int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own);
 // command and the sketch (active or not) is solved. 1 when the geometry took
 // the value (the dimension measures what it shows); 0 when the value cannot
 // hold, with the constraints it contradicts in `contradicting` when the
-// solver named any. A dimension that does not drive, or no sketch: 0.
+// solver named any (the dimension's own constraint is never among them). A
+// dimension that does not drive, or no sketch: 0.
 int16_t sketch_ApplyTypedValue(EntData* dimension, std::vector<EntData*>* contradicting);
+// A new diameter given to a sketch circle or arc whose size a driving
+// dimension holds (Edit Object): the dimension takes the value, as if typed
+// (its diameter or its radius, whichever it shows), inside the caller's open
+// command, and the sketch is solved as sketch_ApplyTypedValue solves it (1, or
+// 0 with what the value contradicts). -1 when no driving dimension holds the
+// curve's size: the caller changes the curve itself.
+int16_t sketch_ApplyCurveDiameter(EntData* curve, double diameter, std::vector<EntData*>* contradicting);
 // What the user is told of a contradiction: the dimension's name for a
 // driving dimension's constraint, else the constraint kind's name (through
 // `kindName`), each once, joined by ", ".

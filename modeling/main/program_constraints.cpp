@@ -38,6 +38,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
         sketch_AddDrivingDimension(dimension, nullptr);
     }
     int16_t ApplyTypedValue(EntData* dimension, std::string* why) override;
+    int16_t ApplyCurveDiameter(EntData* curve, double diameter, std::string* why) override;
 };
 
 ProgramDimConstraintPort g_dimPort;
@@ -81,6 +82,16 @@ bool AskKeepDriving(EntData*, const std::vector<EntData*>& contradicting) {
 int16_t ProgramDimConstraintPort::ApplyTypedValue(EntData* dimension, std::string* why) {
     std::vector<EntData*> contradicting;
     const int16_t applied = sketch_ApplyTypedValue(dimension, &contradicting);
+    if (applied == 0 && why != nullptr) {
+        const std::string names = NamesOf(contradicting);
+        *why = names.empty() ? std::string() : WithNames(IString_Text(6494), names);
+    }
+    return applied;
+}
+
+int16_t ProgramDimConstraintPort::ApplyCurveDiameter(EntData* curve, double diameter, std::string* why) {
+    std::vector<EntData*> contradicting;
+    const int16_t applied = sketch_ApplyCurveDiameter(curve, diameter, &contradicting);
     if (applied == 0 && why != nullptr) {
         const std::string names = NamesOf(contradicting);
         *why = names.empty() ? std::string() : WithNames(IString_Text(6494), names);

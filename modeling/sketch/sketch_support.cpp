@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/acis/curves/kernel_geometry.h"
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/surfaces/face_services.h"
@@ -406,7 +407,10 @@ int16_t dcm_RebuildSketchBody(EntData* sketch, bool always) {
     ASurfClass temp;
     temp.SetSubType(kProfileSurfaceSubType);
     temp.SetConstructionKind(kCoverConstruction);
-    if (GEI_CoverCurves(&curves, &temp) <= 0)
+    // Loops apart from one another make a face each, a loop inside another
+    // its hole: a plate with a hole and a disc beside it are one sheet of
+    // two faces.
+    if (!GEI_CoverPlanarEdges(&curves, &temp))
         return 0;
     tvk::BodyPtr copy;
     if (GEI_CopyBody(&temp, &copy) == 0 || copy == nullptr)

@@ -57,9 +57,10 @@ int16_t dcm_MoveSketchToFrame(EntData* sketch, const EntUniqueList& members, con
 // lies there already. 1.
 int16_t dcm_CarryPlaneSurface(EntData* sketch, const Pt3D& normal, const Pt3D& xAxis, const Pt3D& origin,
                               EntData* planeSurface);
-// The sheet body of the sketch's closed profile, face and edge ids carried
-// over from its old body: 1 when built, 0 when the profile is not one closed
-// chain or the sheet failed (the old body then stays). Built only when a
+// The sheet body of the sketch's closed profile (a face for every outer loop,
+// with the loops inside it as holes), face and edge ids carried over from its
+// old body: 1 when built, 0 when the profile does not close or the sheet
+// failed (the old body then stays). Built only when a
 // body consumes it (a surface or solid child) unless `always`.
 int16_t dcm_RebuildSketchBody(EntData* sketch, bool always = false);
 // A profile surface (kernel surface of subtype 36) turned into a sketch in

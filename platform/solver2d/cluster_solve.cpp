@@ -422,6 +422,52 @@ bool max_residual(model_data& m, const structure& st, const std::vector<int>& ro
     return true;
 }
 
+// A nudge of at most 1 in size, different for every column and attempt and
+// never 0, so that no two columns move alike.
+static double nudge(size_t column, int attempt) {
+    const double phase = 0.7548776662 * double(column + 1) + 0.5698402910 * double(attempt);
+    const double f = phase - std::floor(phase);
+    return f < 0.5 ? -(0.25 + f) : (f - 0.25);
+}
+
+// Rows that hold can meet where their gradients line up without depending on
+// one another: a line tangent to an arc that shares an end with it (the ends
+// of a fillet, a slot) touches the arc where the line's normal and the
+// circle's are parallel, so the tangency and the two incidences of the shared
+// point look dependent at every solution, though none of them follows from
+// the others. A real dependence holds everywhere: the rows are analysed again
+// a little beside the solution, and only rows still dependent there (and
+// columns still free) are kept as found.
+static void analyse_beside(model_data& m, const structure& st, cluster& c, const solve_options& opt,
+                           bool rows_only, solve_outcome& out) {
+    std::vector<double> held(c.cols.size());
+    for (size_t j = 0; j < c.cols.size(); ++j) {
+        const int slot = c.cols[j];
+        held[j] = m.work[slot];
+        const slot_kind k = m.kinds[slot];
+        const double size = k == slot_kind::angle    ? 1e-3
+                            : k == slot_kind::length ? 1e-3 * opt.scale
+                                                     : 1e-3 * std::max(1.0, std::fabs(held[j]));
+        m.work[slot] = held[j] + size * nudge(j, 1);
+    }
+    cluster_eval ev(m, st, c.rows, c.cols, opt);
+    VectorXd f;
+    std::vector<Eigen::Triplet<double>> entries;
+    const bool ok = ev.eval(f, &entries);
+    for (size_t j = 0; j < c.cols.size(); ++j)
+        m.work[c.cols[j]] = held[j];
+    if (!ok)
+        return;
+    linear_system beside(c, ev.rows(), ev.cols());
+    beside.load(entries);
+    solve_outcome again;
+    analyse(beside, ev.rows(), ev.cols(), rows_only, again);
+    out.groups = std::move(again.groups);
+    if (!rows_only)
+        out.col_free = std::move(again.col_free);
+    out.singular = again.singular;
+}
+
 // One solve of the cluster from the values now in m.work.
 static solve_outcome solve_from_here(model_data& m, const structure& st, cluster& c,
                                      const solve_options& opt) {
@@ -501,15 +547,10 @@ static solve_outcome solve_from_here(model_data& m, const structure& st, cluster
     if (rows_only && ls.rows_independent())
         return out;
     analyse(ls, ev.rows(), ev.cols(), rows_only, out);
+    const bool anyFree = std::find(out.col_free.begin(), out.col_free.end(), 1) != out.col_free.end();
+    if (out.converged && (!out.groups.empty() || anyFree))
+        analyse_beside(m, st, c, opt, rows_only, out);
     return out;
-}
-
-// A nudge of at most 1 in size, different for every column and attempt and
-// never 0, so that no two columns move alike.
-static double nudge(size_t column, int attempt) {
-    const double phase = 0.7548776662 * double(column + 1) + 0.5698402910 * double(attempt);
-    const double f = phase - std::floor(phase);
-    return f < 0.5 ? -(0.25 + f) : (f - 0.25);
 }
 
 solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, const solve_options& opt) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "modeling/acis/blends/edge_blends.h"
 #include "modeling/acis/booleans/healing.h"
@@ -17,6 +19,8 @@
 #include "modeling/acis/session/report.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/bodies/face_sheet.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/bodies/transforms.h"
@@ -88,13 +92,40 @@ void GEI_HighlightErrorEntity(const tvk::Outcome& outcome, EntData* entity) {
 }
 
 bool GEI_HasVaryingThickness(const EntData* feature) {
-    double first = 0.0;
+    // Each face's thickness: its record's (0 when the record opens it), else
+    // the shell's own wall thickness. One face given a wall of its own on the
+    // page leaves the others at the shell's: the shell varies. A record whose
+    // face has left the body counts for nothing.
+    std::unordered_set<tvk::Id> onBody;
+    bool bodyKnown = false;
+    EntData* parent = nullptr;
+    if (feature != nullptr && link_FindParent(feature->LinkHead(), LINK_SOLID_SHELL, 1, &parent) &&
+        parent != nullptr) {
+        if (const KernelObject body = GEI_GetBody(parent); body.IsBody()) {
+            bodyKnown = true;
+            for (int f = 0; f < body.body->faceCount(); ++f)
+                onBody.insert(body.body->faceId(f));
+        }
+    }
+    std::vector<double> thicknesses;
+    size_t recordedOnBody = 0;
     for (const BlendRecord& r : GEI_BlendRecordsOf(feature)) {
-        if (r.value2 == 0.0)
+        if (bodyKnown && onBody.count(r.key) == 0)
+            continue;
+        thicknesses.push_back(r.chain != 0 ? 0.0 : r.value2);
+        ++recordedOnBody;
+    }
+    // Without a body to look at, the shell is taken to have faces without a record.
+    if (!bodyKnown || recordedOnBody < onBody.size())
+        if (KernelFeatureSolid* kf = GEI_FeatureOf(const_cast<EntData*>(feature)))
+            thicknesses.push_back(kf->FeatureFieldRefs().D1);
+    double first = 0.0;
+    for (double t : thicknesses) {
+        if (t == 0.0)
             continue;
         if (first == 0.0)
-            first = r.value2;
-        else if (r.value2 != first)
+            first = t;
+        else if (t != first)
             return true;
     }
     return false;

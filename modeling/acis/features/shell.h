@@ -38,7 +38,9 @@ int16_t GEI_ShellSolid(EntData* parent, EntData* feature);
 tvk::Outcome GEI_ShellUniform(EntData* parent, EntData* feature, int attempt);
 // The shell whose faces have thicknesses of their own.
 tvk::Outcome GEI_ShellVarying(EntData* parent, EntData* feature);
-// True when two non-zero face thicknesses of the feature differ.
+// True when two non-zero face thicknesses of the feature differ: a face's
+// thickness is its record's (0 when the record opens it), or the shell's
+// wall thickness for a face of the shelled body without a record.
 bool GEI_HasVaryingThickness(const EntData* feature);
 
 // Thickens a surface (mode 1 one side, 2 the other, 3 both), a solid's face (faceId > 0:

@@ -29,6 +29,14 @@ class DimConstraintPort {
     // when the geometry took the value; 0 with what the user is told in *why
     // (empty for the usual message).
     virtual int16_t ApplyTypedValue(EntData* /*dimension*/, std::string* /*why*/) { return 1; }
+    // A new diameter for a sketch circle or arc (Edit Object): when a driving
+    // dimension holds its size, the dimension takes the value as if typed and
+    // the sketch is solved (its members recorded in the open command): 1 when
+    // the geometry took it, 0 with what the user is told in *why (empty for
+    // the usual message). -1 when no driving dimension holds the curve's size.
+    virtual int16_t ApplyCurveDiameter(EntData* /*curve*/, double /*diameter*/, std::string* /*why*/) {
+        return -1;
+    }
 };
 
 // The installed port (a default instance when none is installed); the caller

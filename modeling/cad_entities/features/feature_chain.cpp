@@ -2,7 +2,9 @@
 // solid borrows from its chain (see feature_chain.h).
 #include "modeling/cad_entities/features/feature_chain.h"
 
+#include <cstring>
 #include <unordered_set>
+#include <vector>
 
 #include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
@@ -15,6 +17,7 @@
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 
@@ -45,6 +48,18 @@ std::string NameOf(EntData* e) {
         return e->Name();
     char buffer[256] = {0};
     const char* name = e->GetName(buffer, static_cast<int>(sizeof buffer));
+    return name != nullptr ? name : "";
+}
+
+// The name a user is told: the entity's own, or its kind's without the
+// entity's number.
+std::string ToldNameOf(EntData* e) {
+    if (e == nullptr)
+        return std::string();
+    if (e->HasName())
+        return e->Name();
+    char buffer[256] = {0};
+    const char* name = e->DefaultName(buffer, static_cast<int>(sizeof buffer), 0);
     return name != nullptr ? name : "";
 }
 
@@ -87,8 +102,9 @@ FeatureServicesScope::~FeatureServicesScope() {
 }
 
 std::string feat_ChainFailureText(int textId, EntData* failing, EntData* root, EntData* last) {
-    return Text(textId) + ":" + NameOf(failing) + " (" + (root != nullptr ? NameOf(root) : std::string()) +
-           " Layer=" + LayerNameOf(last) + ")";
+    const std::string rootName = ToldNameOf(root);
+    return Text(textId) + ": " + ToldNameOf(failing) + " (" + (rootName.empty() ? "" : rootName + ", ") +
+           "on layer " + LayerNameOf(last) + ")";
 }
 
 int16_t feat_CollectChain(EntData* first, kelList* list) {
@@ -113,6 +129,55 @@ int16_t feat_CollectChain(EntData* first, kelList* list) {
     return list->GetCount() > 0 ? 1 : 0;
 }
 
+namespace {
+
+// A solid's failure marks as an undo record: the command that tried the
+// rebuild takes them back with it (a taken-back change leaves every feature
+// marked as it was before), and redo marks them again.
+struct FailureMarks {
+    uint8_t featureState = 0;
+    uint8_t needsRegen = 0;
+};
+
+FailureMarks MarksOf(EntData* solid) {
+    FailureMarks marks;
+    if (const FeatureSolidData* data = feat_DataOf(solid))
+        marks.featureState = data->featureState;
+    marks.needsRegen = solid->Flags().needsRegen;
+    return marks;
+}
+
+void RestoreMarks(EntData* solid, void* block, int32_t size) {
+    if (solid == nullptr || block == nullptr || size != static_cast<int32_t>(sizeof(FailureMarks)))
+        return;
+    FailureMarks marks;
+    std::memcpy(&marks, block, sizeof marks);
+    if (FeatureSolidData* data = feat_DataOf(solid))
+        data->featureState = marks.featureState;
+    solid->Flags().SetNeedsRegen(marks.needsRegen);
+}
+
+bool CaptureMarks(EntData* solid, std::vector<unsigned char>* out) {
+    if (solid == nullptr || out == nullptr)
+        return false;
+    const FailureMarks marks = MarksOf(solid);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&marks);
+    out->assign(bytes, bytes + sizeof marks);
+    return true;
+}
+
+void RecordMarks(EntData* solid) {
+    if (!undo_IsOpen())
+        return;
+    const FailureMarks marks = MarksOf(solid);
+    UndoMiscCallbacks callbacks;
+    callbacks.restore = &RestoreMarks;
+    callbacks.capture = &CaptureMarks;
+    undo_SaveMiscData(solid, &marks, static_cast<int32_t>(sizeof marks), callbacks);
+}
+
+}  // namespace
+
 int32_t feat_MarkChainFailed(kelList* list) {
     if (list == nullptr)
         return 0;
@@ -120,6 +185,7 @@ int32_t feat_MarkChainFailed(kelList* list) {
         EntData* solid = At(list, i);
         if (solid == nullptr || !NeedsRegen(solid))
             continue;
+        RecordMarks(solid);
         // One left without a body could not be rebuilt: it stays marked.
         if (HasBody(solid))
             solid->Flags().SetNeedsRegen(0);
@@ -157,7 +223,7 @@ int16_t feat_RegenerateChain(EntData* solid, bool showProgress) {
     for (int32_t i = 0; i < count; ++i) {
         EntData* s = At(&chain, i);
         if (showProgress) {
-            status_Port().ui_SpinBusy(Text(FEAT_TEXT_REGENERATING) + NameOf(s), count, i);
+            status_Port().ui_SpinBusy(Text(FEAT_TEXT_REGENERATING) + ToldNameOf(s), count, i);
             shown = true;
         }
         if (!NeedsRegen(s) && (HasBody(s) || s->IsSubType(SOLID_SPLIT) != 0))
@@ -197,14 +263,14 @@ int16_t RegenerateList(kelList* list, bool quiet) {
         if (FeatureSolid_UpdateRefs(s) == 0) {
             if (silent)
                 continue;
-            feat_ShowRegenError(Text(FEAT_TEXT_REFS_NOT_FOUND) + ":" + NameOf(s));
+            feat_ShowRegenError(Text(FEAT_TEXT_REFS_NOT_FOUND) + ": " + ToldNameOf(s));
             return 0;
         }
         if (s->Update() == 0) {
             if (silent)
                 continue;
-            feat_ShowRegenError(Text(quiet ? FEAT_TEXT_RESTORE_FAILED : FEAT_TEXT_UPDATE_FAILED) + ":" +
-                                NameOf(s));
+            feat_ShowRegenError(Text(quiet ? FEAT_TEXT_RESTORE_FAILED : FEAT_TEXT_UPDATE_FAILED) + ": " +
+                                ToldNameOf(s));
             return 0;
         }
     }
@@ -268,7 +334,7 @@ EntData* feat_ShowStep(EntData* solid, bool show) {
         data->bodyHeld = 0;
     refresh_Port().RedrawCurrentView();
     if (show) {
-        message_Port().MessageBox(1, Text(FEAT_TEXT_REPLAY_STEP) + " " + NameOf(solid),
+        message_Port().MessageBox(1, Text(FEAT_TEXT_REPLAY_STEP) + " " + ToldNameOf(solid),
                                   Text(FEAT_TEXT_REPLAY_CAPTION));
         feat_Services().WaitForUserEvent();
     }

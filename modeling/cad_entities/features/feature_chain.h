@@ -34,7 +34,8 @@ int16_t feat_CollectChain(EntData* first, kelList* list);
 // success. A failure is shown to the user and stops the chain at the failing solid.
 int16_t feat_RegenerateChain(EntData* solid, bool showProgress);
 // Every solid of the list that needs regeneration is marked failed (state 3) and
-// its mark cleared. Answers the list's count.
+// its mark cleared, the marks as they were recorded in the open undo command
+// (taking the command back takes the marks back). Answers the list's count.
 int32_t feat_MarkChainFailed(kelList* list);
 // Re-resolves and updates each solid of a list (the feature tree's selection);
 // with the AutoRegen preference the other dirty entities follow.
@@ -67,5 +68,6 @@ int16_t Feature_RebuildMovedChain(kelList* list);
 // `feature` is the first solid of the chain or already follows `target`.
 int16_t Feature_MoveAfter(EntData* feature, EntData* target);
 
-// The failure text of a chain: "<text>:<failing solid> (<root> Layer=<layer>)".
+// The failure text of a chain: "<text>: <failing solid> (<root>, on layer <layer>)", the
+// solids by their own names or their kinds' (never the entity numbers).
 std::string feat_ChainFailureText(int textId, EntData* failing, EntData* root, EntData* last);

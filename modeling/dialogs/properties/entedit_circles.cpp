@@ -1,10 +1,13 @@
 // The circle, arc and ellipse pages (see entedit_circles.h).
 #include "modeling/dialogs/properties/entedit_circles.h"
 
+#include <string>
+
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/dialogs/properties/entedit_curve_fields.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
@@ -25,6 +28,7 @@ constexpr uint32_t kAngleFormat = 6;
 constexpr uint32_t kTextY = 135, kTextZ = 136, kTextDiameter = 378, kTextCentreX = 2365;
 constexpr uint32_t kTextStartAngle = 2117, kTextEndAngle = 2118, kTextStartX = 2366, kTextEndX = 2367;
 constexpr uint32_t kTextXDiameter = 2368, kTextYDiameter = 2369;
+constexpr uint32_t kTextSketchRefused = 6397;
 
 uint32_t KindFlags(int16_t general) {
     return general != 0 ? ENTEDIT_GENERAL_PAGE : 0;
@@ -68,6 +72,26 @@ bool DiameterTyped(kelEntEditCtlPage* page, int32_t id, const CurvePageValue& v,
         return true;
     CurvePage_Refuse(CURVEPAGE_TEXT_DIAMETER);
     return false;
+}
+
+// A new diameter for a circle or arc: when a driving dimension of its sketch
+// holds its size, the dimension takes the value and the sketch is solved, as
+// a value typed in the sketch is; otherwise the curve itself is sized. False
+// when the sketch cannot take the value: the page fails the Apply.
+bool SizeCurve(kelEntEditCtlPage* page, CircleClass* curve, double diameter) {
+    std::string why;
+    const int16_t driven = dim_ConstraintPort().ApplyCurveDiameter(curve, diameter, &why);
+    if (driven < 0) {
+        curve->SetRadius(diameter / 2.0);
+        return true;
+    }
+    EntData* sketch = driven != 0 ? sketch_FindOwnerSolid(curve) : nullptr;
+    if (sketch == nullptr || sketch->Update() == 0) {
+        page->FailApply(why.empty() ? IString_Text(kTextSketchRefused) : why);
+        return false;
+    }
+    link_Propagate(0, sketch);
+    return true;
 }
 
 bool AngleTyped(kelEntEditCtlPage* page, int32_t id, const CurvePageValue& v, double* degrees) {
@@ -176,8 +200,8 @@ void kelCircleEditPage::Apply() {
         if (circle == nullptr)
             continue;
         circle->Undo(UNDO_MISC_DATA, 0);
-        if (sized)
-            circle->SetRadius(diameter / 2.0);
+        if (sized && !SizeCurve(this, circle, diameter))
+            return;
         if (center.changed)
             circle->MoveCenterTo(center.Over(circle->GetCenter()));
         link_Propagate(1, circle);
@@ -265,8 +289,8 @@ void kelArcEditPage::Apply() {
         if (arc == nullptr)
             continue;
         arc->Undo(UNDO_MISC_DATA, 0);
-        if (sized)
-            arc->SetRadius(diameter / 2.0);
+        if (sized && !SizeCurve(this, arc, diameter))
+            return;
         if (started)
             arc->SetStartAngle(startAngle);
         if (ended)

@@ -444,15 +444,24 @@ void kelEntEditDlgC::ApplyPages() {
         return;
     }
     std::vector<std::string> skipped;
+    // A page that could not make its change fails the whole Apply: nothing
+    // after it is written, and the command is taken back.
+    bool refused = false;
+    std::string why;
     for (kelEntEditCtlPage* page : pageList_) {
         if (!page->HasObjects())
             continue;
-        if (page->CanApply())
+        if (page->CanApply()) {
             page->Apply();
-        else
+            if (page->TakeApplyFailure(&why)) {
+                refused = true;
+                break;
+            }
+        } else {
             skipped.emplace_back(page->GetTitle());
+        }
     }
-    const bool regenerated = link_RegenerateDirty(1);
+    const bool regenerated = !refused && link_RegenerateDirty(1);
     uint8_t explorer = 1;
     if (globals != nullptr) {
         explorer = globals->ExplorerRefreshEnabled;
@@ -470,7 +479,7 @@ void kelEntEditDlgC::ApplyPages() {
     if (globals != nullptr)
         globals->ExplorerRefreshEnabled = explorer;
     if (!regenerated)
-        msgbox_Show(1, Text(kTextRegenFailed).c_str(), Text(kTextTitle).c_str());
+        msgbox_Show(1, (refused ? why : Text(kTextRegenFailed)).c_str(), Text(kTextTitle).c_str());
     win_RefreshExplorerTree();
     EntEdit_Refresh(0);
     // The user learns which pages the Apply had to leave as they were,

@@ -16,6 +16,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/hook/undo.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int32_t kDimPageId = 47;
 constexpr uint32_t kKindTitle = 3989;
+constexpr uint32_t kTextNegativeLeader = 2411, kTextDialogTitle = 1628;
 constexpr int16_t kDocumentUnit = -1;
 constexpr uint32_t kLabelRight = 0x4;
 constexpr uint32_t kLabelCentred = 0x2;
@@ -36,6 +38,8 @@ constexpr uint32_t kTextExtensionOver = 2401, kTextExtensionGap = 2402, kTextFir
 constexpr uint32_t kTextTolerance = 2405, kTextUnits = 2407, kTextScaleWithText = 4064;
 constexpr uint32_t kTextDimZeros = 5040, kTextTolZeros = 5041, kTextLeading = 5042, kTextTrailing = 5043;
 constexpr uint32_t kTextTolSize = 5306;
+// The arrow leader's place among the page's lengths (LengthOf).
+constexpr int kLeaderField = 1;
 
 // The kinds that have pages of their own.
 constexpr const char kOtherPageKinds[] = "TUVWXYZ[gcdejRh";
@@ -233,6 +237,18 @@ bool DimPage_LengthTyped(kelFloatControl* field, double* inches) {
     return true;
 }
 
+bool DimPage_LeaderTyped(kelFloatControl* field, double* inches) {
+    double leader = 0.0;
+    if (!DimPage_LengthTyped(field, &leader))
+        return false;
+    if (leader < 0.0) {
+        msgbox_Show(1, IString_Text(kTextNegativeLeader).c_str(), IString_Text(kTextDialogTitle).c_str());
+        return false;
+    }
+    *inches = leader;
+    return true;
+}
+
 uint8_t DimPage_Kind(const EntData* entity) {
     return entity->IsSubType(255);
 }
@@ -369,7 +385,8 @@ void kelDimEditPage::Apply() {
     double lengths[kLengths] = {};
     bool lengthChanged[kLengths] = {};
     for (int i = 0; i < kLengths; ++i) {
-        lengthChanged[i] = DimPage_LengthTyped(lengths_[i], &lengths[i]);
+        lengthChanged[i] = i == kLeaderField ? DimPage_LeaderTyped(lengths_[i], &lengths[i])
+                                             : DimPage_LengthTyped(lengths_[i], &lengths[i]);
         any = any || lengthChanged[i];
     }
     int16_t units = -1;

@@ -93,6 +93,9 @@ void DimPage_CheckClicked(kelCheckBtnControl* box, DimPageSwitch* field, kelEven
 bool DimPage_Unreadable(kelFloatControl* field);
 // A length typed into the field, in inches.
 bool DimPage_LengthTyped(kelFloatControl* field, double* inches);
+// A leader's length typed into the field, in inches: a negative one is
+// refused with a message and gives no value.
+bool DimPage_LeaderTyped(kelFloatControl* field, double* inches);
 // The kind code of a dimension.
 uint8_t DimPage_Kind(const EntData* entity);
 

@@ -263,7 +263,7 @@ void kelDimBalloonEditPage::Apply() {
     const bool kindChanged = kindPicked_ != 0;
     double size = 0.0, leader = 0.0;
     const bool sizeChanged = DimPage_LengthTyped(size_, &size);
-    const bool leaderChanged = DimPage_LengthTyped(leader_, &leader);
+    const bool leaderChanged = DimPage_LeaderTyped(leader_, &leader);
     char text[kTextSize], second[kTextSize];
     const bool textChanged = ReadField(dialog, BALLOONPAGE_TEXT, text) && !STR_Equal(text, text_, -1);
     const bool secondChanged =
@@ -631,7 +631,7 @@ void kelDimGDTEditPage::Reset() {
 void kelDimGDTEditPage::Apply() {
     const bool recordChanged = recordChanged_ != 0;
     double leader = 0.0;
-    const bool leaderChanged = DimPage_LengthTyped(leader_, &leader);
+    const bool leaderChanged = DimPage_LeaderTyped(leader_, &leader);
     int16_t units = -1;
     const bool unitsChanged = DimPage_UnitsPicked(units_, unitsCode_, &units);
     bool any = recordChanged || leaderChanged || unitsChanged;

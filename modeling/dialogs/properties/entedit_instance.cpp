@@ -100,7 +100,8 @@ bool kelInstanceEditPage::ReadPoint(int32_t firstId, Pt3D* p, bool lengths) cons
     for (int i = 0; i < 3; ++i) {
         kelFloatControl* field = Field(firstId + 2 * i);
         double typed = 0.0;
-        if (field == nullptr || !field->GetChangedValue(&typed))
+        // Words typed into a coordinate beep and leave it.
+        if (field == nullptr || DimPage_Unreadable(field) || !field->GetChangedValue(&typed))
             continue;
         *Coordinate(p, i) = lengths ? UNIT_FromDisplay(typed, kDocumentUnit) : typed;
         any = true;

@@ -77,6 +77,9 @@ bool kelAuxViewEditPage::Accept(EntData* object) {
 
 void kelAuxViewEditPage::Apply() {
     double scale = 0.0;
+    // Words typed as the scale beep and leave the field as typed.
+    if (DimPage_Unreadable(scale_))
+        return;
     const bool changed = scale_->GetChangedValue(&scale);
     // The value the field stands for, typed or shown, must be a scale.
     if (NUM_IsZero(scale)) {
@@ -117,7 +120,7 @@ bool kelAssemblyEditPage::Accept(EntData* object) {
 
 void kelAssemblyEditPage::Apply() {
     double typed = 0.0;
-    if (!offset_->GetChangedValue(&typed))
+    if (DimPage_Unreadable(offset_) || !offset_->GetChangedValue(&typed))
         return;
     const double offset = UNIT_FromDisplay(typed, kDocumentUnit);
     for (EntData* object : LiveObjects()) {
@@ -155,7 +158,7 @@ bool kelDcmOffsetEditPage::Accept(EntData* object) {
 
 void kelDcmOffsetEditPage::Apply() {
     double typed = 0.0;
-    if (!value_->GetChangedValue(&typed))
+    if (DimPage_Unreadable(value_) || !value_->GetChangedValue(&typed))
         return;
     const double value = UNIT_FromDisplay(typed, kDocumentUnit);
     for (EntData* object : LiveObjects()) {

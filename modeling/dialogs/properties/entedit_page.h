@@ -18,7 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "modeling/math/pt3d.h"
@@ -77,6 +79,21 @@ class kelEntEditCtlPage : public kelCtlPage {
     std::vector<EntData*> LiveObjects() const;
     // Forgets the objects and clears the accepting flag (the page drops out).
     void Refuse();
+    // An Apply that could not make its change (a sketch that cannot take the
+    // value): the dialog takes the whole Apply back and tells the user `why`.
+    void FailApply(std::string why) {
+        applyFailed_ = true;
+        applyFailure_ = std::move(why);
+    }
+    // Whether the last Apply failed, with what the user is told; cleared.
+    bool TakeApplyFailure(std::string* why) {
+        const bool failed = applyFailed_;
+        if (why != nullptr && failed)
+            *why = applyFailure_;
+        applyFailed_ = false;
+        applyFailure_.clear();
+        return failed;
+    }
     kelDialog* OwnerDialog() const { return GetDialog(); }
 
   protected:
@@ -86,6 +103,8 @@ class kelEntEditCtlPage : public kelCtlPage {
 
   private:
     int16_t accepting_ = 1;
+    bool applyFailed_ = false;
+    std::string applyFailure_;
     std::vector<EntData*> objects_;  // not owned, in the order taken
     // The same objects for the membership test: a general page may hold the
     // whole of a large selection, which a scan per offered entry would make

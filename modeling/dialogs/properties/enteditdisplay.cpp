@@ -491,8 +491,10 @@ bool kelDisplayEditPage::ReadIsolines(int32_t id, Merged* m, int16_t* out) {
     OwnerDialog()->GetItemText(id, text, kTextSize);
     char* end = nullptr;
     const long typed = std::strtol(text, &end, 10);
-    if (end == text || typed == m->value)
+    if (end == text)
         return false;
+    // Checked before it is compared with what the field showed: a blank field
+    // (counts that differ) holds no count a typed one could match.
     if (typed < 0 || typed > GEI_MAX_ISOLINES) {
         char message[256];
         std::snprintf(message, sizeof message, IString_Text(DISPLAYPAGE_TEXT_ISOLINES).c_str(),
@@ -500,6 +502,8 @@ bool kelDisplayEditPage::ReadIsolines(int32_t id, Merged* m, int16_t* out) {
         msgbox_Show(1, message, IString_Text(kTitle).c_str());
         return false;
     }
+    if (typed == m->value)
+        return false;
     *out = static_cast<int16_t>(typed);
     return true;
 }

@@ -35,20 +35,23 @@ TEST_F(Shells, UniformShellsAgainstClosedForms) {
     };
     struct Case {
         const char* what;
+        double wall;
         std::vector<Rec> records;
         double volume;
     } cases[] = {
-        {"top open", {{{5, 5, 10}, 0, 0}}, 1000 - 8 * 8 * 9},
-        {"equal own thicknesses make a uniform shell of that thickness",
+        {"top open", 1, {{{5, 5, 10}, 0, 0}}, 1000 - 8 * 8 * 9},
+        {"own thicknesses equal to the shell's keep it uniform",
+         2,
          {{{5, 5, 10}, 0, 0}, {{5, 5, 0}, 2, 0}, {{0, 5, 5}, 2, 0}},
          1000 - 6 * 6 * 8},
         {"an open face with a thickness is opened, its thickness the wall's",
+         1,
          {{{5, 5, 10}, 2, 1}},
          1000 - 6 * 6 * 8},
     };
     for (const Case& c : cases) {
         Input(BlockAt(0, 0, 0, 10, 10, 10), GEI_SHELL_SOLID, LINK_SOLID_SHELL);
-        feature_.D1 = 1.0;
+        feature_.D1 = c.wall;
         for (const Rec& r : c.records)
             feature_.records.push_back(Face(r.at, 0.0, r.thickness, r.open));
         EXPECT_FALSE(GEI_HasVaryingThickness(&feature_)) << c.what;
@@ -146,6 +149,29 @@ TEST_F(Shells, VaryingThicknessesAgainstClosedForms) {
     ASSERT_EQ(GEI_ShellSolid(&input_, &feature_), 1);
     EXPECT_TRUE(ValidBody(&feature_));
     EXPECT_NEAR(VolumeOf(&feature_), 1000 - 8 * 8 * 5, 1e-6);
+}
+
+// A 5 x 2 x 2 block shelled 0.25 with its top open, one face given a wall of
+// 0.5 of its own: that wall alone is 0.5, every other stays at the shell's.
+TEST_F(Shells, OneWallOfItsOwnLeavesTheOthersAtTheShellsThickness) {
+    const struct {
+        const char* what;
+        tvk::Point3 face;
+        double cavity;  // the hollow's volume
+    } cases[] = {
+        {"an end", {0, 1, 1}, 4.25 * 1.5 * 1.75},
+        {"a long side", {2.5, 0, 1}, 4.5 * 1.25 * 1.75},
+        {"the bottom", {2.5, 1, 0}, 4.5 * 1.5 * 1.5},
+    };
+    for (const auto& c : cases) {
+        Input(BlockAt(0, 0, 0, 5, 2, 2), GEI_SHELL_SOLID, LINK_SOLID_SHELL);
+        feature_.D1 = 0.25;
+        feature_.records = {Face({2.5, 1, 2}), Face(c.face, 0, 0.5)};
+        EXPECT_TRUE(GEI_HasVaryingThickness(&feature_)) << c.what;
+        ASSERT_EQ(GEI_ShellSolid(&input_, &feature_), 1) << c.what;
+        EXPECT_TRUE(ValidBody(&feature_)) << c.what;
+        EXPECT_NEAR(VolumeOf(&feature_), 20 - c.cavity, 1e-6) << c.what;
+    }
 }
 
 TEST_F(Shells, AFaceThatIsGoneIsNeitherOpenedNorThickened) {

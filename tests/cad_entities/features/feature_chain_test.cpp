@@ -4,6 +4,7 @@
 // comes first, and the replay of a history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/undo/hook/undo.h"
 #include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/features/feature_fakes.h"
 
@@ -107,10 +109,10 @@ TEST_F(FeatureChains, FailuresAreToldWithTheLastSolidsLayer) {
     };
     const int32_t faceOfFirst = S(1).data.faceId;
     const Case cases[] = {
-        {"update", true, 0, "T5177:solid1 ( Layer=Parts)", FEAT_STATE_FAILED},
-        {"references", false, 0, "T5175:solid1 ( Layer=Parts)", FEAT_STATE_ACTIVE},
+        {"update", true, 0, "T5177: solid1 (on layer Parts)", FEAT_STATE_FAILED},
+        {"references", false, 0, "T5175: solid1 (on layer Parts)", FEAT_STATE_ACTIVE},
         {"unnamed layer of the last solid", true, 1,
-         "T5177:solid1 ( Layer=" + std::string(FEAT_UNNAMED_LAYER) + ")", FEAT_STATE_FAILED},
+         "T5177: solid1 (on layer " + std::string(FEAT_UNNAMED_LAYER) + ")", FEAT_STATE_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +162,26 @@ TEST_F(FeatureChains, TheRootsNameAndLongNamesAreShownWhole) {
     MarkAll();
     EXPECT_EQ(feat_RegenerateChain(&S(0), false), 0);
     ASSERT_EQ(features.boxes.size(), 1u);
-    EXPECT_EQ(features.boxes[0].text, "T5177:" + longName + " (History Layer=Parts)");
+    EXPECT_EQ(features.boxes[0].text, "T5177: " + longName + " (History, on layer Parts)");
+    link_RemoveAll(&holder, 0, 0);
+}
+
+// Solids without names of their own are told by their kinds' names, never
+// by the numbers the entities carry inside.
+TEST_F(FeatureChains, UnnamedSolidsAreToldWithoutTheirNumbers) {
+    FakeFeatureSolid holder(SOLID_HISTORY_HOLDER);
+    link_Add(&holder, &S(0), LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
+    S(1).SetName(nullptr);
+    S(1).Flags().entityId = 4321;
+    holder.SetName("History");
+    char buffer[256] = {0};
+    const std::string failing = S(1).DefaultName(buffer, static_cast<int>(sizeof buffer), 0);
+    S(1).updateResult = 0;
+    MarkAll();
+    EXPECT_EQ(feat_RegenerateChain(&S(0), false), 0);
+    ASSERT_EQ(features.boxes.size(), 1u);
+    EXPECT_EQ(features.boxes[0].text, "T5177: " + failing + " (History, on layer Parts)");
+    EXPECT_EQ(features.boxes[0].text.find("4321"), std::string::npos) << features.boxes[0].text;
     link_RemoveAll(&holder, 0, 0);
 }
 
@@ -183,7 +204,7 @@ TEST_F(FeatureChains, ListsRegenerateLoudOrQuiet) {
     S(1).updateResult = 0;
     EXPECT_EQ(feat_RegenerateList(&list), 0);
     ASSERT_EQ(features.boxes.size(), 1u);
-    EXPECT_EQ(features.boxes[0].text, "T5174:solid1");
+    EXPECT_EQ(features.boxes[0].text, "T5174: solid1");
     EXPECT_EQ(updated.size(), 2u);
 
     // Quiet: a solid that already failed is passed over without a message ...
@@ -196,7 +217,7 @@ TEST_F(FeatureChains, ListsRegenerateLoudOrQuiet) {
     // ... and any other failure shows the restore text.
     S(1).data.featureState = FEAT_STATE_ACTIVE;
     EXPECT_EQ(feat_RegenerateListQuiet(&list), 0);
-    EXPECT_EQ(features.boxes.back().text, "T5176:solid1");
+    EXPECT_EQ(features.boxes.back().text, "T5176: solid1");
 
     // With AutoRegen the other dirty entities of the model follow, and their
     // failure is the list's.
@@ -251,6 +272,53 @@ TEST_F(FeatureChains, WhichComesFirstAndTheReplay) {
     EXPECT_EQ(S(0).Flags().hiddenState, 1);
     EXPECT_EQ(S(1).Flags().hiddenState, 1);
     EXPECT_DOUBLE_EQ(tvk::boundingBox(*GEI_GetBody(&S(2)).body).max.x, 5.0);
+}
+
+// The blocks an open command is given, and the command taken back: each
+// block restored, the last first.
+class BlockRecorder : public UndoRecorder {
+  public:
+    bool IsOpen() const override { return true; }
+    int16_t SavePoints(EntData*) override { return 0; }
+    int16_t SaveMiscData(EntData* entity, const void* block, int32_t size,
+                         const UndoMiscCallbacks& callbacks) override {
+        const auto* bytes = static_cast<const unsigned char*>(block);
+        saved.push_back({entity, std::vector<unsigned char>(bytes, bytes + size), callbacks});
+        return 1;
+    }
+    void TakeBack() {
+        std::reverse(saved.begin(), saved.end());
+        for (Saved& s : saved)
+            s.callbacks.restore(s.entity, s.block.data(), static_cast<int32_t>(s.block.size()));
+        saved.clear();
+    }
+    struct Saved {
+        EntData* entity;
+        std::vector<unsigned char> block;
+        UndoMiscCallbacks callbacks;
+    };
+    std::vector<Saved> saved;
+};
+
+// A change whose rebuild fails is taken back with its command: the solids the
+// failure marked are marked as they were before it.
+TEST_F(FeatureChains, AFailureTakenBackLeavesTheMarksAsTheyWere) {
+    BlockRecorder recorder;
+    UndoRecorder* old = undo_GetRecorder();
+    undo_SetRecorder(&recorder);
+    MarkAll();
+    S(2).data.featureState = FEAT_STATE_SUPPRESSED;
+    S(1).updateResult = 0;
+    EXPECT_EQ(feat_RegenerateChain(&S(0), false), 0);
+    EXPECT_EQ(S(1).data.featureState, FEAT_STATE_FAILED);
+    EXPECT_EQ(S(2).data.featureState, FEAT_STATE_FAILED);
+    EXPECT_FALSE(recorder.saved.empty());
+    recorder.TakeBack();
+    undo_SetRecorder(old);
+    EXPECT_EQ(S(1).data.featureState, FEAT_STATE_ACTIVE);
+    EXPECT_EQ(S(2).data.featureState, FEAT_STATE_SUPPRESSED);
+    for (int i : {1, 2})
+        EXPECT_EQ(S(i).Flags().needsRegen, 1) << i;
 }
 
 }  // namespace

@@ -381,6 +381,36 @@ TEST_F(AnnotationPages, DimensionWordsAreRefusedAndTheRestApplies) {
     EXPECT_DOUBLE_EQ(a->GetExtensionGap(), gapA);
 }
 
+// A leader typed below 0 on the dimension, balloon or GDT page is refused
+// with a message under the dialog's title, and what was typed with it
+// applies; 0 is a leader like any other.
+TEST_F(AnnotationPages, ANegativeLeaderIsRefusedWithAMessage) {
+    DimenClass* d = AddDimension(0);
+    DimenClass* balloon = AddBalloon(4, 'T', "1");
+    const double dimensionLeader = d->GetArrowLeader(0);
+    const double balloonLeader = balloon->GetArrowLeader(1);
+    Select({d});
+    Boxes().clear();
+    Type(DIMPAGE_ARROW_LEADER, "-1");
+    Type(DIMPAGE_LOWER_TOLERANCE, "-0.25");
+    Apply();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "A leader cannot be negative.");
+    EXPECT_DOUBLE_EQ(d->GetArrowLeader(0), dimensionLeader);
+    EXPECT_DOUBLE_EQ(d->GetLowerTolerance(), UNIT_FromDisplay(-0.25, -1));
+    Select({balloon});
+    Boxes().clear();
+    Type(BALLOONPAGE_LEADER, "-0.5");
+    Apply();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_DOUBLE_EQ(balloon->GetArrowLeader(1), balloonLeader);
+    Boxes().clear();
+    Type(BALLOONPAGE_LEADER, "0");
+    Apply();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_DOUBLE_EQ(balloon->GetArrowLeader(1), 0.0);
+}
+
 // Balloons: the kind list, a leader note sized to its text, the second text
 // of the split kinds, a pick that survives tab switches.
 TEST_F(AnnotationPages, BalloonKindsSizesAndTexts) {

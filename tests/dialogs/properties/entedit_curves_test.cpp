@@ -34,6 +34,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
@@ -499,6 +500,60 @@ TEST_F(CurvePages, BadInputIsRefusedAndTheRestApplies) {
         EXPECT_EQ(UndoCount(), before) << length;
     }
     EXPECT_EQ(Said(CURVEPAGE_TEXT_LENGTH), 2) << "0 and -1 are refused with the message, words only beep";
+}
+
+// The sketch behind a circle whose size a driving dimension holds: it takes
+// the diameter as a typed value (sizing the circle) or refuses it.
+class HoldingSketchPort : public DimConstraintPort {
+  public:
+    EntData* FindOwnerSolid(EntData* entity) override { return entity == held ? sketch : nullptr; }
+    int16_t ApplyCurveDiameter(EntData* curve, double diameter, std::string* why) override {
+        if (curve != held)
+            return -1;
+        asked.push_back(diameter);
+        static_cast<CircleClass*>(curve)->SetRadius(diameter / 2.0);
+        if (takes)
+            return 1;
+        *why = "The value cannot be kept: it conflicts with D1.";
+        return 0;
+    }
+    EntData* held = nullptr;
+    EntData* sketch = nullptr;
+    bool takes = true;
+    std::vector<double> asked;
+};
+
+// A new diameter for a circle a sketch's dimension holds goes to the sketch,
+// as a value typed there does; a value the sketch refuses takes the whole
+// Apply back, with the sketch's reason in a box, and leaves the history as
+// it was.
+TEST_F(CurvePages, ADiameterASketchHoldsIsTheSketchsToTakeOrRefuse) {
+    CircleClass* hole = AddCircle({0, 0, 0}, 1);
+    LineClass* sketch = AddLine({0, 5, 0}, {1, 5, 0});
+    HoldingSketchPort port;
+    port.held = hole;
+    port.sketch = sketch;
+    dim_SetConstraintPort(&port);
+    for (const bool takes : {false, true}) {
+        SCOPED_TRACE(takes ? "taken" : "refused");
+        port.takes = takes;
+        port.asked.clear();
+        Boxes().clear();
+        const int16_t before = UndoCount();
+        Select({hole});
+        Put(CIRCLEPAGE_DIAMETER, "3");
+        Put(CIRCLEPAGE_CENTER_X, "2");
+        Apply();
+        ASSERT_EQ(port.asked.size(), 1u);
+        EXPECT_NEAR(port.asked[0], UNIT_FromDisplay(3, -1), 1e-12);
+        EXPECT_EQ(hole->GetRadius(), takes ? port.asked[0] / 2.0 : 1.0);
+        EXPECT_EQ(hole->GetCenter().x, takes ? 2.0 : 0.0);
+        EXPECT_EQ(UndoCount(), takes ? before + 1 : before);
+        ASSERT_EQ(Boxes().size(), takes ? 0u : 1u);
+        if (!takes)
+            EXPECT_EQ(Boxes()[0], "The value cannot be kept: it conflicts with D1.");
+    }
+    dim_SetConstraintPort(nullptr);
 }
 
 // A driven curve: the page cannot apply, Apply stays off on its tab and

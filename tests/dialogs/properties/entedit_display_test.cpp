@@ -266,6 +266,22 @@ TEST_F(DisplayPage, TypedIsolinesRebuildTheWireAndCountsOutOfRangeAreRefused) {
         EXPECT_EQ(surface->fields.IsoV, 0) << bad;
         EXPECT_EQ(UndoCount(), undo) << bad;
     }
+    // Counts that differ show a blank field: a count typed there out of range
+    // is refused as well.
+    solid->data.IsoV = 1;
+    surface->fields.IsoV = 2;
+    Select({solid, surface});
+    ASSERT_EQ(Shown(DISPLAYPAGE_ISO_V), "");
+    for (const char* bad : {"-1", "101"}) {
+        ShownBoxes().clear();
+        const int undo = UndoCount();
+        Type(DISPLAYPAGE_ISO_V, bad);
+        Apply();
+        ASSERT_EQ(ShownBoxes().size(), 1u) << bad;
+        EXPECT_EQ(solid->data.IsoV, 1) << bad;
+        EXPECT_EQ(surface->fields.IsoV, 2) << bad;
+        EXPECT_EQ(UndoCount(), undo) << bad;
+    }
 }
 
 TEST_F(DisplayPage, AnalysisReachesTheSelectedSolidsOnceAndNeverGroupMembers) {

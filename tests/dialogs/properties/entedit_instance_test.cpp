@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -324,6 +325,41 @@ TEST_F(InstancePages, ViewScalesShowBlankWhenTheyDifferAndZeroIsRefused) {
     Apply();
     EXPECT_EQ(BoxesSaid(ONEVALUE_TEXT_ZERO_SCALE, ONEVALUE_TEXT_SCALE_TITLE), 1);
     EXPECT_EQ(a->GetScale(), 1.0);
+}
+
+// Words typed into a number field of the view scale, instance translation
+// or constraint offset page beep, keep the field as typed and change nothing.
+TEST_F(InstancePages, WordsInANumberFieldBeepAndChangeNothing) {
+    AuxViewClass* view = AddView(2);
+    SolidClass* block = AddBlock(1, 2, 3);
+    SolidClass* instance = Instance(block, Translation(1, 2, 3));
+    auto* offset = new DCMClass(DCM_KIND_OFFSET);
+    offset->Value = 0.5;
+    offset->Flags().shown = 1;
+    ASSERT_TRUE(ModelList->Append(offset));
+    const struct {
+        const char* what;
+        EntData* object;
+        int32_t field;
+        std::function<double()> value;
+    } cases[] = {
+        {"view scale", view, AUXVIEWPAGE_SCALE, [view] { return view->GetScale(); }},
+        {"instance translation", instance, INSTPAGE_TRANS_X,
+         [this, instance] { return Stored(instance).GetOriginPoint().x; }},
+        {"constraint offset", offset, DCMOFFSETPAGE_VALUE, [offset] { return offset->Value; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select({c.object});
+        const double before = c.value();
+        const int undo = UndoCount();
+        beeps_.beeps = 0;
+        Type(c.field, "two");
+        Apply();
+        EXPECT_EQ(beeps_.beeps, 1);
+        EXPECT_EQ(c.value(), before);
+        EXPECT_EQ(UndoCount(), undo);
+    }
 }
 
 TEST_F(InstancePages, AssemblyAndConstraintOffsetsShowAndStoreInTheDocumentUnit) {

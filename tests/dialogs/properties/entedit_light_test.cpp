@@ -217,6 +217,20 @@ TEST_F(LightPage, SpotNumbersAreLimitedAndOnlyForSpots) {
 
 // A softness without a name shows the first item and stays until one is
 // picked; nothing changed records nothing.
+// Words typed as the intensity beep and change nothing.
+TEST_F(LightPage, WordsAsTheIntensityBeepAndChangeNothing) {
+    LightClass* light = AddLight(LIGHT_POINT);
+    const double intensity = light->Data().intensity;
+    ASSERT_NE(Show({light}), nullptr);
+    const int16_t before = UndoCount();
+    beeps_.beeps = 0;
+    TypeInto(LIGHTPAGE_INTENSITY, "bright");
+    PressApply();
+    EXPECT_EQ(beeps_.beeps, 1);
+    EXPECT_EQ(light->Data().intensity, intensity);
+    EXPECT_EQ(UndoCount(), before);
+}
+
 TEST_F(LightPage, UnnamedSoftnessIsWrittenOnlyWhenPicked) {
     LightClass* light = AddLight(LIGHT_POINT);
     light->Data().shadowSoftness = 9;

@@ -135,8 +135,9 @@ struct RefusalCase {
     const char* name;
     std::function<SolidClass*(SolidPageHarness&)> make;
     std::vector<std::pair<int32_t, const char*>> typed;
-    int refusals;  // boxes of 4652 under 2388
+    int refusals;  // boxes of the too-small text under the Edit Object title
     std::function<void(const SolidClass&)> check;
+    int negatives = 0;  // boxes of the negative-size text under the same title
 };
 
 TEST_F(SolidPages, RefusedValuesAreToldWhileTheOtherFieldsAreWritten) {
@@ -205,6 +206,15 @@ TEST_F(SolidPages, RefusedValuesAreToldWhileTheOtherFieldsAreWritten) {
              EXPECT_DOUBLE_EQ(s.data.D4, 0.0);
              EXPECT_DOUBLE_EQ(s.data.D2, 1.0);
          }},
+        {"block length -2 refused, width 3 written",
+         [](SolidPageHarness& h) { return h.AddBlock(1, 1, 1); },
+         {{BLOCKPAGE_LENGTH, "-2"}, {BLOCKPAGE_WIDTH, "3"}},
+         0,
+         [](const SolidClass& s) {
+             EXPECT_DOUBLE_EQ(s.data.D1, 1.0);
+             EXPECT_DOUBLE_EQ(s.data.D2, 3.0);
+         },
+         1},
         {"prism height -4 written as -4",
          [](SolidPageHarness& h) { return h.AddPrism(1, 2, 6); },
          {{PRISMPAGE_HEIGHT, "-4"}},
@@ -220,7 +230,10 @@ TEST_F(SolidPages, RefusedValuesAreToldWhileTheOtherFieldsAreWritten) {
             Type(id, text);
         Apply();
         EXPECT_EQ(BoxesSaid(SOLIDPAGE_TEXT_TOO_SMALL, SOLIDPAGE_TEXT_SIZES), c.refusals);
-        EXPECT_EQ(ShownBoxes().size(), static_cast<size_t>(c.refusals)) << "no other message";
+        EXPECT_EQ(BoxesSaid(SOLIDPAGE_TEXT_NEGATIVE_SIZE, SOLIDPAGE_TEXT_SIZES), c.negatives);
+        EXPECT_EQ(ShownBoxes().size(), static_cast<size_t>(c.refusals + c.negatives)) << "no other message";
+        for (const ShownBox& box : ShownBoxes())
+            EXPECT_EQ(box.title, "Edit Object") << "a box is titled by the window it comes from";
         c.check(*solid);
         EXPECT_TRUE(solid->Body() && tvk::isValid(*solid->Body()));
     }

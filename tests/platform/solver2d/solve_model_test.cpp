@@ -1,5 +1,5 @@
 // Whole models through the 2D constraint solver: rectangles and triangles on
-// fixed sketch axes, the blocks they fall into, drags that touch only the
+// fixed sketch axes, a tangent at a shared point, the blocks they fall into, drags that touch only the
 // dragged block, equations between dimension variables, undo, and the same
 // bits from the same model.
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/platform/solver2d/test_sketch.h"
 
@@ -96,6 +98,55 @@ TEST(SolveModel, SecondHorizontalOnARectangleLineIsRedundant) {
     EXPECT_EQ(s.sys.status(r.line[0]->node), g_status::over_defined);
     EXPECT_EQ(s.sys.status(r.horizontal[1]), d_status::satisfied);
     EXPECT_EQ(s.sys.status(r.line[2]->node), g_status::well_defined);
+}
+
+// A line tangent to a circle, the point where they touch lying on both (the
+// end of a fillet or a slot, drawn touching): the three rows line up at every
+// solution, yet none follows from the others. Pinned, the model is well
+// defined; free to move, under-defined; redundant in neither case, from where
+// it was drawn and from a start beside it.
+TEST(SolveModel, ATangentAtAPointSharedByTheLineAndTheCircleIsNotRedundant) {
+    for (const bool pinned : {true, false})
+        for (const double off : {0.0, 0.1}) {
+            SCOPED_TRACE(std::string(pinned ? "pinned" : "free to move") +
+                         (off > 0 ? ", started beside" : ""));
+            test_sketch s;
+            axes ax(s);
+            geo_record& origin = s.point(0, 0, true);
+            geo_record& line = s.line(off, off / 2, 1, off / 5);
+            geo_record& circle = s.circle(3 - 2 * off, 1 + 2 * off, 1 - off);
+            geo_record& touch = s.point(3 - off, off);
+            std::vector<d_node> rows;
+            if (pinned)
+                rows.push_back(s.add(dt::coincident, 0, {origin.node, line.node}));
+            rows.push_back(s.add(dt::parallel, 0, {line.node, ax.x->node}));
+            const r_node radius = s.radius(dt::radius, 1, circle.node);
+            rows.push_back(s.add(dt::tangent, 0, {line.node, circle.node}));
+            rows.push_back(s.add(dt::coincident, 0, {touch.node, line.node}));
+            rows.push_back(s.add(dt::coincident, 0, {touch.node, circle.node}));
+            if (pinned)
+                rows.push_back(s.add(dt::distance, 3, {origin.node, touch.node}));
+            ASSERT_EQ(s.sys.evaluate(0, nullptr, 1), evaluation_type::solved);
+            // Where the rows meet tangentially a residual of e is an error of
+            // sqrt(e) along the line: places there hold to the tolerance's root.
+            EXPECT_NEAR(std::hypot(touch.p[0] - circle.p[0], touch.p[1] - circle.p[1]), 1.0, kTol);
+            EXPECT_NEAR(std::fabs(circle.p[1] - line.p[1]), 1.0, kTol);
+            EXPECT_NEAR(touch.p[1], line.p[1], kTol);
+            EXPECT_NEAR(touch.p[0], circle.p[0], 1e-6);
+            if (pinned) {
+                EXPECT_NEAR(touch.p[0], 3.0, 1e-6);
+                EXPECT_NEAR(circle.p[1], 1.0, kTol);
+            }
+            // No row is redundant; pinned, each is satisfied.
+            for (const d_node d : rows) {
+                EXPECT_NE(s.sys.status(d), d_status::redundant);
+                if (pinned)
+                    EXPECT_EQ(s.sys.status(d), d_status::satisfied);
+            }
+            EXPECT_NE(s.sys.status(radius), d_status::redundant);
+            for (const geo_record* g : {&line, &circle, &touch})
+                EXPECT_EQ(s.sys.status(g->node), pinned ? g_status::well_defined : g_status::under_defined);
+        }
 }
 
 TEST(SolveModel, ContradictingWidthsAreInconsistentAndTheRestSolves) {

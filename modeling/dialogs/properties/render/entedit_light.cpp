@@ -7,6 +7,7 @@
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/display/light/light.h"
 #include "modeling/math/num.h"
 #include "modeling/selcmds/reverse.h"
@@ -46,9 +47,12 @@ bool SameFile(const char* a, const std::string& b) {
     return std::strlen(a) == b.size() && STR_EqualNoCase(a, b.c_str(), static_cast<int>(b.size()) + 1);
 }
 
-// The field's number when the user changed it.
+// The field's number when the user changed it; words typed there beep and
+// change nothing.
 bool Changed(kelFloatControl* field, double* value) {
     *value = field->GetCurrentValue();
+    if (DimPage_Unreadable(field))
+        return false;
     return field->GetChangedValue(value);
 }
 

@@ -38,10 +38,12 @@ class SolidClass;
 class kelEditControl;
 class kelEntEditDlgC;
 
-// The tab text of every solid page, and the refusal of a size too small.
+// The tab text of every solid page, the refusals of a size too small and of
+// a negative one, and the title of the boxes that tell them: the window's own.
 inline constexpr uint32_t SOLIDPAGE_TEXT_TITLE = 3989;
 inline constexpr uint32_t SOLIDPAGE_TEXT_TOO_SMALL = 4652;
-inline constexpr uint32_t SOLIDPAGE_TEXT_SIZES = 2388;
+inline constexpr uint32_t SOLIDPAGE_TEXT_NEGATIVE_SIZE = 2412;
+inline constexpr uint32_t SOLIDPAGE_TEXT_SIZES = 1628;
 // The labels the primitive pages share.
 inline constexpr uint32_t SOLIDPAGE_TEXT_HEIGHT = 6830;
 inline constexpr uint32_t SOLIDPAGE_TEXT_RATIO = 6831;

@@ -87,6 +87,16 @@ bool ReadAll(const bool (&read)[N]) {
     return any;
 }
 
+// A block's side typed below 0 is no side: it is refused with a message and
+// each block keeps its own.
+bool Positive(bool read, SolidPageValue* v) {
+    if (!read || v->value >= 0.0)
+        return read;
+    kelSolidEditPage::RefuseValue(SOLIDPAGE_TEXT_NEGATIVE_SIZE, SOLIDPAGE_TEXT_SIZES);
+    v->keep = 1;
+    return false;
+}
+
 }  // namespace
 
 // ---- sphere ----
@@ -188,9 +198,9 @@ void kelSolBlockEditPage::Reset() {
 
 void kelSolBlockEditPage::Apply() {
     const bool read[] = {
-        ReadValue(BLOCKPAGE_LENGTH, &sizes_[0], SolidValueForm::kLength),
-        ReadValue(BLOCKPAGE_WIDTH, &sizes_[1], SolidValueForm::kLength),
-        ReadValue(BLOCKPAGE_HEIGHT, &sizes_[2], SolidValueForm::kLength),
+        Positive(ReadValue(BLOCKPAGE_LENGTH, &sizes_[0], SolidValueForm::kLength), &sizes_[0]),
+        Positive(ReadValue(BLOCKPAGE_WIDTH, &sizes_[1], SolidValueForm::kLength), &sizes_[1]),
+        Positive(ReadValue(BLOCKPAGE_HEIGHT, &sizes_[2], SolidValueForm::kLength), &sizes_[2]),
     };
     if (!ReadAll(read))
         return;
