@@ -73,9 +73,9 @@ TEST(StartupLibraries, NoLibraryLoadedOnFirstUseIsLoadedAtTheFirstIdle) {
     // self-check (CppUnit and its module), the first STEP or IGES file (the
     // exchange module and OpenCASCADE's translators and colour layer), the
     // first movie (FFmpeg), the first picture file (FreeImage).
-    for (const char* absent :
-         {"/libembree3.so", "/libcppunit", "/libtorvex_selftest.so", "/libtorvex_kernel_exchange.so", "/libTKSTEP.so",
-          "/libTKIGES.so", "/libTKXCAF.so", "/libavcodec.so", "/libavformat.so", "/libfreeimage.so"})
+    for (const char* absent : {"/libembree3.so", "/libcppunit", "/libtorvex_selftest.so",
+                               "/libtorvex_kernel_exchange.so", "/libTKSTEP.so", "/libTKIGES.so",
+                               "/libTKXCAF.so", "/libavcodec.so", "/libavformat.so", "/libfreeimage.so"})
         EXPECT_FALSE(AnyHolds(loaded, absent)) << absent << " is loaded at the first idle";
 }
 
