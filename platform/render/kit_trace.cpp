@@ -17,16 +17,16 @@
 // the same bytes.
 #include <embree3/rtcore.h>
 
-#include "platform/firstuse/first_use.h"
-
 #include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <thread>
 
+#include "platform/firstuse/first_use.h"
 #include "platform/render/kit_state.h"
 #include "platform/render/kit_view.h"
 
@@ -159,10 +159,10 @@ void ShapeOccluded(const RTCOccludedFunctionNArguments* args) {
         ray->tfar = -std::numeric_limits<float>::infinity();
 }
 
-// Embree's entry points, bound when the first render needs them: Embree and
-// the threading library it brings are some fifty megabytes that a session
-// which never renders does not load. All null when the library could not be
-// opened, and then `error` says why.
+// Embree's entry points, bound when the first render needs them: Embree is
+// some forty megabytes of code that a session which never renders does not
+// load. All null when the library could not be opened, and then `error` says
+// why.
 struct EmbreeEntries {
     decltype(&::rtcNewDevice) rtcNewDevice = nullptr;
     decltype(&::rtcNewScene) rtcNewScene = nullptr;
