@@ -73,11 +73,34 @@
 //   startup_ms                      the application main's 31 steps
 //   to_idle_ms                      from step 31 to the first idle getter call
 //   torvex_peak_MB, floor_peak_MB, gl_floor_peak_MB   peak resident memory
+//   idle_libraries, idle_libraries_MB  the shared libraries the program has
+//                                   loaded at the interactive moment (its probe
+//                                   reads /proc/self/maps) and the MB they map
+//   own_libraries, own_libraries_MB    of them, the program's own
+//   drawn_floor_libraries, drawn_floor_libraries_MB  the same of the drawing floor
+//   quit_above_floor_ms             torvex_quit_ms less floor_quit_ms (target:
+//                                   within 50 ms)
+// The targets against the drawing floor: drawn_ratio within 1.5 and
+// drawn_idle_MB_ratio within 1.25.
+//
+// QuitByKeysWithDocument quits as a user does: the program opens a saved
+// document (a block and a plane surface over it, written by the desktop
+// suite's document writer), and once its probe reports it interactive the
+// benchmark presses Ctrl+Q through XTest (xdotool), the menu's keyboard path;
+// the floors (the plain and the drawing one) have a File > Exit on Ctrl+Q and
+// are quit the same way. Under openbox, which gives the new window the focus.
+// Reported: torvex_key_quit_ms, floor_key_quit_ms, drawn_floor_key_quit_ms
+// (from the key press sent to the process's end), key_quit_above_floor_ms
+// (torvex's less the plain floor's; target: within 50 ms) and
+// key_quit_ratio (torvex's over the drawing floor's), with torvex_ms, the
+// start to interactive with the document, and after_log_ms, the session
+// log's end to the process's end.
 // The folders are made once per benchmark and kept over its runs (after one
 // run that is not timed), so the runs measure the usual start, not the first.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -91,6 +114,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -278,7 +302,11 @@ struct RunResult {
     double quitMs = 0;       // interactive (the quit asked for) to the process's end
     double afterLogMs = -1;  // the session log's last line to the process's end (-1: not reported)
     double peakMb = 0;
-    double idleMb = 0;            // resident memory at the interactive moment
+    double idleMb = 0;       // resident memory at the interactive moment
+    int libraries = 0;       // shared libraries loaded at the interactive moment
+    double librariesMb = 0;  // what they map
+    int ownLibraries = 0;    // of them, the program's own (from its library folder)
+    double ownLibrariesMb = 0;
     std::map<int, double> steps;  // start-up step -> ms since the application main began
 };
 
@@ -305,17 +333,66 @@ class Folders {
     std::string base_;
 };
 
+// Watches a folder for one file being renamed into it (the probe's file,
+// written whole under another name): the program's own signal that it is
+// interactive.
+class FileWatch {
+  public:
+    FileWatch(const std::string& folder, const std::string& name) : name_(name) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    }
+    ~FileWatch() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+    int Fd() const { return fd_; }
+    // Reads what has arrived; true once the file has been renamed into place.
+    bool Arrived() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && name_ == e->name)
+                    arrived_ = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return arrived_;
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+    bool arrived_ = false;
+};
+
 // Waits for the process to end, reading the screen's events meanwhile; its
-// resource use comes back in usage.
-bool WaitWatching(pid_t pid, MapWatch* watch, int* status, rusage* usage) {
+// resource use comes back in usage. With a file watch, `arrived` runs once
+// when the file is there.
+bool WaitWatching(pid_t pid, MapWatch* watch, int* status, rusage* usage, FileWatch* file = nullptr,
+                  const std::function<void()>& arrived = {}) {
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0)
         return false;
+    bool fired = false;
     for (;;) {
-        pollfd fds[2] = {{pidfd, POLLIN, 0}, {watch ? watch->Fd() : -1, POLLIN, 0}};
-        poll(fds, watch ? 2 : 1, 1000);
+        pollfd fds[3] = {{pidfd, POLLIN, 0},
+                         {watch ? watch->Fd() : -1, POLLIN, 0},
+                         {file && !fired ? file->Fd() : -1, POLLIN, 0}};
+        poll(fds, 3, 1000);
         if (watch)
             watch->Read();
+        if (file && !fired && (fds[2].revents & POLLIN) && file->Arrived()) {
+            fired = true;
+            arrived();
+        }
         if (fds[0].revents & POLLIN)
             break;
     }
@@ -325,7 +402,14 @@ bool WaitWatching(pid_t pid, MapWatch* watch, int* status, rusage* usage) {
     return wait4(pid, status, 0, usage) == pid;
 }
 
-RunResult Launch(const std::vector<std::string>& command, const Folders& folders, Conditions conditions) {
+// How a run ends: the probe quits the program by window request, or the
+// benchmark presses the keys given once the probe reports it interactive.
+struct Quit {
+    std::string keys;  // xdotool key names ("ctrl+q"); empty: the probe quits
+};
+
+RunResult Launch(const std::vector<std::string>& command, const Folders& folders, Conditions conditions,
+                 const Quit& quit = {}) {
     const char* program = command.front().c_str();
     RunResult result;
     const std::string probe = folders.Base() + "/probe.txt";
@@ -339,6 +423,9 @@ RunResult Launch(const std::vector<std::string>& command, const Folders& folders
     env.push_back("TORVEX_ALLUSERS_DIR=" + base + "/all");
     env.push_back(std::string("TORVEX_DATA_DIR=") + TORVEX_SOURCE_DATA_DIR);
     env.push_back("TORVEX_STARTUP_PROBE=" + probe);
+    const bool byKeys = !quit.keys.empty();
+    if (byKeys)
+        env.push_back("TORVEX_STARTUP_PROBE_QUIT=user");
     std::unique_ptr<MapWatch> watch;
     if (const XServer* server = ServerFor(conditions)) {
         env.push_back("QT_QPA_PLATFORM=xcb");
@@ -352,6 +439,22 @@ RunResult Launch(const std::vector<std::string>& command, const Folders& folders
         env.push_back("QT_QPA_PLATFORM=offscreen");
     }
 
+    if (byKeys && !ServerFor(conditions)) {
+        result.error = "keys need an X server";
+        return result;
+    }
+    std::unique_ptr<FileWatch> file;
+    if (byKeys)
+        file = std::make_unique<FileWatch>(folders.Base(), "probe.txt");
+    int64_t keysAt = 0;
+    pid_t keysPid = -1;
+    const auto pressKeys = [&] {
+        std::vector<std::string> keysEnv = BaseEnvironment();
+        keysEnv.push_back("DISPLAY=" + ServerFor(conditions)->Display());
+        keysAt = MonotonicNs();
+        keysPid = Spawn({"xdotool", "key", "--delay", "0", quit.keys}, keysEnv);
+    };
+
     const int64_t start = MonotonicNs();
     const pid_t pid = Spawn(command, env);
     if (pid <= 0) {
@@ -360,11 +463,18 @@ RunResult Launch(const std::vector<std::string>& command, const Folders& folders
     }
     int status = 0;
     rusage usage{};
-    if (!WaitWatching(pid, watch.get(), &status, &usage) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool waited = WaitWatching(pid, watch.get(), &status, &usage, file.get(), pressKeys);
+    const int64_t end = MonotonicNs();
+    if (keysPid > 0)
+        waitpid(keysPid, nullptr, 0);
+    if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         result.error = std::string(program) + " did not end cleanly";
         return result;
     }
-    const int64_t end = MonotonicNs();
+    if (byKeys && keysAt == 0) {
+        result.error = std::string(program) + " ended before its probe reported it interactive";
+        return result;
+    }
     if (watch) {
         if (watch->MappedAt() == 0) {
             result.error = std::string(program) + ": no window was mapped";
@@ -384,7 +494,7 @@ RunResult Launch(const std::vector<std::string>& command, const Folders& folders
         return result;
     }
     result.totalMs = static_cast<double>(at - start) / 1e6;
-    result.quitMs = static_cast<double>(end - at) / 1e6;
+    result.quitMs = static_cast<double>(end - (byKeys ? keysAt : at)) / 1e6;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -404,6 +514,16 @@ RunResult Launch(const std::vector<std::string>& command, const Folders& folders
             long kb = 0;
             fields >> kb;
             result.idleMb = static_cast<double>(kb) / 1024.0;
+        } else if (first == "library") {
+            long kb = 0;
+            std::string path;
+            fields >> kb >> path;
+            ++result.libraries;
+            result.librariesMb += static_cast<double>(kb) / 1024.0;
+            if (path.rfind(TORVEX_LIBRARY_DIR "/", 0) == 0) {
+                ++result.ownLibraries;
+                result.ownLibrariesMb += static_cast<double>(kb) / 1024.0;
+            }
         } else if (first == "session_ended") {
             long long endedAt = 0;
             fields >> endedAt;
@@ -461,6 +581,8 @@ void StartupVsEmptyWindow(benchmark::State& state) {
         double drawnFloor = 0, drawnRatio = 0, drawnFloorIdle = 0, drawnIdleRatio = 0;
         double torvexQuit = 0, floorQuit = 0, afterLog = 0;
         double torvexPeak = 0, floorPeak = 0, glFloorPeak = 0;
+        double libraries = 0, librariesMb = 0, ownLibraries = 0, ownLibrariesMb = 0;
+        double drawnLibraries = 0, drawnLibrariesMb = 0;
     } sum;
     int runs = 0;
     for (auto _ : state) {
@@ -512,7 +634,13 @@ void StartupVsEmptyWindow(benchmark::State& state) {
             sum.drawnRatio += t.totalMs / d.totalMs;
             sum.drawnFloorIdle += d.idleMb;
             sum.drawnIdleRatio += t.idleMb / d.idleMb;
+            sum.drawnLibraries += d.libraries;
+            sum.drawnLibrariesMb += d.librariesMb;
         }
+        sum.libraries += t.libraries;
+        sum.librariesMb += t.librariesMb;
+        sum.ownLibraries += t.ownLibraries;
+        sum.ownLibrariesMb += t.ownLibrariesMb;
         const double main = t.totalMs - t.appMs;
         sum.beforeMain += main;
         sum.frameShown += Step(t, 8);
@@ -551,7 +679,14 @@ void StartupVsEmptyWindow(benchmark::State& state) {
         state.counters["drawn_ratio"] = sum.drawnRatio / n;
         state.counters["drawn_floor_idle_MB"] = sum.drawnFloorIdle / n;
         state.counters["drawn_idle_MB_ratio"] = sum.drawnIdleRatio / n;
+        state.counters["drawn_floor_libraries"] = sum.drawnLibraries / n;
+        state.counters["drawn_floor_libraries_MB"] = sum.drawnLibrariesMb / n;
     }
+    state.counters["idle_libraries"] = sum.libraries / n;
+    state.counters["idle_libraries_MB"] = sum.librariesMb / n;
+    state.counters["own_libraries"] = sum.ownLibraries / n;
+    state.counters["own_libraries_MB"] = sum.ownLibrariesMb / n;
+    state.counters["quit_above_floor_ms"] = (sum.torvexQuit - sum.floorQuit) / n;
     state.counters["torvex_ms"] = sum.torvex / n;
     state.counters["floor_ms"] = sum.floor / n;
     state.counters["ratio"] = sum.ratio / n;
@@ -576,6 +711,83 @@ BENCHMARK(StartupVsEmptyWindow)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->ArgName("conditions")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void QuitByKeysWithDocument(benchmark::State& state) {
+    const auto conditions = static_cast<Conditions>(state.range(0));
+    const XServer* server = ServerFor(conditions);
+    if (server == nullptr || server->Display().empty()) {
+        state.SkipWithError(server != nullptr ? server->Error().c_str() : "no X server");
+        return;
+    }
+    Folders folders;
+    const std::string document = folders.Base() + "/part.tx";
+    {
+        std::vector<std::string> env = BaseEnvironment();
+        env.push_back("HOME=" + folders.Base());
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back(std::string("TORVEX_DATA_DIR=") + TORVEX_SOURCE_DATA_DIR);
+        const pid_t writer = Spawn({DOCUMENT_WRITER_PATH, "capped", document}, env);
+        int status = 0;
+        if (writer <= 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 || !std::filesystem::exists(document)) {
+            state.SkipWithError("the document writer made no document");
+            return;
+        }
+    }
+    const std::vector<std::string> torvexCommand{TORVEX_PROGRAM_PATH, document};
+    const std::vector<std::string> floorCommand{STARTUP_FLOOR_PATH};
+    const std::vector<std::string> drawnFloorCommand{STARTUP_FLOOR_PATH, "gl-draw"};
+    const Quit keys{"ctrl+q"};
+    // One start that is not timed: it makes the user's folders and language file.
+    Launch(torvexCommand, folders, conditions, keys);
+    double torvex = 0, torvexQuit = 0, floorQuit = 0, drawnQuit = 0, ratio = 0, afterLog = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        RunResult f, d, t;
+        for (int k = 0; k < 3; ++k) {
+            switch ((runs + k) % 3) {
+                case 0:
+                    f = Launch(floorCommand, folders, conditions, keys);
+                    break;
+                case 1:
+                    d = Launch(drawnFloorCommand, folders, conditions, keys);
+                    break;
+                default:
+                    t = Launch(torvexCommand, folders, conditions, keys);
+                    break;
+            }
+        }
+        if (!f.ok || !d.ok || !t.ok) {
+            state.SkipWithError((!f.ok ? f.error : !d.ok ? d.error : t.error).c_str());
+            return;
+        }
+        state.SetIterationTime(t.quitMs / 1000.0);
+        ++runs;
+        torvex += t.totalMs;
+        torvexQuit += t.quitMs;
+        floorQuit += f.quitMs;
+        drawnQuit += d.quitMs;
+        ratio += t.quitMs / d.quitMs;
+        afterLog += t.afterLogMs;
+    }
+    if (runs == 0)
+        return;
+    const double n = runs;
+    state.counters["torvex_ms"] = torvex / n;
+    state.counters["torvex_key_quit_ms"] = torvexQuit / n;
+    state.counters["floor_key_quit_ms"] = floorQuit / n;
+    state.counters["drawn_floor_key_quit_ms"] = drawnQuit / n;
+    state.counters["key_quit_above_floor_ms"] = (torvexQuit - floorQuit) / n;
+    state.counters["key_quit_ratio"] = ratio / n;
+    state.counters["after_log_ms"] = afterLog / n;
+}
+
+BENCHMARK(QuitByKeysWithDocument)
+    ->Arg(1)
     ->ArgName("conditions")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -11,12 +11,17 @@
 // It reports the same moment the program's probe reports: the first time
 // nothing is left to do with the window exposed. The moment goes to the file
 // named by TORVEX_STARTUP_PROBE (CLOCK_MONOTONIC ns on the first line) with
-// the resident memory at that moment, then the program ends.
+// the resident memory at that moment and the shared libraries it has loaded
+// ("library", the kB each maps, its path), then the program ends; with
+// TORVEX_STARTUP_PROBE_QUIT set to "user" it goes on until its File > Exit
+// (Ctrl+Q) is chosen. The file is written under another name and renamed.
 #include <GL/gl.h>
 #include <time.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -32,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,6 +51,26 @@ long ResidentKb() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
+}
+
+// The shared libraries mapped into the process and the kB each maps.
+std::map<std::string, long> MappedLibraries() {
+    std::map<std::string, long> libraries;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        int pathAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &pathAt) < 2 || pathAt <= 0)
+            continue;
+        const std::string path = line.substr(static_cast<size_t>(pathAt));
+        const size_t so = path.rfind(".so");
+        if (path.empty() || path[0] != '/' || so == std::string::npos ||
+            (so + 3 != path.size() && path[so + 3] != '.'))
+            continue;
+        libraries[path] += static_cast<long>((to - from) / 1024);
+    }
+    return libraries;
 }
 
 // The OpenGL side of a drawing window: its context, offscreen surface and
@@ -115,7 +141,9 @@ int main(int argc, char** argv) {
     QMainWindow window;
     auto* area = new QMdiArea;
     window.setCentralWidget(area);
-    window.menuBar()->addMenu("File")->addAction("Exit");
+    QAction* exit = window.menuBar()->addMenu("File")->addAction("Exit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QObject::connect(exit, &QAction::triggered, &application, &QCoreApplication::quit);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.show();
@@ -138,13 +166,20 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long residentKb = ResidentKb();
     if (const char* probe = std::getenv("TORVEX_STARTUP_PROBE")) {
-        if (std::FILE* f = std::fopen(probe, "w")) {
+        const std::string part = std::string(probe) + ".part";
+        if (std::FILE* f = std::fopen(part.c_str(), "w")) {
             std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fprintf(f, "exposed %d\n", window.windowHandle()->isExposed() ? 1 : 0);
             std::fprintf(f, "interactive %.3f\n", ms);
             std::fprintf(f, "resident %ld\n", residentKb);
+            for (const auto& [path, kb] : MappedLibraries())
+                std::fprintf(f, "library %ld %s\n", kb, path.c_str());
             std::fclose(f);
+            std::rename(part.c_str(), probe);
         }
     }
+    const char* quit = std::getenv("TORVEX_STARTUP_PROBE_QUIT");
+    if (quit && std::strcmp(quit, "user") == 0)
+        return application.exec();
     return 0;
 }

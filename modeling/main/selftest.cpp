@@ -2,7 +2,8 @@
 // on a layer of their own written to a temporary DXF file by the DXF export
 // and read back by the DXF import, with nothing but the minimal state the two
 // need (the application state, a document, the dash-pattern table) and no
-// window.
+// window. Built as the module the program loads when the check runs; its one
+// exported function hands over the runner.
 #include "modeling/main/selftest.h"
 
 #include <cppunit/CompilerOutputter.h>
@@ -125,7 +126,9 @@ class ImportExportDwgTest : public CppUnit::TestFixture {
 
 CPPUNIT_TEST_SUITE_REGISTRATION(ImportExportDwgTest);
 
-int selftest_Run() {
+namespace {
+
+int RunAll() {
     CppUnit::Test* tests = CppUnit::TestFactoryRegistry::getRegistry("All Tests").makeTest();
     // The runner, its event manager and collector by hand: the text runner
     // would write a line of its own to standard output.
@@ -139,4 +142,12 @@ int selftest_Run() {
     runner.run(controller, "");
     CppUnit::CompilerOutputter(&collected, std::cerr, "%p(%l):").write();
     return collected.wasSuccessful() ? 0 : 1;
+}
+
+const SelfTestEntries kEntries{&RunAll};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const SelfTestEntries* torvex_SelfTestEntries() {
+    return &kEntries;
 }

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "modeling/acis/session/session.h"
 #include "modeling/appstate/appsettings.h"
@@ -114,6 +116,33 @@ long ResidentKb() {
     return kb;
 }
 
+// The shared libraries mapped into the process, each with the kB it maps,
+// from /proc/self/maps: what the start has loaded by the first idle moment.
+std::map<std::string, long> MappedLibraries() {
+    std::map<std::string, long> libraries;
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return libraries;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0;
+        int pathAt = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &pathAt) < 2 || pathAt <= 0)
+            continue;
+        std::string path(line + pathAt);
+        while (!path.empty() && (path.back() == '\n' || path.back() == ' '))
+            path.pop_back();
+        // A shared object: "name.so" or "name.so.<version>", not the program itself.
+        const size_t so = path.rfind(".so");
+        if (path.empty() || path[0] != '/' || so == std::string::npos ||
+            (so + 3 != path.size() && path[so + 3] != '.'))
+            continue;
+        libraries[path] += static_cast<long>((to - from) / 1024);
+    }
+    std::fclose(maps);
+    return libraries;
+}
+
 // The moment the session log was closed, added to the probe's file: what
 // the process does after it is the quit's tail.
 void ProbeSessionEnded() {
@@ -183,16 +212,27 @@ void ProbeInteractive() {
     }
     const long long now = MonotonicNs();
     const long residentKb = ResidentKb();
-    if (std::FILE* f = std::fopen(probe, "w")) {
+    // Written beside and renamed, so that a reader watching for the file
+    // never sees part of it.
+    const std::string part = std::string(probe) + ".part";
+    if (std::FILE* f = std::fopen(part.c_str(), "w")) {
         std::fprintf(f, "%lld\n", now);
         std::fprintf(f, "exposed %d\n", FrameExposed() ? 1 : 0);
         std::fprintf(f, "interactive %.3f\n", Elapsed());
         std::fprintf(f, "resident %ld\n", residentKb);
         for (const StepTime& t : gStepTimes)
             std::fprintf(f, "%.3f %s\n", t.ms, t.label.c_str());
+        for (const auto& [path, kb] : MappedLibraries())
+            std::fprintf(f, "library %ld %s\n", kb, path.c_str());
         std::fclose(f);
-        gProbePath = probe;
+        if (std::rename(part.c_str(), probe) == 0)
+            gProbePath = probe;
     }
+    // Asked to wait for the user's own quit (Ctrl+Q, the close box), the
+    // program goes on into its main loop.
+    const char* quit = std::getenv(APP_PROBE_QUIT_VARIABLE);
+    if (quit && std::strcmp(quit, "user") == 0)
+        return;
     if (globals)
         globals->WindowRequest = APP_REQUEST_QUIT;
     app_HandleWindowRequest();

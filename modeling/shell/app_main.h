@@ -78,6 +78,12 @@ void app_ActivateFrame();
 // The start-up probe of the benchmark: when the environment names a probe
 // file (TORVEX_STARTUP_PROBE), the first idle moment after start-up with the
 // frame exposed is written there (CLOCK_MONOTONIC ns; "exposed" 1 or 0;
-// "interactive" and the ms since the application main began; then one line
-// per start-up step with its time) and the program quits by window request 2.
+// "interactive" and the ms since the application main began; "resident" and
+// the kB in memory; one line per start-up step with its time; then
+// "library", the kB it maps and its path, for every shared library loaded)
+// and the program quits by window request 2. The file is written whole
+// under another name and renamed into place.
 inline constexpr const char* APP_PROBE_VARIABLE = "TORVEX_STARTUP_PROBE";
+// With this variable "user", the probe writes its file and the program goes
+// on until the user quits it.
+inline constexpr const char* APP_PROBE_QUIT_VARIABLE = "TORVEX_STARTUP_PROBE_QUIT";

@@ -7,7 +7,6 @@
 // loading and relocation every start would pay and few sessions use.
 #include "platform/movie/movie_file.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +30,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 #include <libswscale/version.h>
 }
+
+#include "platform/firstuse/first_use.h"
 
 namespace {
 
@@ -74,12 +75,6 @@ struct FfmpegLibrary {
     std::string error;
 };
 
-template <typename Function>
-bool Bind(void* handle, const char* name, Function* out) {
-    *out = reinterpret_cast<Function>(dlsym(handle, name));
-    return *out != nullptr;
-}
-
 // The sonames of the libraries the program is built against (their major
 // versions), each after the ones it needs.
 enum FfmpegPart { kAvutil, kSwscale, kAvcodec, kAvformat };
@@ -94,47 +89,49 @@ const char* const kSonames[] = {
 // for the rest of the process.
 FfmpegLibrary OpenFfmpeg() {
     FfmpegLibrary lib;
-    void* handles[std::size(kSonames)] = {};
+    firstuse::Library handles[std::size(kSonames)];
     for (size_t i = 0; i < std::size(kSonames); ++i) {
-        handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
-        if (handles[i] == nullptr) {
-            const char* why = dlerror();
-            lib.error = why != nullptr ? why : kSonames[i];
+        handles[i] = firstuse::OpenSystem(kSonames[i]);
+        if (!handles[i].Open()) {
+            lib.error = handles[i].error;
             return lib;
         }
     }
     const bool all =
-        Bind(handles[kAvutil], "av_strerror", &lib.av_strerror) &&
-        Bind(handles[kAvutil], "av_log_set_level", &lib.av_log_set_level) &&
-        Bind(handles[kAvutil], "av_rescale_rnd", &lib.av_rescale_rnd) &&
-        Bind(handles[kAvutil], "av_dict_set", &lib.av_dict_set) &&
-        Bind(handles[kAvutil], "av_dict_free", &lib.av_dict_free) &&
-        Bind(handles[kAvutil], "av_frame_alloc", &lib.av_frame_alloc) &&
-        Bind(handles[kAvutil], "av_frame_free", &lib.av_frame_free) &&
-        Bind(handles[kAvutil], "av_frame_get_buffer", &lib.av_frame_get_buffer) &&
-        Bind(handles[kAvutil], "av_frame_make_writable", &lib.av_frame_make_writable) &&
-        Bind(handles[kSwscale], "sws_getContext", &lib.sws_getContext) &&
-        Bind(handles[kSwscale], "sws_scale", &lib.sws_scale) &&
-        Bind(handles[kSwscale], "sws_freeContext", &lib.sws_freeContext) &&
-        Bind(handles[kAvcodec], "avcodec_find_encoder_by_name", &lib.avcodec_find_encoder_by_name) &&
-        Bind(handles[kAvcodec], "avcodec_alloc_context3", &lib.avcodec_alloc_context3) &&
-        Bind(handles[kAvcodec], "avcodec_open2", &lib.avcodec_open2) &&
-        Bind(handles[kAvcodec], "avcodec_free_context", &lib.avcodec_free_context) &&
-        Bind(handles[kAvcodec], "avcodec_send_frame", &lib.avcodec_send_frame) &&
-        Bind(handles[kAvcodec], "avcodec_receive_packet", &lib.avcodec_receive_packet) &&
-        Bind(handles[kAvcodec], "avcodec_parameters_from_context", &lib.avcodec_parameters_from_context) &&
-        Bind(handles[kAvcodec], "av_packet_alloc", &lib.av_packet_alloc) &&
-        Bind(handles[kAvcodec], "av_packet_free", &lib.av_packet_free) &&
-        Bind(handles[kAvcodec], "av_packet_unref", &lib.av_packet_unref) &&
-        Bind(handles[kAvcodec], "av_packet_rescale_ts", &lib.av_packet_rescale_ts) &&
-        Bind(handles[kAvformat], "avformat_alloc_output_context2", &lib.avformat_alloc_output_context2) &&
-        Bind(handles[kAvformat], "avformat_new_stream", &lib.avformat_new_stream) &&
-        Bind(handles[kAvformat], "avformat_free_context", &lib.avformat_free_context) &&
-        Bind(handles[kAvformat], "avformat_write_header", &lib.avformat_write_header) &&
-        Bind(handles[kAvformat], "av_interleaved_write_frame", &lib.av_interleaved_write_frame) &&
-        Bind(handles[kAvformat], "av_write_trailer", &lib.av_write_trailer) &&
-        Bind(handles[kAvformat], "avio_open", &lib.avio_open) &&
-        Bind(handles[kAvformat], "avio_closep", &lib.avio_closep);
+        firstuse::Bind(handles[kAvutil], "av_strerror", &lib.av_strerror) &&
+        firstuse::Bind(handles[kAvutil], "av_log_set_level", &lib.av_log_set_level) &&
+        firstuse::Bind(handles[kAvutil], "av_rescale_rnd", &lib.av_rescale_rnd) &&
+        firstuse::Bind(handles[kAvutil], "av_dict_set", &lib.av_dict_set) &&
+        firstuse::Bind(handles[kAvutil], "av_dict_free", &lib.av_dict_free) &&
+        firstuse::Bind(handles[kAvutil], "av_frame_alloc", &lib.av_frame_alloc) &&
+        firstuse::Bind(handles[kAvutil], "av_frame_free", &lib.av_frame_free) &&
+        firstuse::Bind(handles[kAvutil], "av_frame_get_buffer", &lib.av_frame_get_buffer) &&
+        firstuse::Bind(handles[kAvutil], "av_frame_make_writable", &lib.av_frame_make_writable) &&
+        firstuse::Bind(handles[kSwscale], "sws_getContext", &lib.sws_getContext) &&
+        firstuse::Bind(handles[kSwscale], "sws_scale", &lib.sws_scale) &&
+        firstuse::Bind(handles[kSwscale], "sws_freeContext", &lib.sws_freeContext) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_find_encoder_by_name",
+                       &lib.avcodec_find_encoder_by_name) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_alloc_context3", &lib.avcodec_alloc_context3) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_open2", &lib.avcodec_open2) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_free_context", &lib.avcodec_free_context) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_send_frame", &lib.avcodec_send_frame) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_receive_packet", &lib.avcodec_receive_packet) &&
+        firstuse::Bind(handles[kAvcodec], "avcodec_parameters_from_context",
+                       &lib.avcodec_parameters_from_context) &&
+        firstuse::Bind(handles[kAvcodec], "av_packet_alloc", &lib.av_packet_alloc) &&
+        firstuse::Bind(handles[kAvcodec], "av_packet_free", &lib.av_packet_free) &&
+        firstuse::Bind(handles[kAvcodec], "av_packet_unref", &lib.av_packet_unref) &&
+        firstuse::Bind(handles[kAvcodec], "av_packet_rescale_ts", &lib.av_packet_rescale_ts) &&
+        firstuse::Bind(handles[kAvformat], "avformat_alloc_output_context2",
+                       &lib.avformat_alloc_output_context2) &&
+        firstuse::Bind(handles[kAvformat], "avformat_new_stream", &lib.avformat_new_stream) &&
+        firstuse::Bind(handles[kAvformat], "avformat_free_context", &lib.avformat_free_context) &&
+        firstuse::Bind(handles[kAvformat], "avformat_write_header", &lib.avformat_write_header) &&
+        firstuse::Bind(handles[kAvformat], "av_interleaved_write_frame", &lib.av_interleaved_write_frame) &&
+        firstuse::Bind(handles[kAvformat], "av_write_trailer", &lib.av_write_trailer) &&
+        firstuse::Bind(handles[kAvformat], "avio_open", &lib.avio_open) &&
+        firstuse::Bind(handles[kAvformat], "avio_closep", &lib.avio_closep);
     if (!all) {
         lib = FfmpegLibrary();
         lib.error = "FFmpeg's libraries lack an entry point the program uses";

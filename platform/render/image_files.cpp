@@ -8,7 +8,6 @@
 #include "platform/render/image_files.h"
 
 #include <FreeImage.h>
-#include <dlfcn.h>
 #include <unistd.h>
 #include <filesystem>
 
@@ -18,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+
+#include "platform/firstuse/first_use.h"
 
 static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
               int{IMG_PNG} == int{FIF_PNG} && int{IMG_TIFF} == int{FIF_TIFF} &&
@@ -64,12 +65,6 @@ struct FreeImageLibrary {
     std::string error;
 };
 
-template <typename Function>
-bool Bind(void* handle, const char* name, Function* out) {
-    *out = reinterpret_cast<Function>(dlsym(handle, name));
-    return *out != nullptr;
-}
-
 // The soname of the library the program is built against (its major version).
 constexpr const char* kFreeImageSoname = "libfreeimage.so.3";
 
@@ -77,40 +72,41 @@ constexpr const char* kFreeImageSoname = "libfreeimage.so.3";
 // loaded for the rest of the process.
 FreeImageLibrary OpenFreeImage() {
     FreeImageLibrary lib;
-    void* handle = dlopen(kFreeImageSoname, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        lib.error = why != nullptr ? why : kFreeImageSoname;
+    const firstuse::Library handle = firstuse::OpenSystem(kFreeImageSoname);
+    if (!handle.Open()) {
+        lib.error = handle.error;
         return lib;
     }
-    const bool all =
-        Bind(handle, "FreeImage_Allocate", &lib.Allocate) && Bind(handle, "FreeImage_Clone", &lib.Clone) &&
-        Bind(handle, "FreeImage_CloseMemory", &lib.CloseMemory) &&
-        Bind(handle, "FreeImage_GetFileTypeFromMemory", &lib.GetFileTypeFromMemory) &&
-        Bind(handle, "FreeImage_LoadFromMemory", &lib.LoadFromMemory) &&
-        Bind(handle, "FreeImage_OpenMemory", &lib.OpenMemory) &&
-        Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
-        Bind(handle, "FreeImage_ConvertTo24Bits", &lib.ConvertTo24Bits) &&
-        Bind(handle, "FreeImage_ConvertTo32Bits", &lib.ConvertTo32Bits) &&
-        Bind(handle, "FreeImage_ConvertToGreyscale", &lib.ConvertToGreyscale) &&
-        Bind(handle, "FreeImage_ConvertToRGBF", &lib.ConvertToRGBF) &&
-        Bind(handle, "FreeImage_Dither", &lib.Dither) &&
-        Bind(handle, "FreeImage_FIFSupportsExportBPP", &lib.FIFSupportsExportBPP) &&
-        Bind(handle, "FreeImage_FIFSupportsWriting", &lib.FIFSupportsWriting) &&
-        Bind(handle, "FreeImage_GetBPP", &lib.GetBPP) &&
-        Bind(handle, "FreeImage_GetFIFCount", &lib.GetFIFCount) &&
-        Bind(handle, "FreeImage_GetFileType", &lib.GetFileType) &&
-        Bind(handle, "FreeImage_GetHeight", &lib.GetHeight) &&
-        Bind(handle, "FreeImage_GetImageType", &lib.GetImageType) &&
-        Bind(handle, "FreeImage_GetScanLine", &lib.GetScanLine) &&
-        Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) &&
-        Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) &&
-        Bind(handle, "FreeImage_Invert", &lib.Invert) && Bind(handle, "FreeImage_Load", &lib.Load) &&
-        Bind(handle, "FreeImage_Rescale", &lib.Rescale) && Bind(handle, "FreeImage_Save", &lib.Save) &&
-        Bind(handle, "FreeImage_SetMetadataKeyValue", &lib.SetMetadataKeyValue) &&
-        Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
-        Bind(handle, "FreeImage_ToneMapping", &lib.ToneMapping) &&
-        Bind(handle, "FreeImage_Unload", &lib.Unload);
+    const bool all = firstuse::Bind(handle, "FreeImage_Allocate", &lib.Allocate) &&
+                     firstuse::Bind(handle, "FreeImage_Clone", &lib.Clone) &&
+                     firstuse::Bind(handle, "FreeImage_CloseMemory", &lib.CloseMemory) &&
+                     firstuse::Bind(handle, "FreeImage_GetFileTypeFromMemory", &lib.GetFileTypeFromMemory) &&
+                     firstuse::Bind(handle, "FreeImage_LoadFromMemory", &lib.LoadFromMemory) &&
+                     firstuse::Bind(handle, "FreeImage_OpenMemory", &lib.OpenMemory) &&
+                     firstuse::Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
+                     firstuse::Bind(handle, "FreeImage_ConvertTo24Bits", &lib.ConvertTo24Bits) &&
+                     firstuse::Bind(handle, "FreeImage_ConvertTo32Bits", &lib.ConvertTo32Bits) &&
+                     firstuse::Bind(handle, "FreeImage_ConvertToGreyscale", &lib.ConvertToGreyscale) &&
+                     firstuse::Bind(handle, "FreeImage_ConvertToRGBF", &lib.ConvertToRGBF) &&
+                     firstuse::Bind(handle, "FreeImage_Dither", &lib.Dither) &&
+                     firstuse::Bind(handle, "FreeImage_FIFSupportsExportBPP", &lib.FIFSupportsExportBPP) &&
+                     firstuse::Bind(handle, "FreeImage_FIFSupportsWriting", &lib.FIFSupportsWriting) &&
+                     firstuse::Bind(handle, "FreeImage_GetBPP", &lib.GetBPP) &&
+                     firstuse::Bind(handle, "FreeImage_GetFIFCount", &lib.GetFIFCount) &&
+                     firstuse::Bind(handle, "FreeImage_GetFileType", &lib.GetFileType) &&
+                     firstuse::Bind(handle, "FreeImage_GetHeight", &lib.GetHeight) &&
+                     firstuse::Bind(handle, "FreeImage_GetImageType", &lib.GetImageType) &&
+                     firstuse::Bind(handle, "FreeImage_GetScanLine", &lib.GetScanLine) &&
+                     firstuse::Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) &&
+                     firstuse::Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) &&
+                     firstuse::Bind(handle, "FreeImage_Invert", &lib.Invert) &&
+                     firstuse::Bind(handle, "FreeImage_Load", &lib.Load) &&
+                     firstuse::Bind(handle, "FreeImage_Rescale", &lib.Rescale) &&
+                     firstuse::Bind(handle, "FreeImage_Save", &lib.Save) &&
+                     firstuse::Bind(handle, "FreeImage_SetMetadataKeyValue", &lib.SetMetadataKeyValue) &&
+                     firstuse::Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
+                     firstuse::Bind(handle, "FreeImage_ToneMapping", &lib.ToneMapping) &&
+                     firstuse::Bind(handle, "FreeImage_Unload", &lib.Unload);
     if (!all) {
         lib = FreeImageLibrary();
         lib.error = std::string(kFreeImageSoname) + " lacks an entry point the program uses";

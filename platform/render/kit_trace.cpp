@@ -23,8 +23,10 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <thread>
 
+#include "platform/firstuse/first_use.h"
 #include "platform/render/kit_state.h"
 #include "platform/render/kit_view.h"
 
@@ -157,8 +159,72 @@ void ShapeOccluded(const RTCOccludedFunctionNArguments* args) {
         ray->tfar = -std::numeric_limits<float>::infinity();
 }
 
+// Embree's entry points, bound when the first render needs them: Embree is
+// some forty megabytes of code that a session which never renders does not
+// load. All null when the library could not be opened, and then `error` says
+// why.
+struct EmbreeEntries {
+    decltype(&::rtcNewDevice) rtcNewDevice = nullptr;
+    decltype(&::rtcNewScene) rtcNewScene = nullptr;
+    decltype(&::rtcCommitScene) rtcCommitScene = nullptr;
+    decltype(&::rtcReleaseScene) rtcReleaseScene = nullptr;
+    decltype(&::rtcNewGeometry) rtcNewGeometry = nullptr;
+    decltype(&::rtcSetNewGeometryBuffer) rtcSetNewGeometryBuffer = nullptr;
+    decltype(&::rtcSetGeometryUserPrimitiveCount) rtcSetGeometryUserPrimitiveCount = nullptr;
+    decltype(&::rtcSetGeometryBoundsFunction) rtcSetGeometryBoundsFunction = nullptr;
+    decltype(&::rtcSetGeometryIntersectFunction) rtcSetGeometryIntersectFunction = nullptr;
+    decltype(&::rtcSetGeometryOccludedFunction) rtcSetGeometryOccludedFunction = nullptr;
+    decltype(&::rtcSetGeometryUserData) rtcSetGeometryUserData = nullptr;
+    decltype(&::rtcCommitGeometry) rtcCommitGeometry = nullptr;
+    decltype(&::rtcAttachGeometryByID) rtcAttachGeometryByID = nullptr;
+    decltype(&::rtcReleaseGeometry) rtcReleaseGeometry = nullptr;
+    decltype(&::rtcIntersect1) rtcIntersect1 = nullptr;
+    decltype(&::rtcOccluded1) rtcOccluded1 = nullptr;
+    bool loaded = false;
+    std::string error;
+};
+
+#define TORVEX_EMBREE_SONAME_(major) "libembree" #major ".so." #major
+#define TORVEX_EMBREE_SONAME(major) TORVEX_EMBREE_SONAME_(major)
+
+EmbreeEntries OpenEmbree() {
+    EmbreeEntries e;
+    const firstuse::Library lib = firstuse::OpenSystem(TORVEX_EMBREE_SONAME(RTC_VERSION_MAJOR));
+    if (!lib.Open()) {
+        e.error = lib.error;
+        return e;
+    }
+    e.loaded = firstuse::Bind(lib, "rtcNewDevice", &e.rtcNewDevice) &&
+               firstuse::Bind(lib, "rtcNewScene", &e.rtcNewScene) &&
+               firstuse::Bind(lib, "rtcCommitScene", &e.rtcCommitScene) &&
+               firstuse::Bind(lib, "rtcReleaseScene", &e.rtcReleaseScene) &&
+               firstuse::Bind(lib, "rtcNewGeometry", &e.rtcNewGeometry) &&
+               firstuse::Bind(lib, "rtcSetNewGeometryBuffer", &e.rtcSetNewGeometryBuffer) &&
+               firstuse::Bind(lib, "rtcSetGeometryUserPrimitiveCount", &e.rtcSetGeometryUserPrimitiveCount) &&
+               firstuse::Bind(lib, "rtcSetGeometryBoundsFunction", &e.rtcSetGeometryBoundsFunction) &&
+               firstuse::Bind(lib, "rtcSetGeometryIntersectFunction", &e.rtcSetGeometryIntersectFunction) &&
+               firstuse::Bind(lib, "rtcSetGeometryOccludedFunction", &e.rtcSetGeometryOccludedFunction) &&
+               firstuse::Bind(lib, "rtcSetGeometryUserData", &e.rtcSetGeometryUserData) &&
+               firstuse::Bind(lib, "rtcCommitGeometry", &e.rtcCommitGeometry) &&
+               firstuse::Bind(lib, "rtcAttachGeometryByID", &e.rtcAttachGeometryByID) &&
+               firstuse::Bind(lib, "rtcReleaseGeometry", &e.rtcReleaseGeometry) &&
+               firstuse::Bind(lib, "rtcIntersect1", &e.rtcIntersect1) &&
+               firstuse::Bind(lib, "rtcOccluded1", &e.rtcOccluded1);
+    if (!e.loaded) {
+        e = EmbreeEntries();
+        e.error = "Embree lacks an entry point the renderer uses";
+    }
+    return e;
+}
+
+// Opened once, on the first call.
+const EmbreeEntries& Rtc() {
+    static const EmbreeEntries entries = OpenEmbree();
+    return entries;
+}
+
 RTCDevice Device() {
-    static RTCDevice device = rtcNewDevice(nullptr);
+    static RTCDevice device = Rtc().rtcNewDevice(nullptr);
     return device;
 }
 
@@ -166,7 +232,7 @@ RTCDevice Device() {
 class Scene {
   public:
     explicit Scene(const std::vector<std::shared_ptr<Primitive>>& primitives)
-        : scene_(rtcNewScene(Device())) {
+        : scene_(Rtc().rtcNewScene(Device())) {
         geos_.reserve(primitives.size() * 2);
         for (const auto& p : primitives) {
             ++id_;
@@ -177,9 +243,9 @@ class Scene {
             else
                 AddShape(*p);
         }
-        rtcCommitScene(scene_);
+        Rtc().rtcCommitScene(scene_);
     }
-    ~Scene() { rtcReleaseScene(scene_); }
+    ~Scene() { Rtc().rtcReleaseScene(scene_); }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     RTCScene Handle() const { return scene_; }
@@ -199,13 +265,13 @@ class Scene {
             geo.quads = size == 4;
             geo.faces.reserve(count);
             geo.firstIndex.reserve(count);
-            RTCGeometry g =
-                rtcNewGeometry(Device(), size == 3 ? RTC_GEOMETRY_TYPE_TRIANGLE : RTC_GEOMETRY_TYPE_QUAD);
-            float* v = static_cast<float*>(rtcSetNewGeometryBuffer(
+            RTCGeometry g = Rtc().rtcNewGeometry(
+                Device(), size == 3 ? RTC_GEOMETRY_TYPE_TRIANGLE : RTC_GEOMETRY_TYPE_QUAD);
+            float* v = static_cast<float*>(Rtc().rtcSetNewGeometryBuffer(
                 g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), vertices));
             std::copy(p.positions.begin(), p.positions.begin() + static_cast<std::ptrdiff_t>(vertices * 3),
                       v);
-            unsigned* ix = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+            unsigned* ix = static_cast<unsigned*>(Rtc().rtcSetNewGeometryBuffer(
                 g, RTC_BUFFER_TYPE_INDEX, 0, size == 3 ? RTC_FORMAT_UINT3 : RTC_FORMAT_UINT4,
                 size * sizeof(unsigned), count));
             size_t at = 0;
@@ -221,11 +287,11 @@ class Scene {
         }
     }
     void AddShape(const Primitive& p) {
-        RTCGeometry g = rtcNewGeometry(Device(), RTC_GEOMETRY_TYPE_USER);
-        rtcSetGeometryUserPrimitiveCount(g, 1);
-        rtcSetGeometryBoundsFunction(g, ShapeBounds, nullptr);
-        rtcSetGeometryIntersectFunction(g, ShapeIntersect);
-        rtcSetGeometryOccludedFunction(g, ShapeOccluded);
+        RTCGeometry g = Rtc().rtcNewGeometry(Device(), RTC_GEOMETRY_TYPE_USER);
+        Rtc().rtcSetGeometryUserPrimitiveCount(g, 1);
+        Rtc().rtcSetGeometryBoundsFunction(g, ShapeBounds, nullptr);
+        Rtc().rtcSetGeometryIntersectFunction(g, ShapeIntersect);
+        Rtc().rtcSetGeometryOccludedFunction(g, ShapeOccluded);
         Geo geo;
         geo.primitive = &p;
         geo.id = id_;
@@ -235,10 +301,10 @@ class Scene {
     // address, Embree's user pointer, stays put.
     void Attach(RTCGeometry g, Geo geo) {
         geos_.push_back(std::move(geo));
-        rtcSetGeometryUserData(g, &geos_.back());
-        rtcCommitGeometry(g);
-        rtcAttachGeometryByID(scene_, g, static_cast<unsigned>(geos_.size() - 1));
-        rtcReleaseGeometry(g);
+        Rtc().rtcSetGeometryUserData(g, &geos_.back());
+        Rtc().rtcCommitGeometry(g);
+        Rtc().rtcAttachGeometryByID(scene_, g, static_cast<unsigned>(geos_.size() - 1));
+        Rtc().rtcReleaseGeometry(g);
     }
     RTCScene scene_;
     std::vector<Geo> geos_;
@@ -383,7 +449,7 @@ bool Intersect(const Frame& f, const V3& o, const V3& d, float tnear, float tfar
     rtcInitIntersectContext(&context);
     Aim(rh, o, d, tnear, tfar);
     for (int pass = 0;; ++pass) {
-        rtcIntersect1(f.scene->Handle(), &context, rh);
+        Rtc().rtcIntersect1(f.scene->Handle(), &context, rh);
         if (rh->hit.geomID == RTC_INVALID_GEOMETRY_ID || !BackFacing(f.scene->Of(rh->hit.geomID), *rh))
             return rh->hit.geomID != RTC_INVALID_GEOMETRY_ID;
         if (pass == 8)
@@ -416,7 +482,7 @@ V3 Transmitted(const Frame& f, const V3& point, const V3& toLight, float distanc
         ray.tnear = 1e-3f;
         ray.tfar = tfar;
         ray.mask = 0xFFFFFFFFu;
-        rtcOccluded1(f.scene->Handle(), &context, &ray);
+        Rtc().rtcOccluded1(f.scene->Handle(), &context, &ray);
         return ray.tfar < 0.0f ? V3{0.0f, 0.0f, 0.0f} : V3{1.0f, 1.0f, 1.0f};
     }
     V3 through{1.0f, 1.0f, 1.0f};
@@ -859,6 +925,8 @@ int32_t RenderPass(const Style& style, bool preview, const Pass& pass, RenImage*
     State& s = S();
     if (!s.started)
         return Fail(LI_ERR_STATE | LI_NO_RENDERER, "The rendering kit has not been started");
+    if (!Rtc().loaded)
+        return Fail(LI_ERR_STATE | LI_NO_RENDERER, "The ray tracer could not be loaded: " + Rtc().error);
     if (s.rendering)
         return Fail(LI_ERR_STATE, "A render is already running");
     const View& view = s.view;

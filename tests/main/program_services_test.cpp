@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/render_modes/render_options.h"
+#include "modeling/main/selftest.h"
 #include "modeling/moviecapture/movie_writer.h"
 #include "modeling/photorender/world/envmap_record.h"
 #include "modeling/photorender/world/render_system.h"
@@ -57,6 +58,18 @@ TEST(ProgramServices, TheWiringLoadsNeitherTheMovieLibrariesNorTheFileTranslator
     EXPECT_FALSE(tvk::readStep(dir.file("none.stp"), tvk::StepReadOptions{}, read).ok());
     EXPECT_TRUE(Mapped("/libtorvex_kernel_exchange.so"));
     EXPECT_TRUE(Mapped("/libTKXCAF.so"));
+    program_RemoveServices();
+}
+
+// The self-check and CppUnit under it are loaded by "-unittest" alone: the
+// wiring maps neither, the check loads both and passes as it always did.
+TEST(ProgramServices, TheSelfCheckLoadsCppUnitWhenItRunsAndPasses) {
+    program_InstallServices();
+    EXPECT_FALSE(Mapped("/libcppunit"));
+    EXPECT_FALSE(Mapped("/libtorvex_selftest.so"));
+    EXPECT_EQ(selftest_Run(), 0);
+    EXPECT_TRUE(Mapped("/libcppunit"));
+    EXPECT_TRUE(Mapped("/libtorvex_selftest.so"));
     program_RemoveServices();
 }
 

@@ -1,11 +1,9 @@
 // The STEP and IGES functions of the file layer: each loads the exchange
 // module on first use (see exchange_entries.h) and runs the module's own.
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "platform/firstuse/first_use.h"
 #include "platform/kernel/io/exchange_entries.h"
 
 namespace tvk {
@@ -17,33 +15,14 @@ struct Exchange {
     std::string error;
 };
 
-// The module beside this library: the build writes every library to one
-// folder, and the program loads nothing from anywhere else.
-std::string ModulePath() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ModulePath), &info) == 0 || info.dli_fname == nullptr)
-        return std::string();
-    return (std::filesystem::path(info.dli_fname).parent_path() / TORVEX_EXCHANGE_MODULE).string();
-}
-
-// Loads the module; it then stays loaded for the rest of the process.
+// Loads the module beside this library; it then stays loaded for the rest of
+// the process.
 Exchange Load() {
     Exchange exchange;
-    const std::string path = ModulePath();
-    if (path.empty()) {
-        exchange.error = "the kernel's own library was not found";
-        return exchange;
-    }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        exchange.error = why != nullptr ? why : path;
-        return exchange;
-    }
-    const auto entries = reinterpret_cast<ExchangeEntriesFunction>(dlsym(handle, kExchangeEntriesSymbol));
-    exchange.entries = entries != nullptr ? entries() : nullptr;
-    if (exchange.entries == nullptr)
-        exchange.error = path + " has no translator table";
+    const firstuse::Library module =
+        firstuse::OpenBeside(reinterpret_cast<const void*>(&Load), TORVEX_EXCHANGE_MODULE);
+    exchange.entries =
+        firstuse::ModuleTable<ExchangeEntries>(module, kExchangeEntriesSymbol, &exchange.error);
     return exchange;
 }
 
