@@ -253,13 +253,20 @@ TEST_F(ProgramIges, AGroupOfSolidsIsWrittenInTheFlavourOfItsMembersOwnRule) {
     EXPECT_GT(read.Count(100) + read.Count(110) + read.Count(126), 0);
 }
 
-TEST_F(ProgramIges, AnExportOfNothingWritesAValidEmptyFile) {
+// An export of nothing makes no file of no entity: one message names the file
+// and why, and a file already at the target stays as it was.
+TEST_F(ProgramIges, AnExportOfNothingIsRefusedWithAMessageAndMakesNoFile) {
     const std::string out = dir.file("empty.igs");
-    ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, nullptr), 1) << Last();
-    EXPECT_TRUE(messages.empty()) << Last();
-    const outside::IgesContent read = outside::ReadIges(out);
-    EXPECT_TRUE(read.read);
-    EXPECT_EQ(read.roots, 0);
+    messages.clear();
+    EXPECT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, nullptr), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(Last().find(out), std::string::npos) << Last();
+    EXPECT_NE(Last().find("nothing to export"), std::string::npos) << Last();
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::string kept = dir.file("kept.igs");
+    WriteFileBytes(kept, "the user's file");
+    EXPECT_EQ(foreign_Port().IGES_Export(SpecOf(kept), 2, nullptr), 0);
+    EXPECT_EQ(ReadFileBytes(kept), "the user's file");
 }
 
 TEST_F(ProgramIges, BadFilesAndTargetsGiveOneMessageAndChangeNothing) {

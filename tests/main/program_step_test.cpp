@@ -215,13 +215,16 @@ TEST_F(ProgramStep, TheExportReadsBackInOpenCascadeAndLeavesTheModelAsItWas) {
     EXPECT_EQ(unknown.author, "unknown author");
     EXPECT_EQ(unknown.organization, "unknown organization");
 
-    // The selection only, with nothing selected: a valid file without geometry.
+    // The selection only, with nothing selected: refused with a message naming
+    // the file, and no file is made (an empty data section would pass for an
+    // export of the model).
     const std::string none = dir.file("none.stp");
-    ASSERT_EQ(STEP_Export(SpecOf(none), 3, nullptr), 1) << Last();
-    const outside::StepContent empty = outside::ReadStep(none, "INCH");
-    EXPECT_TRUE(empty.read);
-    EXPECT_TRUE(empty.volumes.empty());
-    EXPECT_EQ(empty.edges, 0);
+    messages.clear();
+    EXPECT_EQ(STEP_Export(SpecOf(none), 3, nullptr), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(Last().find(none), std::string::npos) << Last();
+    EXPECT_NE(Last().find("nothing to export"), std::string::npos) << Last();
+    EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST_F(ProgramStep, AVisibleGroupExportsItsLiveMembersAndCurvesAndPointsGoAlong) {
