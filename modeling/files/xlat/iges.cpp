@@ -178,7 +178,8 @@ struct Healing {
 // The items healed together into one body: brought in as that body when it
 // closes, else as they were read (after the one warning). 1 when the healed
 // body was brought in.
-int16_t HealGroup(const std::vector<const tvk::StepItem*>& items, int level, Healing& healing) {
+int16_t HealGroup(const std::vector<const tvk::StepItem*>& items, int level, Healing& healing,
+                  bool warnWhenOpen = true) {
     ui_SpinBusy(1, healing.text.c_str(), 10, 1, 0);
     std::vector<tvk::BodyPtr> in;
     for (const tvk::StepItem* item : items)
@@ -191,7 +192,8 @@ int16_t HealGroup(const std::vector<const tvk::StepItem*>& items, int level, Hea
             ++ResultRow(item->kind).converted;
         return 1;
     }
-    healing.Warn();
+    if (warnWhenOpen)
+        healing.Warn();
     for (const tvk::StepItem* item : items)
         ImportItem(*item, nullptr);
     return 0;
@@ -225,10 +227,9 @@ void HealSheets(const std::vector<const tvk::StepItem*>& sheets, Healing& healin
             std::vector<const tvk::StepItem*> group;
             for (const size_t at : groups[g])
                 group.push_back(items[at]);
-            if (group.size() == 1 && !closed[g])
-                ImportItem(*group.front(), nullptr);
-            else
-                HealGroup(group, level, healing);
+            // A sheet that meets no other is a solid when healing closes it
+            // (a whole sphere), else it comes in as it is, without a warning.
+            HealGroup(group, level, healing, group.size() > 1 || closed[g]);
         }
     }
 }

@@ -135,6 +135,26 @@ OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* clos
     });
 }
 
+namespace {
+
+// Whether a face bounds a closed region by itself: each of its edges is a seam
+// (used twice by the face) or degenerate.
+bool closesAlone(const TopoDS_Shape& shape) {
+    if (shape.ShapeType() != TopAbs_FACE)
+        return false;
+    const TopoDS_Face& face = TopoDS::Face(shape);
+    bool any = false;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        any = true;
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (!BRep_Tool::Degenerated(edge) && !BRep_Tool::IsClosed(edge, face))
+            return false;
+    }
+    return any;
+}
+
+}  // namespace
+
 std::vector<std::vector<size_t>> groupByEdges(std::span<const BodyPtr> bodies, double tolerance,
                                               std::vector<bool>* closed) {
     const size_t n = bodies.size();
@@ -150,6 +170,7 @@ std::vector<std::vector<size_t>> groupByEdges(std::span<const BodyPtr> bodies, d
     const Outcome sewn = guarded("grouping by shared edges", [&]() -> Outcome {
         BRepBuilderAPI_Sewing sewing(tolerance > 0.0 ? tolerance : 1e-6);
         std::vector<std::pair<TopoDS_Shape, size_t>> faces;
+        std::vector<char> looseClosed(n, 0), looseOpen(n, 0);
         for (size_t i = 0; i < n; ++i) {
             if (!bodies[i])
                 continue;
@@ -172,8 +193,12 @@ std::vector<std::vector<size_t>> groupByEdges(std::span<const BodyPtr> bodies, d
         for (const auto& [face, body] : faces) {
             const TopoDS_Shape made = sewing.IsModified(face) ? sewing.Modified(face) : face;
             const int at = owners.FindIndex(made);
-            if (at == 0 || owners(at).IsEmpty())
+            if (at == 0 || owners(at).IsEmpty()) {
+                // A face in no shell closes on its own when every edge of it is
+                // a seam or degenerate (a whole sphere); else its group is open.
+                (closesAlone(made) ? looseClosed : looseOpen)[body] = 1;
                 continue;
+            }
             const int shell = shells.FindIndex(owners(at).First());
             if (shell == 0)
                 continue;
@@ -183,8 +208,15 @@ std::vector<std::vector<size_t>> groupByEdges(std::span<const BodyPtr> bodies, d
             else
                 parent[root(body)] = root(static_cast<size_t>(first));
         }
-        // A group is closed when every shell its faces lie in is.
+        // A group is closed when every shell its faces lie in is, and every
+        // face in no shell closes on its own.
         std::vector<char> open(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (looseOpen[i])
+                open[root(i)] = 1;
+            else if (looseClosed[i])
+                closedGroup[root(i)] = 1;
+        }
         for (int s = 1; s <= shells.Extent(); ++s) {
             if (shellBody[static_cast<size_t>(s)] < 0)
                 continue;

@@ -21,6 +21,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <UnitsMethods_LengthUnit.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs.hxx>
@@ -146,6 +147,9 @@ Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesRe
         if (std::isfinite(fileUnitMm) && fileUnitMm > 0 && std::fabs(fileUnitMm - 25.4) > 1e-9 * 25.4) {
             global.SetCascadeUnit(fileUnitMm);
             model->SetGlobalSection(global);
+            // The transfer takes its unit from the document's.
+            XCAFDoc_DocumentTool::SetLengthUnit(document.doc(), fileUnitMm,
+                                                UnitsMethods_LengthUnit_Millimeter);
             toInches = fileUnitMm / 25.4;
         }
         result.roots = reader.NbRootsForTransfer();
