@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,62 @@ TEST_F(StepFiles, WhatIsNoStepIsRefusedWithAMessage) {
     }
     StepReadResult missing;
     EXPECT_FALSE(readStep(path("missing.stp"), {}, missing).ok());
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// The sample STEP files OpenCASCADE's package ships (occt-misc), read here
+// and by OpenCASCADE's own reader: the same solids with the same volumes, and
+// written back, a file OpenCASCADE reads to the same solids again.
+TEST(StepSamples, OpenCascadesSampleFilesGiveTheSolidsItsOwnReaderGives) {
+    const fs::path folder = "/usr/share/opencascade/data/step";
+    if (!fs::is_directory(folder))
+        GTEST_SKIP() << "OpenCASCADE's sample files (occt-misc) are not installed";
+    const fs::path out = fs::temp_directory_path() / ("tvk_step_samples_" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    auto sorted = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        ++files;
+        const torvex::outside::StepContent theirs = torvex::outside::ReadStep(path, "INCH");
+        ASSERT_TRUE(theirs.read);
+        StepReadResult read;
+        ASSERT_TRUE(readStep(path, StepReadOptions{}, read).ok());
+        EXPECT_TRUE(read.refused.empty());
+        EXPECT_TRUE(read.untranslated.empty());
+        std::vector<double> ours;
+        std::vector<const Body*> bodies;
+        for (const StepItem& item : read.items) {
+            bodies.push_back(item.body.get());
+            if (item.body->kind() == BodyKind::solid)
+                ours.push_back(VolumeOf(item.body));
+        }
+        const std::vector<double> expected = sorted(theirs.volumes);
+        ASSERT_EQ(ours.size(), expected.size());
+        ours = sorted(ours);
+        for (size_t i = 0; i < ours.size(); ++i)
+            EXPECT_NEAR(ours[i], expected[i], 1e-6 * std::fabs(expected[i])) << i;
+
+        const std::string written = (out / entry.path().filename()).string();
+        ASSERT_TRUE(writeStep(written, bodies, StepHeader{}).ok());
+        const torvex::outside::StepContent again = torvex::outside::ReadStep(written, "INCH");
+        ASSERT_TRUE(again.read);
+        const std::vector<double> back = sorted(again.volumes);
+        ASSERT_EQ(back.size(), expected.size());
+        for (size_t i = 0; i < back.size(); ++i)
+            EXPECT_NEAR(back[i], expected[i], 1e-6 * std::fabs(expected[i])) << i;
+    }
+    fs::remove_all(out);
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
