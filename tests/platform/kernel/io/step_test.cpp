@@ -10,13 +10,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include <unistd.h>
 
+#include "platform/kernel/blends/blend.h"
 #include "platform/kernel/bodies/attr.h"
 #include "platform/kernel/bodies/body_attrs.h"
 #include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/platform/kernel/io/outside_readers.h"
 
@@ -210,6 +213,110 @@ TEST(StepSamples, OpenCascadesSampleFilesGiveTheSolidsItsOwnReaderGives) {
     }
     fs::remove_all(out);
     EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+BodyPtr Made(const OpResult& r) {
+    EXPECT_TRUE(r.ok()) << r.outcome.message;
+    return r.ok() ? r.body : nullptr;
+}
+
+// Parts made in the kernel go out to STEP and come back with their solids,
+// faces, volumes and areas; OpenCASCADE reads the same file in inches and in
+// millimetres to the same solids, scaled.
+TEST_F(StepFiles, PartsMadeInTheKernelComeBackWholeInEitherUnit) {
+    auto platePlusHoles = [] {
+        BodyPtr plate = Made(makeBlock(Frame{}, 40 / 25.4, 30 / 25.4, 5 / 25.4));
+        const int edges[] = {0, 2};
+        plate = Made(filletEdges(*plate, edges, 2 / 25.4));
+        for (const double x : {-10.0, 10.0}) {
+            const BodyPtr drill = Made(makeCylinderCone({x / 25.4, 0, -1}, {x / 25.4, 0, 1}, 3 / 25.4,
+                                                        3 / 25.4, 3 / 25.4, {1, 0, 0}));
+            plate = Made(subtract(*plate, *drill));
+        }
+        return plate;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<BodyPtr>()> make;
+    } cases[] = {
+        {"block",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{{1, 2, 3}}, 2, 3, 4))};
+         }},
+        {"filleted plate with holes, in millimetres", [&] { return std::vector<BodyPtr>{platePlusHoles()}; }},
+        {"turned part",
+         [] {
+             return std::vector<BodyPtr>{
+                 Made(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1.5, 1.5, 0.5, {1, 0, 0}))};
+         }},
+        {"sphere",
+         [] {
+             return std::vector<BodyPtr>{Made(makeSphere({1, -2, 0.5}, 2))};
+         }},
+        {"torus",
+         [] {
+             return std::vector<BodyPtr>{Made(makeTorus(Frame{{0, 0, 1}}, 3, 1))};
+         }},
+        {"two solids",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{}, 1, 1, 1)), Made(makeSphere({5, 0, 0}, 1))};
+         }},
+        {"three solids",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{}, 1, 1, 1)),
+                                         Made(makeBlock(Frame{{3, 0, 0}}, 1, 2, 1)),
+                                         Made(makeTorus(Frame{{8, 0, 0}}, 2, 0.5))};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BodyPtr> made = c.make();
+        std::vector<const Body*> bodies;
+        std::vector<double> volumes, areas;
+        int faces = 0;
+        for (const BodyPtr& b : made) {
+            ASSERT_TRUE(b);
+            bodies.push_back(b.get());
+            volumes.push_back(VolumeOf(b));
+            double a = 0;
+            ASSERT_TRUE(area(*b, a).ok());
+            areas.push_back(a);
+            faces += b->faceCount();
+        }
+        const std::string file = path("parts.stp");
+        ASSERT_TRUE(writeStep(file, bodies, StepHeader{}).ok());
+        StepReadResult read;
+        ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+        ASSERT_EQ(read.items.size(), made.size());
+        int backFaces = 0;
+        for (size_t i = 0; i < made.size(); ++i) {
+            const Body& back = *read.items[i].body;
+            EXPECT_EQ(back.kind(), BodyKind::solid) << i;
+            EXPECT_TRUE(isValid(back)) << i;
+            backFaces += back.faceCount();
+            EXPECT_NEAR(VolumeOf(read.items[i].body), volumes[i], 1e-6 * volumes[i]) << i;
+            double a = 0;
+            ASSERT_TRUE(area(back, a).ok());
+            EXPECT_NEAR(a, areas[i], 1e-6 * areas[i]) << i;
+        }
+        EXPECT_EQ(backFaces, faces);
+        for (const auto& [unit, scale] : {std::pair<const char*, double>{"INCH", 1.0}, {"MM", 25.4}}) {
+            const torvex::outside::StepContent theirs = torvex::outside::ReadStep(file, unit);
+            ASSERT_TRUE(theirs.read) << unit;
+            EXPECT_TRUE(theirs.allValid) << unit;
+            ASSERT_EQ(theirs.volumes.size(), volumes.size()) << unit;
+            for (size_t i = 0; i < volumes.size(); ++i) {
+                const double expected = volumes[i] * scale * scale * scale;
+                EXPECT_NEAR(theirs.volumes[i], expected, 1e-6 * expected) << unit << " " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
