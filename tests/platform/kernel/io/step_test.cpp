@@ -321,3 +321,53 @@ TEST_F(StepFiles, PartsMadeInTheKernelComeBackWholeInEitherUnit) {
 
 }  // namespace
 }  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// A face on a plane bounded by one closed edge along a line (a loop of no
+// area): the translator drops the loop and would give the whole plane. Such a
+// face is refused and named, never read as a face without bounds.
+TEST_F(StepFiles, AFaceBoundedByALoopOfNoAreaIsRefusedAndNamed) {
+    const std::string text =
+        "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('f','',(''),(''),'','','');\n"
+        "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+        "#1=APPLICATION_PROTOCOL_DEFINITION('international standard','automotive_design',2000,#2);\n"
+        "#2=APPLICATION_CONTEXT('core data for automotive mechanical design processes');\n"
+        "#3=SHAPE_DEFINITION_REPRESENTATION(#4,#10);\n#4=PRODUCT_DEFINITION_SHAPE('','',#5);\n"
+        "#5=PRODUCT_DEFINITION('design','',#6,#9);\n#6=PRODUCT_DEFINITION_FORMATION('','',#7);\n"
+        "#7=PRODUCT('F','F','',(#8));\n#8=PRODUCT_CONTEXT('',#2,'mechanical');\n"
+        "#9=PRODUCT_DEFINITION_CONTEXT('part definition',#2,'design');\n"
+        "#10=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('',(#11,#15),#40);\n"
+        "#11=AXIS2_PLACEMENT_3D('',#12,#13,#14);\n#12=CARTESIAN_POINT('',(0.,0.,0.));\n"
+        "#13=DIRECTION('',(0.,0.,1.));\n#14=DIRECTION('',(1.,0.,0.));\n"
+        "#15=SHELL_BASED_SURFACE_MODEL('',(#16));\n#16=OPEN_SHELL('',(#17));\n"
+        "#17=ADVANCED_FACE('',(#18),#30,.T.);\n#18=FACE_BOUND('',#19,.T.);\n#19=EDGE_LOOP('',(#20));\n"
+        "#20=ORIENTED_EDGE('',*,*,#21,.T.);\n#21=EDGE_CURVE('',#22,#22,#24,.T.);\n"
+        "#22=VERTEX_POINT('',#23);\n#23=CARTESIAN_POINT('',(0.,0.,0.));\n#24=LINE('',#25,#26);\n"
+        "#25=CARTESIAN_POINT('',(0.,0.,0.));\n#26=VECTOR('',#27,1.);\n#27=DIRECTION('',(1.,0.,0.));\n"
+        "#30=PLANE('',#31);\n#31=AXIS2_PLACEMENT_3D('',#32,#33,#34);\n#32=CARTESIAN_POINT('',(0.,0.,0.));\n"
+        "#33=DIRECTION('',(0.,0.,1.));\n#34=DIRECTION('',(1.,0.,0.));\n"
+        "#40=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#44)) "
+        "GLOBAL_UNIT_ASSIGNED_CONTEXT((#41,#42,#43)) REPRESENTATION_CONTEXT('',''));\n"
+        "#41=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
+        "#42=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\n"
+        "#43=(NAMED_UNIT(*) SI_UNIT($,.STERADIAN.) SOLID_ANGLE_UNIT());\n"
+        "#44=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#41,'distance_accuracy_value','');\n"
+        "ENDSEC;\nEND-ISO-10303-21;\n";
+    const std::string file = path("no area.stp");
+    std::ofstream(file, std::ios::binary) << text;
+    StepReadResult read;
+    ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+    for (const StepItem& item : read.items) {
+        double a = 0;
+        ASSERT_TRUE(area(*item.body, a).ok());
+        EXPECT_LT(a, 1e6) << "a face of the whole plane";
+    }
+    EXPECT_TRUE(read.items.empty());
+    ASSERT_EQ(read.refused.size(), 1u) << read.log;
+    EXPECT_NE(read.refused[0].find("without bounds"), std::string::npos) << read.refused[0];
+}
+
+}  // namespace
+}  // namespace tvk
