@@ -116,6 +116,14 @@ constexpr FileTypeRow kFileTypes[] = {
     {98, "ccad", "Claris CAD"},
 };
 
+// The other extensions the files of a format carry, as the file filters'
+// patterns list them ("*.STP, *.STEP"): a file named so is that format's.
+struct OtherExtension {
+    const char* extension;
+    short code;
+};
+constexpr OtherExtension kOtherExtensions[] = {{"step", 34}, {"iges", 6}, {"exp", 38}, {"dlv", 38}};
+
 const FileTypeRow* FindCode(short code) {
     for (const auto& row : kFileTypes) {
         if (row.code == code) {
@@ -154,6 +162,11 @@ short FILETYPE_IdByExt(const char* extension) {
     for (const auto& row : kFileTypes) {
         if (strcasecmp(row.extension, extension) == 0) {
             return row.code;
+        }
+    }
+    for (const OtherExtension& other : kOtherExtensions) {
+        if (strcasecmp(other.extension, extension) == 0) {
+            return other.code;
         }
     }
     return -1;

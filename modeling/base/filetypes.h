@@ -24,5 +24,7 @@ const char* FILETYPE_ExtById(short code, char* buffer = nullptr, std::size_t siz
 const char* FILETYPE_NameById(short code, char* buffer = nullptr, std::size_t size = 0);
 
 // The code of the first slot whose extension equals the text, ignoring case;
-// -1 when none does or the text is null.
+// else the code of a format whose files also carry that extension ("step" for
+// STEP, "iges" for IGES, "exp" and "dlv" for CATIA v4); -1 when none does or
+// the text is null.
 short FILETYPE_IdByExt(const char* extension);

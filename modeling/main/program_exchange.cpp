@@ -13,6 +13,7 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/filters/aifilter.h"
+#include "modeling/files/filters/ffltrIGS.h"
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/pageoutput_port.h"
 #include "modeling/files/filters/stepfilter.h"
@@ -137,6 +138,14 @@ int16_t ImportStep(const FileSpec& spec) {
     return foreign_Port().STEP_Import(spec, &filter);
 }
 
+// The IGES filter of the document entries (a file dropped or named on the
+// command line): its stored options.
+int16_t ImportIges(const FileSpec& spec) {
+    kelIGSFilterC filter(nullptr, 0, nullptr);
+    filter.LoadAllOptions();
+    return foreign_Port().IGES_Import(spec, &filter);
+}
+
 // The W3D export's scene graph in place of the filter's listing.
 SgGraphScenePort g_scenePort;
 
@@ -156,6 +165,8 @@ void program_InstallExchange() {
     DOC_RegisterExporter(STEP_FILTER_TYPE, [](const FileSpec& spec, short kind) -> short {
         return foreign_Port().STEP_Export(spec, kind == DOC_SAVE_SELECTION ? 3 : 2, nullptr);
     });
+    DOC_RegisterImporter(IGES_FILTER_TYPE,
+                         [](const FileSpec& spec, int) -> short { return ImportIges(spec); });
     DOC_RegisterImporter(CATIA_FILE_TYPE,
                          [](const FileSpec& spec, int) -> short { return CATIA_Import(spec); });
     DOC_RegisterExporter(CATIA_FILE_TYPE,
@@ -165,6 +176,7 @@ void program_InstallExchange() {
 void program_RemoveExchange() {
     DOC_RegisterImporter(STEP_FILTER_TYPE, {});
     DOC_RegisterExporter(STEP_FILTER_TYPE, {});
+    DOC_RegisterImporter(IGES_FILTER_TYPE, {});
     DOC_RegisterImporter(CATIA_FILE_TYPE, {});
     DOC_RegisterExporter(CATIA_FILE_TYPE, {});
     if (g_port) {

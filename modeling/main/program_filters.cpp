@@ -53,7 +53,7 @@ std::string RequestFilter(const std::vector<std::unique_ptr<kelFileFilterC>>& fi
         }
         if (const char* name = filter->GetName(forImport ? 1 : 0);
             name != nullptr && !filter->DefaultExtension().empty())
-            rows += std::string(name) + "|*." + filter->DefaultExtension() + "|";
+            rows += std::string(name) + "|" + filter_RequestPatterns(filter->TakenExtensions()) + "|";
     }
     return rows;
 }

@@ -133,9 +133,14 @@ class ProgramLinkServices : public LinkServices {
     // The tool edit bar lays its row out again after a regeneration.
     void EditBarLayout() override { EditBar_Layout(); }
     // Feature chains rebuild in order through their references; a solid without
-    // a body borrows one from its chain.
+    // a body borrows one from its chain, else is built from its record (a
+    // primitive saved compact, not drawn yet).
     bool feat_RegenerateChain(EntData& solid) override { return ::feat_RegenerateChain(&solid, false) != 0; }
-    void feat_EnsureBody(EntData& solid) override { ::feat_EnsureBody(&solid); }
+    void feat_EnsureBody(EntData& solid) override {
+        if (::feat_EnsureBody(&solid) == 0)
+            if (SolidClass* s = solid_Of(&solid))
+                s->BuildRecordedBody();
+    }
     // The solids walk their feature histories; a feature copy copies a solid field for field.
     EntData* Solid_FindTopSolid(EntData* entity) override { return ::Solid_FindTopSolid(entity); }
     EntData* Solid_FindFeatureOwner(EntData* solid, bool allowDeleted, bool allowHidden) override {

@@ -4,7 +4,8 @@
 //     lies in the plane parallel to the work plane, and has its centre or
 //     its lower-left corner on the work plane's origin or the world origin
 //     as the two options say; the view then faces the work plane;
-//   - a 4096 x 1024 picture is placed as 2048 x 512 pixels;
+//   - a picture wider than 2048 pixels keeps 2048 of them and measures the
+//     file's own pixels;
 //   - into the current document the import is one undo step: Edit > Undo
 //     and Edit > Redo played through the session's journal take it away and
 //     bring it back, and File > Save As keeps its four corners;
@@ -148,13 +149,27 @@ TEST_F(RasterImport, PictureSizeFollowsTheDpiAtAnyZoomAndLandsWhereTheOptionsSay
     }
 }
 
-TEST_F(RasterImport, ALargeImageIsPlacedAtTheLimit) {
-    ASSERT_EQ(Import(Picture("wide.png", 4096, 1024), false, false), 1);
-    const std::vector<PictClass*> pictures = Pictures();
-    ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(pictures[0]->Width(), 2048);
-    EXPECT_EQ(pictures[0]->Height(), 512);
-    EXPECT_NEAR(Length(pictures[0]->RefPts(1) - pictures[0]->RefPts(2)), 2048 / 96.0, 1e-9);
+TEST_F(RasterImport, ALargeImageKeepsItsPixelsAtTheLimitAndTheSizeOfTheFile) {
+    // The picture holds at most 2048 pixels a side; its corners measure the
+    // file's own pixels at the screen's resolution.
+    struct Case {
+        const char* name;
+        int width, height;
+        int keptWidth, keptHeight;
+    } cases[] = {
+        {"wide.png", 4096, 1024, 2048, 512},
+        {"long.png", 4000, 300, 2048, 153},
+        {"strip.png", 12000, 100, 2048, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Import(Picture(c.name, c.width, c.height), false, false), 1);
+        PictClass* picture = Pictures().back();
+        EXPECT_EQ(picture->Width(), c.keptWidth);
+        EXPECT_EQ(picture->Height(), c.keptHeight);
+        EXPECT_NEAR(Length(picture->RefPts(1) - picture->RefPts(2)), c.width / 96.0, 1e-9);
+        EXPECT_NEAR(Length(picture->RefPts(0) - picture->RefPts(2)), c.height / 96.0, 1e-9);
+    }
 }
 
 TEST_F(RasterImport, IntoTheDocumentItIsOneUndoStepAndSavedWithItsCorners) {

@@ -141,11 +141,17 @@ TEST_F(QuadMeshTest, OnlyMeshesWhoseGridMatchesTheirPointsAreWritten) {
     for (const Case& c : cases) {
         document->model->Clear(1);
         AddMesh(c.what, c.subType, c.points, c.defPoints, c.curves, c.rows, c.columns);
-        const std::vector<std::string> lines = Lines(Written(Layout(QM_FORMAT_QUAD)));
         if (c.grid == nullptr) {
-            EXPECT_TRUE(lines.empty()) << c.what;
+            // A model of no mesh the file takes is refused before a file is made.
+            std::filesystem::remove(dir.file("m.qm"));
+            messages.clear();
+            EXPECT_EQ(qm_WriteFile(dir.file("m.qm"), Layout(QM_FORMAT_QUAD)), 0) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(dir.file("m.qm"))) << c.what;
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_NE(messages[0].find(dir.file("m.qm")), std::string::npos) << messages[0];
             continue;
         }
+        const std::vector<std::string> lines = Lines(Written(Layout(QM_FORMAT_QUAD)));
         ASSERT_EQ(lines.size(), 2u + c.points) << c.what;
         EXPECT_EQ(lines[0], c.what);
         EXPECT_EQ(lines[1], c.grid) << c.what;
@@ -237,6 +243,42 @@ TEST_F(QuadMeshTest, AFileThatCannotBeWrittenAnswersZeroAndLeavesNothing) {
     AddMesh("Plate", MESH_PLAIN, 4, 4);
     EXPECT_EQ(qm_WriteFile(dir.file("missing/m.qm"), Layout(QM_FORMAT_QUAD)), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(dir.file("missing/m.qm")), std::string::npos) << messages[0];
+}
+
+// An export that would write no mesh (none in the model, none shown, none
+// selected for an export of the selection) makes no file and says why; a
+// file already there stays as it was.
+TEST_F(QuadMeshTest, AnExportOfNoQuadMeshIsRefusedBeforeTheFileIsMade) {
+    struct Case {
+        const char* what;
+        bool mesh, shown, selectedOnly;
+    } cases[] = {
+        {"a model of a line only", false, true, false},
+        {"a hidden mesh", true, false, false},
+        {"nothing selected", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->model->Clear(1);
+        AddLine(0);
+        if (c.mesh)
+            AddMesh("Plate", MESH_PLAIN, 4, 4)->Flags().shown = c.shown ? 1 : 0;
+        messages.clear();
+        const std::string fresh = dir.file("fresh.qm");
+        QuadMeshOptions options = Layout(QM_FORMAT_QUAD);
+        options.selectedOnly = c.selectedOnly;
+        EXPECT_EQ(qm_WriteFile(fresh, options), 0);
+        EXPECT_FALSE(std::filesystem::exists(fresh));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(fresh), std::string::npos) << messages[0];
+        kelMeshFilterC filter(nullptr, 0, nullptr);
+        filter.scopeFlag = c.selectedOnly ? 1 : 0;
+        WriteFileBytes(dir.file("kept.qm"), "the user's file");
+        EXPECT_EQ(filter.Export(Spec("kept.qm")), 0);
+        EXPECT_EQ(ReadFileBytes(dir.file("kept.qm")), "the user's file");
+    }
 }
 
 }  // namespace

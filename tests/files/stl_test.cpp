@@ -186,6 +186,29 @@ TEST(StlReader, TellsTheEncodingChecksSizesAndCountsAndReadsEachBlock) {
          false,
          {}},
         {"a block without facets", "solid a\nendsolid a\n", StlReadStatus::noTriangles, false, false, {}},
+        // Keywords and numbers are what count, not where the lines break.
+        {"one facet per line",
+         "solid a\nfacet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\n"
+         "facet normal 0 0 1 outer loop vertex 1 0 0 vertex 1 1 0 vertex 0 1 0 endloop endfacet\nendsolid "
+         "a\n",
+         StlReadStatus::ok,
+         false,
+         false,
+         {2}},
+        {"a whole file on one line, words in mixed case, tabs and no normal",
+         "Solid x\tFacet Outer Loop Vertex 0 0 0 Vertex +1 0 0 Vertex 0 1.0e0 0 EndLoop EndFacet EndSolid x "
+         "solid y facet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet "
+         "endsolid",
+         StlReadStatus::ok,
+         false,
+         false,
+         {1, 1}},
+        {"a facet of two corners",
+         "solid a\nfacet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 endloop endfacet\nendsolid\n",
+         StlReadStatus::damaged,
+         false,
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,6 +29,7 @@
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/etk/drawpts.h"
@@ -38,6 +39,7 @@
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/tsfilter.h"
 #include "modeling/files/legacy/legacy_import.h"
+#include "modeling/files/xlat/iges.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
@@ -263,6 +265,55 @@ TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
     EXPECT_EQ(filter_ForPath(filters, "/a.fac/b", true), nullptr);
     EXPECT_EQ(filter_ForPath(filters, "/a/b.eps", true), nullptr) << "the EPS filter only writes";
     EXPECT_NE(filter_ForPath(filters, "/a/b.eps", false), nullptr);
+}
+
+// Every extension a filter's file pattern lists is that filter's, in any case:
+// "*.STP, *.STEP" takes part.step and PART.STP, "*.IGS, *.IGES" part.iges, in
+// both directions; a file of such a name chosen in the one request over every
+// filter, or dropped on the program, is read by its format's reader.
+TEST_F(ProgramFilters, EveryExtensionAFiltersPatternListsIsTakenInAnyCase) {
+    const auto filters = filter_MakeAll();
+    struct Case {
+        const char* path;
+        bool forImport;
+        int16_t type;
+    } cases[] = {
+        {"/a/part.step", true, 34},  {"/a/PART.STEP", true, 34}, {"/a/part.Stp", true, 34},
+        {"/a/part.step", false, 34}, {"/a/part.iges", true, 6},  {"/a/part.IGES", false, 6},
+        {"/a/part.IGS", true, 6},    {"/a/part.TK6", true, 57},  {"/a/part.x_B", true, 42},
+    };
+    for (const Case& c : cases) {
+        kelFileFilterC* filter = filter_ForPath(filters, c.path, c.forImport);
+        EXPECT_EQ(filter != nullptr ? filter->GetType() : 0, c.type)
+            << c.path << (c.forImport ? " in" : " out");
+    }
+    EXPECT_EQ(filter_PatternExtensions("*.CCAD, *.*"), std::vector<std::string>{"ccad"});
+    EXPECT_EQ(filter_PatternExtensions("*.EXP, *.DLV..."), (std::vector<std::string>{"exp", "dlv"}));
+    EXPECT_EQ(filter_RequestPatterns({"stp", "step"}), "*.stp;*.step");
+
+    // Chosen in the request over every filter, and dropped on the program.
+    const std::string step = dir.file("box.STEP");
+    ASSERT_TRUE(outside::WriteStepFixture(step, outside::StepFixture::colouredModel, "INCH"));
+    const std::string iges = dir.file("levels.iges");
+    ASSERT_TRUE(outside::WriteIgesLevelFixture(iges, false));
+    messages.clear();
+    setenv(kPickerAnswerVariable, step.c_str(), 1);
+    ASSERT_EQ(filter_RunImportExport(true), 1) << (messages.empty() ? "" : messages.back());
+    size_t count = Entities(ModelList).size();
+    EXPECT_GE(count, 5u) << "two solids, a sheet, a curve and a point";
+    // The IGES results window is kept instead of shown.
+    struct KeptResults : IgesResultsPort {
+        int shown = 0;
+        void Show(const IgesResults&) override { ++shown; }
+    } results;
+    iges_SetResultsPort(&results);
+    DOC_OpenPath(dir.file(""), "levels.iges", true);
+    iges_SetResultsPort(nullptr);
+    EXPECT_EQ(results.shown, 1);
+    EXPECT_GT(Entities(ModelList).size(), count) << (messages.empty() ? "" : messages.back());
+    count = Entities(ModelList).size();
+    DOC_OpenPath(dir.file(""), "box.STEP", true);
+    EXPECT_GT(Entities(ModelList).size(), count) << (messages.empty() ? "" : messages.back());
 }
 
 TEST_F(ProgramFilters, TheModelAndPictureFiltersTakeTheirFilesAndA3DMFileIsRefused) {
@@ -531,6 +582,73 @@ TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("The SAT file cannot be opened:", 0), 0u) << messages[0];
     EXPECT_EQ(history.CountUndo(), 0);
+    undo_SetCurrent(nullptr);
+}
+
+// What the SAT filter cannot do it says as the other exchange filters do: one
+// message naming the file and the reason, for an export to a folder that is
+// not there, to a path that is a folder, of a drawing with nothing to write,
+// and for an import of an empty file or one of no body; the drawing and its
+// history stay as they were and no file is made.
+TEST_F(ProgramFilters, SatExportsAndImportsThatCannotBeDoneNameTheFileAndTheReason) {
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelSATFilterC sat(nullptr, nullptr, "*.SAT");
+    sat.scopeFlag = 0;
+    struct Export {
+        const char* what;
+        std::string target;
+        bool withSolid;
+        const char* reason;
+    };
+    const std::string folder = dir.file("a folder.sat");
+    std::filesystem::create_directories(folder);
+    const Export exports[] = {
+        {"a missing folder", dir.file("missing/part.sat"), true, "No such file or directory"},
+        {"a folder", folder, true, ""},
+        {"an empty drawing", dir.file("empty.sat"), false, "no solid, surface, curve or point"},
+    };
+    for (const Export& c : exports) {
+        SCOPED_TRACE(c.what);
+        document->model->Clear(1);
+        if (c.withSolid)
+            AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+        const size_t count = Entities(ModelList).size();
+        messages.clear();
+        EXPECT_EQ(sat.Export(SpecOf(c.target)), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("The SAT file could not be written: " + c.target + "\n", 0), 0u)
+            << messages[0];
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        EXPECT_EQ(Entities(ModelList).size(), count);
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.target));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    struct Import {
+        const char* name;
+        const char* bytes;
+        const char* reason;
+    } imports[] = {
+        {"empty.sat", "", "holds no body"},
+        {"blank.sat", "\n\n", "holds no body"},
+        {"damaged.sat", "700 0 1 0\n@7 Torvex 12 ACIS 16.0 NT\nbody $-1 garbage\n", "SAT: "},
+    };
+    document->model->Clear(1);
+    AddLine(1);
+    sat.scopeFlag = 1;
+    for (const Import& c : imports) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        WriteFileBytes(path, c.bytes);
+        messages.clear();
+        const FileSpec spec = Spec(c.name);
+        EXPECT_EQ(sat.Import(&spec), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("The SAT file could not be read: " + path + "\n", 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        EXPECT_EQ(Entities(ModelList).size(), 1u);
+        EXPECT_EQ(history.CountUndo(), 0);
+    }
     undo_SetCurrent(nullptr);
 }
 
@@ -860,14 +978,16 @@ TEST_F(ParasolidFilter, FileImportOfADamagedFileChangesNothing) {
     const int32_t layers = document->layers->Count(LAYER_ALL_KINDS, 1, -1);
     const int16_t windows = DrawingWindowCount();
     RecordingAcisServices reports;
-    // The SAT reader's box says what is damaged; the Parasolid filter names the
-    // converted file after it.
+    // The SAT filter names the file and the reader's reason in its one
+    // message; for a converted part file the SAT reader's box says what is
+    // damaged and the Parasolid filter names the converted file after it.
     struct Case {
         const char* path;
         const char* mode;
         const char* filterMessage;  // the start of the filter's one message; null: none
-    } cases[] = {{damaged.c_str(), "", nullptr},
-                 {part.c_str(), "garbage", "The converted file could not be read:"}};
+        size_t readerBoxes;         // the SAT reader's own boxes
+    } cases[] = {{damaged.c_str(), "", "The SAT file could not be read:", 0},
+                 {part.c_str(), "garbage", "The converted file could not be read:", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         setenv("FAKE_CONVERTER_MODE", c.mode, 1);
@@ -875,12 +995,14 @@ TEST_F(ParasolidFilter, FileImportOfADamagedFileChangesNothing) {
         messages.clear();
         reports.boxes.clear();
         EXPECT_EQ(filter_RunImportExport(true), 0);
-        ASSERT_EQ(reports.boxes.size(), 1u);
-        EXPECT_EQ(reports.boxes[0].text.rfind("SAT: the header's", 0), 0u) << reports.boxes[0].text;
-        ASSERT_EQ(messages.size(), c.filterMessage != nullptr ? 1u : 0u);
-        if (c.filterMessage != nullptr) {
-            EXPECT_EQ(messages[0].rfind(c.filterMessage, 0), 0u) << messages[0];
-        }
+        ASSERT_EQ(reports.boxes.size(), c.readerBoxes);
+        if (c.readerBoxes > 0)
+            EXPECT_EQ(reports.boxes[0].text.rfind("SAT: the header's", 0), 0u) << reports.boxes[0].text;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.filterMessage, 0), 0u) << messages[0];
+        if (c.readerBoxes == 0)
+            EXPECT_NE(messages[0].find(std::string(c.path) + "\nSAT: the header's"), std::string::npos)
+                << messages[0];
         EXPECT_EQ(LiveIds(), ids);
         EXPECT_EQ(document->layers->Count(LAYER_ALL_KINDS, 1, -1), layers);
         EXPECT_EQ(history.CountUndo(), 0);

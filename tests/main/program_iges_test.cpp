@@ -107,6 +107,79 @@ TEST_F(ProgramIges, TheLevelFixtureHealsIntoSolidsOnItsLevelsLayers) {
     EXPECT_EQ(All<ASurfClass>().size(), 0u);
 }
 
+// Separate solids of one level, written as solids or as loose faces, in inches
+// and in millimetres, come in with their default healing as the solids they
+// were: as many, each of its own volume and area (in inches), facing outward;
+// the cylindrical faces of a hole in a millimetre part keep their orientation.
+TEST_F(ProgramIges, SeparateSolidsOfOneLevelComeInWholeInEitherUnit) {
+    const double pi = std::numbers::pi;
+    const double plateMm3 = 40.0 * 30 * 5 - pi * 25 * 5;
+    const double plateMm2 = 2 * (40.0 * 30 - pi * 25) + 2 * (40 + 30) * 5 + 2 * pi * 5 * 5;
+    struct Case {
+        const char* name;
+        outside::IgesSolids solids;
+        const char* unit;
+        bool asSolids;
+        std::vector<double> volumes;  // in the file's unit, in the order written
+        double area;                  // all the solids' faces, in the file's unit
+        size_t sheets = 0;            // faces that meet no other, brought in as they are
+    } cases[] = {
+        {"box and sphere as solids",
+         outside::IgesSolids::boxAndSphere,
+         "INCH",
+         true,
+         {6, 4 * pi / 3},
+         22 + 4 * pi},
+        // The sphere's one face shares no edge with the box's: it stays a sheet.
+        {"box and sphere as faces", outside::IgesSolids::boxAndSphere, "INCH", false, {6}, 22, 1},
+        {"three cubes as solids", outside::IgesSolids::threeCubes, "MM", true, {1, 1, 1}, 18},
+        {"three cubes as faces", outside::IgesSolids::threeCubes, "INCH", false, {1, 1, 1}, 18},
+        {"plate with a hole in mm as solids",
+         outside::IgesSolids::plateWithHole,
+         "MM",
+         true,
+         {plateMm3},
+         plateMm2},
+        {"plate with a hole in mm as faces",
+         outside::IgesSolids::plateWithHole,
+         "MM",
+         false,
+         {plateMm3},
+         plateMm2},
+        {"plate with a hole in inches",
+         outside::IgesSolids::plateWithHole,
+         "INCH",
+         false,
+         {plateMm3},
+         plateMm2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->model->Clear(1);
+        messages.clear();
+        const std::string path = dir.file("solids.igs");
+        ASSERT_TRUE(outside::WriteIgesSolids(path, c.solids, c.unit, c.asSolids));
+        ASSERT_EQ(Import(path, 1), 1) << Last();
+        const double scale = std::string(c.unit) == "MM" ? 1 / 25.4 : 1.0;
+        const std::vector<SolidClass*> solids = All<SolidClass>();
+        ASSERT_EQ(solids.size(), c.volumes.size()) << Last();
+        EXPECT_EQ(All<ASurfClass>().size(), c.sheets);
+        double area = 0;
+        for (size_t i = 0; i < solids.size(); ++i) {
+            const tvk::Body& body = *GEI_GetBody(solids[i]).body;
+            EXPECT_TRUE(tvk::isValid(body)) << i;
+            const double expected = c.volumes[i] * scale * scale * scale;
+            EXPECT_NEAR(Volume(solids[i]), expected, 1e-6 * expected) << i;
+            double a = 0;
+            ASSERT_TRUE(tvk::area(body, a).ok());
+            area += a;
+        }
+        EXPECT_NEAR(area, c.area * scale * scale, 1e-5 * c.area * scale * scale);
+        ASSERT_EQ(results.shown.size(), 1u);
+        results.shown.clear();
+    }
+}
+
 TEST_F(ProgramIges, WithoutHealingOrWhenASetStaysOpenTheFacesComeInAsSheets) {
     struct Case {
         const char* name;
@@ -253,13 +326,20 @@ TEST_F(ProgramIges, AGroupOfSolidsIsWrittenInTheFlavourOfItsMembersOwnRule) {
     EXPECT_GT(read.Count(100) + read.Count(110) + read.Count(126), 0);
 }
 
-TEST_F(ProgramIges, AnExportOfNothingWritesAValidEmptyFile) {
+// An export of nothing makes no file of no entity: one message names the file
+// and why, and a file already at the target stays as it was.
+TEST_F(ProgramIges, AnExportOfNothingIsRefusedWithAMessageAndMakesNoFile) {
     const std::string out = dir.file("empty.igs");
-    ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, nullptr), 1) << Last();
-    EXPECT_TRUE(messages.empty()) << Last();
-    const outside::IgesContent read = outside::ReadIges(out);
-    EXPECT_TRUE(read.read);
-    EXPECT_EQ(read.roots, 0);
+    messages.clear();
+    EXPECT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, nullptr), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(Last().find(out), std::string::npos) << Last();
+    EXPECT_NE(Last().find("nothing to export"), std::string::npos) << Last();
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::string kept = dir.file("kept.igs");
+    WriteFileBytes(kept, "the user's file");
+    EXPECT_EQ(foreign_Port().IGES_Export(SpecOf(kept), 2, nullptr), 0);
+    EXPECT_EQ(ReadFileBytes(kept), "the user's file");
 }
 
 TEST_F(ProgramIges, BadFilesAndTargetsGiveOneMessageAndChangeNothing) {

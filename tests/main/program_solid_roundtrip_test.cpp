@@ -47,6 +47,9 @@
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/filters/foreign_port.h"
+#include "modeling/files/filters/satfilter.h"
+#include "modeling/files/xlat/stepwrite.h"
 #include "modeling/tools/assembly/assemblytools.h"
 #include "modeling/tools/duplicate/dup_linear.h"
 #include "modeling/tools/splits/cut_tools.h"
@@ -58,9 +61,11 @@
 #include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/io/io.h"
+#include "platform/kernel/io/sat_read.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::test {
 namespace {
@@ -1273,6 +1278,49 @@ TEST_F(SolidRoundTrip, SectionSurfacesAndATwoRailSweepRebuildFromACompactDocumen
         EXPECT_EQ(faces(true), made);
         ASSERT_EQ(Save(saved, type), 1) << "saved again from what was opened";
     }
+}
+
+// A document of primitives saved compact opens with solids that have no body
+// until they are drawn; exported straight away, STEP, IGES and SAT files
+// still hold every solid, each of its own volume.
+TEST_F(SolidRoundTrip, ExportsOfADocumentJustOpenedHoldItsUnbuiltSolids) {
+    Primitive(new BlockClass(Pt3D(), 1, 2, 3));
+    Primitive(new SphereClass(Pt3D(5, 0, 0), 1));
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = true;
+    const std::string saved = dir.file("primitives.tk");
+    ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages.back());
+    ASSERT_TRUE(Open(saved, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages.back());
+    int unbuilt = 0;
+    for (EntData* e : Entities(document->model.get()))
+        if (SolidClass* solid = solid_Of(e); solid != nullptr && !solid->Body())
+            ++unbuilt;
+    ASSERT_EQ(unbuilt, 2) << "the solids wait to be built when first drawn";
+
+    const std::string step = dir.file("opened.stp");
+    ASSERT_EQ(STEP_Export(SpecOf(step), 2, nullptr), 1) << (messages.empty() ? "" : messages.back());
+    const outside::StepContent read = outside::ReadStep(step, "INCH");
+    ASSERT_TRUE(read.read);
+    ASSERT_EQ(read.volumes.size(), 2u);
+    EXPECT_NEAR(read.volumes[0], 6, 1e-6);
+    EXPECT_NEAR(read.volumes[1], 4 * std::numbers::pi / 3, 1e-3);
+
+    const std::string iges = dir.file("opened.igs");
+    ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(iges), 2, nullptr), 1)
+        << (messages.empty() ? "" : messages.back());
+    EXPECT_GE(outside::ReadIges(iges).roots, 2);
+
+    const std::string sat = dir.file("opened.sat");
+    kelSATFilterC filter(nullptr, nullptr, "*.SAT");
+    filter.scopeFlag = 0;
+    ASSERT_EQ(filter.Export(SpecOf(sat)), 1) << (messages.empty() ? "" : messages.back());
+    const std::string text = ReadFileBytes(sat);
+    std::vector<tvk::BodyPtr> bodies;
+    double units = 0;
+    std::vector<std::string> notes;
+    EXPECT_TRUE(tvk::readSat(text.data(), text.size(), bodies, units, notes).ok());
+    EXPECT_EQ(bodies.size(), 2u);
 }
 
 // Every kind of surface built from its parents, saved compact (bodies left out, each

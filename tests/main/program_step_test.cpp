@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -215,13 +216,16 @@ TEST_F(ProgramStep, TheExportReadsBackInOpenCascadeAndLeavesTheModelAsItWas) {
     EXPECT_EQ(unknown.author, "unknown author");
     EXPECT_EQ(unknown.organization, "unknown organization");
 
-    // The selection only, with nothing selected: a valid file without geometry.
+    // The selection only, with nothing selected: refused with a message naming
+    // the file, and no file is made (an empty data section would pass for an
+    // export of the model).
     const std::string none = dir.file("none.stp");
-    ASSERT_EQ(STEP_Export(SpecOf(none), 3, nullptr), 1) << Last();
-    const outside::StepContent empty = outside::ReadStep(none, "INCH");
-    EXPECT_TRUE(empty.read);
-    EXPECT_TRUE(empty.volumes.empty());
-    EXPECT_EQ(empty.edges, 0);
+    messages.clear();
+    EXPECT_EQ(STEP_Export(SpecOf(none), 3, nullptr), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(Last().find(none), std::string::npos) << Last();
+    EXPECT_NE(Last().find("nothing to export"), std::string::npos) << Last();
+    EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST_F(ProgramStep, AVisibleGroupExportsItsLiveMembersAndCurvesAndPointsGoAlong) {
@@ -254,6 +258,86 @@ TEST_F(ProgramStep, AVisibleGroupExportsItsLiveMembersAndCurvesAndPointsGoAlong)
         EXPECT_EQ(read.edges, 1);
         EXPECT_EQ(read.vertices, 1);
         document->model->Clear(1);
+    }
+}
+
+// The text with the first point of a vertex given the coordinate `x`, and
+// the text with every solid's shell replaced by a reference to nothing.
+std::string WithVertexAt(const std::string& text, const char* x) {
+    std::smatch vertex;
+    if (!std::regex_search(text, vertex, std::regex(R"(VERTEX_POINT\('[^']*',#(\d+)\))")))
+        return text;
+    std::smatch point;
+    if (!std::regex_search(text, point,
+                           std::regex("#" + vertex[1].str() + R"( = CARTESIAN_POINT\('[^']*',\(([^,]+))")))
+        return text;
+    std::string changed = text;
+    changed.replace(static_cast<size_t>(point.position(1)), static_cast<size_t>(point.length(1)), x);
+    return changed;
+}
+std::string WithSolidsOfNoShell(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"(MANIFOLD_SOLID_BREP\('([^']*)',#\d+\))"),
+                              "MANIFOLD_SOLID_BREP('$1',#999999)");
+}
+
+// A body with a coordinate out of range is left out and named, the rest of
+// the file comes in: 1.E20 is finite but beyond the model (the body is named
+// with the coordinate), 1.E400 is no number the translator takes (the shape
+// it is part of is named as not translated); a file whose solids the translator gives nothing for says what
+// was not translated and that nothing was imported. The drawing and its history are otherwise unchanged.
+TEST_F(ProgramStep, SolidsOutOfRangeOrNotTranslatedAreNamedAndLeftOut) {
+    AddLine(1);
+    const int undo = history.CountUndo();
+    const std::string box = ReadFileBytes(Fixture("box.stp", StepFixture::gappedBox));
+    const std::string model = ReadFileBytes(Fixture("model.stp", StepFixture::colouredModel));
+    ASSERT_TRUE(WithVertexAt(box, "1.E400") != box);
+    ASSERT_TRUE(WithVertexAt(model, "1.E400") != model);
+    ASSERT_TRUE(WithSolidsOfNoShell(model) != model);
+    struct Case {
+        const char* name;
+        std::string content;
+        int16_t answer;
+        size_t added;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {"infinite.stp",
+         WithVertexAt(box, "1.E400"),
+         0,
+         0,
+         {"Nothing could be imported", "could not be translated"}},
+        {"far.stp",
+         WithVertexAt(box, "1.E20"),
+         0,
+         0,
+         {"Nothing could be imported", "not finite or beyond the model's range", "1e+20"}},
+        {"one infinite of several.stp",
+         WithVertexAt(model, "1.E400"),
+         1,
+         4,
+         {"Part of the file could not be imported", "could not be translated"}},
+        {"no shell.stp",
+         WithSolidsOfNoShell(model),
+         1,
+         3,
+         {"Part of the file could not be imported", "2 of the file's shapes could not be translated"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const std::string path = dir.file(c.name);
+        WriteFileBytes(path, c.content);
+        const size_t before = Entities(ModelList).size();
+        EXPECT_EQ(Import(path, 1), c.answer) << Last();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
+        for (const char* text : c.said)
+            EXPECT_NE(messages[0].find(text), std::string::npos) << text << "\n" << messages[0];
+        EXPECT_EQ(Entities(ModelList).size() - before, c.added);
+        for (SolidClass* solid : All<SolidClass>())
+            EXPECT_GT(Volume(solid), 0);
+        if (c.added == 0)
+            EXPECT_EQ(history.CountUndo(), undo);
     }
 }
 

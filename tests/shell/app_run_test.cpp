@@ -19,6 +19,9 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/crash/crash_report.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_model.h"
@@ -129,10 +132,18 @@ class AppRun : public ::testing::Test {
     }
 
     // An empty native document at the path.
-    void MakeDocument(const std::string& path) {
+    // A native document at the path; with `block`, holding a 1 x 1 x 1 block.
+    void MakeDocument(const std::string& path, bool block = false) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         DocModel document;
         DOC_BindDocument(&document);
+        if (block) {
+            auto* solid = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+            solid->Flags().layer = document.layers->GetCurrentIndex();
+            solid->Flags().shown = 1;
+            solid->Update();
+            document.model->Append(solid);
+        }
         FileSpec spec;
         spec.SetPath(path);
         ASSERT_EQ(DOC_Save(spec, FILETYPE_NATIVE, DOC_SAVE), 1);
@@ -234,8 +245,9 @@ TEST_F(AppRun, HiddenInstanceSkipsSplashAndLayoutAndKeepsItsOwnLog) {
 }
 
 TEST_F(AppRun, ConversionLeavesBeforeTheFirstPass) {
+    // The document holds a block: an export of nothing is refused.
     const std::string source = base_ + "/Mixed Case/Source.TX";
-    MakeDocument(source);
+    MakeDocument(source, true);
     const std::string target = base_ + "/out/Target.igs";
     std::filesystem::create_directories(base_ + "/out");
 

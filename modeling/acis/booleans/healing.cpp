@@ -193,6 +193,11 @@ std::string GEI_HealingLogPath() {
     return FILE_GetTempFolder() + "healing.log";
 }
 
+std::vector<std::vector<size_t>> GEI_GroupByEdges(const std::vector<tvk::BodyPtr>& in, double tolerance,
+                                                  std::vector<bool>* closed) {
+    return tvk::groupByEdges(in, tolerance, closed);
+}
+
 int16_t GEI_HealBodies(const std::vector<tvk::BodyPtr>& in, std::vector<tvk::BodyPtr>* out,
                        const HealOptions& options) {
     if (in.empty() || out == nullptr)

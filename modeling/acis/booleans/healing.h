@@ -45,6 +45,13 @@ inline constexpr double GEI_SIMPLIFY_TOLERANCE = 0.001;
 int16_t GEI_HealBodies(const std::vector<tvk::BodyPtr>& in, std::vector<tvk::BodyPtr>* out,
                        const HealOptions& options);
 
+// The bodies grouped by the edges their faces share within `tolerance` (sewing
+// would join them): each group lists positions in `in`, ascending, groups in the
+// order of their first body; `closed` receives for each group whether its faces
+// close. Nothing is healed or changed.
+std::vector<std::vector<size_t>> GEI_GroupByEdges(const std::vector<tvk::BodyPtr>& in, double tolerance,
+                                                  std::vector<bool>* closed);
+
 // Makes the body tolerant in place: 1, or 0 (nothing reported) when the kernel fails.
 int16_t GEI_MakeTolerant(tvk::BodyPtr* body);
 // Heals one body (stitch and geometry tolerance 0.01, no make-tolerant step, checked):

@@ -6,6 +6,7 @@
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/bodies/body_attrs.h"
 #include "platform/kernel/geometry/geom.h"
@@ -114,9 +115,15 @@ std::vector<const tvk::Body*> KernelWriteList::Pointers() const {
     return out;
 }
 
+void GEI_EnsureBuilt(EntData* entity) {
+    if (entity != nullptr && entity->Type() == ENT_SOLID && !GEI_GetBody(entity))
+        link_Services().feat_EnsureBody(*entity);
+}
+
 void GEI_CollectBody(EntData* entity, KernelWriteList* list) {
     if (list == nullptr)
         return;
+    GEI_EnsureBuilt(entity);
     const KernelObject object = GEI_GetBody(entity);
     if (object)
         list->Add(entity, KernelObject::OfBody(object.body));

@@ -57,7 +57,11 @@ class KernelWriteList {
     std::vector<tvk::Id> tags_;
 };
 
-// A solid's or a surface's body.
+// Gives a solid without a body the one it is built to have (a primitive saved
+// compact has none until it is built): every writer of bodies calls it first,
+// so that a document just opened writes what it shows.
+void GEI_EnsureBuilt(EntData* entity);
+// A solid's or a surface's body, the solid built first when it has none.
 void GEI_CollectBody(EntData* entity, KernelWriteList* list);
 // A kernel curve's object: a wire body that is made for it afresh (with
 // rebuildCurveWires), else its own. An object that names one edge of a larger body

@@ -1,8 +1,10 @@
 // SAT files through the translator seam, and unit scaling (see sat.h).
 #include "modeling/acis/documents/sat.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "modeling/acis/curves/curve_edges.h"
@@ -29,6 +31,7 @@ SatTranslator* g_translator = nullptr;
 
 constexpr uint32_t kTextSatNotWritten = 5608;
 constexpr uint32_t kTextSatFileNotWritten = 8200;
+constexpr uint32_t kTextSatNoBody = 8202;
 constexpr double kInchUnits = 25.4;
 
 // Tells the user that no SAT translator exists (once per call that needed one).
@@ -179,6 +182,14 @@ bool GEI_WriteSat(FILE* file, int16_t criterion, int32_t saveMajor, int32_t save
     return written;
 }
 
+bool GEI_HasSatObjects(int16_t criterion) {
+    if (ModelList == nullptr)
+        return false;
+    KernelWriteList list;
+    CollectObjects(criterion, false, &list);
+    return !list.Empty();
+}
+
 void GEI_WriteSatFile(const std::vector<tvk::BodyPtr>& bodies, const char* path) {
     if (bodies.empty() || path == nullptr || *path == '\0')
         return;
@@ -209,14 +220,17 @@ bool GEI_WriteEntitySat(const char* path, EntData* entity, int32_t major, int32_
     return written;
 }
 
-bool GEI_ImportSatFile(const char* path, bool /*text*/) {
+bool GEI_ImportSatFile(const char* path, bool /*text*/, tvk::Outcome* failure) {
     if (g_translator == nullptr) {
         ReportNoTranslator(kTextSatNotRead, "Kernel data in SAT form is not read:", path);
         return false;
     }
     FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
-    if (file == nullptr)
+    if (file == nullptr) {
+        if (failure != nullptr)
+            *failure = tvk::Outcome::failure(tvk::Code::badData, std::strerror(errno));
         return false;
+    }
     int32_t restored = 0;
     std::vector<tvk::BodyPtr> bodies;
     double units = kInchUnits;
@@ -232,8 +246,14 @@ bool GEI_ImportSatFile(const char* path, bool /*text*/) {
         bodies.clear();
     }
     std::fclose(file);
-    // The reader's message names the record or face that stopped it.
-    if (restored == 0 && !outcome.ok())
+    // The reader's message names the record or face that stopped it; a file
+    // that ends before any block is one of no body.
+    if (restored == 0 && outcome.ok())
+        outcome = tvk::Outcome::failure(tvk::Code::badData,
+                                        acis_Text(kTextSatNoBody, "The file holds no body in SAT form."));
+    if (restored == 0 && failure != nullptr)
+        *failure = outcome;
+    else if (restored == 0)
         GEI_ReportError(outcome, nullptr, outcome.message.c_str());
     return restored > 0;
 }

@@ -45,6 +45,8 @@ void GEI_SetSatTranslator(SatTranslator* translator);
 // user is told and nothing is written.
 bool GEI_WriteSat(FILE* file, int16_t criterion, int32_t saveMajor, int32_t saveMinor, bool rebuildCurveWires,
                   bool scaleToDocumentUnit);
+// Whether a write by the criterion finds anything to write.
+bool GEI_HasSatObjects(int16_t criterion);
 // Writes the bodies to a SAT file at `path`; a failure is reported. Nothing
 // happens for an empty list or path.
 void GEI_WriteSatFile(const std::vector<tvk::BodyPtr>& bodies, const char* path);
@@ -53,8 +55,11 @@ void GEI_WriteSatFile(const std::vector<tvk::BodyPtr>& bodies, const char* path)
 // written, not even an empty file.
 bool GEI_WriteEntitySat(const char* path, EntData* entity, int32_t major, int32_t minor);
 // Imports every kernel object of a SAT file as new entities (restored.h),
-// each block scaled to model units: true when an object was read.
-bool GEI_ImportSatFile(const char* path, bool text);
+// each block scaled to model units: true when an object was read. A file that
+// gives nothing is reported with the reader's reason, or, with `failure`,
+// told to nobody: *failure says why (a file of no body, the record that
+// stopped the reader).
+bool GEI_ImportSatFile(const char* path, bool text, tvk::Outcome* failure = nullptr);
 
 // The native document's SAT preamble: with the Filing preference
 // "SaveWithSATFile" on and a generation above 7, the model's SAT text and the

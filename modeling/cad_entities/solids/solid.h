@@ -308,6 +308,12 @@ class SolidClass : public EntData,
     // Makes sure the solid has a body and display curves before it is drawn,
     // measured or picked; false when it has no body and cannot be built.
     bool PrepareDisplay();
+    // Gives a solid without a body the one its record describes, as its first
+    // drawing would (a primitive saved compact, say), without its display
+    // curves; what was made from the solid is not marked out of date. True when
+    // the solid has a body afterwards. Exports and conversions that write
+    // bodies call it, so that nothing depends on the solid having been drawn.
+    bool BuildRecordedBody();
     // Builds the display curves: edges (unless mode 1000 finds them made),
     // isolines, and silhouettes for the current view. Answers the kind of the
     // current view, 0 when edge or silhouette curves could not be made.

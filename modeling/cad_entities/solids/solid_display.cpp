@@ -150,6 +150,16 @@ void SolidClass::SetEdgeRecordIds(int32_t record, tvk::Id edge, tvk::Id face1, t
     c.SetFaceIds(face1, face2);
 }
 
+bool SolidClass::BuildRecordedBody() {
+    if (data.Body)
+        return true;
+    if (!RegenerationOn() || IsSubType() == solidsub::split || IsSubType() == solidsub::sketch ||
+        data.BuildState != 0 || SuppressState() == SOLID_FAILED)
+        return false;
+    SolidRestoreScope restore;
+    return Update() != 0 && data.Body;
+}
+
 bool SolidClass::PrepareDisplay() {
     if (!RegenerationOn() || IsSubType() == solidsub::split || IsSubType() == solidsub::sketch ||
         data.BuildState != 0)

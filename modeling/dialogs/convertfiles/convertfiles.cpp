@@ -112,10 +112,10 @@ ConvertServices& Services() {
     return services;
 }
 
-// The part of a name from its first '.'; empty without one.
-std::string FirstDotPart(const std::string& name) {
+// The part of a name after its first '.'; empty without one.
+std::string AfterFirstDot(const std::string& name) {
     const std::size_t dot = name.find('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
 // A name that stays one file in its folder: not empty, no separator, no NUL,
@@ -504,14 +504,15 @@ bool kelConvertFilesDlgC::ConvertFiles() {
         names.push_back(single.name);
     }
     const NoRedrawScope noRedraw;
-    const std::string inputExtension = "." + input_->DefaultExtension();
     const std::string outputExtension = "." + output_->DefaultExtension();
     bool destinationPending = true;
     std::string destinationFolder;
     FileSpec chosenOutput;
 
     for (const std::string& name : names) {
-        if (folderMode && FirstDotPart(name) != inputExtension)
+        // A file of the folder is converted when the input filter takes what
+        // follows the first dot of its name, in any case ("part.STEP").
+        if (folderMode && !input_->TakesExtension(AfterFirstDot(name)))
             continue;
         FileSpec inputSpec;
         inputSpec.SetFolderAndName(sourceFolder, name);
@@ -552,8 +553,7 @@ bool kelConvertFilesDlgC::ConvertFiles() {
         }
         std::string outputPath = chosenOutput.FullPath();
         if (folderMode) {
-            const std::size_t at = name.find(inputExtension);
-            const std::string outputName = name.substr(0, at) + outputExtension;
+            const std::string outputName = name.substr(0, name.find('.')) + outputExtension;
             std::error_code error;
             fs::create_directories(destinationFolder, error);
             if (!IsOneComponent(outputName)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "modeling/acis/documents/collect.h"
 #include "modeling/acis/session/holder.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -96,6 +97,8 @@ std::unique_ptr<MeshClass> DWGOUT_MeshFromBody(EntData* entity) {
 }
 
 void DbFiller::addBody(Block& block, EntData* entity) {
+    // A solid not built yet (saved compact, not drawn) is built first.
+    GEI_EnsureBuilt(entity);
     auto* holder = dynamic_cast<KernelBodyHolder*>(entity);
     const tvk::BodyPtr body = holder != nullptr ? holder->KernelField().body : nullptr;
     if (dwgVersion != kVersionR12 && body != nullptr) {

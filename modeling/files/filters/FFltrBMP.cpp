@@ -211,8 +211,15 @@ int16_t kelBMPFilterC::Import(const FileSpec* given) {
             placement.planeX = ActivePlane->GetXAxis();
             placement.planeY = ActivePlane->GetYAxis();
         }
+        // The size is the file's: a picture of more than 2048 pixels a side
+        // keeps a resampled copy, which stands for all the file's pixels.
+        int width = picture->Width(), height = picture->Height();
+        if (!img_ReadSize(spec.FullPath(), &width, &height) || width < 1 || height < 1) {
+            width = picture->Width();
+            height = picture->Height();
+        }
         Pt3D corners[4];
-        bmp_PictureCorners(picture->Width(), picture->Height(), dpi, placement, corners);
+        bmp_PictureCorners(width, height, dpi, placement, corners);
         picture->AssignPts(corners, 4);
         picture->Update();
         PictClass* placed = picture.get();

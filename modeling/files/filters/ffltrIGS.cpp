@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int16_t kTypeIges = 6;
+constexpr int16_t kTypeIges = IGES_FILTER_TYPE;
 constexpr int16_t kLowerBy = 217;
 constexpr int32_t kGroupId = -1;
 constexpr uint32_t kGroupFlags = 0x20000000;

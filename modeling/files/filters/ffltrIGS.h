@@ -18,6 +18,8 @@ class kelDropDownControl;
 class kelGroupControl;
 class kelRadioBtnControl;
 
+// The filter's file type.
+inline constexpr int16_t IGES_FILTER_TYPE = 6;
 // The section of the stored options.
 inline constexpr const char* IGES_FILTER_SECTION = "*.IGS, *.IGES";
 // The page's control ids.

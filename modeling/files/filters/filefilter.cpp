@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,8 +97,50 @@ int16_t kelFileFilterC::RewriteLineEnds(const std::string& path, const std::stri
     return filter_RewriteLineEnds(path, lineEnd, force != 0, typeCode == kTypeIges);
 }
 
+std::vector<std::string> filter_PatternExtensions(const std::string& text) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find("*."); at != std::string::npos; at = text.find("*.", at + 2)) {
+        std::string extension;
+        for (std::size_t i = at + 2; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (!std::isalnum(c) && c != '_')
+                break;
+            extension += static_cast<char>(std::tolower(c));
+        }
+        if (!extension.empty() && std::find(found.begin(), found.end(), extension) == found.end())
+            found.push_back(extension);
+    }
+    return found;
+}
+
+std::string filter_RequestPatterns(const std::vector<std::string>& extensions) {
+    std::string patterns;
+    for (const std::string& extension : extensions)
+        patterns += (patterns.empty() ? "*." : ";*.") + extension;
+    return patterns;
+}
+
+std::vector<std::string> kelFileFilterC::TakenExtensions() const {
+    std::vector<std::string> taken;
+    if (!defaultExtension.empty()) {
+        std::string lower = defaultExtension;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        taken.push_back(lower);
+    }
+    for (std::string& listed : filter_PatternExtensions(displayText))
+        if (std::find(taken.begin(), taken.end(), listed) == taken.end())
+            taken.push_back(std::move(listed));
+    return taken;
+}
+
 bool kelFileFilterC::TakesExtension(const std::string& extension) const {
-    return !extension.empty() && strcasecmp(defaultExtension.c_str(), extension.c_str()) == 0;
+    if (extension.empty())
+        return false;
+    for (const std::string& taken : TakenExtensions())
+        if (strcasecmp(taken.c_str(), extension.c_str()) == 0)
+            return true;
+    return false;
 }
 
 int16_t kelFileFilterC::ShowOptions(int16_t forImport) {

@@ -72,8 +72,13 @@ class kelFileFilterC {
     virtual void LoadAllOptions() { LoadOptions(); }
 
     const std::string& DefaultExtension() const { return defaultExtension; }
+    // The extensions (without their dots, lower case, each once) of the files
+    // this filter takes: the default extension, then every one the display
+    // text's file patterns list ("*.IGS, *.IGES" gives "igs" and "iges"). A
+    // filter listed by program name takes its default extension only.
+    std::vector<std::string> TakenExtensions() const;
     // Whether a file of the extension (without its dot, any case) is this
-    // filter's: the default extension unless the format takes several.
+    // filter's: one of TakenExtensions unless the format takes others.
     virtual bool TakesExtension(const std::string& extension) const;
     const std::string& SectionName() const { return *sectionName; }
     // The owner's settings file; empty without an owner dialog.
@@ -92,6 +97,15 @@ class kelFileFilterC {
     int16_t textFormat;
     const std::string* sectionName;
 };
+
+// The extensions a display text's file patterns list, lower case, in order,
+// each once: the letters, digits and underscores after each "*." ("*.*" and
+// other wildcards give none; "*.EXP, *.DLV..." gives "exp" and "dlv").
+std::vector<std::string> filter_PatternExtensions(const std::string& text);
+
+// The patterns of a file request's row for the extensions, joined by ';'
+// ("*.stp;*.step"); the file dialog matches them in any case.
+std::string filter_RequestPatterns(const std::vector<std::string>& extensions);
 
 // Rewrites the text file at path with lineEnd after every line (CR, LF or
 // CR LF end a line on reading; a last line without an end gets one). Unless

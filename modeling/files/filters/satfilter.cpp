@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "modeling/acis/documents/collect.h"
 #include "modeling/acis/documents/sat.h"
@@ -56,6 +59,24 @@ const char* sat_VersionText(int32_t index) {
 kelSATFilterC::kelSATFilterC(kelDialog* owner, kelCtlPage* page, const char* name)
     : kelFileFilterC(owner, SAT_FILTER_TYPE, name, "sat", 1, 1, 1), optionPage(page) {}
 
+namespace {
+
+// The filter's messages, in the words of the other exchange filters: what
+// could not be done, the file, and why.
+void TellNotRead(const std::string& path, const std::string& reason) {
+    DOC_Services().messageBox(
+        DOC_Text(SAT_STR_NOT_READ, "The SAT file could not be read:") + " " + path + "\n" + reason,
+        DOC_Text(SAT_STR_TITLE, "SAT"));
+}
+
+void TellNotWritten(const std::string& path, const std::string& reason) {
+    DOC_Services().messageBox(
+        DOC_Text(SAT_STR_NOT_WRITTEN, "The SAT file could not be written:") + " " + path + "\n" + reason,
+        DOC_Text(SAT_STR_TITLE, "SAT"));
+}
+
+}  // namespace
+
 int16_t kelSATFilterC::Import(const FileSpec* given) {
     FileSpec spec;
     if (!filter_FileToRead(given, typeCode, &spec))
@@ -65,36 +86,67 @@ int16_t kelSATFilterC::Import(const FileSpec* given) {
     if (FILE* probe = std::fopen(path.c_str(), "r"); probe != nullptr) {
         std::fclose(probe);
     } else {
-        DOC_Services().messageBox(DOC_Text(SAT_STR_UNREADABLE, "The SAT file cannot be opened:") + " " + path,
+        DOC_Services().messageBox(DOC_Text(SAT_STR_UNREADABLE, "The SAT file cannot be opened:") + " " +
+                                      path + "\n" + std::strerror(errno),
                                   DOC_Text(SAT_STR_TITLE, "SAT"));
         return 0;
     }
-    return filter_MergeImport(&spec, scopeFlag,
-                              [&]() -> int16_t { return GEI_ImportSatFile(path.c_str(), true) ? 1 : 0; });
+    return filter_MergeImport(&spec, scopeFlag, [&]() -> int16_t {
+        tvk::Outcome failure;
+        if (GEI_ImportSatFile(path.c_str(), true, &failure))
+            return 1;
+        // A failure the import told already (no reader at all) is not told twice.
+        if (!failure.ok())
+            TellNotRead(path, failure.message);
+        return 0;
+    });
 }
 
 int16_t kelSATFilterC::Export(const FileSpec& spec) {
-    TempBeside temp(spec.FullPath());
-    if (!temp.IsOpen())
+    const std::string path = spec.FullPath();
+    const int16_t criterion = scopeFlag != 0 ? GEI_SAVE_SELECTED_LIVE : GEI_SAVE_VISIBLE;
+    // Nothing to write is said before any file is made.
+    if (!GEI_HasSatObjects(criterion)) {
+        TellNotWritten(path, DOC_Text(SAT_STR_NOTHING_TO_WRITE,
+                                      "The model holds no solid, surface, curve or point to write."));
         return 0;
+    }
+    TempBeside temp(path);
+    if (!temp.IsOpen()) {
+        TellNotWritten(path, std::strerror(errno));
+        return 0;
+    }
     const int fd = ::dup(temp.Fd());
     FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (file == nullptr) {
+        const int error = errno;
         if (fd >= 0)
             ::close(fd);
+        temp.Discard();
+        TellNotWritten(path, std::strerror(error));
         return 0;
     }
     int32_t major = 0, minor = 0;
     sat_VersionOfIndex(FlavorExport, &major, &minor);
-    const int16_t criterion = scopeFlag != 0 ? GEI_SAVE_SELECTED_LIVE : GEI_SAVE_VISIBLE;
-    bool written = GEI_WriteSat(file, criterion, major, minor, false, true);
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
+    // A body the writer refuses is told by the writer, naming its face.
+    const bool wrote = GEI_WriteSat(file, criterion, major, minor, false, true);
+    bool flushed = std::fflush(file) == 0;
+    int error = errno;
+    if (std::fclose(file) != 0 && flushed) {
+        flushed = false;
+        error = errno;
+    }
+    if (!wrote || !flushed) {
         temp.Discard();
+        if (wrote)
+            TellNotWritten(path, std::strerror(error));
         return 0;
     }
-    return temp.Commit() ? 1 : 0;
+    if (!temp.Commit()) {
+        TellNotWritten(path, std::strerror(errno));
+        return 0;
+    }
+    return 1;
 }
 
 int16_t kelSATFilterC::ShowOptions(int16_t forImport) {

@@ -21,6 +21,9 @@ inline constexpr int32_t SAT_DEFAULT_VERSION_INDEX = 14;
 inline constexpr uint32_t SAT_STR_VERSION = 8751;
 inline constexpr uint32_t SAT_STR_UNREADABLE = 8753;
 inline constexpr uint32_t SAT_STR_TITLE = 8754;
+inline constexpr uint32_t SAT_STR_NOT_READ = 8755;
+inline constexpr uint32_t SAT_STR_NOT_WRITTEN = 8756;
+inline constexpr uint32_t SAT_STR_NOTHING_TO_WRITE = 8201;
 
 // The SAT save version of a version-table index; any index outside the table
 // gives the program's default save version.

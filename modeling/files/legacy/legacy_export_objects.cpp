@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/acis/documents/collect.h"
 #include "modeling/acis/surfaces/trims.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -447,6 +448,8 @@ int32_t LegacyExport_WriteFace(LegacyExportContext& context, LegacyStream& s, co
 
 int32_t LegacyExport_WriteVolume(LegacyExportContext& context, LegacyStream& s, EntData& entity) {
     auto* solid = dynamic_cast<SolidClass*>(&entity);
+    // A solid not built yet (saved compact, not drawn) is built first.
+    GEI_EnsureBuilt(solid);
     if (solid == nullptr || solid->Body() == nullptr)
         return 0;
     const tvk::Body& body = *solid->Body();

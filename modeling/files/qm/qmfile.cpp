@@ -3,10 +3,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
@@ -16,11 +19,15 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_services.h"
 
 namespace {
 
 constexpr int32_t kMeshType = 3;
 constexpr short kSaveSelection = 3;
+constexpr uint32_t kTextTitle = 8345;
+constexpr uint32_t kTextNoMeshes = 8346;
+constexpr uint32_t kTextUnwritable = 8347;
 // The buffered text goes to the file in pieces of about this size, so that
 // a large export never holds the whole file in memory.
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
@@ -251,18 +258,16 @@ bool qm_MeshGrid(const MeshClass& mesh, long* rows, long* columns) {
     return true;
 }
 
-short qm_WriteFile(const std::string& path, const QuadMeshOptions& options) {
-    if (ModelList == nullptr || path.empty())
-        return 0;
-    TempBeside temp(path);
-    FILE* file = temp.IsOpen() ? fdopen(dup(temp.Fd()), "w") : nullptr;
-    if (file == nullptr)
-        return 0;
-    Writer out(file);
-    const bool boilerplate = options.format == QM_FORMAT_PANEL && options.headerFooter;
-    if (boilerplate)
-        for (const char* line : kHeader)
-            out.Line(line);
+namespace {
+
+// The meshes the file takes, in model order, with their grids.
+struct GridMesh {
+    MeshClass* mesh;
+    long rows, columns;
+};
+
+std::vector<GridMesh> MeshesToWrite(const QuadMeshOptions& options) {
+    std::vector<GridMesh> meshes;
     for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || entity->Type() != kMeshType || !entity->IsVisible() ||
@@ -279,19 +284,60 @@ short qm_WriteFile(const std::string& path, const QuadMeshOptions& options) {
             LogSkipped(*mesh);
             continue;
         }
+        meshes.push_back({mesh, rows, columns});
+    }
+    return meshes;
+}
+
+void Refuse(uint32_t textId, const char* fallback, const std::string& path, const std::string& reason) {
+    DOC_Services().messageBox(DOC_Text(textId, fallback) + " " + path + (reason.empty() ? "" : "\n" + reason),
+                              DOC_Text(kTextTitle, "Quad mesh export"));
+}
+
+}  // namespace
+
+short qm_WriteFile(const std::string& path, const QuadMeshOptions& options) {
+    if (ModelList == nullptr || path.empty())
+        return 0;
+    // Nothing to write is said before any file is made: an empty file would
+    // pass for an export of the model's meshes.
+    const std::vector<GridMesh> meshes = MeshesToWrite(options);
+    if (meshes.empty()) {
+        Refuse(kTextNoMeshes,
+               "The model holds no grid mesh a quad mesh file can take, so no file was made:", path, "");
+        return 0;
+    }
+    TempBeside temp(path);
+    FILE* file = temp.IsOpen() ? fdopen(dup(temp.Fd()), "w") : nullptr;
+    if (file == nullptr) {
+        Refuse(kTextUnwritable, "The quad mesh file cannot be written:", path, std::strerror(errno));
+        return 0;
+    }
+    Writer out(file);
+    const bool boilerplate = options.format == QM_FORMAT_PANEL && options.headerFooter;
+    if (boilerplate)
+        for (const char* line : kHeader)
+            out.Line(line);
+    for (const GridMesh& m : meshes) {
         if (options.format == QM_FORMAT_QUAD)
-            WriteQuadRecord(out, *mesh, rows, columns);
+            WriteQuadRecord(out, *m.mesh, m.rows, m.columns);
         else if (options.format == QM_FORMAT_PANEL)
-            WritePanelPatch(out, *mesh, rows, columns);
+            WritePanelPatch(out, *m.mesh, m.rows, m.columns);
     }
     if (boilerplate)
         for (const char* line : kFooter)
             out.Line(line);
     if (!out.Close()) {
+        const int error = errno;
         temp.Discard();
+        Refuse(kTextUnwritable, "The quad mesh file cannot be written:", path, std::strerror(error));
         return 0;
     }
-    return temp.Commit() ? 1 : 0;
+    if (!temp.Commit()) {
+        Refuse(kTextUnwritable, "The quad mesh file cannot be written:", path, std::strerror(errno));
+        return 0;
+    }
+    return 1;
 }
 
 void qm_Register() {

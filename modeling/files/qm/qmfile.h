@@ -43,8 +43,9 @@ bool qm_MeshGrid(const MeshClass& mesh, long* rows, long* columns);
 
 // Writes the meshes of the model list to path through a temporary beside it,
 // renamed over the target when complete. 1 when written; 0 when there is no
-// model, or the file cannot be made or a write fails (the target then
-// untouched).
+// model, and 0 after one message naming the file and why when no mesh is to
+// be written (no file is then made) or the file cannot be made or a write
+// fails (the target then untouched).
 short qm_WriteFile(const std::string& path, const QuadMeshOptions& options);
 
 // The writer of type 17 for the export entry: quad mesh records, kind 3

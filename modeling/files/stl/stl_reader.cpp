@@ -1,5 +1,6 @@
 // Reading STL files: the choice of encoding, the size and count checks, the
-// blocks of ASCII files, units, and the meshes made of what the translator read.
+// keywords and numbers of ASCII files, units, and the meshes made of what was
+// read (binary records through the translator).
 #include "modeling/files/stl/stl_reader.h"
 
 #include <fcntl.h>
@@ -10,12 +11,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <streambuf>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "modeling/base/filespecs.h"
@@ -187,34 +191,168 @@ bool ReadBinary(const unsigned char* data, std::size_t size, double factor, Bloc
     return ReadSpan(patched.data(), patched.size(), tvk::StlEncoding::binary, factor, blocks, result);
 }
 
-// Each "solid" block up to and with its "endsolid" line is read on its own;
-// text after the last one that is not blank is a last block, also when the
-// file ends without its "endsolid" line.
+// The words of ASCII STL text: runs of characters between blanks, whatever
+// the line breaks (a facet on one line reads as one spread over seven).
+class AsciiWords {
+  public:
+    AsciiWords(const unsigned char* data, std::size_t size) : p_(data), end_(data + size) {}
+    // The next word; false at the end of the text.
+    bool Next(std::string_view* word) {
+        while (p_ < end_ && IsBlank(*p_))
+            ++p_;
+        if (p_ == end_)
+            return false;
+        const unsigned char* start = p_;
+        while (p_ < end_ && !IsBlank(*p_))
+            ++p_;
+        *word = std::string_view(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
+        return true;
+    }
+
+  private:
+    const unsigned char* p_;
+    const unsigned char* end_;
+};
+
+// Whether the word is the keyword, in any letter case.
+bool IsKeyword(std::string_view word, const char* keyword) {
+    const std::size_t n = std::strlen(keyword);
+    if (word.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != keyword[i])
+            return false;
+    return true;
+}
+
+// A number of the text in the C locale's form ("-1.5e+03", "+2"); "nan" and
+// "inf" read as what they are, for the caller to refuse.
+bool ParseNumber(std::string_view word, double* value) {
+    if (!word.empty() && word.front() == '+')
+        word.remove_prefix(1);
+    const char* first = word.data();
+    const char* last = first + word.size();
+    const auto [ptr, error] = std::from_chars(first, last, *value);
+    return error == std::errc() && ptr == last;
+}
+
+// One mesh's nodes as the binary translator merges them: corners of the same
+// coordinates share one node.
+class NodeMerger {
+  public:
+    explicit NodeMerger(CollectingSink& block) : block_(block) {}
+    int32_t Node(double x, double y, double z) {
+        const Key key{x, y, z};
+        const auto [at, added] = nodes_.try_emplace(key, 0);
+        if (added)
+            at->second = block_.addNode(x, y, z);
+        return at->second;
+    }
+
+  private:
+    struct Key {
+        double x, y, z;
+        bool operator==(const Key& other) const { return x == other.x && y == other.y && z == other.z; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const std::hash<double> h;
+            return h(k.x) ^ (h(k.y) * 0x9E3779B97F4A7C15ull) ^ (h(k.z) * 0xC2B2AE3D27D4EB4Full);
+        }
+    };
+    CollectingSink& block_;
+    std::unordered_map<Key, int32_t, KeyHash> nodes_;
+};
+
+// ASCII STL read by its keywords and numbers: "solid" opens a mesh (its name
+// is the words up to the first facet), each "facet [normal n n n] outer loop
+// vertex x y z (three times) endloop endfacet" adds a triangle, "endsolid"
+// (with any name) closes the mesh. Keywords are taken in any letter case and
+// wherever the line breaks fall; a text that ends inside a mesh closes it.
+// The stored normals are read but not used; a facet whose corners coincide is
+// left out, as the binary reader leaves it out.
 bool ReadAscii(const unsigned char* data, std::size_t size, double factor, Blocks* blocks,
                StlReadResult* result) {
-    const unsigned char* end = data + size;
-    const unsigned char* blockStart = data;
-    const unsigned char* line = data;
-    while (line < end) {
-        const auto* lineEnd = static_cast<const unsigned char*>(std::memchr(line, '\n', end - line));
-        const unsigned char* next = lineEnd != nullptr ? lineEnd + 1 : end;
-        if (StartsWithWord(line, next, "endsolid")) {
-            if (!ReadSpan(reinterpret_cast<const char*>(blockStart), next - blockStart,
-                          tvk::StlEncoding::ascii, factor, blocks, result))
-                return false;
-            blockStart = next;
-        }
-        line = next;
-    }
-    const unsigned char* rest = blockStart;
-    while (rest < end && IsBlank(*rest))
-        ++rest;
-    if (rest == end)
+    AsciiWords words(data, size);
+    std::string_view word;
+    int facet = 0;
+    auto damaged = [&](const std::string& why) {
+        result->status = StlReadStatus::damaged;
+        result->reason = "STL read: " + why + (facet > 0 ? " (facet " + std::to_string(facet) + ")" : "");
+        return false;
+    };
+    auto expect = [&](const char* keyword) {
+        if (!words.Next(&word))
+            return damaged(std::string("the text ends where \"") + keyword + "\" belongs");
+        if (!IsKeyword(word, keyword))
+            return damaged("\"" + std::string(word) + "\" stands where \"" + keyword + "\" belongs");
         return true;
-    // The translator wants the closing line: a last block without one gets it.
-    std::string last(reinterpret_cast<const char*>(blockStart), static_cast<std::size_t>(end - blockStart));
-    last += last.back() == '\n' ? "endsolid\n" : "\nendsolid\n";
-    return ReadSpan(last.data(), last.size(), tvk::StlEncoding::ascii, factor, blocks, result);
+    };
+    auto number = [&](double* value) {
+        if (!words.Next(&word))
+            return damaged("the text ends where a number belongs");
+        if (!ParseNumber(word, value))
+            return damaged("\"" + std::string(word) + "\" stands where a number belongs");
+        return true;
+    };
+    bool more = words.Next(&word);
+    while (more) {
+        if (!IsKeyword(word, "solid"))
+            return damaged("\"" + std::string(word) + "\" stands where \"solid\" belongs");
+        auto block = std::make_unique<CollectingSink>(factor);
+        NodeMerger nodes(*block);
+        // The name: every word up to the first facet or the end of the mesh.
+        more = words.Next(&word);
+        while (more && !IsKeyword(word, "facet") && !IsKeyword(word, "endsolid"))
+            more = words.Next(&word);
+        while (more && IsKeyword(word, "facet")) {
+            ++facet;
+            more = words.Next(&word);
+            if (more && IsKeyword(word, "normal")) {
+                double n = 0;
+                for (int i = 0; i < 3; ++i)
+                    if (!number(&n))
+                        return false;
+                more = words.Next(&word);
+            }
+            if (!more || !IsKeyword(word, "outer"))
+                return damaged(more ? "\"" + std::string(word) + "\" stands where \"outer\" belongs"
+                                    : std::string("the text ends inside a facet"));
+            if (!expect("loop"))
+                return false;
+            int32_t corner[3] = {0, 0, 0};
+            for (int32_t& c : corner) {
+                double x = 0, y = 0, z = 0;
+                if (!expect("vertex") || !number(&x) || !number(&y) || !number(&z))
+                    return false;
+                if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                    result->status = StlReadStatus::notNumbers;
+                    return false;
+                }
+                c = nodes.Node(x, y, z);
+            }
+            if (!expect("endloop") || !expect("endfacet"))
+                return false;
+            if (corner[0] != corner[1] && corner[1] != corner[2] && corner[2] != corner[0])
+                block->addTriangle(corner[0], corner[1], corner[2]);
+            more = words.Next(&word);
+        }
+        if (more && !IsKeyword(word, "endsolid"))
+            return damaged("\"" + std::string(word) + "\" stands where \"facet\" or \"endsolid\" belongs");
+        // The closing line's name: every word up to the next mesh.
+        if (more)
+            more = words.Next(&word);
+        while (more && !IsKeyword(word, "solid"))
+            more = words.Next(&word);
+        if (block->badIndex)
+            return damaged("a triangle names a node that was not read");
+        if (block->notNumbers) {
+            result->status = StlReadStatus::notNumbers;
+            return false;
+        }
+        blocks->push_back(std::move(block));
+    }
+    return true;
 }
 
 // Hands the sink the meshes of blocks that were read and checked whole.

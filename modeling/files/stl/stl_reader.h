@@ -3,8 +3,10 @@
 // Which encoding a file holds is told by its content: binary when its size is
 // exactly the 84-byte head and 50 bytes per facet of the count it stores; else
 // ASCII when its text starts with "solid" (in any letter case); else binary,
-// checked for whole records. ASCII files are read block by block, one mesh per
-// "solid" ... "endsolid" block; a binary file gives one mesh. Coordinates are
+// checked for whole records. ASCII files are read by their keywords and
+// numbers, in any letter case and whatever the line breaks (a facet on one
+// line, a file on one line), one mesh per "solid" ... "endsolid" block; a
+// binary file gives one mesh. Coordinates are
 // turned from the file's unit into inches, and each facet's normal follows its
 // corner order (the normals stored in the file are not used). Corners of equal
 // coordinates within a mesh share one vertex, and a facet whose corners

@@ -30,6 +30,7 @@
 #include "modeling/files/xlat/xlat_import.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/status/status_progress.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/io/io_iges.h"
 
 int16_t IGES_LastWasImport = 0;
@@ -57,6 +58,8 @@ constexpr int32_t kSurfaceType = 15;
 constexpr int32_t kCurveCategory = 1;
 constexpr int32_t kGroupType = 22;
 constexpr int16_t kWireframeFlavour = 4;
+// The gap (inches) within which the faces of a file are sewn into one body.
+constexpr double kStitchTolerance = 0.1;
 // Groups nest no deeper than this (a damaged model could link a group to itself).
 constexpr int kDeepestGroup = 64;
 
@@ -143,38 +146,24 @@ void CountRead(const tvk::IgesReadResult& read) {
         ResultRow(item.kind).read += item.body ? 1 : 0;
 }
 
-// The bodies and faces of each level sewn and healed into closed bodies. A set
-// that does not close is brought in as it was read, after one warning.
-void HealAndImport(const std::vector<const tvk::StepItem*>& sheets) {
-    std::map<int, std::vector<const tvk::StepItem*>> byLevel;
-    for (const tvk::StepItem* item : sheets)
-        byLevel[item->level].push_back(item);
-    const std::string healing = DOC_Text(IGES_STR_HEALING, "Healing the bodies and faces...");
+HealOptions IgesHealOptions() {
+    HealOptions options;
+    options.simplify = 1;
+    options.secondFlag = 1;
+    options.stitchTolerance = kStitchTolerance;
+    options.geometryTolerance = 0.1;
+    options.makeTolerant = 1;
+    options.splitFailing = 0;
+    options.check = 1;
+    return options;
+}
+
+// What the healing of an import did: the warning shown once for the sets that
+// stayed open.
+struct Healing {
+    std::string text;
     bool warned = false;
-    for (const auto& [level, items] : byLevel) {
-        ui_SpinBusy(1, healing.c_str(), 10, 1, 0);
-        std::vector<tvk::BodyPtr> in;
-        for (const tvk::StepItem* item : items)
-            in.push_back(item->body);
-        HealOptions options;
-        options.simplify = 1;
-        options.secondFlag = 1;
-        options.stitchTolerance = 0.1;
-        options.geometryTolerance = 0.1;
-        options.makeTolerant = 1;
-        options.splitFailing = 0;
-        options.check = 1;
-        std::vector<tvk::BodyPtr> healed;
-        if (GEI_HealBodies(in, &healed, options) == GEI_HEAL_CLOSED && !healed.empty() && healed.front()) {
-            int16_t made = 0;
-            for (const tvk::BodyPtr& body : healed)
-                made = static_cast<int16_t>(made | IGES_ImportBody(body, level, nullptr));
-            // What the set held is in the model within the healed bodies.
-            if (made == 1)
-                for (const tvk::StepItem* item : items)
-                    ++ResultRow(item->kind).converted;
-            continue;
-        }
+    void Warn() {
         if (!warned)
             DOC_Services().messageBox(
                 DOC_Text(
@@ -183,8 +172,65 @@ void HealAndImport(const std::vector<const tvk::StepItem*>& sheets) {
                     "they are."),
                 Title());
         warned = true;
+    }
+};
+
+// The items healed together into one body: brought in as that body when it
+// closes, else as they were read (after the one warning). 1 when the healed
+// body was brought in.
+int16_t HealGroup(const std::vector<const tvk::StepItem*>& items, int level, Healing& healing,
+                  bool warnWhenOpen = true) {
+    ui_SpinBusy(1, healing.text.c_str(), 10, 1, 0);
+    std::vector<tvk::BodyPtr> in;
+    for (const tvk::StepItem* item : items)
+        in.push_back(item->body);
+    std::vector<tvk::BodyPtr> healed;
+    if (GEI_HealBodies(in, &healed, IgesHealOptions()) == GEI_HEAL_CLOSED && !healed.empty() &&
+        healed.front() && IGES_ImportBody(healed.front(), level, nullptr) == 1) {
+        // What the set held is in the model within the healed body.
         for (const tvk::StepItem* item : items)
-            ImportItem(*item, nullptr);
+            ++ResultRow(item->kind).converted;
+        return 1;
+    }
+    if (warnWhenOpen)
+        healing.Warn();
+    for (const tvk::StepItem* item : items)
+        ImportItem(*item, nullptr);
+    return 0;
+}
+
+// Each solid on its own: as it was read when it is sound, else healed alone.
+void ImportSolid(const tvk::StepItem& item, Healing& healing) {
+    if (tvk::isValid(*item.body)) {
+        ImportItem(item, nullptr);
+        return;
+    }
+    HealGroup({&item}, item.level, healing);
+}
+
+// The sheets of each level (shells and loose faces), grouped by the edges they
+// share: only sheets that meet are sewn, so that two bodies side by side stay
+// two. A group whose faces close is healed into a solid; a sheet that meets no
+// other comes in as it is.
+void HealSheets(const std::vector<const tvk::StepItem*>& sheets, Healing& healing) {
+    std::map<int, std::vector<const tvk::StepItem*>> byLevel;
+    for (const tvk::StepItem* item : sheets)
+        byLevel[item->level].push_back(item);
+    for (const auto& [level, items] : byLevel) {
+        ui_SpinBusy(1, healing.text.c_str(), 10, 1, 0);
+        std::vector<tvk::BodyPtr> bodies;
+        for (const tvk::StepItem* item : items)
+            bodies.push_back(item->body);
+        std::vector<bool> closed;
+        const std::vector<std::vector<size_t>> groups = GEI_GroupByEdges(bodies, kStitchTolerance, &closed);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            std::vector<const tvk::StepItem*> group;
+            for (const size_t at : groups[g])
+                group.push_back(items[at]);
+            // A sheet that meets no other is a solid when healing closes it
+            // (a whole sphere), else it comes in as it is, without a warning.
+            HealGroup(group, level, healing, group.size() > 1 || closed[g]);
+        }
     }
 }
 
@@ -280,21 +326,46 @@ int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter) {
     const int32_t n = static_cast<int32_t>(read.items.size());
     const int32_t step = n >= 10 ? n / 10 : 1;
     const std::string adding = DOC_Text(XLAT_STR_ADDING, "Adding entities to the model...");
+    Healing healing;
+    healing.text = DOC_Text(IGES_STR_HEALING, "Healing the bodies and faces...");
     std::vector<const tvk::StepItem*> sheets;
     for (int32_t i = 0; i < n; ++i) {
         ui_SpinBusy(1, adding.c_str(), n, step, i + 1);
         const tvk::StepItem& item = read.items[static_cast<size_t>(i)];
         if (!item.body)
             continue;
-        const bool sheet = item.kind == tvk::StepItemKind::body || item.kind == tvk::StepItemKind::face;
-        if (sheet && filter->AutoHeal != 0)
+        const bool body = item.kind == tvk::StepItemKind::body;
+        const bool sheet =
+            (body && item.body->kind() != tvk::BodyKind::solid) || item.kind == tvk::StepItemKind::face;
+        if (filter->AutoHeal != 0 && body && !sheet)
+            ImportSolid(item, healing);
+        else if (filter->AutoHeal != 0 && sheet)
             sheets.push_back(&item);
         else
             ImportItem(item, nullptr);
     }
     if (!sheets.empty())
-        HealAndImport(sheets);
+        HealSheets(sheets, healing);
     ui_EndProgress(1);
+    int32_t brought = 0;
+    for (int row = 1; row < IgesResults::kRows; ++row)
+        brought += g_results.rows[row].converted;
+    // A file that gives nothing is no import: the user is told why, and a
+    // batch conversion counts the file as failed.
+    if (brought == 0) {
+        std::string why = DOC_Text(IGES_STR_NOTHING, "Nothing in it could be translated into the model");
+        why += " (" + std::to_string(read.translatedRoots) + " " + DOC_Text(IGES_STR_OF_ENTITIES, "of its") +
+               " " + std::to_string(read.roots) + " " +
+               DOC_Text(IGES_STR_ENTITIES_SHAPED, "entities gave a shape") + ").";
+        if (!read.refused.empty())
+            why += "\n" + XLAT_RefusedText(read.refused);
+        DOC_Services().messageBox(
+            DOC_Text(IGES_STR_UNREADABLE, "The IGES file could not be read:") + " " + path + "\n" + why,
+            Title());
+        return 0;
+    }
+    if (!read.refused.empty())
+        XLAT_ShowRefused(read.refused, path, Title());
     if (gCurView != nullptr)
         gCurView->DoCommand(VIEW_CMD_FIT);
     IGES_ShowResults();
@@ -449,9 +520,17 @@ int16_t IGES_Export(const FileSpec& spec, int16_t mode, kelIGSFilterC* filter) {
         for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
             if (IGES_IsExported(e->GetEntity(), mode))
                 IGES_CollectEntity(e->GetEntity(), &list, filter->WriteSilhouette, flavour);
+    IGES_LastWasImport = 0;
+    // Nothing to write is said before any file is made: a file of no entity
+    // would pass for an export of the model.
+    if (list.Empty()) {
+        ShowUnwritable(
+            path, DOC_Text(IGES_STR_NOTHING_TO_WRITE,
+                           "The model holds nothing to export: no solid, surface, curve or point is shown."));
+        return 0;
+    }
     const std::string writing = DOC_Text(IGES_STR_WRITING, "Writing the IGES file...");
     ui_SpinBusy(1, writing.c_str(), 10, 1, 0);
-    IGES_LastWasImport = 0;
     tvk::IgesWriteOptions options;
     options.unit = IGES_UnitName(filter->Units);
     // Trisk v3.0, Trisk v2.7 and Alias take solids as solids whatever the choice.

@@ -22,6 +22,10 @@ inline constexpr uint32_t IGES_STR_UNWRITABLE = 9313;
 inline constexpr uint32_t IGES_STR_HEALING = 9314;
 inline constexpr uint32_t IGES_STR_NOT_HEALED = 9315;
 inline constexpr uint32_t IGES_STR_WRITING = 9316;
+inline constexpr uint32_t IGES_STR_NOTHING = 9317;
+inline constexpr uint32_t IGES_STR_OF_ENTITIES = 9318;
+inline constexpr uint32_t IGES_STR_ENTITIES_SHAPED = 9319;
+inline constexpr uint32_t IGES_STR_NOTHING_TO_WRITE = 9320;
 inline constexpr uint32_t IGES_STR_RESULTS_TITLE = 9520;
 inline constexpr uint32_t IGES_STR_RESULTS_ENTITIES = 9521;
 inline constexpr uint32_t IGES_STR_RESULTS_BODIES = 9522;
@@ -74,12 +78,16 @@ void IGES_ShowResults();
 
 // Reads the file and appends its entities to the model list, each on the layer
 // "IGES_<level>" of its level (made and shown) and in its colour. With the
-// filter's AutoHeal (the default without a filter) the bodies and faces of each
-// level are sewn and healed into closed bodies; a set that does not close is
-// brought in unhealed after one warning. TrimCrvOpt 2 and 3 prefer the
-// parameter-space or the model-space curves of trimmed faces. The view is fitted
-// afterwards. 1 when the file was read (also with nothing in it); 0 after one
-// message naming the file, with nothing added.
+// filter's AutoHeal (the default without a filter) each solid is healed on its
+// own when it is not sound, and the shells and faces of each level are grouped
+// by the edges they share: a group of more than one, or one that closes, is
+// sewn and healed into a closed body; a group that does not close is brought in
+// unhealed after one warning, a sheet that meets no other as it is. TrimCrvOpt
+// 2 and 3 prefer the parameter-space or the model-space curves of trimmed faces.
+// Items whose geometry is not finite or out of range are left out and named in
+// one message. The view is fitted afterwards and the results shown. 1 when
+// anything was brought in; 0 after one message naming the file (also when
+// nothing in it could be translated), with nothing added.
 int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter);
 
 // Reads the file with fixed options (no healing, the file's curve preference)
@@ -124,10 +132,11 @@ void IGES_CollectGroup(EntData* entity, KernelWriteList* list, int16_t silhouett
 const char* IGES_UnitName(int16_t units);
 
 // Writes the entities IGES_IsExported takes for `mode` with the filter's
-// flavour, units and solid and curve choices (the defaults without a filter).
-// The file is written beside the target and renamed over it only when whole.
-// 1 when written (an empty file when nothing is visible); 0 after one message
-// naming the file, with any existing target untouched.
+// flavour, units and solid and curve choices (the defaults without a filter),
+// solids not built yet built first. The file is written beside the target and
+// renamed over it only when whole. 1 when written; 0 after one message naming
+// the file and why (also when nothing is to be written: no file is made), with
+// any existing target untouched.
 int16_t IGES_Export(const FileSpec& spec, int16_t mode, kelIGSFilterC* filter);
 
 // The translator's start, stop and close: the translator sets itself up on

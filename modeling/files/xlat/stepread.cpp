@@ -64,12 +64,27 @@ int16_t STEP_Import(const FileSpec& spec, kelSTEPFilterC* filter) {
     const std::string title = DOC_Text(STEP_STR_TITLE, "STEP");
     if (!outcome.ok()) {
         ui_EndProgress(1);
-        DOC_Services().messageBox(
-            DOC_Text(STEP_STR_UNREADABLE, "The STEP file could not be read:") + " " + path, title);
+        DOC_Services().messageBox(DOC_Text(STEP_STR_UNREADABLE, "The STEP file could not be read:") + " " +
+                                      path + "\n" + outcome.message,
+                                  title);
         return 0;
     }
-    XLAT_ImportItems(read.items, repair, title);
+    // What the read left out is said with what the conversion left out.
+    std::vector<std::string> notes;
+    if (!read.untranslated.empty()) {
+        std::string line = std::to_string(read.untranslated.size()) + " " +
+                           DOC_Text(STEP_STR_UNTRANSLATED, "of the file's shapes could not be translated:");
+        for (size_t i = 0; i < read.untranslated.size(); ++i)
+            line += (i == 0 ? " " : ", ") + read.untranslated[i];
+        notes.push_back(line);
+    }
+    if (!read.refused.empty())
+        notes.push_back(XLAT_RefusedText(read.refused));
+    const XlatImportCounts counts = XLAT_ImportItems(read.items, repair, title, path, notes);
     ui_EndProgress(1);
+    // A file that gives nothing is no import.
+    if (counts.Made() == 0)
+        return 0;
     if (gCurView != nullptr)
         gCurView->DoCommand(VIEW_CMD_FIT);
     return 1;

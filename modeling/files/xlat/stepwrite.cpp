@@ -127,6 +127,23 @@ void Collect(EntData* entity, KernelWriteList* list, int depth) {
     }
 }
 
+// An object of the model as a message names it: its name, else its kind and id.
+std::string ObjectName(tvk::Id id) {
+    EntData* entity = nullptr;
+    if (ModelList != nullptr)
+        for (EntListElement* e = ModelList->GetHead(); e != nullptr && entity == nullptr; e = e->Next())
+            if (e->GetEntity() != nullptr && static_cast<tvk::Id>(e->GetEntity()->GetId()) == id)
+                entity = e->GetEntity();
+    if (entity != nullptr && entity->Name() != nullptr && *entity->Name() != '\0')
+        return std::string("\"") + entity->Name() + "\"";
+    const char* kind = entity == nullptr                      ? "object"
+                       : entity->Type() == kSolidType         ? "solid"
+                       : entity->Type() == kSurfaceType       ? "surface"
+                       : entity->Category() == kCurveCategory ? "curve"
+                                                              : "object";
+    return std::string(kind) + " " + std::to_string(id);
+}
+
 void ShowUnwritable(const std::string& path, const std::string& reason) {
     DOC_Services().messageBox(
         DOC_Text(STEP_STR_UNWRITABLE, "The STEP file could not be written:") + " " + path + "\n" + reason,
@@ -170,6 +187,15 @@ int16_t STEP_Export(const FileSpec& spec, int16_t mode, kelSTEPFilterC*) {
         for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
             if (XLAT_IsExported(e->GetEntity(), mode))
                 STEP_CollectEntity(e->GetEntity(), &list);
+    // Nothing to write is said before any file is made: a file of an empty data
+    // section would pass for an export of the model.
+    if (list.Empty()) {
+        ui_EndProgress(1);
+        ShowUnwritable(
+            path, DOC_Text(STEP_STR_NOTHING_TO_WRITE,
+                           "The model holds nothing to export: no solid, surface, curve or point is shown."));
+        return 0;
+    }
     const std::string writing = DOC_Text(STEP_STR_WRITING, "Writing the STEP file...");
     ui_SpinBusy(1, writing.c_str(), 5, 1, 5);
     TempBeside temporary(path);
@@ -178,12 +204,32 @@ int16_t STEP_Export(const FileSpec& spec, int16_t mode, kelSTEPFilterC*) {
         ShowUnwritable(path, std::strerror(errno));
         return 0;
     }
+    std::vector<size_t> unwritten;
     const tvk::Outcome written =
-        tvk::writeStep(temporary.Path(), list.Pointers(), STEP_MakeHeader(spec.name));
+        tvk::writeStep(temporary.Path(), list.Pointers(), STEP_MakeHeader(spec.name), &unwritten);
     if (!written.ok()) {
         ui_EndProgress(1);
         ShowUnwritable(path, written.message);
         return 0;
+    }
+    // What the translator could not write is named; a file of none of the
+    // model's objects is no export.
+    if (!unwritten.empty()) {
+        std::string names;
+        for (const size_t at : unwritten)
+            names += (names.empty() ? "" : ", ") + ObjectName(list.Tags()[at]);
+        const std::string reason =
+            DOC_Text(STEP_STR_NOT_WRITTEN_OBJECTS, "These objects could not be written in STEP:") + " " +
+            names;
+        if (unwritten.size() == list.Size()) {
+            ui_EndProgress(1);
+            ShowUnwritable(path, reason);
+            return 0;
+        }
+        DOC_Services().messageBox(
+            DOC_Text(STEP_STR_PART_WRITTEN, "The STEP file was written without some objects:") + " " + path +
+                "\n" + reason,
+            DOC_Text(STEP_STR_TITLE, "STEP"));
     }
     if (!temporary.Commit()) {
         ui_EndProgress(1);

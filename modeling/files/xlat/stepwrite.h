@@ -16,6 +16,9 @@ class kelSTEPFilterC;
 inline constexpr uint32_t STEP_STR_COLLECTING = 9119;
 inline constexpr uint32_t STEP_STR_WRITING = 9111;
 inline constexpr uint32_t STEP_STR_UNWRITABLE = 9120;
+inline constexpr uint32_t STEP_STR_NOTHING_TO_WRITE = 9320;
+inline constexpr uint32_t STEP_STR_NOT_WRITTEN_OBJECTS = 9127;
+inline constexpr uint32_t STEP_STR_PART_WRITTEN = 9128;
 
 // Whether the export takes the entity: a visible one; with mode 3 only when it
 // is selected as well.
@@ -33,7 +36,10 @@ void STEP_CollectEntity(EntData* entity, KernelWriteList* list);
 // a preferences manager), the product and its build.
 tvk::StepHeader STEP_MakeHeader(const std::string& fileName);
 
-// Writes the entities XLAT_IsExported takes for `mode`. The file is written
-// beside the target and renamed over it only when whole. 1 when written; 0
-// after one message naming the file, with any existing target untouched.
+// Writes the entities XLAT_IsExported takes for `mode` (solids not built yet
+// are built first). The file is written beside the target and renamed over it
+// only when whole. Objects the translator could not write are named in one
+// message. 1 when written; 0 after one message naming the file and why (also
+// when there is nothing to write, or the translator wrote none of it), with
+// any existing target untouched.
 int16_t STEP_Export(const FileSpec& spec, int16_t mode, kelSTEPFilterC* filter);

@@ -80,8 +80,13 @@ int16_t AdoptBody(const tvk::BodyPtr& body, XlatImportCounts* counts, kelList* i
     return 1;
 }
 
-void ShowSummary(const XlatImportCounts& counts, const std::string& title) {
-    std::string text = DOC_Text(XLAT_STR_SUMMARY, "Part of the file could not be imported:");
+void ShowSummary(const XlatImportCounts& counts, const std::string& title, const std::string& path,
+                 const std::vector<std::string>& notes) {
+    std::string text = counts.Made() == 0
+                           ? DOC_Text(XLAT_STR_NOTHING_IMPORTED, "Nothing could be imported from the file:")
+                           : DOC_Text(XLAT_STR_SUMMARY, "Part of the file could not be imported:");
+    if (!path.empty())
+        text += " " + path;
     auto line = [&](int count, uint32_t id, const char* fallback) {
         if (count > 0)
             text += "\n" + std::to_string(count) + " " + DOC_Text(id, fallback);
@@ -89,13 +94,16 @@ void ShowSummary(const XlatImportCounts& counts, const std::string& title) {
     line(counts.skippedBodies, XLAT_STR_SKIPPED_BODIES, "bodies that make no entity");
     line(counts.farPoints, XLAT_STR_FAR_POINTS, "points too far from the origin");
     line(counts.failed, XLAT_STR_FAILED_ITEMS, "faces, edges or points that could not be converted");
+    for (const std::string& note : notes)
+        text += "\n" + note;
     DOC_Services().messageBox(text, title);
 }
 
 }  // namespace
 
 XlatImportCounts XLAT_ImportItems(const std::vector<tvk::StepItem>& items, bool repair,
-                                  const std::string& title) {
+                                  const std::string& title, const std::string& path,
+                                  const std::vector<std::string>& notes) {
     XlatImportCounts counts;
     const int32_t n = static_cast<int32_t>(items.size());
     const int32_t step = n >= 10 ? n / 10 : 1;
@@ -121,9 +129,26 @@ XlatImportCounts XLAT_ImportItems(const std::vector<tvk::StepItem>& items, bool 
                 break;
         }
     }
-    if (counts.LeftOut() > 0)
-        ShowSummary(counts, title);
+    if (counts.LeftOut() > 0 || !notes.empty() || counts.Made() == 0)
+        ShowSummary(counts, title, path, notes);
     return counts;
+}
+
+std::string XLAT_RefusedText(const std::vector<std::string>& refused) {
+    std::string text = DOC_Text(XLAT_STR_REFUSED,
+                                "Left out, for coordinates that are not finite or beyond the model's range:");
+    for (const std::string& item : refused)
+        text += "\n" + item;
+    return text;
+}
+
+void XLAT_ShowRefused(const std::vector<std::string>& refused, const std::string& path,
+                      const std::string& title) {
+    if (refused.empty())
+        return;
+    DOC_Services().messageBox(DOC_Text(XLAT_STR_REFUSED_TITLE, "Part of the file could not be imported:") +
+                                  " " + path + "\n" + XLAT_RefusedText(refused),
+                              title);
 }
 
 int16_t STEP_ImportBody(const tvk::BodyPtr& body, int16_t repair, XlatImportCounts* counts, kelList* into) {

@@ -29,6 +29,9 @@ inline constexpr uint32_t XLAT_STR_SUMMARY = 9114;
 inline constexpr uint32_t XLAT_STR_SKIPPED_BODIES = 9115;
 inline constexpr uint32_t XLAT_STR_FAR_POINTS = 9116;
 inline constexpr uint32_t XLAT_STR_FAILED_ITEMS = 9117;
+inline constexpr uint32_t XLAT_STR_REFUSED = 9123;
+inline constexpr uint32_t XLAT_STR_REFUSED_TITLE = 9124;
+inline constexpr uint32_t XLAT_STR_NOTHING_IMPORTED = 9125;
 
 inline constexpr uint8_t XLAT_SOLID_SUBTYPE = 16;
 inline constexpr uint8_t XLAT_SURFACE_SUBTYPE = 225;
@@ -43,13 +46,24 @@ struct XlatImportCounts {
     int farPoints = 0;      // points the entity model refused (too far out)
     int failed = 0;         // faces, edges and points whose conversion failed
     int LeftOut() const { return skippedBodies + farPoints + failed; }
+    int Made() const { return solids + surfaces + curves + points; }
 };
 
 // Converts the items in order (progress text 822, the total at least 5), then
-// shows the summary box under `title` when anything was left out; answers the
-// counts. With `repair`, every body is repaired first (STEP_RepairBody).
+// shows one summary box under `title` naming `path` when anything was left out:
+// the counts of what the conversion left out and the `notes` of what the read
+// left out, one a line; when nothing at all was made, the box says so. Answers
+// the counts. With `repair`, every body is repaired first (STEP_RepairBody).
 XlatImportCounts XLAT_ImportItems(const std::vector<tvk::StepItem>& items, bool repair,
-                                  const std::string& title);
+                                  const std::string& title, const std::string& path = std::string(),
+                                  const std::vector<std::string>& notes = {});
+
+// The lines that name the items a read left out for geometry that is not
+// finite or beyond the model's range: a heading, then one line per item.
+std::string XLAT_RefusedText(const std::vector<std::string>& refused);
+// One message naming the file and the items left out for such geometry.
+void XLAT_ShowRefused(const std::vector<std::string>& refused, const std::string& path,
+                      const std::string& title);
 
 // One body: repaired first with `repair`, then made the entity its shape says
 // and appended. A body that gives no entity is skipped and logged; 1 when an

@@ -9,7 +9,10 @@
 #include <ShapeExtend.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 
@@ -130,6 +133,121 @@ OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* clos
             *closed = closedSolid(*r.body);
         return r;
     });
+}
+
+namespace {
+
+// Whether a face bounds a closed region by itself: each of its edges is a seam
+// (used twice by the face) or degenerate.
+bool closesAlone(const TopoDS_Shape& shape) {
+    if (shape.ShapeType() != TopAbs_FACE)
+        return false;
+    const TopoDS_Face& face = TopoDS::Face(shape);
+    bool any = false;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        any = true;
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (!BRep_Tool::Degenerated(edge) && !BRep_Tool::IsClosed(edge, face))
+            return false;
+    }
+    return any;
+}
+
+}  // namespace
+
+std::vector<std::vector<size_t>> groupByEdges(std::span<const BodyPtr> bodies, double tolerance,
+                                              std::vector<bool>* closed) {
+    const size_t n = bodies.size();
+    std::vector<size_t> parent(n);
+    for (size_t i = 0; i < n; ++i)
+        parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<char> closedGroup(n, 0);
+    const Outcome sewn = guarded("grouping by shared edges", [&]() -> Outcome {
+        BRepBuilderAPI_Sewing sewing(tolerance > 0.0 ? tolerance : 1e-6);
+        std::vector<std::pair<TopoDS_Shape, size_t>> faces;
+        std::vector<char> looseClosed(n, 0), looseOpen(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (!bodies[i])
+                continue;
+            for (TopExp_Explorer f(shapeOf(*bodies[i]), TopAbs_FACE); f.More(); f.Next()) {
+                sewing.Add(f.Current());
+                faces.emplace_back(f.Current(), i);
+            }
+        }
+        if (faces.empty())
+            return Outcome::success();
+        sewing.Perform();
+        const TopoDS_Shape result = sewing.SewedShape();
+        // Each face of the result belongs to the shell it lies in (a loose face
+        // to a shell of its own).
+        TopTools_IndexedDataMapOfShapeListOfShape owners;
+        TopExp::MapShapesAndAncestors(result, TopAbs_FACE, TopAbs_SHELL, owners);
+        TopTools_IndexedMapOfShape shells;
+        TopExp::MapShapes(result, TopAbs_SHELL, shells);
+        std::vector<long> shellBody(static_cast<size_t>(shells.Extent()) + 1, -1);
+        for (const auto& [face, body] : faces) {
+            const TopoDS_Shape made = sewing.IsModified(face) ? sewing.Modified(face) : face;
+            const int at = owners.FindIndex(made);
+            if (at == 0 || owners(at).IsEmpty()) {
+                // A face in no shell closes on its own when every edge of it is
+                // a seam or degenerate (a whole sphere); else its group is open.
+                (closesAlone(made) ? looseClosed : looseOpen)[body] = 1;
+                continue;
+            }
+            const int shell = shells.FindIndex(owners(at).First());
+            if (shell == 0)
+                continue;
+            long& first = shellBody[static_cast<size_t>(shell)];
+            if (first < 0)
+                first = static_cast<long>(body);
+            else
+                parent[root(body)] = root(static_cast<size_t>(first));
+        }
+        // A group is closed when every shell its faces lie in is, and every
+        // face in no shell closes on its own.
+        std::vector<char> open(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (looseOpen[i])
+                open[root(i)] = 1;
+            else if (looseClosed[i])
+                closedGroup[root(i)] = 1;
+        }
+        for (int s = 1; s <= shells.Extent(); ++s) {
+            if (shellBody[static_cast<size_t>(s)] < 0)
+                continue;
+            const size_t r = root(static_cast<size_t>(shellBody[static_cast<size_t>(s)]));
+            if (BRep_Tool::IsClosed(shells(s)))
+                closedGroup[r] = 1;
+            else
+                open[r] = 1;
+        }
+        for (size_t i = 0; i < n; ++i)
+            closedGroup[i] = closedGroup[i] && !open[i];
+        return Outcome::success();
+    });
+    (void)sewn;  // a sewing that fails leaves every body a group of its own
+    std::vector<std::vector<size_t>> groups;
+    std::vector<long> groupOf(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t r = root(i);
+        if (groupOf[r] < 0) {
+            groupOf[r] = static_cast<long>(groups.size());
+            groups.emplace_back();
+        }
+        groups[static_cast<size_t>(groupOf[r])].push_back(i);
+    }
+    if (closed != nullptr) {
+        closed->assign(groups.size(), false);
+        for (size_t i = 0; i < n; ++i)
+            if (closedGroup[i] && root(i) == i)
+                (*closed)[static_cast<size_t>(groupOf[i])] = true;
+    }
+    return groups;
 }
 
 OpResult makeTolerant(const BodyPtr& body, double tolerance) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "platform/kernel/bodies/ops.h"
 
@@ -25,6 +26,15 @@ OpResult healBody(const BodyPtr& body, double tolerance, bool* closed);
 // sewing; one closed solid comes back as it is. *closed tells whether the result is a
 // closed solid.
 OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* closed);
+
+// The bodies grouped by the edges their faces share within `tolerance`: two
+// bodies are in one group when sewing their faces joins a face of one to a face
+// of the other, directly or through others. Each group lists body positions in
+// ascending order; groups come in the order of their first body. A body whose
+// faces share no edge with another's is a group of its own; one without faces
+// too. `closed` (when given) tells for each group whether its sewn faces close.
+std::vector<std::vector<size_t>> groupByEdges(std::span<const BodyPtr> bodies, double tolerance,
+                                              std::vector<bool>* closed = nullptr);
 
 // Fixes the body's small faults (edge tolerances, gaps within `tolerance`, wire order)
 // without changing its faces: the result of a step that ran at a coarser resolution is

@@ -21,7 +21,7 @@ struct ExchangeEntries {
     Outcome (*readStepBytes)(const uint8_t* data, size_t size, const StepReadOptions& options,
                              StepReadResult& result);
     Outcome (*writeStep)(const std::string& path, const std::vector<const Body*>& bodies,
-                         const StepHeader& header);
+                         const StepHeader& header, std::vector<size_t>* unwritten);
     Outcome (*readIgesFile)(const std::string& path, const IgesReadOptions& options, IgesReadResult& result);
     Outcome (*readIgesBytes)(const uint8_t* data, size_t size, const IgesReadOptions& options,
                              IgesReadResult& result);

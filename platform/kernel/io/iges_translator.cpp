@@ -2,6 +2,9 @@
 // io_iges.h), in the exchange module.
 #include "platform/kernel/io/io_iges.h"
 
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESCAFControl_Writer.hxx>
@@ -11,18 +14,26 @@
 #include <IGESData_IGESWriter.hxx>
 #include <IGESSelect_WorkLibrary.hxx>
 #include <Interface_Static.hxx>
+#include <ShapeAnalysis_Shell.hxx>
+#include <ShapeFix_Shape.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <UnitsMethods_LengthUnit.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/io/translator_lock.h"
 #include "platform/kernel/io/xcaf_items.h"
 
@@ -40,6 +51,53 @@ namespace {
 void setCommonSettings() {
     IGESControl_Controller::Init();
     Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+}
+
+// The body with its solids facing outward and each shell's faces agreeing: a
+// solid of negative volume is turned, a shell whose faces disagree has them
+// turned to agree with its first. A body that needs nothing comes back as it is.
+BodyPtr orientedOutward(const BodyPtr& body) {
+    if (!body || (body->kind() != BodyKind::solid && body->kind() != BodyKind::sheet))
+        return body;
+    const TopoDS_Shape& shape = shapeOf(*body);
+    bool changed = false;
+    TopoDS_Shape fixed = shape;
+    if (body->kind() == BodyKind::solid) {
+        BRep_Builder builder;
+        TopoDS_Compound pieces;
+        builder.MakeCompound(pieces);
+        int solids = 0;
+        for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next(), ++solids) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(s.Current(), props);
+            TopoDS_Shape solid = s.Current();
+            if (props.Mass() < 0) {
+                solid.Reverse();
+                changed = true;
+            }
+            builder.Add(pieces, solid);
+        }
+        if (changed)
+            fixed = solids == 1 ? TopoDS_Iterator(pieces).Value() : TopoDS_Shape(pieces);
+    } else {
+        for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
+            ShapeAnalysis_Shell analysis;
+            analysis.LoadShells(s.Current());
+            if (analysis.CheckOrientedShells(s.Current(), Standard_True)) {
+                changed = true;
+                break;
+            }
+        }
+        if (changed) {
+            ShapeFix_Shape fix(shape);
+            fix.Perform();
+            fixed = fix.Shape();
+        }
+    }
+    if (!changed)
+        return body;
+    const BodyPtr turned = makeBody(fixed);
+    return turned ? turned->withAttributes(body->attributes()) : body;
 }
 
 int surfaceCurveMode(IgesCurvePreference curves) {
@@ -79,6 +137,21 @@ Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesRe
         reader.SetReadVisible(Standard_False);
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
             return Outcome::failure(Code::badData, "IGES read: the file cannot be read as IGES");
+        // The shapes are made in the file's own unit and scaled to inches after:
+        // made in inches from a file in millimetres, the translator turns the
+        // faces of trimmed cylinders of a solid inside out.
+        const Handle(IGESData_IGESModel) model = reader.IGESModel();
+        IGESData_GlobalSection global = model->GlobalSection();
+        const double fileUnitMm = global.UnitValue() * global.CascadeUnit();
+        double toInches = 1.0;
+        if (std::isfinite(fileUnitMm) && fileUnitMm > 0 && std::fabs(fileUnitMm - 25.4) > 1e-9 * 25.4) {
+            global.SetCascadeUnit(fileUnitMm);
+            model->SetGlobalSection(global);
+            // The transfer takes its unit from the document's.
+            XCAFDoc_DocumentTool::SetLengthUnit(document.doc(), fileUnitMm,
+                                                UnitsMethods_LengthUnit_Millimeter);
+            toInches = fileUnitMm / 25.4;
+        }
         result.roots = reader.NbRootsForTransfer();
         if (result.roots == 0)
             return Outcome::success();
@@ -91,17 +164,29 @@ Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesRe
         const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document.doc()->Main());
         TDF_LabelSequence roots;
         shapes->GetFreeShapes(roots);
+        int counted = 0;
         for (const TDF_Label& root : roots) {
             XCAFPrs_IndexedDataMapOfShapeStyle styles;
             XCAFPrs::CollectStyleSettings(root, TopLoc_Location(), styles);
-            ItemWalk walk(styles, result.items, layers);
+            ItemWalk walk(styles, result.items, result.refused, counted, layers);
             walk.visit(XCAFDoc_ShapeTool::GetShape(root), std::nullopt);
+        }
+        for (StepItem& item : result.items) {
+            if (toInches != 1.0) {
+                const OpResult scaled = scaleBody(*item.body, Point3{0, 0, 0}, toInches, toInches, toInches);
+                if (!scaled.ok())
+                    return Outcome::failure(Code::badData,
+                                            "IGES read: the file's shapes cannot be scaled to inches");
+                item.body = scaled.body->withAttributes(item.body->attributes());
+            }
+            item.body = orientedOutward(item.body);
         }
         return Outcome::success();
     });
     result.log = log.text();
     if (!outcome.ok()) {
         result.items.clear();
+        result.refused.clear();
         result.roots = result.translatedRoots = 0;
     }
     return outcome;

@@ -53,8 +53,9 @@ Outcome readStep(const uint8_t* data, size_t size, const StepReadOptions& option
     return Run<&ExchangeEntries::readStepBytes>(data, size, options, result);
 }
 
-Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header) {
-    return Run<&ExchangeEntries::writeStep>(path, bodies, header);
+Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header,
+                  std::vector<size_t>* unwritten) {
+    return Run<&ExchangeEntries::writeStep>(path, bodies, header, unwritten);
 }
 
 Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesReadResult& result) {

@@ -38,6 +38,9 @@ struct IgesReadOptions {
 struct IgesReadResult {
     // Each item's `level` is the IGES level it was on (-1: level 0 or none).
     std::vector<StepItem> items;
+    // The items left out because their geometry is not finite or beyond the
+    // model's range, named as a STEP read names them (io_step.h).
+    std::vector<std::string> refused;
     // The file's top-level entities, and how many of them the translator gave
     // a shape for.
     int roots = 0;

@@ -42,6 +42,15 @@ struct StepReadOptions {
 
 struct StepReadResult {
     std::vector<StepItem> items;
+    // The items left out because their geometry is not finite or beyond the
+    // model's range, each named by its place among the file's items and why
+    // ("item 2 (a solid) has a vertex at (inf, 0, 0)").
+    std::vector<std::string> refused;
+    // The file's top-level entities to translate, and how many gave a shape;
+    // those that gave none, by number and type ("#30 SHAPE_DEFINITION_REPRESENTATION").
+    int roots = 0;
+    int translatedRoots = 0;
+    std::vector<std::string> untranslated;
     // The file's length unit as the file names it ("MILLIMETRE", "INCH"); empty
     // when the file names none.
     std::string fileUnit;
@@ -72,9 +81,12 @@ struct StepHeader {
 
 // Writes the bodies (solids and sheets as shapes, wire bodies as their edges,
 // point bodies as vertices, null entries skipped) to `path` with their colours.
-// No body at all writes a valid file without geometry. A failure (Code::failed,
-// with the reason) may leave a partial file at `path`: callers write beside the
-// target and rename.
-Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header);
+// No body at all writes a valid file without geometry. `unwritten` (when given)
+// receives the positions of the bodies the translator wrote nothing of: their
+// geometry is out of range or the translator gave no entity, or an empty one,
+// for them. A failure (Code::failed, with the reason) may leave a partial file
+// at `path`: callers write beside the target and rename.
+Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header,
+                  std::vector<size_t>* unwritten = nullptr);
 
 }  // namespace tvk

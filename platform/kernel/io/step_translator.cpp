@@ -5,6 +5,7 @@
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_HArray1OfHAsciiString.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -18,21 +19,32 @@
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_StepWriter.hxx>
+#include <StepShape_ShapeRepresentation.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TransferBRep.hxx>
+#include <TransferBRep_ShapeMapper.hxx>
+#include <Transfer_Binder.hxx>
+#include <Transfer_FinderProcess.hxx>
+#include <Transfer_SimpleBinderOfTransient.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs.hxx>
 #include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
 #include <XCAFPrs_Style.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_TransferWriter.hxx>
+#include <XSControl_WorkSession.hxx>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +52,7 @@
 #include <optional>
 
 #include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/geometry_range.h"
 #include "platform/kernel/bodies/ops_occt.h"
 #include "platform/kernel/io/translator_lock.h"
 #include "platform/kernel/io/xcaf_items.h"
@@ -53,6 +66,51 @@ namespace {
 void setCommonSettings() {
     STEPCAFControl_Controller::Init();
     Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+}
+
+// An entity of the file as its data section names it: "#30 MANIFOLD_SOLID_BREP"
+// (the type from the translator's class name, StepShape_ManifoldSolidBrep).
+std::string entityName(const Handle(Interface_InterfaceModel) & model,
+                       const Handle(Standard_Transient) & entity) {
+    std::string name;
+    if (!model.IsNull()) {
+        const Handle(TCollection_HAsciiString) label = model->StringLabel(entity);
+        if (!label.IsNull())
+            name = label->ToCString();
+    }
+    if (entity.IsNull())
+        return name;
+    const std::string type = entity->DynamicType()->Name();
+    const size_t underscore = type.find('_');
+    std::string upper;
+    for (size_t i = underscore == std::string::npos ? 0 : underscore + 1; i < type.size(); ++i) {
+        const auto c = static_cast<unsigned char>(type[i]);
+        if (std::isupper(c) && !upper.empty())
+            upper += '_';
+        upper += static_cast<char>(std::toupper(c));
+    }
+    return name.empty() ? upper : name + " " + upper;
+}
+
+// Whether the writer made a representation of the shape that holds items: a
+// shape it made nothing of has no result, and one whose faces all dropped out
+// has a representation without items.
+bool wroteShape(const Handle(Transfer_FinderProcess) & finder, const TopoDS_Shape& shape) {
+    if (finder.IsNull())
+        return true;
+    const Handle(TransferBRep_ShapeMapper) mapper = TransferBRep::ShapeMapper(finder, shape);
+    const Handle(Transfer_Binder) binder = finder->Find(mapper);
+    if (binder.IsNull())
+        return true;  // written inside another shape's representation
+    if (!binder->HasResult())
+        return false;
+    const Handle(Transfer_SimpleBinderOfTransient) simple =
+        Handle(Transfer_SimpleBinderOfTransient)::DownCast(binder);
+    const Handle(StepShape_ShapeRepresentation) representation =
+        simple.IsNull() ? nullptr : Handle(StepShape_ShapeRepresentation)::DownCast(simple->Result());
+    if (representation.IsNull())
+        return true;
+    return !representation->Items().IsNull() && representation->NbItems() > 0;
 }
 
 }  // namespace
@@ -88,24 +146,44 @@ Outcome readStep(const std::string& path, const StepReadOptions& options, StepRe
         plain.PrintCheckLoad(Standard_False, IFSelect_ItemsByEntity);
         if (plain.NbRootsForTransfer() == 0)
             return Outcome::success();
+        result.roots = plain.NbRootsForTransfer();
         if (!reader.Transfer(document.doc()))
             return Outcome::failure(Code::badData, "STEP read: the file's shapes cannot be translated");
         plain.PrintCheckTransfer(Standard_False, IFSelect_ItemsByEntity);
+        // Which of the file's top-level entities gave a shape: one whose solid is
+        // damaged gives none, or an empty one.
+        const Handle(XSControl_TransferReader) transfers = plain.WS()->TransferReader();
+        for (int i = 1; i <= result.roots; ++i) {
+            const Handle(Standard_Transient) root = plain.RootForTransfer(i);
+            const TopoDS_Shape made = transfers->ShapeResult(root);
+            if (!made.IsNull() && TopoDS_Iterator(made).More()) {
+                ++result.translatedRoots;
+                continue;
+            }
+            if (!made.IsNull() && made.ShapeType() == TopAbs_VERTEX) {
+                ++result.translatedRoots;
+                continue;
+            }
+            result.untranslated.push_back(entityName(plain.WS()->Model(), root));
+        }
         const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document.doc()->Main());
         TDF_LabelSequence roots;
         shapes->GetFreeShapes(roots);
+        int counted = 0;
         for (const TDF_Label& root : roots) {
             XCAFPrs_IndexedDataMapOfShapeStyle styles;
             if (options.colours)
                 XCAFPrs::CollectStyleSettings(root, TopLoc_Location(), styles);
-            ItemWalk walk(styles, result.items);
+            ItemWalk walk(styles, result.items, result.refused, counted);
             walk.visit(XCAFDoc_ShapeTool::GetShape(root), std::nullopt);
         }
         return Outcome::success();
     });
     result.log = log.text();
-    if (!outcome.ok())
+    if (!outcome.ok()) {
         result.items.clear();
+        result.refused.clear();
+    }
     return outcome;
 }
 
@@ -115,15 +193,32 @@ Outcome readStep(const uint8_t* data, size_t size, const StepReadOptions& option
                                     [&](const std::string& path) { return readStep(path, options, result); });
 }
 
-Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header) {
+Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header,
+                  std::vector<size_t>* unwritten) {
+    if (unwritten != nullptr)
+        unwritten->clear();
     std::lock_guard<std::mutex> hold(translatorLock());
     return guarded("STEP write", [&]() -> Outcome {
         setCommonSettings();
         Interface_Static::SetCVal("write.step.schema", "AP203");
         Interface_Static::SetCVal("write.step.unit", "INCH");
         Interface_Static::SetIVal("write.step.assembly", 0);
+        // A body of geometry out of range has nothing the translator can write
+        // (a face without bounds, a point at infinity): it is left out.
+        std::vector<const Body*> writable;
+        std::vector<size_t> positions;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i] == nullptr || bodies[i]->kind() == BodyKind::empty)
+                continue;
+            if (checkGeometryRange(*bodies[i]).ok()) {
+                writable.push_back(bodies[i]);
+                positions.push_back(i);
+            } else if (unwritten != nullptr) {
+                unwritten->push_back(i);
+            }
+        }
         XcafDocument document;
-        const int added = document.addBodies(bodies);
+        const int added = document.addBodies(writable);
         STEPCAFControl_Writer writer;
         writer.SetColorMode(Standard_True);
         writer.SetNameMode(Standard_False);
@@ -131,6 +226,17 @@ Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodie
         writer.SetPropsMode(Standard_False);
         if (added > 0 && !writer.Transfer(document.doc(), STEPControl_AsIs))
             return Outcome::failure(Code::failed, "STEP write: the bodies cannot be translated");
+        if (unwritten != nullptr && added > 0) {
+            // A body the translator made no entity of, or an empty one (a face
+            // of no area drops out of its shell), is named.
+            const Handle(Transfer_FinderProcess) finder =
+                writer.ChangeWriter().WS()->TransferWriter()->FinderProcess();
+            for (size_t k = 0; k < writable.size(); ++k) {
+                if (!wroteShape(finder, shapeOf(*writable[k])))
+                    unwritten->push_back(positions[k]);
+            }
+            std::sort(unwritten->begin(), unwritten->end());
+        }
         // Nothing transferred: a model of its own, written with its header only.
         const Handle(StepData_StepModel) model = writer.ChangeWriter().Model(added == 0);
         APIHeaderSection_MakeHeader made(model);

@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/geometry_range.h"
 #include "platform/kernel/bodies/ops_occt.h"
 
 namespace tvk {
@@ -212,9 +213,26 @@ void ItemWalk::visit(const TopoDS_Shape& shape, std::optional<Color> inherited, 
     }
 }
 
+bool ItemWalk::inRange(StepItemKind kind, const Body& body) {
+    const int number = ++counted_;
+    const Outcome checked = checkGeometryRange(body);
+    if (checked.ok())
+        return true;
+    const char* what = kind == StepItemKind::face       ? "a face"
+                       : kind == StepItemKind::edge     ? "a curve"
+                       : kind == StepItemKind::point    ? "a point"
+                       : body.kind() == BodyKind::solid ? "a solid"
+                       : body.kind() == BodyKind::wire  ? "a wire"
+                                                        : "a sheet";
+    refused_.push_back("item " + std::to_string(number) + " (" + what + ") " + checked.message);
+    return false;
+}
+
 void ItemWalk::addBody(const TopoDS_Shape& shape, const std::optional<Color>& color, int level) {
     BodyPtr body = makeBody(shape);
     if (!body || body->kind() == BodyKind::empty)
+        return;
+    if (!inRange(StepItemKind::body, *body))
         return;
     Attributes attrs;
     attrs.body.color = color;
@@ -232,7 +250,7 @@ void ItemWalk::addBody(const TopoDS_Shape& shape, const std::optional<Color>& co
 }
 
 void ItemWalk::add(StepItemKind kind, const BodyPtr& body, const std::optional<Color>& color, int level) {
-    if (!body)
+    if (!body || !inRange(kind, *body))
         return;
     Attributes attrs;
     attrs.body.color = color;

@@ -72,12 +72,15 @@ Quantity_Color toQuantity(const Color& c);
 // loose edges and the edges of loose wires as one-edge wire bodies, vertices as
 // point bodies, each with the colour the styles give it or a shape holding it.
 // With a layer tool, each item also takes the first layer named by a whole
-// number that it or a shape holding it is on (its IGES level).
+// number that it or a shape holding it is on (its IGES level). An item whose
+// geometry is not finite or beyond the model's range (checkGeometryRange) is
+// left out and named in `refused`; items are numbered from 1 in the file's
+// order, the refused ones counted.
 class ItemWalk {
   public:
     ItemWalk(const XCAFPrs_IndexedDataMapOfShapeStyle& styles, std::vector<StepItem>& items,
-             Handle(XCAFDoc_LayerTool) layers = nullptr)
-        : styles_(styles), items_(items), layers_(layers) {}
+             std::vector<std::string>& refused, int& counted, Handle(XCAFDoc_LayerTool) layers = nullptr)
+        : styles_(styles), items_(items), refused_(refused), counted_(counted), layers_(layers) {}
 
     void visit(const TopoDS_Shape& shape, std::optional<Color> inherited, int inheritedLevel = -1);
 
@@ -85,9 +88,14 @@ class ItemWalk {
     int levelOf(const TopoDS_Shape& shape) const;
     void addBody(const TopoDS_Shape& shape, const std::optional<Color>& color, int level);
     void add(StepItemKind kind, const BodyPtr& body, const std::optional<Color>& color, int level);
+    // Counts the item; false (and the item named in refused_) when its geometry
+    // is out of range.
+    bool inRange(StepItemKind kind, const Body& body);
 
     const XCAFPrs_IndexedDataMapOfShapeStyle& styles_;
     std::vector<StepItem>& items_;
+    std::vector<std::string>& refused_;
+    int& counted_;
     Handle(XCAFDoc_LayerTool) layers_;
 };
 

@@ -160,9 +160,10 @@ TEST_F(BatchConvertSession, AFolderConvertsOnlyItsFilesOfTheInputExtensionIntoAC
     WriteStl(source + "/c.old.stl", 1);
     const std::string target = dir_.file("parts") + "/converted";
 
+    // The extension is taken in any case; what follows the first dot decides.
     Convert("*.STL", "*.TX", source, target, true);
-    EXPECT_EQ(g_messages, std::vector<std::string>{"1 file converted"});
-    EXPECT_EQ(FolderNames(target), std::set<std::string>{"a.tx"});
+    EXPECT_EQ(g_messages, std::vector<std::string>{"2 files converted"});
+    EXPECT_EQ(FolderNames(target), (std::set<std::string>{"a.tx", "b.tx"}));
     int facets = 0;
     ASSERT_TRUE(session_VisitDocument(target + "/a.tx", [&](const std::vector<EntData*>& entities) {
         for (EntData* entity : entities)

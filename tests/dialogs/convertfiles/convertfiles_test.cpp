@@ -266,9 +266,11 @@ TEST_F(ConvertDialog, OkStoresTheChoicesAndCancelNothing) {
     EXPECT_EQ(dialog->CurrentInput()->GetName(1), std::string("2D")) << "the stored tab's list is current";
 }
 
-TEST_F(ConvertDialog, AFolderConvertsOnlyNamesWithTheExactExtension) {
+TEST_F(ConvertDialog, AFolderConvertsTheNamesWhoseExtensionTheInputTakesInAnyCase) {
+    // The input filter takes its default extension "stl" and the "fki" its
+    // pattern lists, in any case; what follows a name's first dot decides.
     const std::string source = Folder("source");
-    for (const char* name : {"a.stl", "b.STL", "c.old.stl"})
+    for (const char* name : {"a.stl", "b.STL", "c.old.stl", "e.Fki", "f.txt"})
         WriteFile(source + name, std::string("solid ") + name);
     fs::create_directories(source + "d.stl");  // a folder is no file
     const std::string target = dir_.file("target") + "/new/deep/";
@@ -277,12 +279,13 @@ TEST_F(ConvertDialog, AFolderConvertsOnlyNamesWithTheExactExtension) {
     ChooseTestFilters();
     SetFolderMode();
     ASSERT_TRUE(dialog->ConvertFiles());
-    EXPECT_EQ(dialog->ConvertedCount(), 1);
-    EXPECT_EQ(fs::directory_iterator(target) != fs::directory_iterator(), true);
+    EXPECT_EQ(dialog->ConvertedCount(), 3);
     EXPECT_EQ(ReadAll(target + "a.out"), "solid a.stl\r\nend\r\n") << "written with the chosen line end";
-    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
-    EXPECT_EQ(script_.closes, 1);
-    EXPECT_EQ(script_.messages, std::vector<std::string>{"Convert: 1 file converted"});
+    EXPECT_EQ(ReadAll(target + "b.out"), "solid b.STL\r\nend\r\n");
+    EXPECT_EQ(ReadAll(target + "e.out"), "solid e.Fki\r\nend\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 3);
+    EXPECT_EQ(script_.closes, 3);
+    EXPECT_EQ(script_.messages, std::vector<std::string>{"Convert: 3 files converted"});
 }
 
 TEST_F(ConvertDialog, FailedFilesAreNamedAndOnlyWrittenFilesCount) {

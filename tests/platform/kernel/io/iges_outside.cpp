@@ -1,10 +1,12 @@
 // IGES fixtures and the read-back through OpenCASCADE's own IGES translator
 // (see outside_readers.h).
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
@@ -67,6 +69,42 @@ bool WriteIgesLevelFixture(const std::string& path, bool dropOneFace) {
     writer.SetLayerMode(Standard_True);
     const bool ok = writer.Transfer(doc) && writer.Write(path.c_str());
     app->Close(doc);
+    return ok;
+}
+
+bool WriteIgesSolids(const std::string& path, IgesSolids solids, const char* unit, bool asSolids) {
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", unit);
+    Interface_Static::SetCVal("write.iges.unit", unit);
+    Interface_Static::SetIVal("write.iges.brep.mode", asSolids ? 1 : 0);
+    IGESControl_Writer writer(unit, asSolids ? 1 : 0);
+    // The shapes' numbers are in the file's unit.
+    IGESData_GlobalSection global = writer.Model()->GlobalSection();
+    global.SetCascadeUnit(std::string(unit) == "MM" ? 1.0 : 25.4);
+    writer.Model()->SetGlobalSection(global);
+    switch (solids) {
+        case IgesSolids::boxAndSphere:
+            writer.AddShape(BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+            writer.AddShape(BRepPrimAPI_MakeSphere(gp_Pnt(5, 0, 0), 1).Shape());
+            break;
+        case IgesSolids::threeCubes:
+            for (int i = 0; i < 3; ++i)
+                writer.AddShape(BRepPrimAPI_MakeBox(gp_Pnt(3.0 * i, 0, 0), 1, 1, 1).Shape());
+            break;
+        case IgesSolids::plateWithHole: {
+            const TopoDS_Shape plate = BRepPrimAPI_MakeBox(40, 30, 5).Shape();
+            const TopoDS_Shape hole =
+                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, -1), gp::DZ()), 5, 7).Shape();
+            BRepAlgoAPI_Cut cut(plate, hole);
+            if (!cut.IsDone())
+                return false;
+            writer.AddShape(cut.Shape());
+            break;
+        }
+    }
+    writer.ComputeModel();
+    const bool ok = writer.Write(path.c_str());
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     return ok;
 }
 

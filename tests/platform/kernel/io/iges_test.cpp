@@ -62,3 +62,33 @@ TEST(IgesRead, DamagedBytesAreRefused) {
 
 }  // namespace
 }  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// The sample IGES files OpenCASCADE's package ships (occt-misc): every
+// top-level entity its own reader finds is translated here, into items of
+// finite geometry.
+TEST(IgesSamples, OpenCascadesSampleFilesTranslateEveryEntityItsReaderFinds) {
+    const std::filesystem::path folder = "/usr/share/opencascade/data/iges";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "OpenCASCADE's sample files (occt-misc) are not installed";
+    int files = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        ++files;
+        const torvex::outside::IgesContent theirs = torvex::outside::ReadIges(path);
+        ASSERT_TRUE(theirs.read);
+        IgesReadResult read;
+        ASSERT_TRUE(readIges(path, IgesReadOptions{}, read).ok());
+        EXPECT_EQ(read.roots, theirs.roots);
+        EXPECT_EQ(read.translatedRoots, read.roots);
+        EXPECT_TRUE(read.refused.empty());
+        EXPECT_FALSE(read.items.empty());
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tvk

@@ -70,6 +70,13 @@ namespace torvex::outside {
 // trimmed faces (without one of the box's faces when asked), a loose circle and
 // a point at (1, 2, 3), in inches.
 bool WriteIgesLevelFixture(const std::string& path, bool dropOneFace);
+// IGES files of separate solids on one level, written by OpenCASCADE's own
+// writer in the unit ("INCH" or "MM"), as solids (MSBO) or as loose trimmed
+// faces: a 1 x 2 x 3 box at the origin and a sphere of radius 1 centred at
+// (5, 0, 0); three unit cubes 3 apart along x; a 40 x 30 x 5 plate with a
+// through hole of radius 5 at its centre (lengths in the file's unit).
+enum class IgesSolids { boxAndSphere, threeCubes, plateWithHole };
+bool WriteIgesSolids(const std::string& path, IgesSolids solids, const char* unit, bool asSolids);
 // An IGES file of that many loose unit squares in the plane z = 0, 2 mm
 // apart along x, written by OpenCASCADE's IGESControl_Writer as trimmed
 // surfaces. False when it could not be written.

@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include <unistd.h>
 
+#include "platform/kernel/blends/blend.h"
 #include "platform/kernel/bodies/attr.h"
 #include "platform/kernel/bodies/body_attrs.h"
 #include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/platform/kernel/io/outside_readers.h"
 
@@ -153,6 +157,216 @@ TEST_F(StepFiles, WhatIsNoStepIsRefusedWithAMessage) {
     }
     StepReadResult missing;
     EXPECT_FALSE(readStep(path("missing.stp"), {}, missing).ok());
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// The sample STEP files OpenCASCADE's package ships (occt-misc), read here
+// and by OpenCASCADE's own reader: the same solids with the same volumes, and
+// written back, a file OpenCASCADE reads to the same solids again.
+TEST(StepSamples, OpenCascadesSampleFilesGiveTheSolidsItsOwnReaderGives) {
+    const fs::path folder = "/usr/share/opencascade/data/step";
+    if (!fs::is_directory(folder))
+        GTEST_SKIP() << "OpenCASCADE's sample files (occt-misc) are not installed";
+    const fs::path out = fs::temp_directory_path() / ("tvk_step_samples_" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    auto sorted = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        ++files;
+        const torvex::outside::StepContent theirs = torvex::outside::ReadStep(path, "INCH");
+        ASSERT_TRUE(theirs.read);
+        StepReadResult read;
+        ASSERT_TRUE(readStep(path, StepReadOptions{}, read).ok());
+        EXPECT_TRUE(read.refused.empty());
+        EXPECT_TRUE(read.untranslated.empty());
+        std::vector<double> ours;
+        std::vector<const Body*> bodies;
+        for (const StepItem& item : read.items) {
+            bodies.push_back(item.body.get());
+            if (item.body->kind() == BodyKind::solid)
+                ours.push_back(VolumeOf(item.body));
+        }
+        const std::vector<double> expected = sorted(theirs.volumes);
+        ASSERT_EQ(ours.size(), expected.size());
+        ours = sorted(ours);
+        for (size_t i = 0; i < ours.size(); ++i)
+            EXPECT_NEAR(ours[i], expected[i], 1e-6 * std::fabs(expected[i])) << i;
+
+        const std::string written = (out / entry.path().filename()).string();
+        ASSERT_TRUE(writeStep(written, bodies, StepHeader{}).ok());
+        const torvex::outside::StepContent again = torvex::outside::ReadStep(written, "INCH");
+        ASSERT_TRUE(again.read);
+        const std::vector<double> back = sorted(again.volumes);
+        ASSERT_EQ(back.size(), expected.size());
+        for (size_t i = 0; i < back.size(); ++i)
+            EXPECT_NEAR(back[i], expected[i], 1e-6 * std::fabs(expected[i])) << i;
+    }
+    fs::remove_all(out);
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+BodyPtr Made(const OpResult& r) {
+    EXPECT_TRUE(r.ok()) << r.outcome.message;
+    return r.ok() ? r.body : nullptr;
+}
+
+// Parts made in the kernel go out to STEP and come back with their solids,
+// faces, volumes and areas; OpenCASCADE reads the same file in inches and in
+// millimetres to the same solids, scaled.
+TEST_F(StepFiles, PartsMadeInTheKernelComeBackWholeInEitherUnit) {
+    auto platePlusHoles = [] {
+        BodyPtr plate = Made(makeBlock(Frame{}, 40 / 25.4, 30 / 25.4, 5 / 25.4));
+        const int edges[] = {0, 2};
+        plate = Made(filletEdges(*plate, edges, 2 / 25.4));
+        for (const double x : {-10.0, 10.0}) {
+            const BodyPtr drill = Made(makeCylinderCone({x / 25.4, 0, -1}, {x / 25.4, 0, 1}, 3 / 25.4,
+                                                        3 / 25.4, 3 / 25.4, {1, 0, 0}));
+            plate = Made(subtract(*plate, *drill));
+        }
+        return plate;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<BodyPtr>()> make;
+    } cases[] = {
+        {"block",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{{1, 2, 3}}, 2, 3, 4))};
+         }},
+        {"filleted plate with holes, in millimetres", [&] { return std::vector<BodyPtr>{platePlusHoles()}; }},
+        {"turned part",
+         [] {
+             return std::vector<BodyPtr>{
+                 Made(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1.5, 1.5, 0.5, {1, 0, 0}))};
+         }},
+        {"sphere",
+         [] {
+             return std::vector<BodyPtr>{Made(makeSphere({1, -2, 0.5}, 2))};
+         }},
+        {"torus",
+         [] {
+             return std::vector<BodyPtr>{Made(makeTorus(Frame{{0, 0, 1}}, 3, 1))};
+         }},
+        {"two solids",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{}, 1, 1, 1)), Made(makeSphere({5, 0, 0}, 1))};
+         }},
+        {"three solids",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{}, 1, 1, 1)),
+                                         Made(makeBlock(Frame{{3, 0, 0}}, 1, 2, 1)),
+                                         Made(makeTorus(Frame{{8, 0, 0}}, 2, 0.5))};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BodyPtr> made = c.make();
+        std::vector<const Body*> bodies;
+        std::vector<double> volumes, areas;
+        int faces = 0;
+        for (const BodyPtr& b : made) {
+            ASSERT_TRUE(b);
+            bodies.push_back(b.get());
+            volumes.push_back(VolumeOf(b));
+            double a = 0;
+            ASSERT_TRUE(area(*b, a).ok());
+            areas.push_back(a);
+            faces += b->faceCount();
+        }
+        const std::string file = path("parts.stp");
+        ASSERT_TRUE(writeStep(file, bodies, StepHeader{}).ok());
+        StepReadResult read;
+        ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+        ASSERT_EQ(read.items.size(), made.size());
+        int backFaces = 0;
+        for (size_t i = 0; i < made.size(); ++i) {
+            const Body& back = *read.items[i].body;
+            EXPECT_EQ(back.kind(), BodyKind::solid) << i;
+            EXPECT_TRUE(isValid(back)) << i;
+            backFaces += back.faceCount();
+            EXPECT_NEAR(VolumeOf(read.items[i].body), volumes[i], 1e-6 * volumes[i]) << i;
+            double a = 0;
+            ASSERT_TRUE(area(back, a).ok());
+            EXPECT_NEAR(a, areas[i], 1e-6 * areas[i]) << i;
+        }
+        EXPECT_EQ(backFaces, faces);
+        for (const auto& [unit, scale] : {std::pair<const char*, double>{"INCH", 1.0}, {"MM", 25.4}}) {
+            const torvex::outside::StepContent theirs = torvex::outside::ReadStep(file, unit);
+            ASSERT_TRUE(theirs.read) << unit;
+            EXPECT_TRUE(theirs.allValid) << unit;
+            ASSERT_EQ(theirs.volumes.size(), volumes.size()) << unit;
+            for (size_t i = 0; i < volumes.size(); ++i) {
+                const double expected = volumes[i] * scale * scale * scale;
+                EXPECT_NEAR(theirs.volumes[i], expected, 1e-6 * expected) << unit << " " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tvk
+
+namespace tvk {
+namespace {
+
+// A face on a plane bounded by one closed edge along a line (a loop of no
+// area): the translator drops the loop and would give the whole plane. Such a
+// face is refused and named, never read as a face without bounds.
+TEST_F(StepFiles, AFaceBoundedByALoopOfNoAreaIsRefusedAndNamed) {
+    const std::string text =
+        "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('f','',(''),(''),'','','');\n"
+        "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+        "#1=APPLICATION_PROTOCOL_DEFINITION('international standard','automotive_design',2000,#2);\n"
+        "#2=APPLICATION_CONTEXT('core data for automotive mechanical design processes');\n"
+        "#3=SHAPE_DEFINITION_REPRESENTATION(#4,#10);\n#4=PRODUCT_DEFINITION_SHAPE('','',#5);\n"
+        "#5=PRODUCT_DEFINITION('design','',#6,#9);\n#6=PRODUCT_DEFINITION_FORMATION('','',#7);\n"
+        "#7=PRODUCT('F','F','',(#8));\n#8=PRODUCT_CONTEXT('',#2,'mechanical');\n"
+        "#9=PRODUCT_DEFINITION_CONTEXT('part definition',#2,'design');\n"
+        "#10=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('',(#11,#15),#40);\n"
+        "#11=AXIS2_PLACEMENT_3D('',#12,#13,#14);\n#12=CARTESIAN_POINT('',(0.,0.,0.));\n"
+        "#13=DIRECTION('',(0.,0.,1.));\n#14=DIRECTION('',(1.,0.,0.));\n"
+        "#15=SHELL_BASED_SURFACE_MODEL('',(#16));\n#16=OPEN_SHELL('',(#17));\n"
+        "#17=ADVANCED_FACE('',(#18),#30,.T.);\n#18=FACE_BOUND('',#19,.T.);\n#19=EDGE_LOOP('',(#20));\n"
+        "#20=ORIENTED_EDGE('',*,*,#21,.T.);\n#21=EDGE_CURVE('',#22,#22,#24,.T.);\n"
+        "#22=VERTEX_POINT('',#23);\n#23=CARTESIAN_POINT('',(0.,0.,0.));\n#24=LINE('',#25,#26);\n"
+        "#25=CARTESIAN_POINT('',(0.,0.,0.));\n#26=VECTOR('',#27,1.);\n#27=DIRECTION('',(1.,0.,0.));\n"
+        "#30=PLANE('',#31);\n#31=AXIS2_PLACEMENT_3D('',#32,#33,#34);\n#32=CARTESIAN_POINT('',(0.,0.,0.));\n"
+        "#33=DIRECTION('',(0.,0.,1.));\n#34=DIRECTION('',(1.,0.,0.));\n"
+        "#40=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#44)) "
+        "GLOBAL_UNIT_ASSIGNED_CONTEXT((#41,#42,#43)) REPRESENTATION_CONTEXT('',''));\n"
+        "#41=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
+        "#42=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\n"
+        "#43=(NAMED_UNIT(*) SI_UNIT($,.STERADIAN.) SOLID_ANGLE_UNIT());\n"
+        "#44=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#41,'distance_accuracy_value','');\n"
+        "ENDSEC;\nEND-ISO-10303-21;\n";
+    const std::string file = path("no area.stp");
+    std::ofstream(file, std::ios::binary) << text;
+    StepReadResult read;
+    ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+    for (const StepItem& item : read.items) {
+        double a = 0;
+        ASSERT_TRUE(area(*item.body, a).ok());
+        EXPECT_LT(a, 1e6) << "a face of the whole plane";
+    }
+    EXPECT_TRUE(read.items.empty());
+    ASSERT_EQ(read.refused.size(), 1u) << read.log;
+    EXPECT_NE(read.refused[0].find("without bounds"), std::string::npos) << read.refused[0];
 }
 
 }  // namespace
