@@ -188,5 +188,42 @@ TEST_F(DesktopSheetPaper, PrintAndPrintToFitShowEveryViewSectionAndDetailOfTheSh
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
+// The sheet made by Model To Sheet shows no grid of the model: left of the sheet's
+// border, by its lower left corner where the work plane's grid lay, the window is blank.
+TEST_F(DesktopSheetPaper, TheSheetShowsNoGridOfTheModel) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("paper-grid", &made, &views));
+    Park();
+    const QImage shown = desktop_->Settle(1000);
+    KeepPicture(shown, "paper-grid-sheet.png");
+    const auto dark = [](QRgb p) { return qGray(p) < 100 && !Red(p); };
+    // The sheet's left border: the leftmost column with a dark run over half the window.
+    int border = -1;
+    for (int x = drawing_.x; x < drawing_.x + drawing_.w && border < 0; ++x) {
+        int run = 0, most = 0;
+        for (int y = drawing_.y; y < drawing_.y + drawing_.h; ++y) {
+            run = dark(shown.pixel(x, y)) ? run + 1 : 0;
+            most = std::max(most, run);
+        }
+        if (most > drawing_.h / 2)
+            border = x;
+    }
+    ASSERT_GT(border, drawing_.x + 20) << "no sheet border in the window";
+    // Its top: the highest dark pixel of that column.
+    int top = -1;
+    for (int y = drawing_.y; y < drawing_.y + drawing_.h && top < 0; ++y)
+        top = dark(shown.pixel(border, y)) ? y : -1;
+    ASSERT_GT(top, 0) << "no top of the sheet's border";
+    // A strip beside the border from its top down, clear of the drawing window's own edges
+    // and its scroll bar.
+    int ink = 0;
+    for (int y = top + 3; y < drawing_.y + drawing_.h - 40; ++y)
+        for (int x = std::max(drawing_.x + 20, border - 100); x < border - 3; ++x)
+            ink += qGray(shown.pixel(x, y)) < 230 ? 1 : 0;
+    EXPECT_LT(ink, 20) << "a grid is drawn by the sheet (left of the border at x " << border << ")";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
 }  // namespace
 }  // namespace torvex::desktop

@@ -321,6 +321,8 @@ AuxViewClass* auxview_FindById(int32_t id);
 // title block and notes. False when the drawing holds no live model-to-sheet view, so
 // shows no sheet.
 bool auxview_SheetBox(const ModelView& view, double box[4]);
+// Whether the drawing shows a drawing sheet: a live model-to-sheet view on a visible layer.
+bool auxview_ShowsSheet();
 // The sheet units that stand for one inch of paper on a sheet of that box. A sheet is
 // drawn in inches, tenths or hundredths: in the largest of them that leaves its longer
 // side at least a letter page's shorter side (8.5 in), so 10 for the shipped title block

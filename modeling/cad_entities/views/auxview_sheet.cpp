@@ -21,6 +21,19 @@ bool Near(const Pt3D& p) {
 
 }  // namespace
 
+bool auxview_ShowsSheet() {
+    if (ModelList == nullptr || CurrentLayerTable == nullptr)
+        return false;
+    for (EntListElement* el = ModelList->GetHead(); el != nullptr; el = el->Next()) {
+        const AuxViewClass* v = auxview_Of(el->GetEntity());
+        if (v != nullptr && v->Flags().subType == AUXVIEW_MODEL && v->Flags().deleteState == 0 &&
+            v->Flags().hiddenState == 0 && v->Flags().ownerViewId == 0 &&
+            CurrentLayerTable->IsVisible(v->GetLayer()) != 0)
+            return true;
+    }
+    return false;
+}
+
 bool auxview_SheetBox(const ModelView& view, double box[4]) {
     if (ModelList == nullptr || CurrentLayerTable == nullptr || box == nullptr)
         return false;
