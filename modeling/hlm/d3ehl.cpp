@@ -92,13 +92,14 @@ void givePen(EntData& curve, int edgeClass, uint8_t penByte, const tvk::Body& bo
                 pen = source->Pen();
             break;
         case D3EHL_HIDDEN:
-            if (hidden >= 0)
-                pen.SetPattern(static_cast<uint8_t>(hidden));
-            break;
         case D3EHL_HIDDEN_CIRCLE:
+            // Every hidden piece is dashed at the view's pattern scale, so that a view
+            // regenerated keeps the dash length it was given on the sheet.
             if (hidden >= 0)
                 pen.SetPattern(static_cast<uint8_t>(hidden));
-            pen.SetPatScale(static_cast<float>(hiddenPatternScale));
+            // A view that sets no scale (0) keeps the pen's own.
+            if (hiddenPatternScale > 0)
+                pen.SetPatScale(static_cast<float>(hiddenPatternScale));
             break;
         default:
             break;

@@ -55,41 +55,17 @@ class ProgramPrintServices : public PrintServices {
     void RefreshLayouts() override { DrawSize_RefreshAllWindows(); }
     // A drawing holds a drawing sheet when it shows a live model-to-sheet view; the sheet
     // is everything it shows in model space (the views' frames, the title block), as the
-    // window's own view sees it with no view active.
+    // window's own view sees it with no view active. A view left active by a tool (a new
+    // detail, a section) keeps its camera as the current view: the window gets its own
+    // view back first, so that the sheet is measured and printed as the window shows it
+    // and not through that view's camera.
     bool SheetBox(double box[4]) override {
-        if (ModelList == nullptr || CurrentLayerTable == nullptr || gWindowView == nullptr)
+        if (gWindowView == nullptr)
             return false;
         auxview_DeactivateAll();
-        ViewClass* view = gCurView != nullptr ? gCurView : gWindowView;
-        bool views = false;
-        double b[4] = {1e300, 1e300, -1e300, -1e300};
-        const auto widen = [&](Pt3D p) {
-            view->WorldToViewPoints(1, &p);
-            b[0] = std::min(b[0], p.x), b[1] = std::min(b[1], p.y);
-            b[2] = std::max(b[2], p.x), b[3] = std::max(b[3], p.y);
-        };
-        for (EntListElement* el = ModelList->GetHead(); el != nullptr; el = el->Next()) {
-            EntData* e = el->GetEntity();
-            if (e == nullptr || e->Flags().deleteState != 0 || e->Flags().hiddenState != 0 ||
-                e->Flags().ownerViewId != 0 || CurrentLayerTable->IsVisible(e->GetLayer()) == 0)
-                continue;
-            if (AuxViewClass* v = auxview_Of(e)) {
-                views = views || v->Flags().subType == AUXVIEW_MODEL;
-                for (int32_t i = 0; i < 2 && i < v->NumDefPts(); ++i)
-                    widen(*v->AccessPts(i));
-                continue;
-            }
-            Pt3D lo, hi;
-            e->GetExtents(1, &lo, &hi);
-            if (!(std::abs(lo.x) < 1e12 && std::abs(lo.y) < 1e12 && std::abs(hi.x) < 1e12 &&
-                  std::abs(hi.y) < 1e12))
-                continue;
-            widen(lo);
-            widen(hi);
-            widen(Pt3D(lo.x, hi.y, lo.z));
-            widen(Pt3D(hi.x, lo.y, hi.z));
-        }
-        if (!views || !(b[2] > b[0]) || !(b[3] > b[1]))
+        view_SetViews(gWindowView, gWindowView);
+        double b[4];
+        if (!auxview_SheetBox(*gWindowView, b))
             return false;
         const double m = kSheetMargin * std::max(b[2] - b[0], b[3] - b[1]);
         box[0] = b[0] - m, box[1] = b[1] - m, box[2] = b[2] + m, box[3] = b[3] + m;

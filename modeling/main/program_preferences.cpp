@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/surfaces/asurf_prefs.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
@@ -821,7 +822,9 @@ Color8 program_EdgeColor(uint8_t typeCode, const Color8& penColor) {
 
 CPGridPrefs program_GridPrefs() {
     CPGridPrefs prefs;
-    prefs.gridShown = cp_GridShown();
+    // A drawing sheet is drawn to its own measure: the work plane's grid, laid out for
+    // the model, would lie over its lower left corner, so a sheet shows none.
+    prefs.gridShown = cp_GridShown() && !auxview_ShowsSheet();
     const kelGridPrefsGroup* g = Grid();
     if (g == nullptr)
         return prefs;
@@ -847,7 +850,7 @@ void program_SetGridCorners(const Pt3D& start, const Pt3D& origin) {
 
 bool program_GridBox(Pt3D* min, Pt3D* max) {
     const kelGridPrefsGroup* g = Grid();
-    if (g == nullptr || !cp_GridShown() || min == nullptr || max == nullptr)
+    if (g == nullptr || !cp_GridShown() || auxview_ShowsSheet() || min == nullptr || max == nullptr)
         return false;
     *min = g->gridMin;
     *max = g->gridMax;

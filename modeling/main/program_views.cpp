@@ -37,6 +37,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/cad_entities/solids/solid_undo.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -130,6 +131,10 @@ class ProgramEntServices : public ModelEntServices {
     // A drawing view's scale; for none, the active view's (program_drawingviews.cpp).
     double auxview_GetScale(const EntData* auxView) const override {
         return program_drawingviews::Scale(auxView);
+    }
+    double SheetPaperFactor() const override {
+        double box[4];
+        return gWindowView != nullptr && auxview_SheetBox(*gWindowView, box) ? auxview_PaperFactor(box) : 1.0;
     }
     void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override {
         view_CurrentViewToScreen(p, x, y);

@@ -74,13 +74,13 @@ class HiddenLineDriver : public ::testing::Test {
 
     // One computation of the entities from a direction; the result, classes counted.
     int16_t Run(std::vector<EntData*> entities, const Pt3D& from, const Pt3D& target,
-                std::array<uint8_t, 5> pens, int16_t hiddenLine = 1) {
+                std::array<uint8_t, 5> pens, int16_t hiddenLine = 1, double patternScale = 0.5) {
         kelList list;
         for (EntData* e : entities)
             list.Add(e);
         view_ = std::make_unique<FixedKernelView>(target + from * 100.0, target, UpFor(from), false);
         const D3ehlCamera camera{view_.get(), hiddenLine};
-        const int16_t result = d3ehl_ComputeHiddenLines(camera, 0.5, 0, &list, &out_, pens.data());
+        const int16_t result = d3ehl_ComputeHiddenLines(camera, patternScale, 0, &list, &out_, pens.data());
         classes_.clear();
         for (int c : d3ehl_LastClasses())
             ++classes_[c];
@@ -132,6 +132,29 @@ TEST_F(HiddenLineDriver, BoxGivesNineVisibleAndThreeHiddenWholeEdgesWithItsIds) 
     for (int e = 0; e < body->edgeCount(); ++e)
         boxIds.insert(static_cast<int32_t>(body->edgeId(e)));
     EXPECT_EQ(ids, boxIds);
+}
+
+// The box's hidden edges are dashed at the view's pattern scale; a view that gives none
+// (0) leaves the pen's own scale rather than a pattern of zero length.
+TEST_F(HiddenLineDriver, HiddenEdgesTakeTheViewsPatternScaleOrKeepThePensOwn) {
+    struct Case {
+        double given, expected;
+    };
+    const Case cases[] = {{0.5, 0.5}, {2.5, 2.5}, {0.0, LineFont().GetPatScale()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        FakeBodyEntity& box = Solid(tvk::makeBlock(tvk::Frame{{1, 1.5, 2}}, 2, 3, 4));
+        out_.RemoveAll();
+        ASSERT_EQ(Run({&box}, Pt3D(1, -1, 1), Pt3D(1, 1.5, 2), {255, 255, 0, 0, 0}, 1, c.given), 1);
+        const std::vector<int>& classes = d3ehl_LastClasses();
+        int hidden = 0;
+        for (int32_t i = 0; i < out_.GetCount(); ++i)
+            if (classes[static_cast<size_t>(i)] == D3EHL_HIDDEN) {
+                ++hidden;
+                EXPECT_FLOAT_EQ(CurveAt(i)->Pen().GetPatScale(), static_cast<float>(c.expected));
+            }
+        EXPECT_EQ(hidden, 3);
+    }
 }
 
 TEST_F(HiddenLineDriver, EdgeClassesFollowThePens) {

@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/ports/message_port.h"
@@ -38,9 +39,12 @@
 #include "modeling/selection/selection.h"
 #include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/undo/undolist.h"
+#include "tests/base/language_file.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/main/sheet_template.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -358,16 +362,19 @@ TEST_F(ProgramDrawingSheet, SettingsGiveScalesPatternScalesAndPens) {
         double patternScale;
         std::array<uint8_t, 5> edgePens;
     };
-    const double mm = UNIT_FromDisplay(10.0, UNIT_MM);
+    // The template's sheet is drawn ten units to the paper inch: the hidden dashes are
+    // scaled by that too.
+    constexpr double kPaper = 10;
+    const double mm = UNIT_FromDisplay(10.0, UNIT_MM) * kPaper;
     const Case cases[] = {
-        {"inches, scale 2", 2.0, 0, UNIT_INCH, {1, 1, 0, 0, 0}, 2.0, 0.5, {255, 255, 0, 0, 0}},
+        {"inches, scale 2", 2.0, 0, UNIT_INCH, {1, 1, 0, 0, 0}, 2.0, 0.5 * kPaper, {255, 255, 0, 0, 0}},
         {"scale one keeps the stored scale",
          2.0,
          1,
          UNIT_INCH,
          {1, 0, 7, 0, 1},
          1.0,
-         1.0,
+         kPaper,
          {255, 0, 7, 0, 255}},
         {"millimetres", 1.0, 0, UNIT_MM, {1, 1, 0, 0, 0}, 1.0, mm, {255, 255, 0, 0, 0}},
     };
@@ -403,6 +410,55 @@ TEST_F(ProgramDrawingSheet, SettingsGiveScalesPatternScalesAndPens) {
         EXPECT_TRUE(Views().empty());
         dialog_.edit = nullptr;
     }
+}
+
+// On the shipped sheet, drawn ten units to the paper inch, the isometric view's hidden
+// edges are dashed in the hidden pattern at the pattern's own length on paper (the
+// pattern's lengths are inches), not a tenth of it, which reads as a solid line.
+TEST_F(ProgramDrawingSheet, HiddenEdgesAreDashedAtThePatternsLengthOnPaper) {
+    // The shipped patterns, the hidden one found by its name in the language table.
+    FolderRoots roots(dir.file("roots"));
+    std::vector<std::string> numbered(5000);
+    numbered[4152 - 1] = "SOLID";
+    numbered[4155 - 1] = "HIDDEN";
+    WriteEnglishTexts(dir.file("roots") + "/share", NumberedLanguageFile(numbered));
+    ASSERT_EQ(IString_Init(), 1);
+    pattern_InitTableFrom(TORVEX_SOURCE_DATA_DIR "/Environ/voda.lin");
+    const int16_t hidden = pattern_HiddenPattern();
+    ASSERT_GE(hidden, 0) << "no hidden pattern";
+    SelectedBlock();
+    dialog_.templatePath = ShippedTemplate();
+    ASSERT_TRUE(DrawingSheet_Command());
+    const std::vector<AuxViewClass*> views = Views();
+    ASSERT_EQ(views.size(), 4u);
+    constexpr double kPaper = 10;  // the shipped sheet's units to the paper inch
+    int dashed = 0;
+    for (AuxViewClass* v : views) {
+        kelList children;
+        v->CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        for (int32_t i = 0; i < children.GetCount(); ++i) {
+            const LineFont& pen = static_cast<EntData*>(children.GetAt(i))->Pen();
+            if (pen.GetPattern() != hidden)
+                continue;
+            ++dashed;
+            // Pattern lengths times the pen's scale are lengths in the view; the view's
+            // scale takes them onto the sheet.
+            EXPECT_NEAR(pen.GetPatScale() * v->GetScale() / kPaper, 1.0, 1e-6)
+                << "a hidden edge's dashes are not the pattern's length on paper";
+        }
+        // Regenerated, the view keeps its dash length.
+        ASSERT_TRUE(v->Regenerate(false));
+        kelList again;
+        v->CollectChildren(LINK_AUXVIEW_CHILD, &again);
+        for (int32_t i = 0; i < again.GetCount(); ++i) {
+            const LineFont& pen = static_cast<EntData*>(again.GetAt(i))->Pen();
+            if (pen.GetPattern() == hidden)
+                EXPECT_NEAR(pen.GetPatScale() * v->GetScale() / kPaper, 1.0, 1e-6) << "after a regeneration";
+        }
+    }
+    EXPECT_GE(dashed, 3) << "the isometric view's three hidden edges are not dashed";
+    pattern_InitTableFrom(dir.file("none.lin"));
+    IString_Term();
 }
 
 }  // namespace

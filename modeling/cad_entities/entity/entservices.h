@@ -63,6 +63,9 @@ class EntServices {
     virtual int32_t ActiveDrawingViewId() const { return 0; }
     // Scale of a drawing view given by entity, or of the active one when null; 1 when none.
     virtual double auxview_GetScale(const EntData* /*auxView*/) const { return 1.0; }
+    // The sheet units that stand for a paper inch on the drawing sheet the drawing window
+    // shows (auxview_PaperFactor); 1 when it shows no sheet.
+    virtual double SheetPaperFactor() const { return 1.0; }
     // Capacity of the application's shared point buffer (AppSettings::PointBufferSize).
     virtual int32_t PointBufferSize() const { return 4000; }
     // Style `index` of the user's pen-style list; false when the list is absent

@@ -27,6 +27,7 @@
 #include "platform/kernel/bodies/ops.h"
 
 class ViewClass;
+class ModelView;
 class kelList;
 struct AuxScreenRect;
 
@@ -312,6 +313,21 @@ AuxViewPhotoRenderer auxview_SetPhotoRenderer(AuxViewPhotoRenderer renderer);
 
 // The drawing view of the model list with an entity id, or null.
 AuxViewClass* auxview_FindById(int32_t id);
+
+// ---- the drawing sheet ----
+
+// The box (minimum x, y, maximum x, y in the view's coordinates) of what a drawing sheet
+// shows in model space on visible layers: the frames of its drawing views, its border,
+// title block and notes. False when the drawing holds no live model-to-sheet view, so
+// shows no sheet.
+bool auxview_SheetBox(const ModelView& view, double box[4]);
+// Whether the drawing shows a drawing sheet: a live model-to-sheet view on a visible layer.
+bool auxview_ShowsSheet();
+// The sheet units that stand for one inch of paper on a sheet of that box. A sheet is
+// drawn in inches, tenths or hundredths: in the largest of them that leaves its longer
+// side at least a letter page's shorter side (8.5 in), so 10 for the shipped title block
+// of 110 by 80 and 1 for a sheet drawn to paper size. At least 1.
+double auxview_PaperFactor(const double box[4]);
 
 // ---- the active view and membership ----
 

@@ -248,7 +248,9 @@ int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_
 
 int16_t view_GLModelPass(ViewClass* view, int16_t mode, EntListClass* list) {
     gl_LightingByMode(1);
-    if (ActivePlane != nullptr && (globals == nullptr || globals->Printing == 0))
+    // Not in a drawing view's picture on a sheet: the work plane belongs to the model.
+    if (ActivePlane != nullptr && (globals == nullptr || globals->Printing == 0) &&
+        (view == nullptr || view->Data().drawingViewFlag == 0))
         ActivePlane->DrawAxes(1);
     if (view != nullptr && redraw_Services().AxesShown())
         view_DrawWorldAxes(view, 1);

@@ -143,8 +143,11 @@ void view_RedrawGDI(ViewClass* view, int16_t mode, int16_t erase) {
         if (ActivePlane != nullptr)
             ActivePlane->UpdateDisplayAxes();
         if (!overGL) {
-            // The work plane's axes and grid help on the screen; they are no part of a print.
-            if (ActivePlane != nullptr && (globals == nullptr || globals->Printing == 0))
+            // The work plane's axes and grid help on the screen; they are no part of a print,
+            // nor of a drawing view's picture drawn into its frame on a sheet (they would lie
+            // at the sheet's origin, its lower left corner).
+            if (ActivePlane != nullptr && (globals == nullptr || globals->Printing == 0) &&
+                view->Data().drawingViewFlag == 0)
                 ActivePlane->DrawAxes(1);
             if (s.AxesShown())
                 view_DrawWorldAxes(drawnView, 1);

@@ -308,7 +308,8 @@ int WriteBody(AiText& t, EntData& e, bool solid) {
             WriteHiddenLines(t, e, RENDER_HIDDEN, &edges);
         return facets;
     }
-    return WriteList(t, PAGE_WireCurves(e), own);
+    PageOwnedList silhouettes;
+    return WriteList(t, PAGE_WireCurves(e, WindowView, &silhouettes), own);
 }
 
 int WriteGroup(AiText& t, EntData& e) {

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/model/extents_view.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
@@ -333,7 +334,8 @@ int WriteListInColour(CgmExport& out, const std::vector<EntData*>& list, const C
 int CGM_WriteSolid(CgmExport& out, EntData& entity) {
     Color8 own;
     entity.GetColor(&own);
-    return WriteListInColour(out, PAGE_WireCurves(entity), own);
+    PageOwnedList silhouettes;
+    return WriteListInColour(out, PAGE_WireCurves(entity, WindowView, &silhouettes), own);
 }
 
 int WriteGroup(CgmExport& out, EntData& entity) {

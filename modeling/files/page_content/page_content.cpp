@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "modeling/acis/draw/body_curves.h"
 #include "modeling/acis/hidden/interactive.h"
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -44,23 +45,46 @@ bool PAGE_EdgedMode(int mode) {
     return mode == RENDER_GOURAUD_EDGES || mode == RENDER_PHONG_EDGES;
 }
 
-std::vector<EntData*> PAGE_WireCurves(EntData& entity) {
+std::vector<EntData*> PAGE_WireCurves(EntData& entity, const ModelView* view, PageOwnedList* made) {
     std::vector<EntData*> out;
     auto add = [&out](const std::vector<std::unique_ptr<CurveClass>>& list) {
         for (const auto& curve : list)
             if (curve != nullptr)
                 out.push_back(curve.get());
     };
+    const std::vector<std::unique_ptr<CurveClass>>* kept = nullptr;
     if (auto* solid = dynamic_cast<SolidClass*>(&entity)) {
         if (solid->EdgeCurves().empty())
             solid->TessellateCurves(0);
         add(solid->EdgeCurves());
         add(solid->IsoCurves());
-        add(solid->SilhouetteCurves());
+        kept = &solid->SilhouetteCurves();
     } else if (auto* surface = dynamic_cast<ASurfClass*>(&entity)) {
         add(surface->EdgeCurves());
         add(surface->IsoCurves());
-        add(surface->SilhouetteCurves());
+        kept = &surface->SilhouetteCurves();
+    } else {
+        return out;
+    }
+    // The silhouettes the entity keeps were made for the window's view and only when its
+    // setting asks for them; the page's own are made from the page's eye.
+    const auto* camera = dynamic_cast<const KernelView*>(view);
+    if (camera == nullptr || made == nullptr) {
+        add(*kept);
+        return out;
+    }
+    Pt3D eye, target;
+    double nearDistance = 0, farDistance = 0;
+    camera->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    const int32_t before = made->list.GetCount();
+    GEI_MakeSilhouetteCurves(&entity, eye, target, &made->list);
+    Color8 colour;
+    entity.GetColor(&colour);
+    for (int32_t i = before; i < made->list.GetCount(); ++i) {
+        auto* curve = static_cast<EntData*>(made->list.GetAt(i));
+        curve->Pen() = entity.Pen();
+        curve->SetColor(colour);
+        out.push_back(curve);
     }
     return out;
 }

@@ -31,10 +31,14 @@ bool PAGE_ShadedMode(int mode);
 // The shaded modes that draw the visible edges over the facets.
 bool PAGE_EdgedMode(int mode);
 
-// The wire curves a solid or a surface keeps (edges, isolines, silhouettes,
-// in that order), owned by the entity; a solid without edge curves
-// tessellates them first. Empty for other kinds.
-std::vector<EntData*> PAGE_WireCurves(EntData& entity);
+// The wire curves of a solid or a surface seen through the view: the edges and
+// isolines it keeps (owned by the entity; a solid without edge curves
+// tessellates them first), then its silhouettes from the view's eye, made for
+// the page and owned by `made`, whatever silhouette setting the entity has (a
+// body read from a file keeps none, and a sphere has no edge to show). Without
+// a view that has an eye (a KernelView) the silhouettes it keeps stand in.
+// Empty for other kinds.
+std::vector<EntData*> PAGE_WireCurves(EntData& entity, const ModelView* view, PageOwnedList* made);
 
 // The visible (in the dimmed mode also the hidden) pieces of the entity's
 // edges seen through the view (a KernelView, else nothing) as new line

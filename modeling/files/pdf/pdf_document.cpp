@@ -705,8 +705,10 @@ void kelPDFDocument::DrawSolid(EntData& solid) {
         DrawList(lines.Entities(), nullptr);
         return;
     }
-    if (!PAGE_ShadedMode(mode))
-        DrawList(PAGE_WireCurves(solid), &own);
+    if (!PAGE_ShadedMode(mode)) {
+        PageOwnedList silhouettes;
+        DrawList(PAGE_WireCurves(solid, PageView(), &silhouettes), &own);
+    }
 }
 
 void kelPDFDocument::DrawSurface(EntData& surface) {
@@ -723,7 +725,8 @@ void kelPDFDocument::DrawSurface(EntData& surface) {
     } else if (PAGE_ShadedMode(mode)) {
         DrawShadedFacets(surface);
     } else {
-        DrawList(PAGE_WireCurves(surface), &own);
+        PageOwnedList silhouettes;
+        DrawList(PAGE_WireCurves(surface, PageView(), &silhouettes), &own);
     }
     PDF_Restore();
 }

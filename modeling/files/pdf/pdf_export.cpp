@@ -19,6 +19,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/pdf/pdf_document.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/status/status_progress.h"
 #include "modeling/win2d/win2d_system.h"
 
@@ -193,7 +194,15 @@ void DrawPage(kelPDFDocument& document, const IdSet& layers, const PdfPageSetup*
     document.EndPage();
 }
 
-// Asks about autofit pages beyond the limits; false when the user cancels.
+// A question of the export, asked through the message port as every filter's is: a
+// program that shows no boxes (a batch conversion, a run without windows) answers it
+// at once instead of waiting for a click that never comes.
+bool AskOkCancel(const std::string& text) {
+    return message_Port().MessageBox(2, text, "Warning!") != 0;
+}
+
+// Asks about autofit pages beyond the limits; false when the user cancels. Pages are
+// named by their numbers as the user counts them, from 1.
 bool CheckAutofit(const PdfExportOptions& options, double factor) {
     std::string large, small;
     for (std::size_t i = 0; i < options.pages.size(); ++i) {
@@ -203,15 +212,14 @@ bool CheckAutofit(const PdfExportOptions& options, double factor) {
         double width = 0, height = 0;
         PDFExport_AutofitSize(options.pages[i], i < options.setups.size() ? options.setups[i] : none, factor,
                               &width, &height);
-        const std::string entry = "Page " + std::to_string(i) + "\n";
+        const std::string entry = "Page " + std::to_string(i + 1) + "\n";
         if (width > PDFEXPORT_MAX_SIDE || height > PDFEXPORT_MAX_SIDE)
             large += entry;
         if (width < PDFEXPORT_MIN_SIDE || height < PDFEXPORT_MIN_SIDE)
             small += entry;
     }
-    const auto& confirm = DOC_Services().confirm;
-    if (!large.empty() && confirm &&
-        !confirm(
+    if (!large.empty() &&
+        !AskOkCancel(
             DOC_Text(PDF_STR_TOO_LARGE,
                      "Some autofitted pages exceed maximum allowed PDF page size (200x200 inches, 5080x5080 "
                      "millimeters or 14400x14400 points):") +
@@ -219,8 +227,8 @@ bool CheckAutofit(const PdfExportOptions& options, double factor) {
             "\nScale geometry to inscribe it in PDF page with maximum allowed size or cancel export "
             "operation? To scale geometry press OK."))
         return false;
-    if (!small.empty() && confirm &&
-        !confirm(
+    if (!small.empty() &&
+        !AskOkCancel(
             DOC_Text(PDF_STR_TOO_SMALL,
                      "Some autofitted pages exceed minimum allowed PDF page size (0.04167x0.04167 inches, "
                      "1.05833x1.05833 millimeters or 3x3 points):") +
@@ -375,6 +383,13 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
     std::vector<std::vector<EntData*>> pageEntities;
     for (const IdSet& page : options.pages)
         pageEntities.push_back(PDFExport_CollectPageEntities(page, options.selectionOnly));
+    // A drawing that puts nothing on any page is refused before any page is sized or
+    // made: no question about page limits, no file.
+    if (std::all_of(pageEntities.begin(), pageEntities.end(),
+                    [](const std::vector<EntData*>& entities) { return entities.empty(); })) {
+        Tell(DOC_Text(PDF_STR_NOTHING_TO_EXPORT, "The drawing holds nothing to put on a PDF page."));
+        return 0;
+    }
     const double factor = PDFExport_UnitFactor(options.units);
     if (!CheckAutofit(options, factor))
         return 0;
@@ -414,10 +429,6 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
         }
         progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 6);
 
-        if (pages == 0) {
-            document.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
-            document.EndPage();
-        }
         progress.Show(PDF_STR_PROGRESS_PAGE, "Drawing PDF page", pages * 10 + 10, 0);
         for (int32_t i = 0; i < pages; ++i) {
             progress.ShowText(PDFExport_PageProgressText(i + 1), pages * 10 + 10, i * 10 + 10);

@@ -70,7 +70,8 @@ PdfExportOptions PDFExport_Options(const kelPDFFilterC& filter);
 std::string PDFExport_PageProgressText(int32_t page);
 
 // Writes the current drawing into target: 1 when the file was finished, 0
-// when the export was cancelled or nothing could be written. The view maps the
+// when the export was cancelled or nothing could be written. A drawing that
+// puts nothing on any page is refused with a message and writes no file. The view maps the
 // model into page coordinates (null: the drawing window's view). Problems
 // that leave something out (a picture, an attachment) are told in one message.
 int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& options,
@@ -85,6 +86,7 @@ class PdfDocumentExport : public PdfExportPort {
 // Text ids of the export's messages.
 inline constexpr uint32_t PDF_STR_TOO_LARGE = 9474;
 inline constexpr uint32_t PDF_STR_TOO_SMALL = 9475;
+inline constexpr uint32_t PDF_STR_NOTHING_TO_EXPORT = 9476;
 inline constexpr uint32_t PDF_STR_LEFT_OUT = 9477;
 inline constexpr uint32_t PDF_STR_NOT_WRITTEN = 9478;
 // The busy indicator's texts: the document, the attachments, the images and

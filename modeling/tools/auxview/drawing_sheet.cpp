@@ -251,8 +251,11 @@ void Widen(double box[4], const Pt3D& lo, const Pt3D& hi) {
 }
 
 // Puts the view's frame on the sheet rectangle at the scale, centred on its contents,
-// with its frame, label and scale shown.
-void PlaceView(AuxViewClass& view, const double frame[4], double scale) {
+// with its frame, label and scale shown. Hidden edges are dashed at the pattern's length
+// on paper: `paper` sheet units stand for a paper inch (auxview_PaperFactor), so that on
+// a sheet drawn ten units to the inch the dashes are not a tenth of their length and
+// read as solid lines.
+void PlaceView(AuxViewClass& view, const double frame[4], double scale, double paper) {
     const double w = frame[2] - frame[0], h = frame[3] - frame[1];
     view.SetPtsArray({Pt3D(frame[0], frame[3], 0), Pt3D(frame[2], frame[1], 0)});
     AuxViewSettings& v = view.Settings();
@@ -265,7 +268,7 @@ void PlaceView(AuxViewClass& view, const double frame[4], double scale) {
     v.showFrame = 1;
     v.showLabel = 1;
     v.showScale = 1;
-    view.SetHiddenPatternScale(UnitFactor() / scale);
+    view.SetHiddenPatternScale(UnitFactor() * paper / scale);
     view.SyncCamera();
     view.FitFrame(false);
     view.ComputeExtents(17);
@@ -481,9 +484,10 @@ bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* coun
             if (!(scale > 0))
                 scale = 1.0;
         }
+        const double paper = auxview_PaperFactor(sheet);
         for (int i = 0; i < 4; ++i)
             if (chosen[i] != nullptr && s.views[static_cast<size_t>(i)] != 0)
-                PlaceView(*chosen[i], cells.frame[i], scale > 0 ? scale : chosen[i]->GetScale());
+                PlaceView(*chosen[i], cells.frame[i], scale > 0 ? scale : chosen[i]->GetScale(), paper);
     }
     // The sheet shows the views of the model, not the model itself: the layers that held
     // what was shown are hidden (the command recorded their visibility for undo).

@@ -83,8 +83,14 @@ void UseDrawWindowPort() {
         win2d_SetCurrentDC(dc);
 }
 
-// The default height for the sheet of the active drawing view.
+// The default height is a height on paper: on a drawing sheet it takes the sheet units
+// of that much paper, and in the active drawing view the view's model units that its
+// scale makes of them (a text of the default height on a sheet drawn ten units to the
+// inch would otherwise be a tenth of its size on paper).
 double SheetHeight(double height) {
+    const double paper = ent_Services().SheetPaperFactor();
+    if (std::isfinite(paper) && paper > 0.0)
+        height *= paper;
     const double scale = ent_Services().auxview_GetScale(nullptr);
     return std::isfinite(scale) && scale > 0.0 ? height / scale : height;
 }

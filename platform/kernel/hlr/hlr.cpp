@@ -45,6 +45,8 @@ struct MeshedCopy {
     // By map index of the source's edge (face) lists: the copy's shape and the position.
     std::vector<std::pair<const TopoDS_TShape*, int>> edges;
     std::vector<std::pair<const TopoDS_TShape*, int>> faces;
+    // The copy's seam edges, each with the position of the face it closes.
+    std::vector<std::pair<const TopoDS_TShape*, int>> seams;
     size_t bytes = 0;
     uint64_t lastUse = 0;
 };
@@ -124,6 +126,9 @@ class HlrCache {
             const TopoDS_Shape& copy = copier.ModifiedShape(allFaces(i));
             made->faces[static_cast<size_t>(i - 1)] = {copy.TShape().get(), i - 1};
             TopLoc_Location loc;
+            for (TopExp_Explorer e(copy, TopAbs_EDGE); e.More(); e.Next())
+                if (BRep_Tool::IsClosed(TopoDS::Edge(e.Current()), TopoDS::Face(copy)))
+                    made->seams.emplace_back(e.Current().TShape().get(), i - 1);
             const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(copy), loc);
             if (!tri.IsNull())
                 bytes +=
@@ -173,6 +178,9 @@ struct ShapeRef {
     int body = -1;
     int position = -1;  // edge or face position; -1 for an edge the program does not see
     bool face = false;
+    // A seam: no edge to the program, but where it lies on the face's silhouette the
+    // algorithm gives that silhouette as pieces of the seam.
+    bool seam = false;
 };
 
 Point3 lerp(const gp_XYZ& a, const gp_XYZ& b, double t) {
@@ -208,6 +216,8 @@ Outcome computeHiddenLines(std::span<const HlrBody> bodies, const HlrCamera& cam
                 refs[shape] = ShapeRef{static_cast<int>(i), position, false};
             for (const auto& [shape, position] : copy->faces)
                 refs[shape] = ShapeRef{static_cast<int>(i), position, true};
+            for (const auto& [shape, face] : copy->seams)
+                refs[shape] = ShapeRef{static_cast<int>(i), face, true, true};
             algo->Load(copy->shape);
             copies.push_back(std::move(copy));
         }
@@ -231,8 +241,10 @@ Outcome computeHiddenLines(std::span<const HlrBody> bodies, const HlrCamera& cam
             if (found == refs.end())
                 continue;
             const ShapeRef ref = found->second;
-            // Seams and degenerate edges are no edges to the program.
-            if (ref.position < 0)
+            // Seams and degenerate edges are no edges to the program; a seam piece on the
+            // outline is that outline of its face (a sphere or a cylinder seen with its
+            // seam at the side would otherwise lose half its silhouette).
+            if (ref.position < 0 || (ref.seam && !outline))
                 continue;
             const Body& body = *bodies[static_cast<size_t>(ref.body)].body;
             HlrSegment piece;

@@ -35,6 +35,7 @@
 #include "modeling/files/pdf/pdf_document.h"
 #include "modeling/files/pdf/pdf_export.h"
 #include "modeling/files/pdf/pdf_writer.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
@@ -70,6 +71,20 @@ bool Has(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The export's questions come through the message port: each is kept and answered
+// with the case's answer.
+class QuestionPort : public MessagePort {
+  public:
+    int MessageBox(int kind, const std::string& text, const std::string& /*caption*/) override {
+        if (kind != 2)
+            return 1;
+        questions->push_back(text);
+        return *answer ? 1 : 0;
+    }
+    std::vector<std::string>* questions = nullptr;
+    const bool* answer = nullptr;
+};
+
 class PdfDocumentTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,11 +92,15 @@ class PdfDocumentTest : public ::testing::Test {
         services.messageBox = [this](const std::string& text, const std::string&) {
             messages.push_back(text);
         };
+        // A question asked past the port would be counted here too, and answered no.
         services.confirm = [this](const std::string& text) {
-            questions.push_back(text);
-            return answer;
+            questions.push_back("confirm: " + text);
+            return false;
         };
         previous_ = DOC_SetServices(services);
+        port_.questions = &questions;
+        port_.answer = &answer;
+        message_SetPort(&port_);
         savedView_ = CurrentView;
         savedWindowView_ = WindowView;
         CurrentView = WindowView = &view_;
@@ -89,6 +108,7 @@ class PdfDocumentTest : public ::testing::Test {
         CurrentLayerTable = &layers_;
     }
     void TearDown() override {
+        message_SetPort(nullptr);
         DOC_SetServices(previous_);
         CurrentView = savedView_;
         WindowView = savedWindowView_;
@@ -128,6 +148,7 @@ class PdfDocumentTest : public ::testing::Test {
     LayerClass layers_{1, 0};
 
   private:
+    QuestionPort port_;
     DocServices previous_;
     ModelView* savedView_ = nullptr;
     ModelView* savedWindowView_ = nullptr;
@@ -337,14 +358,39 @@ TEST_F(PdfDocumentTest, PageSizesFollowTheLimits) {
     EXPECT_DOUBLE_EQ(flat.scale, 1);
 }
 
-TEST_F(PdfDocumentTest, NoPageAndNoLayerGiveOneBlankPage) {
-    // No layer table: no layer is visible.
-    CurrentLayerTable = nullptr;
-    const std::string target = dir.file("blank.pdf");
-    ASSERT_EQ(PDFExport_Run(target, PdfExportOptions{}, &view_), 1);
-    const std::string bytes = ReadFileBytes(target);
-    EXPECT_NE(bytes.find("/MediaBox [0 0 1000.000000 1000.000000]"), std::string::npos);
-    EXPECT_NE(bytes.find("/Count 1\n"), std::string::npos);
+// A drawing that puts nothing on any page is refused with one message before any
+// page is sized: no question about page limits, no file, the layers as they were.
+TEST_F(PdfDocumentTest, AnEmptyDrawingIsRefusedWithAMessageBeforeAnyPage) {
+    const int16_t a = layers_.AddLayer("A", 0, 0);
+    const int16_t b = layers_.AddLayer("B", 0, 0);
+    AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, b)->Flags().shown = 0;
+    struct Case {
+        const char* name;
+        bool layerTable;
+        std::vector<IdSet> pages;
+    };
+    const Case cases[] = {
+        {"no layer table", false, {}},
+        {"visible layers holding nothing", true, {}},
+        {"a page of an empty layer", true, {IdSet{static_cast<uint16_t>(a)}}},
+        {"a page of a layer holding only an unshown line", true, {IdSet{static_cast<uint16_t>(b)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentLayerTable = c.layerTable ? &layers_ : nullptr;
+        const IdSet before = PDFExport_SaveLayerState();
+        messages.clear();
+        questions.clear();
+        PdfExportOptions options;
+        options.pages = c.pages;
+        const std::string target = dir.file("empty.pdf");
+        EXPECT_EQ(PDFExport_Run(target, options, &view_), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("nothing"), std::string::npos) << messages[0];
+        EXPECT_TRUE(questions.empty()) << questions.front();
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_EQ(PDFExport_SaveLayerState(), before);
+    }
 }
 
 TEST_F(PdfDocumentTest, TwoPagesOfLayerSetsUnderACommaLocale) {
@@ -400,7 +446,10 @@ TEST_F(PdfDocumentTest, FailuresLeaveNoFileAndTheLayersAsTheyWere) {
     options.pages = {IdSet{static_cast<uint16_t>(a)}};
     answer = false;
     EXPECT_EQ(PDFExport_Run(dir.file("cancel.pdf"), options, &view_), 0);
-    EXPECT_EQ(questions.size(), 1u);
+    ASSERT_EQ(questions.size(), 1u);
+    // The page is named as the user counts pages, from 1.
+    EXPECT_NE(questions[0].find("\nPage 1\n"), std::string::npos) << questions[0];
+    EXPECT_EQ(questions[0].find("Page 0"), std::string::npos) << questions[0];
     EXPECT_FALSE(std::filesystem::exists(dir.file("cancel.pdf")));
     EXPECT_EQ(PDFExport_SaveLayerState(), before);
     EXPECT_EQ(layers_.GetCurrentIndex(), current);

@@ -137,6 +137,45 @@ TEST_F(TextTools, ATextTypedInAScaledDrawingViewReadsAtTheDefaultHeightOnTheShee
         text->Flags().SetDeleteState(ENT_DELETED);
 }
 
+// A text typed on a drawing sheet takes the default height as a height on paper: on the
+// shipped sheet's scale of ten units to the inch ten times the default, on a sheet drawn
+// to paper size the default itself, as in a drawing that shows no sheet.
+TEST_F(TextTools, ATextTypedOnADrawingSheetTakesTheDefaultHeightOnPaper) {
+    struct Case {
+        const char* name;
+        double frameWidth;  // the one model-to-sheet view's frame; 0: no view
+        double factor;
+    };
+    const Case cases[] = {
+        {"a sheet of 120 units", 120, 10}, {"a sheet of 12 units", 12, 1}, {"no sheet", 0, 1}};
+    const double height = DefaultHeight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewClass front;
+        front.SetEyeAndTarget(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewClass* view = nullptr;
+        if (c.frameWidth > 0) {
+            view = new AuxViewClass(front, Pt3D(-c.frameWidth / 2, 30, 0), Pt3D(c.frameWidth / 2, 20, 0));
+            view->SetSubType(AUXVIEW_MODEL);
+            view->Flags().shown = 1;
+            ASSERT_TRUE(ModelList->Append(view));
+        }
+        DrawingSession s = Session();
+        s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click(Pt3D(-20, 10, 0));
+        s = Typed(s, "AB");
+        s.Escape().Escape();
+        ASSERT_TRUE(Run(s));
+        const std::vector<TextClass*> texts = LiveTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(RowOf(*texts[0]).height, height * c.factor, 1e-6);
+        EXPECT_NEAR(DefaultHeight(), height, 1e-12) << "the default height changed";
+        for (TextClass* text : LiveTexts())
+            text->Flags().SetDeleteState(ENT_DELETED);
+        if (view != nullptr)
+            view->Flags().SetDeleteState(ENT_DELETED);
+    }
+}
+
 // The entry's keys: Backspace on an empty text and a tab change nothing,
 // "~" is typed like any character, Backspace drops the last one.
 TEST_F(TextTools, TheEntryTypesTildeAndIgnoresTabAndAnEarlyBackspace) {

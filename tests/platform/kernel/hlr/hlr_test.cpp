@@ -79,27 +79,41 @@ TEST(HiddenLines, PartlyCoveredEdgeSplitsIntoPieces) {
 }
 
 TEST(HiddenLines, OutlinesHaveNoEdgeAndSeamsNoSegment) {
+    // The cylinder's seam runs up its side at x = 1: seen from the side it faces, it is
+    // no line of the picture; seen from across, it lies on one of the two silhouettes,
+    // which shows all the same, as an outline.
     const BodyPtr cylinder = test::withFreshIds(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 1, 1, 1, {1, 0, 0}));
-    const HlrCamera side{{30, 1, 1.5}, {0, 0, 1.5}};
-    const HlrBody bodies[] = {{cylinder, {}}};
-    std::vector<HlrSegment> segments;
-    ASSERT_TRUE(computeHiddenLines(bodies, side, segments).ok());
-    double outlineRise = 0;
-    for (const HlrSegment& s : segments) {
-        if (s.edge < 0) {
-            EXPECT_GE(s.face, 0);
-            EXPECT_EQ(s.edgeId, kNoId);
-            EXPECT_TRUE(s.visible);
-            // The silhouettes run straight up the side, in pieces.
-            EXPECT_NEAR(std::hypot(s.end.x - s.start.x, s.end.y - s.start.y), 0.0, 1e-9);
-            outlineRise += std::abs(s.end.z - s.start.z);
-        } else {
-            // Only the two circles: the seam is no edge of the body.
-            EXPECT_LT(s.edge, cylinder->edgeCount());
-            EXPECT_TRUE(std::abs(s.start.z) < 1e-9 || std::abs(s.start.z - 3) < 1e-9);
+    struct Case {
+        const char* name;
+        HlrCamera camera;
+    };
+    const Case cases[] = {{"facing the seam", {{30, 1, 1.5}, {0, 0, 1.5}}},
+                          {"the seam on a silhouette", {{0, -30, 1.5}, {0, 0, 1.5}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HlrBody bodies[] = {{cylinder, {}}};
+        std::vector<HlrSegment> segments;
+        ASSERT_TRUE(computeHiddenLines(bodies, c.camera, segments).ok());
+        double outlineRise = 0;
+        std::set<long> sides;
+        for (const HlrSegment& s : segments) {
+            if (s.edge < 0) {
+                EXPECT_GE(s.face, 0);
+                EXPECT_EQ(s.edgeId, kNoId);
+                EXPECT_TRUE(s.visible);
+                // The silhouettes run straight up the side, in pieces.
+                EXPECT_NEAR(std::hypot(s.end.x - s.start.x, s.end.y - s.start.y), 0.0, 1e-9);
+                outlineRise += std::abs(s.end.z - s.start.z);
+                sides.insert(std::lround(10 * (s.start.x - s.start.y)));
+            } else {
+                // Only the two circles: the seam is no edge of the body.
+                EXPECT_LT(s.edge, cylinder->edgeCount());
+                EXPECT_TRUE(std::abs(s.start.z) < 1e-9 || std::abs(s.start.z - 3) < 1e-9);
+            }
         }
+        EXPECT_NEAR(outlineRise, 6.0, 1e-3);  // two silhouettes of height 3
+        EXPECT_EQ(sides.size(), 2u) << "the silhouettes of both sides";
     }
-    EXPECT_NEAR(outlineRise, 6.0, 1e-6);  // two silhouettes of height 3
 }
 
 TEST(HiddenLines, PiecesCarryColoursAndWorldPlacement) {

@@ -56,6 +56,13 @@ enum class StepFixture {
     gappedBox,
     // A 1 x 1 x 1 box and a point at (6e8, 4e8, 0).
     farPoint,
+    // A sphere of radius 1 about the origin.
+    sphere,
+    // A pipe along z from 0 to 4: outer radius 1, inner radius 0.7.
+    pipe,
+    // A shaft turned about z from 0 to 4: radius 0.5 up to z = 1, a cone out to radius
+    // 1 at z = 1.5, radius 1 up to z = 3 and radius 0.6 up to z = 4.
+    turnedPart,
 };
 // Writes the fixture with lengths in the unit ("INCH" or "MM"): the numbers
 // above are in that unit. False when it could not be written.

@@ -1,11 +1,16 @@
 // STEP files read and written by OpenCASCADE's own translator (see outside_readers.h).
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
@@ -67,6 +72,19 @@ TopoDS_Edge SplineEdge() {
     points.SetValue(3, gp_Pnt(2, 5, 1));
     points.SetValue(4, gp_Pnt(3, 6, 0));
     return BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()).Edge();
+}
+
+// The turned shaft of StepFixture::turnedPart: its half outline in the xz plane turned
+// a full turn about z.
+TopoDS_Shape TurnedShaft() {
+    const gp_Pnt outline[] = {gp_Pnt(0, 0, 0), gp_Pnt(0.5, 0, 0), gp_Pnt(0.5, 0, 1), gp_Pnt(1, 0, 1.5),
+                              gp_Pnt(1, 0, 3), gp_Pnt(0.6, 0, 3), gp_Pnt(0.6, 0, 4), gp_Pnt(0, 0, 4)};
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& p : outline)
+        polygon.Add(p);
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face();
+    return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
 }
 
 }  // namespace
@@ -133,6 +151,18 @@ bool WriteStepFixture(const std::string& path, StepFixture fixture, const char* 
         case StepFixture::farPoint:
             add(BRepPrimAPI_MakeBox(1, 1, 1).Shape(), nullptr);
             add(BRepBuilderAPI_MakeVertex(gp_Pnt(6e8, 4e8, 0)).Vertex(), nullptr);
+            break;
+        case StepFixture::sphere:
+            add(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 1).Shape(), &red);
+            break;
+        case StepFixture::pipe:
+            add(BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(1, 4).Shape(),
+                                BRepPrimAPI_MakeCylinder(0.7, 4).Shape())
+                    .Shape(),
+                &red);
+            break;
+        case StepFixture::turnedPart:
+            add(TurnedShaft(), &red);
             break;
     }
     Interface_Static::SetCVal("xstep.cascade.unit", unit);

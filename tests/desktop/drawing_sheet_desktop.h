@@ -1,0 +1,151 @@
+// The drawing-sheet desktop cases' fixture: a red block opened by Ctrl+O, picked by a
+// real click and put on a sheet by Layout > Drawing Sheet... and OK in the Model To Sheet
+// dialog; its four views found on the screen as groups of red pixels; the Sheet Tools
+// palette shown from the Window menu; the saved document's views counted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/drawing_view_sheet.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+
+inline constexpr size_t kLayoutMenu = 2;
+inline constexpr size_t kDrawingSheetRow = 8;
+inline constexpr size_t kAuxiliaryButton = 2;
+inline constexpr size_t kDetailButton = 4;
+inline constexpr int kDetailView = 1;
+inline constexpr int kAuxiliaryView = 4;
+inline constexpr size_t kViewMenu = 3;
+// View > Zoom Window: the 22nd row (after Fit All).
+inline constexpr size_t kZoomWindowRow = 21;
+inline constexpr int kSavedView = 31;
+inline constexpr int kModelView = 6;
+inline constexpr int kSectionView = 2;
+
+inline bool DarkNotRed(QRgb p) {
+    return qGray(p) < 100 && !Red(p);
+}
+
+// The groups of red pixels inside the rectangle, nearer than `gap` to each other, that
+// hold at least `least` pixels: one per view drawn in red.
+inline std::vector<PixelBox> RedGroups(const QImage& picture, const Rect& r, int gap, int least,
+                                       bool (*red)(QRgb) = &Red) {
+    std::vector<PixelBox> groups;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            if (!red(picture.pixel(x, y)))
+                continue;
+            PixelBox* into = nullptr;
+            for (PixelBox& g : groups)
+                if (x >= g.x0 - gap && x <= g.x1 + gap && y >= g.y0 - gap && y <= g.y1 + gap) {
+                    into = &g;
+                    break;
+                }
+            if (into == nullptr) {
+                groups.emplace_back();
+                into = &groups.back();
+            }
+            into->Add(x, y);
+        }
+    // Groups that grew into each other become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < groups.size() && !merged; ++i)
+            for (size_t j = i + 1; j < groups.size() && !merged; ++j) {
+                PixelBox& a = groups[i];
+                const PixelBox& b = groups[j];
+                if (b.x0 <= a.x1 + gap && a.x0 <= b.x1 + gap && b.y0 <= a.y1 + gap && a.y0 <= b.y1 + gap) {
+                    a.x0 = std::min(a.x0, b.x0), a.y0 = std::min(a.y0, b.y0);
+                    a.x1 = std::max(a.x1, b.x1), a.y1 = std::max(a.y1, b.y1);
+                    a.n += b.n;
+                    groups.erase(groups.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+            }
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const PixelBox& g) { return g.n < least; }),
+                 groups.end());
+    return groups;
+}
+
+class DrawingSheetTest : public DrawingViewSheetTest {
+  protected:
+    // The block opened, picked, and put on a drawing sheet by Layout > Drawing Sheet...
+    // and OK in its dialog; the screen before and after, and the four views' red groups in
+    // the order front, top, right, isometric. Failures are fatal.
+    void MakeSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views) {
+        ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("block", "block.tx"));
+        frame_ = Frame();
+        drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
+        const QImage opened = Still();
+        ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing_, Red)) << "the block is not on the screen";
+        before_ = Still();
+
+        std::set<xcb_window_t> ids = WindowIds();
+        const WindowInfo menu = OpenMenu(kLayoutMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kDrawingSheetRow);
+        desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Drawing Sheet... opened no dialog";
+        EXPECT_EQ(dialog.name, "Model To Sheet");
+        desktop_->Settle(1000);
+        KeepPicture(desktop_->Capture(dialog.rect), picture + "-dialog.png");
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Model To Sheet", false, nullptr); }, 8000))
+            << "OK did not close the dialog";
+        desktop_->Settle(4000);
+        *made = Still();
+        KeepPicture(*made, picture + ".png");
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+
+        // Four red drawings of the block, two above two, none where the block was.
+        std::vector<PixelBox> groups = RedGroups(*made, drawing_, 12, 30);
+        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block";
+        std::sort(groups.begin(), groups.end(),
+                  [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
+        const auto byX = [](const PixelBox& a, const PixelBox& b) { return a.x0 < b.x0; };
+        std::sort(groups.begin(), groups.begin() + 2, byX);
+        std::sort(groups.begin() + 2, groups.end(), byX);
+        // Top row: top, isometric; bottom row: front, right.
+        *views = {groups[2], groups[0], groups[3], groups[1]};
+    }
+
+    // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
+    void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
+        ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, palette, cells));
+        ASSERT_EQ(cells->size(), 6u) << "the palette shows no six buttons";
+    }
+    // The document saved by File > Save As and read back: its model-to-sheet and section
+    // views counted.
+    void CountSavedViews(int* model, int* section) {
+        const std::string saved = Scratch() + "/sheet.tx";
+        ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+        std::vector<SavedEntity> entities;
+        std::string error;
+        ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+        *model = *section = 0;
+        for (const SavedEntity& e : entities)
+            if (e.type == kSavedView) {
+                *model += e.subType == kModelView ? 1 : 0;
+                *section += e.subType == kSectionView ? 1 : 0;
+            }
+    }
+
+    WindowInfo frame_;
+    Rect drawing_;
+    QImage before_;
+};
+
+}  // namespace torvex::desktop

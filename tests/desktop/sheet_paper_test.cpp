@@ -1,0 +1,229 @@
+// A drawing sheet on paper as on the screen: the block's sheet with a section of its front
+// view and a detail of its right view, made by real clicks, printed by File > Print and by
+// File > Print to Fit into PDF files; each page, rendered by pdftoppm, shows the drawings
+// of every view where the screen shows them on the sheet, filling the page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/drawing_sheet_desktop.h"
+
+namespace torvex::desktop {
+namespace {
+
+// A box's centre as a fraction of a bounding box's width and height.
+struct Place {
+    double x = 0, y = 0;
+};
+
+PixelBox Union(const std::vector<PixelBox>& boxes) {
+    PixelBox all;
+    for (const PixelBox& b : boxes) {
+        all.Add(b.x0, b.y0);
+        all.Add(b.x1, b.y1);
+    }
+    return all;
+}
+
+Place PlaceIn(const PixelBox& b, const PixelBox& all) {
+    const double w = std::max(1, all.x1 - all.x0), h = std::max(1, all.y1 - all.y0);
+    return {((b.x0 + b.x1) / 2.0 - all.x0) / w, ((b.y0 + b.y1) / 2.0 - all.y0) / h};
+}
+
+std::string Describe(const std::vector<PixelBox>& boxes) {
+    std::ostringstream out;
+    for (const PixelBox& b : boxes)
+        out << " [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+    return out.str();
+}
+
+class DesktopSheetPaper : public DrawingSheetTest {
+  protected:
+    // The sheet made, its front view cut by the Section tool and the section placed right
+    // of it, a detail of the right view's top-right corner placed low on the left; the
+    // screen's red drawings afterwards, one group per view. Failures are fatal.
+    void MakeSheetWithSectionAndDetail(std::vector<PixelBox>* onScreen) {
+        QImage made;
+        std::vector<PixelBox> views;
+        ASSERT_NO_FATAL_FAILURE(MakeSheet("paper", &made, &views));
+        WindowInfo palette;
+        std::vector<Rect> cells;
+        ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+        const auto press = [&](size_t button) {
+            ClickAfterRest(palette.rect.x + cells[button].CentreX(), palette.rect.y + cells[button].CentreY(),
+                           400, 1500);
+        };
+        std::set<xcb_window_t> ids = WindowIds();
+
+        const PixelBox& front = views[0];
+        press(kSectionButton);
+        const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
+        ClickAfterRest(cx, cy, 300, 1500);
+        const int cut = cx + (front.x1 - front.x0) / 8;
+        ClickAfterRest(cut, cy, 300, 1500);
+        const int px = front.x1 + (front.x1 - front.x0) / 2;
+        desktop_->Move((cut + px) / 2, cy + 5);
+        desktop_->Settle(300);
+        ClickAfterRest(px, cy + 5, 800, 2500);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+
+        const PixelBox& right = views[2];
+        press(kDetailButton);
+        ClickAfterRest((right.x0 + right.x1) / 2, (right.y0 + right.y1) / 2, 300, 800);
+        const int r = std::max(8, (right.y1 - right.y0) / 3);
+        ClickAfterRest(right.x1, right.y0, 300, 800);
+        desktop_->Move(right.x1 + r / 2, right.y0);
+        ClickAfterRest(right.x1 + r, right.y0, 300, 800);
+        desktop_->Settle(1000);
+        const int dx = views[0].x0, dy = std::min(drawing_.y + drawing_.h - 60, views[0].y1 + 150);
+        desktop_->Move((right.x1 + dx) / 2, (right.y0 + dy) / 2);
+        ClickAfterRest(dx, dy, 300, 2000);
+        // The detail is left active by its tool, as a user leaves it before printing.
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << "the section or the detail was refused: " << stuck;
+        Park();
+        const QImage shown = desktop_->Settle(1000);
+        KeepPicture(shown, "paper-sheet.png");
+        *onScreen = RedGroups(shown, drawing_, 12, 30);
+        // The palette's red buttons are no drawing.
+        const Rect& p = palette.rect;
+        onScreen->erase(std::remove_if(onScreen->begin(), onScreen->end(),
+                                       [&](const PixelBox& b) {
+                                           return b.x0 < p.x + p.w && b.x1 >= p.x && b.y0 < p.y + p.h &&
+                                                  b.y1 >= p.y;
+                                       }),
+                        onScreen->end());
+        // The section lies beside the front view, close enough to make one group with it.
+        ASSERT_EQ(onScreen->size(), 5u)
+            << "the screen does not show four views, a section and a detail:" << Describe(*onScreen);
+    }
+
+    // The menu command that `open` starts, answered by Return in its print dialog, whose
+    // file printer prints into print.pdf in the home folder; the page rendered. Failures
+    // are fatal.
+    void PrintPage(const std::function<void()>& open, const std::string& name, QImage* page) {
+        const std::string pdf = home_.path().string() + "/print.pdf";
+        std::filesystem::remove(pdf);
+        std::set<xcb_window_t> ids = WindowIds();
+        open();
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << name << " opened no print dialog";
+        desktop_->Settle(1500);
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                std::error_code error;
+                return std::filesystem::file_size(pdf, error) > 1000 && !error &&
+                       !desktop_->FindWindow(dialog.name, false, nullptr);
+            },
+            20000))
+            << name << " wrote no PDF file";
+        desktop_->Settle(2000);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        const std::string stem = Scratch() + "/" + name;
+        const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+        *page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(page->isNull()) << "no picture of the page";
+        KeepPicture(*page, "paper-" + name + ".png");
+    }
+
+    // The page shows a drawing where the screen shows each view, in the same arrangement
+    // (each group's place within all of them), and the drawings spread over most of the page.
+    static void ExpectTheViews(const QImage& page, const std::vector<PixelBox>& onScreen,
+                               const std::string& name) {
+        SCOPED_TRACE(name);
+        // The block's red edges print pink where they are thin.
+        const auto pink = [](QRgb p) { return qRed(p) - qGreen(p) > 25 && qRed(p) - qBlue(p) > 25; };
+        const std::vector<PixelBox> printed =
+            RedGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20, pink);
+        ASSERT_FALSE(printed.empty()) << "the page shows no view";
+        const PixelBox screenAll = Union(onScreen), pageAll = Union(printed);
+        EXPECT_GT(pageAll.x1 - pageAll.x0, page.width() / 2) << "the views fill less than half the page";
+        for (const PixelBox& view : onScreen) {
+            const Place want = PlaceIn(view, screenAll);
+            const bool found = std::any_of(printed.begin(), printed.end(), [&](const PixelBox& p) {
+                const Place got = PlaceIn(p, pageAll);
+                return std::abs(got.x - want.x) < 0.06 && std::abs(got.y - want.y) < 0.06;
+            });
+            EXPECT_TRUE(found) << "no drawing on the page where the screen shows the view at (" << want.x
+                               << ", " << want.y << ") of the views; the page's:" << Describe(printed)
+                               << "; the screen's:" << Describe(onScreen);
+        }
+    }
+};
+
+TEST_F(DesktopSheetPaper, PrintAndPrintToFitShowEveryViewSectionAndDetailOfTheSheet) {
+    std::vector<PixelBox> onScreen;
+    ASSERT_NO_FATAL_FAILURE(MakeSheetWithSectionAndDetail(&onScreen));
+
+    QImage printed;
+    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "print", &printed));
+    ExpectTheViews(printed, onScreen, "File > Print");
+
+    QImage fitted;
+    ASSERT_NO_FATAL_FAILURE(PrintPage(
+        [&] {
+            const WindowInfo menu = OpenMenu(0);
+            ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            ASSERT_GE(rows.size(), 3u);
+            // Print to Fit is the row above Exit.
+            desktop_->Click(rows[rows.size() - 2].rect.x + 40, rows[rows.size() - 2].rect.CentreY());
+        },
+        "fit", &fitted));
+    ExpectTheViews(fitted, onScreen, "File > Print to Fit");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The sheet made by Model To Sheet shows no grid of the model: left of the sheet's
+// border, by its lower left corner where the work plane's grid lay, the window is blank.
+TEST_F(DesktopSheetPaper, TheSheetShowsNoGridOfTheModel) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("paper-grid", &made, &views));
+    Park();
+    const QImage shown = desktop_->Settle(1000);
+    KeepPicture(shown, "paper-grid-sheet.png");
+    const auto dark = [](QRgb p) { return qGray(p) < 100 && !Red(p); };
+    // The sheet's left border: the leftmost column with a dark run over half the window.
+    int border = -1;
+    for (int x = drawing_.x; x < drawing_.x + drawing_.w && border < 0; ++x) {
+        int run = 0, most = 0;
+        for (int y = drawing_.y; y < drawing_.y + drawing_.h; ++y) {
+            run = dark(shown.pixel(x, y)) ? run + 1 : 0;
+            most = std::max(most, run);
+        }
+        if (most > drawing_.h / 2)
+            border = x;
+    }
+    ASSERT_GT(border, drawing_.x + 20) << "no sheet border in the window";
+    // Its top: the highest dark pixel of that column.
+    int top = -1;
+    for (int y = drawing_.y; y < drawing_.y + drawing_.h && top < 0; ++y)
+        top = dark(shown.pixel(border, y)) ? y : -1;
+    ASSERT_GT(top, 0) << "no top of the sheet's border";
+    // A strip beside the border from its top down, clear of the drawing window's own edges
+    // and its scroll bar.
+    int ink = 0;
+    for (int y = top + 3; y < drawing_.y + drawing_.h - 40; ++y)
+        for (int x = std::max(drawing_.x + 20, border - 100); x < border - 3; ++x)
+            ink += qGray(shown.pixel(x, y)) < 230 ? 1 : 0;
+    EXPECT_LT(ink, 20) << "a grid is drawn by the sheet (left of the border at x " << border << ")";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+}  // namespace
+}  // namespace torvex::desktop
