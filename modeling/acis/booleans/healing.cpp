@@ -121,8 +121,17 @@ int16_t FullHealing(tvk::BodyPtr* body, const HealOptions& o) {
         log.Line(std::string(name) + ": " + Describe(**body));
         return true;
     };
-    if (o.simplify != 0 && !step("simplify", tvk::cleanBody(*body)))
-        return 0;
+    // Simplifying only merges faces and edges that lie on one surface or curve: when
+    // the kernel cannot do it, the body goes on to the other steps as it is.
+    if (o.simplify != 0) {
+        const tvk::OpResult clean = tvk::cleanBody(*body);
+        if (clean.ok()) {
+            *body = clean.body;
+            log.Line("simplify: " + Describe(**body));
+        } else {
+            log.Line("simplify: left as it is: " + clean.outcome.message);
+        }
+    }
     if (o.stitchTolerance > 0.0) {
         bool closed = false;
         if (!step("stitch", tvk::healBody(*body, o.stitchTolerance, &closed)))
