@@ -101,8 +101,10 @@ StepContent ReadStep(const std::string& path, const char* unit) {
     const TopoDS_Shape shape = reader.OneShape();
     if (!shape.IsNull()) {
         for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+            // OpenCASCADE's adaptive rule to a relative 1e-9: its fixed default
+            // rule is off by more than the 1e-6 the volumes are compared at.
             GProp_GProps props;
-            BRepGProp::VolumeProperties(e.Current(), props);
+            BRepGProp::VolumeProperties(e.Current(), props, 1e-9);
             content.volumes.push_back(props.Mass());
         }
         for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next())
