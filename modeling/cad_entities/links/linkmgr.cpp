@@ -65,31 +65,39 @@ int g_runDepth = 0;
 uint64_t g_runEpoch = 0;
 std::unordered_map<const EntData*, RunEnd> g_runEnds;
 
+// Lists shorter than this are walked rather than remembered: most entities
+// hold a few records, and remembering each would cost more than the walk.
+constexpr int kRememberedLength = 16;
+
 // The slot after the holder's last record (its head's slot for an empty
 // list); with largest, the largest id of the list (INT16_MIN when empty).
-LinkRecord** FindEnd(EntData* holder, int32_t* largest) {
+// remember tells whether, in a run, the list's end is worth remembering.
+LinkRecord** FindEnd(EntData* holder, int32_t* largest, bool* remember) {
     LinkRecord** slot = &holder->LinkHead();
     int32_t most = INT16_MIN;
+    int walked = 0;
+    bool known = false;
     if (g_runDepth > 0 && *slot != nullptr) {
         const auto found = g_runEnds.find(holder);
         if (found != g_runEnds.end() && found->second.head == *slot) {
             slot = &found->second.last->next;
             most = found->second.largest;
+            known = true;
         }
     }
-    for (; *slot != nullptr; slot = &(*slot)->next)
+    for (; *slot != nullptr; slot = &(*slot)->next, ++walked)
         most = (*slot)->id > most ? (*slot)->id : most;
-    if (largest != nullptr)
-        *largest = most;
+    *largest = most;
+    *remember = g_runDepth > 0 && (known || walked >= kRememberedLength);
     return slot;
 }
 
-// Puts record into the slot FindEnd gave and, in a run, remembers it as the
-// list's end.
-void AppendAt(EntData* holder, LinkRecord** slot, LinkRecord* record, int32_t largest) {
+// Puts record into the slot FindEnd gave and, when FindEnd said so,
+// remembers it as the list's end.
+void AppendAt(EntData* holder, LinkRecord** slot, LinkRecord* record, int32_t largest, bool remember) {
     record->next = nullptr;
     *slot = record;
-    if (g_runDepth > 0) {
+    if (remember) {
         RunEnd& end = g_runEnds[holder];
         end.head = holder->LinkHead();
         end.last = record;
@@ -214,8 +222,9 @@ void link_AppendRecord(EntData* holder, LinkRecord* record) {
     if (holder == nullptr || record == nullptr)
         return;
     int32_t largest = INT16_MIN;
-    LinkRecord** slot = FindEnd(holder, &largest);
-    AppendAt(holder, slot, record, largest);
+    bool remember = false;
+    LinkRecord** slot = FindEnd(holder, &largest, &remember);
+    AppendAt(holder, slot, record, largest, remember);
 }
 
 int16_t link_NextFreeId(const LinkRecord* list) {
@@ -247,7 +256,8 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
     // definition with thousands of instances gains each one without walking
     // its list twice.
     int32_t largest = INT16_MIN;
-    LinkRecord** parentTail = FindEnd(parent, &largest);
+    bool remember = false;
+    LinkRecord** parentTail = FindEnd(parent, &largest, &remember);
     if (id == 0)
         id = parent->LinkHead() == nullptr ? 0
              : largest < INT16_MAX         ? static_cast<int16_t>(largest + 1)
@@ -261,7 +271,7 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
         LOGGER_Error("link_Add -- out of memory, no link added", __FILE__, __LINE__);
         return;
     }
-    AppendAt(parent, parentTail, onParent, largest);
+    AppendAt(parent, parentTail, onParent, largest, remember);
     link_AppendRecord(child, onChild);
 }
 

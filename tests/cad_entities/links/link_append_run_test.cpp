@@ -143,6 +143,8 @@ class LinkAppendRunsTable : public LinkAppendRuns {
             std::unique_ptr<LinkAppendRun> run;
             if (inRun)
                 run = std::make_unique<LinkAppendRun>();
+            // Long enough a list that the run remembers its end.
+            Fan(e, 24);
             script(e);
         }
         std::vector<std::vector<Seen>> lists;
