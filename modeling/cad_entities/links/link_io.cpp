@@ -271,6 +271,7 @@ bool link_ReadRecords(FILE* stream, signed char mode, EntData* entity, int32_t c
             ++report->recordsRead;
     }
     link_FreeList(&entity->LinkHead());
+    link_ForgetRunEnds();
     entity->LinkHead() = head;
     return ok;
 }

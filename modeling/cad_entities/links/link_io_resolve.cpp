@@ -91,6 +91,7 @@ class Resolver {
 // status text at the first of them.
 int32_t ResolveEntity(Resolver& resolver, EntData* entity, bool& warn) {
     int32_t unresolved = 0;
+    link_ForgetRunEnds();
     for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
         r->other = nullptr;
         if (resolver.Resolve(r))

@@ -84,6 +84,7 @@ void link_ReplaceEntity(EntData* oldEntity, EntData* newEntity) {
         if (RetargetRecords(h, oldEntity, newEntity))
             changed.push_back(h);
     }
+    link_ForgetRunEnds();
     newEntity->LinkHead() = oldEntity->LinkHead();
     oldEntity->LinkHead() = nullptr;
     // Records of old that named new (the two were linked) would now name their holder.

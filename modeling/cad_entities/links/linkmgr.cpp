@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "modeling/base/kellist.h"
@@ -38,7 +39,9 @@ LinkRecord* MakeRecord(EntData* holder, EntData* other, uint8_t type, uint8_t ro
     r->role = role;
     r->state = state;
     r->id = id;
-    link_SetRecordTarget(other, r);
+    // The record is in no list yet: naming its target forgets nothing.
+    r->other = other;
+    r->otherId = other != nullptr ? other->GetId() : -1;
     if (extraLen > 0 && extra != nullptr) {
         try {
             const auto* bytes = static_cast<const unsigned char*>(extra);
@@ -52,7 +55,80 @@ LinkRecord* MakeRecord(EntData* holder, EntData* other, uint8_t type, uint8_t ro
     return r;
 }
 
+// The open runs of additions (see LinkAppendRun) and what they remember.
+struct RunEnd {
+    const LinkRecord* head = nullptr;  // the list's head when remembered
+    LinkRecord* last = nullptr;
+    int32_t largest = INT16_MIN;  // the largest id up to and with last
+};
+int g_runDepth = 0;
+uint64_t g_runEpoch = 0;
+std::unordered_map<const EntData*, RunEnd> g_runEnds;
+
+// Lists shorter than this are walked rather than remembered: most entities
+// hold a few records, and remembering each would cost more than the walk.
+constexpr int kRememberedLength = 16;
+
+// The slot after the holder's last record (its head's slot for an empty
+// list); with largest, the largest id of the list (INT16_MIN when empty).
+// remember tells whether, in a run, the list's end is worth remembering.
+LinkRecord** FindEnd(EntData* holder, int32_t* largest, bool* remember) {
+    LinkRecord** slot = &holder->LinkHead();
+    int32_t most = INT16_MIN;
+    int walked = 0;
+    bool known = false;
+    if (g_runDepth > 0 && *slot != nullptr) {
+        const auto found = g_runEnds.find(holder);
+        if (found != g_runEnds.end() && found->second.head == *slot) {
+            slot = &found->second.last->next;
+            most = found->second.largest;
+            known = true;
+        }
+    }
+    for (; *slot != nullptr; slot = &(*slot)->next, ++walked)
+        most = (*slot)->id > most ? (*slot)->id : most;
+    *largest = most;
+    *remember = g_runDepth > 0 && (known || walked >= kRememberedLength);
+    return slot;
+}
+
+// Puts record into the slot FindEnd gave and, when FindEnd said so,
+// remembers it as the list's end.
+void AppendAt(EntData* holder, LinkRecord** slot, LinkRecord* record, int32_t largest, bool remember) {
+    record->next = nullptr;
+    *slot = record;
+    if (remember) {
+        RunEnd& end = g_runEnds[holder];
+        end.head = holder->LinkHead();
+        end.last = record;
+        end.largest = record->id > largest ? record->id : largest;
+    }
+}
+
 }  // namespace
+
+LinkAppendRun::LinkAppendRun() {
+    if (g_runDepth++ == 0) {
+        g_runEnds.clear();
+        ++g_runEpoch;
+    }
+}
+
+LinkAppendRun::~LinkAppendRun() {
+    if (--g_runDepth == 0)
+        g_runEnds.clear();
+}
+
+void link_ForgetRunEnds() {
+    if (g_runDepth == 0)
+        return;
+    g_runEnds.clear();
+    ++g_runEpoch;
+}
+
+uint64_t link_RunEpoch() {
+    return g_runDepth > 0 ? g_runEpoch : 0;
+}
 
 EntLinkPort link_EntityPort() {
     EntLinkPort port;
@@ -72,6 +148,7 @@ EntLinkPort link_EntityPort() {
 void link_InitRecord(LinkRecord* record) {
     if (record == nullptr)
         return;
+    link_ForgetRunEnds();  // the record may be in a list
     record->type = 0;
     record->role = LINK_ROLE_NONE;
     record->state = LINK_STATE_NORMAL;
@@ -87,6 +164,8 @@ LinkRecord* link_NewRecord() {
 }
 
 void link_FreeRecord(LinkRecord* record) {
+    if (record != nullptr)
+        link_ForgetRunEnds();
     delete record;
 }
 
@@ -95,6 +174,8 @@ void link_FreeList(LinkRecord** head) {
         return;
     LinkRecord* r = *head;
     *head = nullptr;
+    if (r != nullptr)
+        link_ForgetRunEnds();
     while (r != nullptr) {
         LinkRecord* next = r->next;
         delete r;
@@ -105,6 +186,7 @@ void link_FreeList(LinkRecord** head) {
 void link_CopyRecord(const LinkRecord* source, LinkRecord* destination) {
     if (source == nullptr || destination == nullptr || source == destination)
         return;
+    link_ForgetRunEnds();  // the destination may be in a list
     destination->type = source->type;
     destination->role = source->role;
     destination->state = source->state;
@@ -139,11 +221,10 @@ LinkRecord* link_CopyList(const LinkRecord* head) {
 void link_AppendRecord(EntData* holder, LinkRecord* record) {
     if (holder == nullptr || record == nullptr)
         return;
-    record->next = nullptr;
-    LinkRecord** slot = &holder->LinkHead();
-    while (*slot != nullptr)
-        slot = &(*slot)->next;
-    *slot = record;
+    int32_t largest = INT16_MIN;
+    bool remember = false;
+    LinkRecord** slot = FindEnd(holder, &largest, &remember);
+    AppendAt(holder, slot, record, largest, remember);
 }
 
 int16_t link_NextFreeId(const LinkRecord* list) {
@@ -174,10 +255,9 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
     // One walk of the parent's list finds both its end and its largest id: a
     // definition with thousands of instances gains each one without walking
     // its list twice.
-    LinkRecord** parentTail = &parent->LinkHead();
     int32_t largest = INT16_MIN;
-    for (; *parentTail != nullptr; parentTail = &(*parentTail)->next)
-        largest = (*parentTail)->id > largest ? (*parentTail)->id : largest;
+    bool remember = false;
+    LinkRecord** parentTail = FindEnd(parent, &largest, &remember);
     if (id == 0)
         id = parent->LinkHead() == nullptr ? 0
              : largest < INT16_MAX         ? static_cast<int16_t>(largest + 1)
@@ -191,8 +271,7 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
         LOGGER_Error("link_Add -- out of memory, no link added", __FILE__, __LINE__);
         return;
     }
-    onParent->next = nullptr;
-    *parentTail = onParent;
+    AppendAt(parent, parentTail, onParent, largest, remember);
     link_AppendRecord(child, onChild);
 }
 
@@ -525,6 +604,7 @@ void link_SelectAncestors(EntData* entity) {
 void link_SetRecordTarget(EntData* target, LinkRecord* record) {
     if (record == nullptr)
         return;
+    link_ForgetRunEnds();  // the record may be in a list
     record->other = target;
     record->otherId = target != nullptr ? target->GetId() : -1;
 }

@@ -69,6 +69,31 @@ void link_AppendRecord(EntData* holder, LinkRecord* record);
 // pass the 16-bit range, the smallest id not in use.
 int16_t link_NextFreeId(const LinkRecord* list);
 
+// ---- runs of additions ----
+// While a LinkAppendRun is open (an importer opens one around a whole
+// drawing), the additions remember the last record and the largest id of each
+// list they append to, so that thousands of links to one entity (the
+// instances of one symbol) are added in constant time each instead of each
+// walking the list; a list's remembered end is checked against its head and
+// followed on past records appended otherwise. Removing, detaching, moving or
+// rewriting records through these functions forgets what was remembered;
+// code that changes a list by hand while a run is open calls
+// link_ForgetRunEnds. Runs nest; the outermost one's end forgets all.
+class LinkAppendRun {
+  public:
+    LinkAppendRun();
+    ~LinkAppendRun();
+    LinkAppendRun(const LinkAppendRun&) = delete;
+    LinkAppendRun& operator=(const LinkAppendRun&) = delete;
+};
+// Forgets the remembered ends (nothing outside a run).
+void link_ForgetRunEnds();
+// 0 outside a run; inside one, a number that changes whenever the remembered
+// ends are forgotten. While it stays the same, the records of every list stay
+// as they were and lists only grow at their ends, so a walk of a list may be
+// continued from the last record it saw.
+uint64_t link_RunEpoch();
+
 // ---- adding ----
 // A pair parent -> child (nothing when they are the same entity or either
 // record cannot be allocated). id 0 takes link_NextFreeId of the parent's list.

@@ -22,6 +22,7 @@ bool Unhook(EntData* holder, LinkRecord* record) {
         return false;
     for (LinkRecord** slot = &holder->LinkHead(); *slot != nullptr; slot = &(*slot)->next) {
         if (*slot == record) {
+            link_ForgetRunEnds();
             *slot = record->next;
             record->next = nullptr;
             return true;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -54,12 +55,62 @@ bool IsLiveDefinition(const EntData* e) {
            e->Flags().deleteState == ENT_LIVE;
 }
 
+bool IsMemberRecord(const EntData& definition, const LinkRecord* r) {
+    return r->type == LINK_SYMBOL && r->role == LINK_ROLE_CHILD && r->other != nullptr &&
+           r->other != &definition;
+}
+
+// The members of definitions as found while a run of link additions keeps
+// the link lists' records as they are (see link_RunEpoch): each definition's
+// list is read on from the last record seen, so that measuring thousands of
+// instances of one symbol, whose list holds a record for every instance, does
+// not read that list again for each.
+struct MemberWalk {
+    const LinkRecord* head = nullptr;
+    const LinkRecord* last = nullptr;
+    std::vector<EntData*> members;
+};
+uint64_t g_memberEpoch = 0;
+std::unordered_map<const EntData*, MemberWalk> g_memberWalks;
+
+// The definition's members in link order, read on as above; null outside a run.
+const std::vector<EntData*>* RunMembers(const EntData& definition) {
+    const uint64_t epoch = link_RunEpoch();
+    if (epoch == 0) {
+        if (!g_memberWalks.empty())
+            g_memberWalks.clear();
+        return nullptr;
+    }
+    if (definition.LinkHead() == nullptr)
+        return nullptr;
+    if (epoch != g_memberEpoch) {
+        g_memberWalks.clear();
+        g_memberEpoch = epoch;
+    }
+    MemberWalk& walk = g_memberWalks[&definition];
+    if (walk.head != definition.LinkHead())
+        walk = MemberWalk{definition.LinkHead(), nullptr, {}};
+    for (const LinkRecord* r = walk.last != nullptr ? walk.last->next : walk.head; r != nullptr;
+         r = r->next) {
+        if (IsMemberRecord(definition, r))
+            walk.members.push_back(r->other);
+        walk.last = r;
+    }
+    return &walk.members;
+}
+
 // Calls f on each member of the definition (its parents over LINK_SYMBOL) in link order.
 template <typename F>
 void ForEachMember(const EntData& definition, F&& f) {
+    if (const std::vector<EntData*>* found = RunMembers(definition)) {
+        // A copy: f may measure nested instances, which read other lists on.
+        const std::vector<EntData*> members = *found;
+        for (EntData* member : members)
+            f(member);
+        return;
+    }
     for (const LinkRecord* r = definition.LinkHead(); r != nullptr; r = r->next)
-        if (r->type == LINK_SYMBOL && r->role == LINK_ROLE_CHILD && r->other != nullptr &&
-            r->other != &definition)
+        if (IsMemberRecord(definition, r))
             f(r->other);
 }
 

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_units.h"
@@ -203,6 +204,11 @@ bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayer
     if (trackEmpty)
         TrackEmptyLayers(true, emptyBefore);
 
+    // The walk and the appending below add and measure thousands of
+    // instances of a symbol: the link lists' ends are kept meanwhile. Nothing
+    // but the walk changes the model until the run ends (the walk serves the
+    // progress dialog's paint and input only).
+    auto run = std::make_unique<LinkAppendRun>();
     DbDumper walker;
     walker.createLayers = createLayers;
     walker.showAllLayers = displayAllLayers;
@@ -227,6 +233,7 @@ bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayer
     for (const dwg::Block& block : database.blocks)
         heldEntities = heldEntities || !block.entities.empty();
     if (entities.empty() && heldEntities) {
+        run.reset();
         log.Close();
         std::string why = ReadLog(log.Path());
         if (why.empty())
@@ -249,6 +256,7 @@ bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayer
             ScaleEntity(entity, factor);
         ModelList->Append(entity);
     }
+    run.reset();
     if (trackEmpty)
         TrackEmptyLayers(false, emptyBefore);
     log.Finish();

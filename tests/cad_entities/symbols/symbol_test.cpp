@@ -162,6 +162,45 @@ TEST_F(SymbolModel, ExtentsOfInstancesAndOfEmptyDefinitions) {
     ExpectNear(hi, {7, 8, 0});
 }
 
+// While a run of link additions is open, an instance measures the members its
+// definition has at that moment: one added after earlier instances counts,
+// one unlinked or deleted stops counting.
+TEST_F(SymbolModel, ExtentsInsideARunOfAdditionsFollowTheMembers) {
+    auto box = [](SymbolClass* s) {
+        Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+            hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+        s->GetExtents(17, &lo, &hi);
+        return std::vector<Pt3D>{lo, hi};
+    };
+    LinkAppendRun run;
+    SymbolClass* d = Definition({0, 0, 0}, "pin");
+    Member(d, {0, 0, 0}, {1, 1, 0});
+    for (int i = 0; i < 5; ++i)
+        Instance(d, {{10.0 * i, 0, 0}});
+    SymbolClass* s = Instance(d, {{100, 0, 0}});
+    std::vector<Pt3D> b = box(s);
+    ExpectNear(b[0], {100, 0, 0});
+    ExpectNear(b[1], {101, 1, 0});
+
+    LineClass* wide = Member(d, {-2, 0, 0}, {0, 3, 0});
+    b = box(s);
+    ExpectNear(b[0], {98, 0, 0});
+    ExpectNear(b[1], {101, 3, 0});
+
+    Instance(d, {{200, 0, 0}});
+    link_Unlink(wide, d);
+    b = box(s);
+    ExpectNear(b[0], {100, 0, 0});
+    ExpectNear(b[1], {101, 1, 0});
+
+    LineClass* tall = Member(d, {0, 0, 0}, {0, 5, 0});
+    b = box(s);
+    ExpectNear(b[1], {101, 5, 0});
+    tall->Flags().SetDeleteState(ENT_DELETED);
+    b = box(s);
+    ExpectNear(b[1], {101, 1, 0});
+}
+
 TEST_F(SymbolModel, CopiesFollowTheSameDefinitionAndDefinitionsAreNotCopied) {
     SymbolClass* d = Definition({0, 0, 0}, "s");
     SymbolClass* s = Instance(d, {{1, 0, 0}});
