@@ -49,7 +49,8 @@ const std::string& PlateFile(int holes) {
         made.push_back(tvk::makeCylinderCone({x, y, -1.0}, {x, y, 3.0}, 0.5, 0.5, 0.5, {1, 0, 0}).body);
         tools.push_back(made.back().get());
     }
-    const tvk::BodyPtr plate = block ? tvk::booleanOp(tvk::BooleanKind::subtract, *block, tools).body : nullptr;
+    const tvk::BodyPtr plate =
+        block ? tvk::booleanOp(tvk::BooleanKind::subtract, *block, tools).body : nullptr;
     path = (std::filesystem::temp_directory_path() /
             ("step_import_repair_" + std::to_string(::getpid()) + "_" + std::to_string(holes) + ".stp"))
                .string();
