@@ -1020,7 +1020,7 @@ namespace {
 // A plane face of more loops than this is checked loop by loop: the checker
 // compares every loop of a face with every other (each classified against each),
 // which grows with the square of the loops.
-constexpr int kLoopsCheckedTogether = 8;
+constexpr int kLoopsCheckedTogether = 16;
 
 bool noFaults(const BRepCheck_ListOfStatus& list) {
     for (BRepCheck_ListIteratorOfListOfStatus it(list); it.More(); it.Next())
