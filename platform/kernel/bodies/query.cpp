@@ -10,20 +10,25 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepExtrema_ExtPC.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Bnd_Box2d.hxx>
 #include <ElSLib.hxx>
 #include <Extrema_GenLocateExtPS.hxx>
 #include <Extrema_POnSurf.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
+#include <Geom_Plane.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TopExp.hxx>
@@ -31,6 +36,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Lin.hxx>
 
 #include <Eigen/Dense>
@@ -1062,9 +1068,120 @@ Outcome checkBody(const Body& body, CheckReport& report) {
     });
 }
 
+namespace {
+
+// A plane face of more loops than this is checked loop by loop: the checker
+// compares every loop of a face with every other (each classified against each),
+// which grows with the square of the loops.
+constexpr int kLoopsCheckedTogether = 16;
+
+bool noFaults(const BRepCheck_ListOfStatus& list) {
+    for (BRepCheck_ListIteratorOfListOfStatus it(list); it.More(); it.Next())
+        if (it.Value() != BRepCheck_NoError)
+            return false;
+    return true;
+}
+
+bool checkedLoopByLoop(const TopoDS_Face& face) {
+    int loops = 0;
+    for (TopoDS_Iterator w(face); w.More() && loops <= kLoopsCheckedTogether; w.Next())
+        if (w.Value().ShapeType() == TopAbs_WIRE)
+            ++loops;
+    return loops > kLoopsCheckedTogether && BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
+}
+
+// A plane face of many loops, checked in time linear in its loops. Each inner
+// loop goes with the outer one into a face of their own on the same plane, which
+// the checker checks whole: the edges on the face, each loop closed and not
+// crossing itself or the outer one, the inner one inside it and of the opposite
+// sense. The inner loops are compared with each other by their boxes on the
+// plane, sorted: two whose boxes do not overlap can neither cross nor nest. Where
+// two boxes overlap, the face is checked whole.
+bool planeFaceValid(const TopoDS_Face& face) {
+    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    if (outer.IsNull())
+        return BRepCheck_Analyzer(face).IsValid();
+    struct Loop {
+        TopoDS_Wire wire;
+        double umin, vmin, umax, vmax;
+    };
+    std::vector<Loop> inner;
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE || w.Value().IsSame(outer))
+            continue;
+        const TopoDS_Wire& wire = TopoDS::Wire(w.Value());
+        TopoDS_Face pair = TopoDS::Face(face.EmptyCopied());
+        BRep_Builder builder;
+        builder.Add(pair, outer);
+        builder.Add(pair, wire);
+        if (!BRepCheck_Analyzer(pair).IsValid())
+            return false;
+        Bnd_Box2d box;
+        BRepTools::AddUVBounds(face, wire, box);
+        if (box.IsVoid())
+            return BRepCheck_Analyzer(face).IsValid();
+        Loop loop{wire, 0, 0, 0, 0};
+        box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
+        inner.push_back(loop);
+    }
+    std::sort(inner.begin(), inner.end(), [](const Loop& a, const Loop& b) { return a.umin < b.umin; });
+    for (size_t i = 0; i < inner.size(); ++i)
+        for (size_t j = i + 1; j < inner.size() && inner[j].umin <= inner[i].umax; ++j)
+            if (inner[j].vmin <= inner[i].vmax && inner[i].vmin <= inner[j].vmax)
+                return BRepCheck_Analyzer(face).IsValid();
+    return true;
+}
+
+// The solids of a shape made only of solids, each with its shells: closed and
+// their faces agreeing in sense; false for anything but solids.
+bool shellsOfSolidsValid(const TopoDS_Shape& shape) {
+    if (shape.ShapeType() != TopAbs_SOLID && shape.ShapeType() != TopAbs_COMPOUND &&
+        shape.ShapeType() != TopAbs_COMPSOLID)
+        return false;
+    int solids = 0;
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+        ++solids;
+        BRepCheck_Solid solid(TopoDS::Solid(s.Current()));
+        if (!noFaults(solid.Status()))
+            return false;
+        for (TopoDS_Iterator sh(s.Current()); sh.More(); sh.Next()) {
+            if (sh.Value().ShapeType() != TopAbs_SHELL)
+                return false;
+            BRepCheck_Shell shell(TopoDS::Shell(sh.Value()));
+            if (!noFaults(shell.Status()) || shell.Closed() != BRepCheck_NoError ||
+                shell.Orientation() != BRepCheck_NoError)
+                return false;
+        }
+    }
+    // Faces outside any solid would go unchecked as parts of one.
+    return solids > 0 && !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SOLID).More() &&
+           !TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More();
+}
+
+}  // namespace
+
 bool isValid(const Body& body) {
-    CheckReport report;
-    return checkBody(body, report).ok() && report.valid;
+    const TopoDS_Shape& shape = shapeOf(body);
+    bool loopByLoop = false;
+    if (!shape.IsNull() && body.kind() == BodyKind::solid)
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && !loopByLoop; f.Next())
+            loopByLoop = checkedLoopByLoop(TopoDS::Face(f.Current()));
+    if (!loopByLoop) {
+        CheckReport report;
+        return checkBody(body, report).ok() && report.valid;
+    }
+    // The solids and their shells (closed, their faces agreeing in sense); then
+    // each face with its geometry, on its own.
+    bool valid = false;
+    const Outcome done = guarded("check", [&] {
+        valid = shellsOfSolidsValid(shape);
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && valid; f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            valid = checkedLoopByLoop(face) ? planeFaceValid(face) : BRepCheck_Analyzer(face).IsValid();
+        }
+        return Outcome::success();
+    });
+    return done.ok() && valid;
 }
 
 }  // namespace tvk

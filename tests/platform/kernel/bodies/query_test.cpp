@@ -5,12 +5,14 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -25,6 +27,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -745,6 +748,51 @@ TEST(Checks, ValidBodyPassesAndAnOpenShellFails) {
     EXPECT_FALSE(report.findings[0].problem.empty());
     EXPECT_FALSE(isValid(*broken));
     EXPECT_FALSE(isValid(*makeBody(TopoDS_Shape())));
+}
+
+// A slab whose top and bottom are faces of many loops: the validity check takes
+// such faces loop by loop, and must still find every fault the checker finds when
+// it compares the loops of a face with each other.
+TEST(Checks, FacesOfManyLoopsAreJudgedAsTheWholeCheckJudgesThem) {
+    // A square loop of side `size` at (x, y), counter-clockwise seen from +z unless reversed.
+    auto square = [](double x, double y, double size, bool clockwise) {
+        BRepBuilderAPI_MakePolygon polygon;
+        const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+        for (int i = 0; i < 4; ++i)
+            polygon.Add(corners[clockwise ? 3 - i : i]);
+        polygon.Close();
+        return polygon.Wire();
+    };
+    struct Case {
+        const char* what;
+        // The last hole's corner, size and sense (the others lie apart on a grid).
+        double x, y, size;
+        bool clockwise;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"holes apart", 9.0, 9.0, 0.5, true, true},
+        {"a hole crossing another", 1.3, 1.3, 0.5, true, false},
+        {"a hole inside another", 1.1, 1.1, 0.2, true, false},
+        {"a hole around another", 0.8, 0.8, 1.4, true, false},
+        {"a hole outside the outer loop", 30.0, 1.0, 0.5, true, false},
+        {"a hole crossing the outer loop", 11.7, 3.0, 0.5, true, false},
+        {"a hole of the outer loop's sense", 9.0, 9.0, 0.5, false, false},
+    };
+    for (const Case& c : cases) {
+        BRepBuilderAPI_MakeFace make(gp_Pln(gp::XOY()), square(0, 0, 12, false));
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                make.Add(square(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
+        make.Add(square(c.x, c.y, c.size, c.clockwise));
+        ASSERT_TRUE(make.IsDone()) << c.what;
+        const BodyPtr slab = makeBody(BRepPrimAPI_MakePrism(make.Face(), gp_Vec(0, 0, 1)).Shape());
+        ASSERT_EQ(slab->kind(), BodyKind::solid) << c.what;
+        CheckReport report;
+        ASSERT_TRUE(checkBody(*slab, report).ok()) << c.what;
+        EXPECT_EQ(report.valid, c.valid) << c.what << ": the whole check";
+        EXPECT_EQ(isValid(*slab), c.valid) << c.what;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -164,6 +165,13 @@ BodyPtr plateWithHole() {
     return made(subtract(*plate, *drill));
 }
 
+// A full torus of one face, its seam around the tube at the angle v0 (the
+// tube's start), its axis along `axis`.
+BodyPtr torusOfSeams(double v0, const gp_Dir& axis) {
+    return makeBody(
+        BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, -1, 2), axis), 3.0, 1.0, v0, v0 + 2 * M_PI, 2 * M_PI).Shape());
+}
+
 struct RoundTrip {
     const char* name;
     std::function<BodyPtr()> make;
@@ -195,6 +203,9 @@ TEST(SatText, BodiesComeBackWithTheirFacesSizesVerticesAndKinds) {
          [] {
              return made(makeTorus(Frame{{0, 0, 1}}, 3, 1));
          }},
+        {"torus seamed outside the tube", [] { return torusOfSeams(0, gp_Dir(0, 0, 1)); }},
+        {"torus seamed on top of the tube", [] { return torusOfSeams(M_PI / 2, gp_Dir(0, 0, 1)); }},
+        {"tilted torus of shifted seams", [] { return torusOfSeams(-1.0, gp_Dir(1, 2, 3)); }},
         {"blended block", blendedBlock},
         {"fitted net", fittedNet},
         {"rational patch", rationalPatch},
