@@ -19,7 +19,6 @@
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -30,6 +29,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/doc_spillfile.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
