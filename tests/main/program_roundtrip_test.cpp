@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -1459,6 +1461,92 @@ TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
             for (EntData* e : Entities(document->model.get()))
                 EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
         }
+}
+
+// The binary document with the records of the entities given saying they are
+// stored in another delete state than live (as a damaged or foreign file may):
+// each entity's header found by its version, type code and id.
+std::string StoredNotLive(std::string bytes, const std::vector<EntData*>& entities) {
+    for (EntData* e : entities) {
+        const auto id = static_cast<uint32_t>(e->GetId());
+        const unsigned char idBytes[4] = {
+            static_cast<unsigned char>(id >> 24), static_cast<unsigned char>(id >> 16),
+            static_cast<unsigned char>(id >> 8), static_cast<unsigned char>(id)};
+        bool found = false;
+        for (std::size_t i = 0; i + 23 < bytes.size() && !found; ++i) {
+            const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+            if (at(0) != 0 || (at(1) != 4 && at(1) != 5) || at(2) != static_cast<unsigned char>(e->Type()) ||
+                at(3) != e->IsSubType() || std::memcmp(bytes.data() + i + 13, idBytes, 4) != 0)
+                continue;
+            bytes[i + 22] = static_cast<char>(ENT_TEMPORARY);
+            found = true;
+        }
+        EXPECT_TRUE(found) << "the header of entity " << e->GetId();
+    }
+    return bytes;
+}
+
+// An entity a read takes out (one stored in another delete state than live)
+// takes out with it, on that first read, what a reopen of the next save would
+// take out: the members of a drawing view that goes, which are left out and
+// told, and a plane-section holder whose parents go, which becomes a plain
+// surface and is told. What the first read gives opens again without a word to
+// the same model, and round-trips.
+TEST_F(NewerKindsRoundTrip, WhatARemovedEntityTakesWithItGoesOnTheFirstRead) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<EntData*>()> build;  // the entities stored as not live
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"a drawing view",
+         [this] {
+             BuildDrawingViews();
+             std::vector<EntData*> views;
+             for (EntData* e : Entities(document->model.get()))
+                 if (e->Type() == ENT_AUXVIEW && e->IsSubType() == AUXVIEW_MODEL &&
+                     e->Flags().ownerViewId == 0)
+                     views.push_back(e);
+             EXPECT_FALSE(views.empty());
+             return std::vector<EntData*>{views.front()};
+         },
+         "not linked to their view"},
+        {"a plane section's parents",
+         [this] {
+             BlockClass* block = CutBlockWithPlane();
+             std::vector<EntData*> gone{block};
+             for (EntData* e : Entities(document->model.get()))
+                 if (plane_Of(e) != nullptr)
+                     gone.push_back(e);
+             EXPECT_EQ(gone.size(), 2u);
+             return gone;
+         },
+         "parent links are missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        view_SetCurrent(AddView(3, "Top"));
+        FreshDocument();
+        const std::vector<EntData*> gone = c.build();
+        ASSERT_FALSE(HasFailure());
+        const std::string saved = dir.file("removed.saved");
+        ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        const std::string path = dir.file("removed.binary");
+        SpillFile(path, StoredNotLive(SlurpFile(saved), gone));
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(Open(path, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
+        const std::string first = Model();
+        const std::string again = dir.file("removed.again");
+        ASSERT_EQ(Save(again, FILETYPE_NATIVE), 1);
+        ASSERT_TRUE(Open(again, FILETYPE_NATIVE));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first) << "a reopen took out what the first read kept";
+        EXPECT_TRUE(RoundTrips(Hooks(), path, FILETYPE_NATIVE, c.what));
+    }
 }
 
 // ---- what the read repairs and rebuilds, the same on every read -------------------
