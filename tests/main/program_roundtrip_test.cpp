@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -25,7 +26,9 @@
 
 #include "modeling/acis/features/mesh_bodies.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/appstate/pen.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
@@ -68,6 +71,10 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/photorender/kelshadercolor.h"
+#include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/utils/scene_specs.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/tools/auxview/auxview_auxiliary_tool.h"
 #include "modeling/tools/auxview/auxview_detail_tool.h"
 #include "modeling/tools/auxview/auxview_section_tool.h"
@@ -1813,6 +1820,150 @@ TEST_F(TrimmedSurfaceDocuments, ATrimHolderWhoseRebuildFailedKeepsItsSavedBodyTh
             EXPECT_EQ(read.body->edgeCount(), kept.body->edgeCount());
             EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "failed holder"));
         }
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// What a render library item gives the model comes back through every save
+// and reopen: a material item on a solid, a background and an environment
+// map item on the model, and a decal item on a face. Each opens, saves and
+// opens again to the same entities, and what it gave, added to the library
+// again, is the item it came from.
+TEST_F(NewerKindsRoundTrip, WhatRenderLibraryItemsGiveTheModelRoundTrips) {
+    const std::string library = dir.file("library");
+    std::filesystem::create_directories(library);
+    const auto bytesOf = [](const std::string& path) {
+        IniFile_FlushAll();
+        return SlurpFile(path);
+    };
+    struct Case {
+        const char* what;
+        // Applies the item to the model and gives the item file its result
+        // makes when it is added to the library again (empty for none).
+        std::function<std::string(BlockClass&, int32_t face)> apply;
+        std::function<std::string()> readBack;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"a material on a solid",
+         [&](BlockClass& block, int32_t) {
+             const std::string item = library + "/MetalChrome.tsm";
+             SpillFile(item,
+                       "[Material]\nCategory=Metal\nName=Chrome\n[Reflectance]\nType=environment\n"
+                       "[TextureSpace]\nType=auto axis\nscale=2\n"
+                       "[EditScale]\nArgName=scale\nArgShClass=TextureSpace\nLabel=Size\n");
+             auto* material = new kelRenderMaterial(item.c_str());
+             EXPECT_TRUE(material->HasKitMaterial());
+             auto* props = Add(new kelRenderProps(material, -1));
+             link_Add(&block, props, LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+             const std::string again = library + "/first.tsm";
+             EXPECT_EQ(kelRenderMaterial(item.c_str()).WriteSpecFile(again.c_str(), "Metal", "Chrome"), 1);
+             EXPECT_NE(bytesOf(again).find("Type=environment"), std::string::npos) << "its shaders were read";
+             return again;
+         },
+         [&] {
+             for (EntData* e : Entities(document->model.get()))
+                 if (kelRenderProps* p = rendprops_Of(e);
+                     p && e->Type() == ENT_RENDER_PROPS && p->GetMaterial()) {
+                     const std::string again = library + "/again.tsm";
+                     std::filesystem::remove(again);
+                     EXPECT_EQ(p->GetMaterial()->WriteSpecFile(again.c_str(), "Metal", "Chrome"), 1);
+                     return again;
+                 }
+             ADD_FAILURE() << "the solid's material was not read back";
+             return std::string();
+         },
+         {}},
+        {"a decal on a face",
+         [&](BlockClass& block, int32_t face) {
+             kelRenderDecal made;
+             made.SetWidth(2.0);
+             made.SetHeight(3.0);
+             made.SetRotation(0.25);
+             const std::string item = library + "/LabelsLogo.tsd";
+             EXPECT_TRUE(made.WriteSpec(item.c_str(), "Labels", "Logo"));
+             IniFile_FlushAll();
+             auto* decal = Add(new kelRenderDecal(item.c_str()));
+             decal->SetFace(face, 0.5, 0.5);
+             link_Add(&block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+             EXPECT_EQ(decal->Update(), 1);
+             return item;
+         },
+         [&] {
+             for (EntData* e : Entities(document->model.get()))
+                 if (auto* d = dynamic_cast<kelRenderDecal*>(e)) {
+                     const std::string again = library + "/again.tsd";
+                     std::filesystem::remove(again);
+                     EXPECT_TRUE(d->WriteSpec(again.c_str(), "Labels", "Logo"));
+                     return again;
+                 }
+             ADD_FAILURE() << "the decal was not read back";
+             return std::string();
+         },
+         {}},
+        {"a background on the model",
+         [&](BlockClass&, int32_t) {
+             const std::string item = library + "/SkyRed.tsb";
+             SpillFile(item, "[Info]\nCategory=Sky\nName=Red\n[Background]\nType=plain\ncolour=255,0,0\n");
+             kelBackgroundSpec background(item.c_str());
+             EXPECT_EQ(background.ApplyToEntity(nullptr), 1);
+             return std::string();
+         },
+         [] { return std::string(); },
+         [] {
+             kelShaderBackground* back = rend_GetModelBackgroundShader(false);
+             ASSERT_NE(back, nullptr) << "the model's background was not read back";
+             EXPECT_EQ(back->GetTypeName(), "plain");
+             Color8 colour{};
+             ASSERT_TRUE(back->GetArgColor("colour", &colour));
+             EXPECT_EQ(int(colour.red), 255);
+             EXPECT_EQ(int(colour.green), 0);
+         }},
+        {"an environment map on the model",
+         [&](BlockClass&, int32_t) {
+             const std::string item = library + "/SkyBlue.tse";
+             SpillFile(item,
+                       "[Info]\nCategory=Sky\nName=Blue\n[EnvironmentMap]\ntype=sphere\nimage1=blue.jpg\n");
+             kelEnvMapSpec map(item.c_str());
+             EXPECT_EQ(map.ApplyToEntity(nullptr), 1);
+             return std::string();
+         },
+         [] { return std::string(); },
+         [] {
+             EnvironmentMapRecord map;
+             ASSERT_TRUE(rend_GetModelEnvironment(false, &map))
+                 << "the model's environment map was not read back";
+             EXPECT_EQ(map.use, 1);
+             EXPECT_EQ(map.mapType, 4);
+             EXPECT_EQ(map.images[0], "blue.jpg");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDocument();
+        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10));
+        ASSERT_EQ(block->Update(), 1);
+        Pt3D closest;
+        double u = 0, v = 0;
+        int32_t top = -1;
+        ASSERT_NE(Solid_ClosestPoint(block, Pt3D(5, 5, 10), &closest, &u, &v, &top), 0);
+        const std::string item = c.apply(*block, top);
+        const std::string itemBytes = item.empty() ? std::string() : bytesOf(item);
+        ASSERT_FALSE(HasFailure());
+        messages.clear();
+        ExpectRoundTripsWithCompactFilingOnAndOff("library-item");
+        if (!item.empty()) {
+            const std::string again = c.readBack();
+            ASSERT_FALSE(again.empty());
+            EXPECT_EQ(bytesOf(again), itemBytes) << "added to the library again, the item is another";
+        }
+        if (c.check)
+            c.check();
+    }
 }
 
 }  // namespace
