@@ -356,6 +356,44 @@ TEST_F(DocSaveTest, AnEntityNoDocumentCanKeepIsLeftOutNamedAndTheRestSaves) {
     EXPECT_TRUE(log.Contains("is saved without")) << log.Text();
 }
 
+// A line whose record cannot be written (as a record of a kind that fails
+// on its own data does).
+class UnwritableLine : public TestLine {
+  public:
+    int WriteData(FILE*, signed char, int) override { return 0; }
+};
+
+// A save that fails on an entity's record names that entity, in either
+// encoding, so the user knows what to correct or delete; without it the
+// rest of the drawing saves.
+TEST_F(DocSaveTest, ASaveThatCannotWriteAnEntityNamesIt) {
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        document->model->Clear(1);
+        AddLine(1);
+        auto* bad = new UnwritableLine();
+        const Pt3D pts[2] = {{2, 0, 0}, {2, 1, 2}};
+        bad->AssignPts(pts, 2);
+        bad->Flags().layer = document->layers->GetCurrentIndex();
+        document->model->Append(bad);
+        AddLine(3);
+        messages.clear();
+        const std::string name = type == FILETYPE_NATIVE ? "n.tx" : "n.asc";
+        EXPECT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE_AS), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        char shown[256] = {};
+        const std::string named = bad->GetName(shown, sizeof shown);
+        ASSERT_FALSE(named.empty());
+        EXPECT_NE(messages[0].find("The record of " + named + " could not be written"), std::string::npos)
+            << messages[0];
+
+        bad->Flags().SetDeleteState(2);  // deleted, as the user would
+        messages.clear();
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE_AS), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
 TEST(DocSaveHelpers, AppendExtension) {
     const struct {
         const char* name;
