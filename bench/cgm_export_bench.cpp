@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/tempbeside.h"
 #include "modeling/files/cgm/cgm_writer.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "modeling/base/folder.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
+#include "platform/filesys/tempbeside.h"
 
 #ifndef TORVEX_BUILD_DATA_DIR
 #define TORVEX_BUILD_DATA_DIR "data"
@@ -709,21 +709,7 @@ bool FILE_CopyFile(const std::string& from, const std::string& to, bool overwrit
 }
 
 bool FILE_RenameFile(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // A file system without the no-replace rename: a hard link fails on an
-    // existing target just the same.
-    if (link(from.c_str(), to.c_str()) == 0) {
-        return unlink(from.c_str()) == 0;
-    }
-    if (errno == EEXIST) {
-        return false;
-    }
-    return !FILE_Exists(to) && std::rename(from.c_str(), to.c_str()) == 0;
+    return FILE_RenameNoReplace(from, to);
 }
 
 bool FILE_DeleteFolderTree(const std::string& path) {

@@ -15,7 +15,7 @@
 #include "modeling/base/ini_document.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/log.h"
-#include "modeling/base/tempbeside.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/istring_files.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,6 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/files/doc_layout.h"
@@ -20,6 +19,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/doc_spillfile.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

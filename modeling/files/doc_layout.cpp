@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/filespecs.h"
@@ -162,6 +163,42 @@ int EntityWriteFailure(const EntData& entity, signed char mode) {
     return SYS_ERR_WRITE;
 }
 
+std::vector<EntData*>& LeftOut() {
+    static std::vector<EntData*> entities;
+    return entities;
+}
+
+EntData*& NotWritten() {
+    static EntData* entity = nullptr;
+    return entity;
+}
+
+// The live entities a document cannot keep: those holding a value beyond the
+// model's range, and the entities owned by a drawing view among them (its
+// curves and copies, which make no sense without it). Only the first are noted
+// (for a save of the selection, the selected ones).
+std::unordered_set<const EntData*> EntitiesLeftOut(EntListClass& model, bool selectedOnly) {
+    std::unordered_set<const EntData*> out;
+    std::unordered_set<int32_t> views;
+    for (EntListElement* e = model.GetHead(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE || entity->ModelValuesInRange())
+            continue;
+        out.insert(entity);
+        if (!selectedOnly || entity->Flags().IsSelected())
+            LeftOut().push_back(entity);
+        if (entity->Type() == ENT_AUXVIEW)
+            views.insert(entity->GetId());
+    }
+    if (!views.empty())
+        for (EntListElement* e = model.GetHead(); e != nullptr; e = e->Next())
+            if (const EntData* entity = e->GetEntity(); entity != nullptr &&
+                                                        entity->Flags().ownerViewId != 0 &&
+                                                        views.count(entity->Flags().ownerViewId))
+                out.insert(entity);
+    return out;
+}
+
 bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
     EntListClass* model = ModelList;
     if (model == nullptr)
@@ -192,13 +229,16 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
     }
 
     // The save list: only live entities are written; entities kept for undo
-    // and temporary ones stay out of the file, and so do their links.
+    // and temporary ones stay out of the file, and so do their links. So do
+    // entities the reader would refuse: the rest of the drawing is saved, and
+    // the save names what it left out.
     std::vector<EntData*> saveList;
     int32_t count = 0;
+    const std::unordered_set<const EntData*> leftOut = EntitiesLeftOut(*model, selectedOnly);
     for (EntListElement* e = model->GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
-            !entity->SavedInGeneration(ctx.generation))
+            !entity->SavedInGeneration(ctx.generation) || leftOut.count(entity) != 0)
             continue;
         saveList.push_back(entity);
         if (!selectedOnly || entity->Flags().IsSelected())
@@ -223,8 +263,10 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
         // The entity keeps its own values: the file's are only for the record.
         flags.currentPoint = savedPoint;
         flags.layer = savedLayer;
-        if (result == 0 || FIO_Failed(stream))
+        if (result == 0 || FIO_Failed(stream)) {
+            NotWritten() = entity;
             return WriteFailed(EntityWriteFailure(*entity, mode));
+        }
         ctx.written.push_back(entity);
     }
     FIO_WriteShort(stream, mode, DOC_END_OF_ENTITIES);
@@ -489,7 +531,21 @@ bool DOC_IsRelease805File() {
     return g_release805;
 }
 
+std::vector<EntData*> DOC_TakeEntitiesLeftOut() {
+    std::vector<EntData*> entities;
+    entities.swap(LeftOut());
+    return entities;
+}
+
+EntData* DOC_TakeEntityNotWritten() {
+    EntData* entity = NotWritten();
+    NotWritten() = nullptr;
+    return entity;
+}
+
 short DOC_WriteDocument(const FileSpec&, bool selectedOnly, FILE* stream, signed char encoding) {
+    LeftOut().clear();
+    NotWritten() = nullptr;
     if (stream == nullptr)
         return 0;
     return WriteBody(selectedOnly, stream, encoding) ? 1 : 0;

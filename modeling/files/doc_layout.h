@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "modeling/files/doc_sections.h"
 
@@ -81,6 +82,16 @@ std::string DOC_BaseName(const std::string& fileName);
 // closes the stream and checks that close: a document is complete only when
 // its last bytes reached the file. A null stream writes nothing and gives 0.
 short DOC_WriteDocument(const FileSpec& spec, bool selectedOnly, FILE* stream, signed char encoding);
+// The entities the last DOC_WriteDocument left out because a value they keep is
+// not a number within the model's range (EntData::ModelValuesInRange): the
+// reader refuses a document holding such a record, so writing one would make a
+// document that does not open. A drawing view left out takes the entities it
+// owns with it (they are not named). In the order of the model; each write
+// starts with none, and the call clears them.
+std::vector<EntData*> DOC_TakeEntitiesLeftOut();
+// The entity whose record the last failed DOC_WriteDocument could not write
+// (null when the failure was not an entity's); the call clears it.
+EntData* DOC_TakeEntityNotWritten();
 
 // What DOC_ReadDocument is asked to do.
 struct DocReadOptions {

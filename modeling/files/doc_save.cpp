@@ -19,7 +19,6 @@
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -30,10 +29,13 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/doc_spillfile.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
 constexpr uint32_t kTextNotStored = 3788;
+constexpr uint32_t kTextLeftOut = 3790;
+constexpr uint32_t kTextNotWritten = 3791;
 
 unsigned g_autosaveCounter = 0;
 void (*g_saveStepHook)(DocSaveStep) = nullptr;
@@ -83,11 +85,43 @@ bool WriteComplete(const FileSpec& spec, const std::string& path, signed char mo
     return ok;
 }
 
-void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
+// The names of entities for a message, as the program names them.
+std::string NamesOf(const std::vector<EntData*>& entities) {
+    std::string names;
+    for (EntData* e : entities) {
+        char name[256] = {0};
+        const char* shown = e->GetName(name, static_cast<int>(sizeof name));
+        names += (names.empty() ? "" : ", ") + std::string(shown != nullptr ? shown : "");
+    }
+    return names;
+}
+
+// The entity whose record could not be written, for the failure's message.
+std::string NotWrittenText(EntData* entity) {
+    if (entity == nullptr)
+        return {};
+    std::string text = DOC_Text(kTextNotWritten, "The record of %s could not be written.");
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, NamesOf({entity}));
+    return text;
+}
+
+void ShowSaveFailure(const FileSpec& spec, short fileType, short kind, EntData* notWritten) {
     const DocServices& s = DOC_Services();
     const std::string title = DOC_Text(3760, "Save Document");
     if (fileType == FILETYPE_NATIVE_TEXT) {
-        s.messageBox("Could Not Save ASCII File", title);
+        // The user is told why: the file error, and the object whose record failed.
+        std::string text = "Could Not Save ASCII File";
+        const std::string error = DOC_ReportFileError(false);
+        if (!error.empty())
+            text += " - " + error;
+        if (const std::string entity = NotWrittenText(notWritten); !entity.empty())
+            text += " " + entity;
+        if (kind == DOC_SAVE_AUTOSAVE) {
+            LOGGER_Error(text.c_str(), __FILE__, __LINE__);
+            return;
+        }
+        s.messageBox(text, title);
     } else if (!spec.name.empty() && spec.name[0] == '.') {
         s.messageBox(DOC_Text(3757, "A file name may not begin with a point."), title);
     } else {
@@ -97,6 +131,8 @@ void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
         const std::string error = DOC_ReportFileError(false);
         if (!error.empty())
             text += " - " + error;
+        if (const std::string entity = NotWrittenText(notWritten); !entity.empty())
+            text += " " + entity;
         // A backup runs behind the user's work: its failure is logged, once,
         // and the next change tries again; no box interrupts the work.
         if (kind == DOC_SAVE_AUTOSAVE) {
@@ -112,12 +148,7 @@ void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
 // holding numbers a reader would refuse): they went into the document with their
 // defining data only, and the user is told which. An autosave only logs it.
 void ReportNotStored(const std::vector<EntData*>& entities, short kind) {
-    std::string names;
-    for (EntData* e : entities) {
-        char name[256] = {0};
-        const char* shown = e->GetName(name, static_cast<int>(sizeof name));
-        names += (names.empty() ? "" : ", ") + std::string(shown != nullptr ? shown : "");
-    }
+    const std::string names = NamesOf(entities);
     std::string text =
         DOC_Text(kTextNotStored,
                  "The document is saved, but the kernel data of these objects could not be stored:"
@@ -125,6 +156,23 @@ void ReportNotStored(const std::vector<EntData*>& entities, short kind) {
                  "data when the document opens (an object that has none is kept without a body).");
     if (const std::size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, names);
+    LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
+    if (kind != DOC_SAVE_AUTOSAVE)
+        DOC_Services().messageBox(text, DOC_Text(3760, "Save Document"));
+}
+
+// The save is done without some entities, which hold a value no document can
+// keep (the reader would refuse the whole document for one of them): the user
+// is told which and what to do; they stay in the open drawing. An autosave
+// only logs it.
+void ReportLeftOut(const std::vector<EntData*>& entities, short kind) {
+    std::string text = DOC_Text(
+        kTextLeftOut,
+        "The document is saved without these objects, which hold a number beyond the model's range "
+        "(at most 1e15 in size) that no document can keep: %s. They stay in the open drawing: correct "
+        "or delete them, then save again to keep the document whole.");
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, NamesOf(entities));
     LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
     if (kind != DOC_SAVE_AUTOSAVE)
         DOC_Services().messageBox(text, DOC_Text(3760, "Save Document"));
@@ -297,6 +345,8 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
     DOC_BeginKernelDataNotes();
     ok = ok && WriteComplete(spec, temp->Path(), mode, kind == DOC_SAVE_SELECTION);
     const std::vector<EntData*> notStored = DOC_EndKernelDataNotes();
+    const std::vector<EntData*> leftOut = DOC_TakeEntitiesLeftOut();
+    EntData* const notWritten = DOC_TakeEntityNotWritten();
     if (ok)
         Step(DocSaveStep::Written);
 
@@ -329,7 +379,7 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
     services.suspendAutosave(-1);
 
     if (!ok) {
-        ShowSaveFailure(spec, fileType, kind);
+        ShowSaveFailure(spec, fileType, kind, notWritten);
         return 0;
     }
     if (kind == DOC_SAVE || kind == DOC_SAVE_AS) {
@@ -343,6 +393,8 @@ short DOC_SaveNative(const FileSpec& spec, short fileType, short kind) {
     }
     if (!notStored.empty())
         ReportNotStored(notStored, kind);
+    if (!leftOut.empty())
+        ReportLeftOut(leftOut, kind);
     return 1;
 }
 

@@ -91,10 +91,11 @@ std::unique_ptr<ExchangePort> g_port;
 // The PDF filter's writer.
 PdfDocumentExport g_pdfExport;
 
-// The STEP filter of the document entries: its stored options ("AutoRepair").
 // A legacy sheet view as a model-to-sheet drawing view: the camera of the
 // view, the frame its sheet rectangle less the pan, its scale, its layer, and
-// copies of the objects it shows linked to it and to their sources.
+// copies of the objects it shows linked to it and to their sources. The
+// copies belong to the view, which draws and exports them: they are never
+// objects of the model of their own.
 EntData* MakeLegacySheetView(const LegacySheetView& sheet, const std::vector<EntData*>& shown,
                              std::vector<EntData*>* copies) {
     ViewClass camera;
@@ -123,6 +124,7 @@ EntData* MakeLegacySheetView(const LegacySheetView& sheet, const std::vector<Ent
         if (copy == nullptr)
             continue;  // an object that cannot be copied is not shown
         entapi_SetLayerByName(&status, copy, sheet.layer.c_str(), 1);
+        copy->Flags().ownerViewId = view->GetId();
         link_Add(source, view.get(), LINK_AUXVIEW_COPY, 0, 1);
         link_Add(view.get(), copy, LINK_AUXVIEW_COPY, 0, 1);
         copies->push_back(copy);
@@ -130,6 +132,37 @@ EntData* MakeLegacySheetView(const LegacySheetView& sheet, const std::vector<Ent
     view->SyncCamera();
     view->Update();
     return view.release();
+}
+
+// The sheet view a drawing view of copies stands for, as MakeLegacySheetView
+// made it: its name and camera, its rectangle (the view's two corners), its
+// scale, and the pan by which its frame lies off the rectangle. A drawing view
+// that shows the model's solids or shows no copies is none.
+bool ReadLegacySheetView(const EntData& entity, LegacySheetView* out) {
+    auto* view = auxview_Of(const_cast<EntData*>(&entity));
+    if (view == nullptr || view->IsSubType() != AUXVIEW_MODEL || view->NumDefPts() < 2 ||
+        view->Camera() == nullptr)
+        return false;
+    EntData* other = nullptr;
+    if (link_FindParent(view->LinkHead(), LINK_AUXVIEW_PARENT, 1, &other) ||
+        !link_FindChild(view->LinkHead(), LINK_AUXVIEW_COPY, 1, &other))
+        return false;
+    out->name = view->Name() != nullptr ? view->Name() : "";
+    const ViewData& camera = view->Camera()->Data();
+    out->eye = camera.eye;
+    out->target = camera.reference;
+    out->up = camera.up;
+    const Pt3D low = view->RefPts(0);
+    const Pt3D high = view->RefPts(1);
+    out->rect[0] = low.x;
+    out->rect[1] = low.y;
+    out->rect[2] = high.x;
+    out->rect[3] = high.y;
+    const AuxViewSettings& v = view->Settings();
+    out->scale = v.scale;
+    out->pan[0] = low.x - v.frameMinX;
+    out->pan[1] = low.y - v.frameMinY;
+    return true;
 }
 
 int16_t ImportStep(const FileSpec& spec) {
@@ -154,6 +187,7 @@ SgGraphScenePort g_scenePort;
 void program_InstallExchange() {
     ClarisCad_Register();
     Legacy_SetSheetViewMaker(MakeLegacySheetView);
+    Legacy_SetSheetViewReader(ReadLegacySheetView);
     pdf_SetExportPort(&g_pdfExport);
     sg_SetScenePort(&g_scenePort);
     if (!g_port)
@@ -186,6 +220,7 @@ void program_RemoveExchange() {
     }
     sg_SetScenePort(nullptr);
     pdf_SetExportPort(nullptr);
+    Legacy_SetSheetViewReader({});
     Legacy_SetSheetViewMaker({});
     ClarisCad_Unregister();
 }

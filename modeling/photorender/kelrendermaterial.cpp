@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 
 #include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/ports/message_port.h"
 
 namespace {
 
@@ -549,6 +552,22 @@ bool ReadSlot(IniFile& ini, const char* label, const char* defaultType, const ch
 
 }  // namespace
 
+namespace {
+
+// A material file that cannot be read is named to the user, once in a run
+// however often the library reads it (its previews, its items applied), and
+// left as it is: the material is not used and never written back in its place.
+int RefuseFile(const std::string& file) {
+    static std::set<std::string> told;
+    if (told.insert(file).second) {
+        const std::string text = IString_Text(RENDMAT_STR_DAMAGED_FILE) + " " + file;
+        message_Port().MessageBox(1, text, IString_Text(RENDMAT_STR_DAMAGED_TITLE));
+    }
+    return 0;
+}
+
+}  // namespace
+
 int kelRenderMaterial::ReadSpecFile(const char* path) {
     if (!path || !*path)
         return 0;
@@ -556,7 +575,7 @@ int kelRenderMaterial::ReadSpecFile(const char* path) {
     IniFile ini(file, false);
     // A file that is not INI text is no material, whatever parts of it scan.
     if (!ini.IsIntact() || !kelRenderSpec::ReadSpecFile(file.c_str()))
-        return 0;
+        return RefuseFile(file);
     char label[160] = "";
     GetLabel(1, label, sizeof label, ".");
     const char* own = GetFilePath();
@@ -570,12 +589,23 @@ int kelRenderMaterial::ReadSpecFile(const char* path) {
     installed |= ReadSlot<kelShaderColor>(ini, label, "plain", own,
                                           [&](kelShaderColor* s) { return SetShaderColor(s); });
     ReadSlot<kelShaderTxSpace>(ini, label, "", own, [&](kelShaderTxSpace* s) { return SetShaderTxSpace(s); });
+    // No shader read (the colour's is always tried): every shader section is
+    // damaged. Read into the defaults, the file would be written back as
+    // another material; it is refused instead.
+    if (!installed)
+        return RefuseFile(file);
     for (int i = 0; i < REND_EDIT_COUNT; ++i)
         ReadEditDesc(ini, kEditSections[i], edit_[i]);
-    return installed ? 1 : 0;
+    return 1;
 }
 
 int kelRenderMaterial::WriteSpecFile(const char* path, const char* category, const char* name) {
+    // A material whose file was refused holds no shaders of its own: written,
+    // it would replace the file with another material.
+    if (!kit_) {
+        LogError("WriteSpecFile: the material holds no kit material and is not written");
+        return 0;
+    }
     const std::string target = path && *path ? path : GetFilePath();
     const int result = kelRenderSpec::WriteSpecFile(target.c_str(), category, name);
     if (!result)

@@ -22,7 +22,10 @@
 // blocks each behind a presence word, the five edit descriptions, then from
 // version 5 the whole-entity flag and the face list.
 //
-// Messages go to the log with the source name photorender/kelrendermaterial.
+// Messages go to the log with the source name photorender/kelrendermaterial;
+// a material file that cannot be read (not INI text, no header, or no shader
+// section that can be read) is also named to the user, and the material is
+// then not used: it is never written back in the file's place.
 //
 // Main thread only.
 #pragma once
@@ -57,6 +60,9 @@ inline constexpr uint32_t RENDMAT_STR_ROUGHNESS = 9662;
 inline constexpr uint32_t RENDMAT_STR_SCALE = 9663;
 inline constexpr uint32_t RENDMAT_STR_TEXTURE_FILE = 9664;
 inline constexpr uint32_t RENDMAT_STR_FLAT_SHAPE = 9665;
+// The message for a material file that cannot be read, and its title.
+inline constexpr uint32_t RENDMAT_STR_DAMAGED_FILE = 9679;
+inline constexpr uint32_t RENDMAT_STR_DAMAGED_TITLE = 9680;
 
 // ---- Preview entries ----------------------------------------------------
 

@@ -8,8 +8,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
 #include "modeling/printing/print_setup.h"
 #include "modeling/windows/winevents.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 
@@ -75,6 +80,17 @@ class QtPrintDevice final : public PrintDevice {
   public:
     explicit QtPrintDevice(const PrintSetup& setup) : printer_(QPrinter::HighResolution) {
         Configure(printer_, setup);
+        // Printed into a file: into a temporary beside it, which takes the
+        // file's place only once the whole document is out (a cancelled or
+        // failed print leaves the file as it was; a link is written through).
+        if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+            const std::string target = printer_.outputFileName().toLocal8Bit().toStdString();
+            file_ = std::make_unique<TempBeside>(target);
+            if (file_->IsOpen())
+                printer_.setOutputFileName(QString::fromLocal8Bit(file_->Path().c_str()));
+            else
+                fileError_ = "The file \"" + target + "\" cannot be written: " + std::strerror(errno) + ".";
+        }
     }
     ~QtPrintDevice() override {
         if (painter_.isActive())
@@ -94,6 +110,10 @@ class QtPrintDevice final : public PrintDevice {
         return QRect(full.left() - paint.left(), full.top() - paint.top(), full.width(), full.height());
     }
     int StartDocument(const std::string& name) override {
+        if (!fileError_.empty()) {
+            error_ = fileError_;
+            return -1;
+        }
         printer_.setDocName(QString::fromLocal8Bit(name.c_str()));
         if (!painter_.begin(&printer_)) {
             error_ = "The printer \"" + printer_.printerName().toStdString() + "\" cannot start a document.";
@@ -119,11 +139,15 @@ class QtPrintDevice final : public PrintDevice {
         painter_.drawImage(QPoint(0, 0), page.convertToFormat(QImage::Format_RGB32));
         return true;
     }
-    bool EndDocument() override { return painter_.isActive() && painter_.end(); }
+    bool EndDocument() override {
+        const bool ended = painter_.isActive() && painter_.end();
+        return ended && (file_ == nullptr || file_->Commit());
+    }
     bool AbortDocument() override {
         const bool aborted = printer_.abort();
         if (painter_.isActive())
             painter_.end();
+        file_.reset();
         return aborted;
     }
 
@@ -132,6 +156,8 @@ class QtPrintDevice final : public PrintDevice {
     QPainter painter_;
     bool firstPage_ = true;
     std::string error_;
+    std::unique_ptr<TempBeside> file_;  // the file printed into, when one is
+    std::string fileError_;
 };
 
 }  // namespace

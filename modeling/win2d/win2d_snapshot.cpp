@@ -2,11 +2,11 @@
 #include "modeling/win2d/win2d_snapshot.h"
 
 #include <QPixmap>
-#include <QSaveFile>
 #include <QString>
 #include <QWidget>
 
 #include "modeling/win2d/win2d_qt.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/win/winwindow.h"
 
 Win2dImage win_CaptureWindow(HWND window) {
@@ -37,17 +37,8 @@ bool win_BitmapToDib(const Win2dImage& bitmap, int compression, PackedDib* out) 
 int16_t win_WriteBitmapFile(const std::string& path, const PackedDib& dib) {
     if (path.empty() || dib.info.empty())
         return 0;
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
-    const std::vector<uint8_t> header = win2d_DibFileHeader(dib);
-    auto write = [&file](const std::vector<uint8_t>& bytes) {
-        return file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-               static_cast<qint64>(bytes.size());
-    };
-    if (!write(header) || !write(dib.info) || !write(dib.rows)) {
-        file.cancelWriting();
-        return 0;
-    }
-    return file.commit() ? 1 : 0;
+    std::vector<uint8_t> bytes = win2d_DibFileHeader(dib);
+    bytes.insert(bytes.end(), dib.info.begin(), dib.info.end());
+    bytes.insert(bytes.end(), dib.rows.begin(), dib.rows.end());
+    return FILE_WriteReplacing(path, bytes.data(), bytes.size()) ? 1 : 0;
 }

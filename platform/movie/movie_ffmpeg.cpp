@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/filesys/tempbeside.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -223,7 +226,8 @@ struct MovieFile::State {
     int32_t framesPerSecond = 1;
     int64_t frames = 0;
     std::string target;
-    std::string temporary;
+    std::unique_ptr<TempBeside> file;  // the movie being written, beside the target
+    std::string temporary;             // its path
     std::string kept;
     MovieError error;
 
@@ -263,13 +267,20 @@ struct MovieFile::State {
 
     // Drops the temporary file, or keeps it (and says where) when it holds frames.
     void DropTemporary() {
-        if (temporary.empty())
-            return;
-        if (frames > 0)
-            kept = temporary;
-        else
-            std::remove(temporary.c_str());
+        KeepWritten();
+        file.reset();
         temporary.clear();
+    }
+
+    // A file that holds frames is kept, under a name no later save of the
+    // target takes for a stale temporary; from then on that is the name told
+    // (the writer may still hold the file open: the rename does not move it).
+    void KeepWritten() {
+        if (file == nullptr || frames <= 0)
+            return;
+        kept = file->Keep();
+        file.reset();
+        temporary = kept;
     }
 
     // Writes every packet the encoder has ready; false on a failed write.
@@ -363,17 +374,15 @@ bool MovieFile::Open(const std::string& target, int32_t width, int32_t height, c
     s.framesPerSecond = std::max(options.framesPerSecond, 1);
     s.target = target;
 
-    // A unique temporary file beside the target, so the rename stays on one file system.
-    std::string name = target + ".XXXXXX.xyz";
-    std::vector<char> pattern(name.begin(), name.end());
-    pattern.push_back('\0');
-    const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) {
+    // A unique temporary file beside the target, so the rename stays on one file
+    // system (beside the file a link names; a target that is no file refused).
+    s.file = std::make_unique<TempBeside>(target, ".mov");
+    if (!s.file->IsOpen()) {
         const int code = AVERROR(errno);
+        s.file.reset();
         return s.Fail("mkstemps", code, ErrorText(code) + ": " + Folder(target));
     }
-    close(descriptor);
-    s.temporary = pattern.data();
+    s.temporary = s.file->Path();
 
     auto fail = [&s](const char* call, int code) {
         s.Fail(call, code);
@@ -487,8 +496,10 @@ bool MovieFile::AddFrame(const MovieFrame& frame) {
     s.frames = before + 1;
     if (!s.Drain()) {
         // A frame the encoder took but the file refused counts as not written.
-        if (s.writeFailed)
+        if (s.writeFailed) {
             s.frames = before;
+            s.KeepWritten();
+        }
         return false;
     }
     return true;
@@ -512,11 +523,12 @@ bool MovieFile::Close() {
         ok = result >= 0 || (s.Fail("avio_close", result), false);
     }
     s.Release();
-    if (ok && std::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
+    if (ok && !s.file->Commit()) {
         const int code = AVERROR(errno);
         ok = s.Fail("rename", code, ErrorText(code) + ": " + s.target);
     }
     if (ok) {
+        s.file.reset();
         s.temporary.clear();
         return true;
     }

@@ -12,12 +12,14 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "platform/filesys/tempbeside.h"
 #include "platform/firstuse/first_use.h"
 
 static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
@@ -282,28 +284,24 @@ Dib ConvertForFormat(FIBITMAP* dib, int format) {
     return Dib(Fi().Clone(dib));
 }
 
-// Saves beside the target under a unique name, then renames it over the
+// Saves beside the target under a unique name (with the target's extension,
+// which some of the library's writers look at), then renames it over the
 // target, so a failed save never leaves the user's file cut short.
 bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* message, int flags = 0) {
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
     if (!Fi().FIFSupportsWriting(fif))
         return Fail(message, "The image format cannot be written");
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return Fail(message, "The image file cannot be created: " + path);
-    close(fd);
-    temp.assign(name.data());
-    if (!Fi().Save(fif, dib, temp.c_str(), flags)) {
-        std::remove(temp.c_str());
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    const std::string extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot) : "";
+    TempBeside temp(path, extension);
+    if (!temp.IsOpen())
+        return Fail(message, "The image file cannot be created: " + path + " (" + std::strerror(errno) + ")");
+    if (!Fi().Save(fif, dib, temp.Path().c_str(), flags))
         return Fail(message, "The image could not be written: " + path);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!temp.Commit())
         return Fail(message, "The image file cannot be replaced: " + path);
-    }
     return true;
 }
 

@@ -1,15 +1,21 @@
 // Registration of document types with the desktop (see windesktop.h).
 #include "platform/win/windesktop.h"
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
+
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -99,41 +105,38 @@ std::string MimeTypeList(const std::vector<win_DocumentType>& types) {
     return list;
 }
 
-// A file written under a temporary name beside its target, renamed over it
-// by Commit; one not committed is removed.
+// A file written under a temporary name beside its target (TempBeside),
+// renamed over it by Commit; one not committed is removed.
 class PendingFile {
   public:
     PendingFile(std::string target, const std::string& text) : target_(std::move(target)) {
         std::error_code error;
         fs::create_directories(fs::path(target_).parent_path(), error);
-        temp_ = target_ + ".part";
-        std::ofstream out(temp_, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        ok_ = !out.fail();
-    }
-    ~PendingFile() {
-        if (!committed_) {
-            std::error_code error;
-            fs::remove(temp_, error);
+        temp_ = std::make_unique<TempBeside>(target_);
+        const char* p = text.data();
+        std::size_t left = text.size();
+        ok_ = temp_->IsOpen();
+        while (ok_ && left > 0) {
+            const ssize_t n = ::write(temp_->Fd(), p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok_ = n > 0;
+            if (ok_) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            }
         }
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     bool Ok() const { return ok_; }
-    bool Commit() {
-        std::error_code error;
-        fs::rename(temp_, target_, error);
-        committed_ = !error;
-        return committed_;
-    }
+    bool Commit() { return temp_->Commit(); }
     const std::string& Target() const { return target_; }
 
   private:
     std::string target_;
-    std::string temp_;
+    std::unique_ptr<TempBeside> temp_;
     bool ok_ = false;
-    bool committed_ = false;
 };
 
 }  // namespace

@@ -355,22 +355,35 @@ std::vector<Seed> MakeSolidSeeds() {
         std::copy(huge.begin(), huge.end(), at);
     }
     seeds.push_back({"refused_solid_integer_beyond_32_bits", beyond32, 0});
-    // Each made bad, written, and made good again.
+    // A pyramid of too many sides, made bad, written, and made good again.
     const int16_t sides = pyramid.data.S1;
-    const double x = block.data.P1.x, length = block.data.D1;
+    pyramid.data.S1 = 30000;
+    seeds.push_back({"refused_solid_pyramid_of_30000_sides", Encode(list, 6), 0});
+    pyramid.data.S1 = sides;
+    // The encoder leaves out a record holding a value beyond the model's range,
+    // so such a record is made in the payload: a marker value written, then
+    // replaced.
     const struct {
         const char* name;
-        std::function<void(bool)> change;
+        double* field;
+        double bad;
     } damage[] = {
-        {"refused_solid_pyramid_of_30000_sides", [&](bool bad) { pyramid.data.S1 = bad ? 30000 : sides; }},
-        {"refused_solid_point_beyond_the_model_range", [&](bool bad) { block.data.P1.x = bad ? 1e16 : x; }},
-        {"refused_solid_length_not_a_number",
-         [&](bool bad) { block.data.D1 = bad ? std::numeric_limits<double>::quiet_NaN() : length; }},
+        {"refused_solid_point_beyond_the_model_range", &block.data.P1.x, 1e16},
+        {"refused_solid_length_not_a_number", &block.data.D1, std::numeric_limits<double>::quiet_NaN()},
     };
     for (const auto& d : damage) {
-        d.change(true);
-        seeds.push_back({d.name, Encode(list, 6), 0});
-        d.change(false);
+        const double kept = *d.field;
+        *d.field = 0x1718;
+        std::vector<unsigned char> bytes = Encode(list, 6);
+        *d.field = kept;
+        const std::vector<unsigned char> mark = DoubleBytes(0x1718);
+        const auto found = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
+        EXPECT_NE(found, bytes.end()) << d.name;
+        if (found != bytes.end()) {
+            const std::vector<unsigned char> value = DoubleBytes(d.bad);
+            std::copy(value.begin(), value.end(), found);
+        }
+        seeds.push_back({d.name, bytes, 0});
     }
     list.Clear(0);
     return seeds;

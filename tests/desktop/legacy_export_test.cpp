@@ -2,9 +2,9 @@
 // their dimensions opened from the command line, File > Export with "*.TR"
 // typed into the picker's list of types and the path typed; the file written
 // is read back by File > Import into a new drawing, which File > Save As
-// keeps with the lines and the horizontal, vertical and aligned dimensions
-// (and the file's sheet view as a drawing view showing copies of them);
-// Edit's Undo row reads as it did before the export.
+// keeps with the lines and the horizontal, vertical and aligned dimensions,
+// each once: the drawing comes back as it went out, with no drawing view of
+// copies added; Edit's Undo row reads as it did before the export.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -52,28 +52,20 @@ TEST_F(DesktopLegacyExport, TheDrawingGoesOutAndComesBackWithItsKinds) {
     std::vector<SavedEntity> entities;
     std::string error;
     ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
-    // The model's lines and dimensions, then the file's sheet view as a
-    // drawing view with copies of what it shows: the same kinds again.
-    std::map<int, int> kinds[2];
-    std::map<int, int> dimensionKinds[2];
-    int views = 0;
+    // The model's lines and dimensions, once each: a drawing without drawing
+    // views goes out without sheet views, so none comes back.
+    std::map<int, int> kinds;
+    std::map<int, int> dimensionKinds;
     for (const SavedEntity& e : entities) {
-        if (e.type == kSavedDrawingView) {
-            ++views;
-            continue;
-        }
-        const int half = views > 0 ? 1 : 0;
-        ++kinds[half][e.type];
+        ++kinds[e.type];
         if (e.type == kSavedDimension)
-            ++dimensionKinds[half][e.subType];
+            ++dimensionKinds[e.subType];
     }
-    EXPECT_EQ(views, 1) << Describe(entities);
-    for (int half = 0; half < 2; ++half) {
-        EXPECT_EQ(kinds[half][kSavedLine], 4) << Describe(entities);
-        EXPECT_EQ(kinds[half][kSavedDimension], 3) << Describe(entities);
-        for (int kind : {'M', 'N', 'O'})
-            EXPECT_EQ(dimensionKinds[half][kind], 1) << static_cast<char>(kind) << Describe(entities);
-    }
+    EXPECT_EQ(kinds[kSavedDrawingView], 0) << Describe(entities);
+    EXPECT_EQ(kinds[kSavedLine], 4) << Describe(entities);
+    EXPECT_EQ(kinds[kSavedDimension], 3) << Describe(entities);
+    for (int kind : {'M', 'N', 'O'})
+        EXPECT_EQ(dimensionKinds[kind], 1) << static_cast<char>(kind) << Describe(entities);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -245,22 +245,30 @@ TEST_F(SolidSeeds, SolidDocumentsAreReadAndBadRecordsRefused) {
     ASSERT_NE(at, std::string::npos);
     beyond32.replace(at, 8, DoubleBytes(1e300));
     std::vector<DocSeed> refused{{"refused_solid_integer_beyond_32_bits", beyond32}};
-    // Each made bad, saved, and made good again.
+    // A pyramid of too many sides, made bad, saved, and made good again.
     const int16_t sides = pyramid->data.S1;
-    const double x = block->data.P1.x, length = block->data.D1;
+    pyramid->data.S1 = 30000;
+    refused.push_back({"refused_solid_pyramid_of_30000_sides", Saved(FILETYPE_NATIVE)});
+    pyramid->data.S1 = sides;
+    // The save leaves out a record holding a value beyond the model's range, so
+    // such a record is made in the file: a marker value saved, then replaced.
     const struct {
         const char* name;
-        std::function<void(bool)> change;
+        double* field;
+        double bad;
     } damage[] = {
-        {"refused_solid_pyramid_of_30000_sides", [&](bool bad) { pyramid->data.S1 = bad ? 30000 : sides; }},
-        {"refused_solid_point_beyond_the_model_range", [&](bool bad) { block->data.P1.x = bad ? 1e16 : x; }},
-        {"refused_solid_length_not_a_number",
-         [&](bool bad) { block->data.D1 = bad ? std::numeric_limits<double>::quiet_NaN() : length; }},
+        {"refused_solid_point_beyond_the_model_range", &block->data.P1.x, 1e16},
+        {"refused_solid_length_not_a_number", &block->data.D1, std::numeric_limits<double>::quiet_NaN()},
     };
     for (const auto& d : damage) {
-        d.change(true);
-        refused.push_back({d.name, Saved(FILETYPE_NATIVE)});
-        d.change(false);
+        const double kept = *d.field;
+        *d.field = 0x1718;
+        std::string bytes = Saved(FILETYPE_NATIVE);
+        *d.field = kept;
+        const size_t marker = bytes.find(DoubleBytes(0x1718));
+        ASSERT_NE(marker, std::string::npos) << d.name;
+        bytes.replace(marker, 8, DoubleBytes(d.bad));
+        refused.push_back({d.name, bytes});
     }
     const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
     for (bool read : {true, false}) {

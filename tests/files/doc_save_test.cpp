@@ -1,7 +1,8 @@
 // Saving: the previous file is protected until the new one is complete, the
 // backup name never replaces a file, autosave names rotate, Save Selection
 // writes the selection with its parents, a binary save refused for a record
-// kept as text says so, and the small helpers.
+// kept as text says so, entities the reader would refuse are left out and
+// named while the rest is saved, and the small helpers.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -310,6 +311,87 @@ TEST_F(DocSaveTest, ARecordKeptAsTextRefusesABinarySaveAndSaysWhy) {
     messages.clear();
     EXPECT_EQ(DOC_SaveNative(Spec("again.asc"), FILETYPE_NATIVE_TEXT, DOC_SAVE_AS), 1);
     EXPECT_TRUE(messages.empty());
+}
+
+// An entity holding a number beyond the model's range (one the reader would
+// refuse, and with it the whole document) is left out of the save: the rest of
+// the drawing is saved in either encoding and opens, the entity stays in the
+// open drawing, and the user is told which it is and what to do. An autosave
+// only logs it.
+TEST_F(DocSaveTest, AnEntityNoDocumentCanKeepIsLeftOutNamedAndTheRestSaves) {
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        document->model->Clear(1);
+        AddLine(1);
+        TestLine* far = AddLine(2);
+        far->SetPts(1, 3e15, 0, 0);
+        AddLine(3);
+        ASSERT_FALSE(far->ModelValuesInRange());
+        messages.clear();
+        const std::string name = type == FILETYPE_NATIVE ? "d.tx" : "d.asc";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE_AS), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(messages.size(), 1u);
+        char shown[256] = {};
+        EXPECT_NE(messages[0].find(far->GetName(shown, sizeof shown)), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("is saved without"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("correct or delete"), std::string::npos) << messages[0];
+        EXPECT_EQ(Entities(ModelList).size(), 3u) << "the entity stays in the open drawing";
+
+        messages.clear();
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const std::vector<EntData*> read = Entities(ModelList);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0]->RefPts(0).x, 1.0);
+        EXPECT_EQ(read[1]->RefPts(0).x, 3.0);
+    }
+    // An autosave logs what it left out and shows nothing.
+    TestLine* far = AddLine(4);
+    far->SetPts(0, 0, -1e300, 0);
+    messages.clear();
+    ErrorCapture log;
+    ASSERT_EQ(DOC_SaveNative(DOC_MakeAutosaveSpec(Spec("d.tx")), FILETYPE_NATIVE, DOC_SAVE_AUTOSAVE), 1);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(log.Contains("is saved without")) << log.Text();
+}
+
+// A line whose record cannot be written (as a record of a kind that fails
+// on its own data does).
+class UnwritableLine : public TestLine {
+  public:
+    int WriteData(FILE*, signed char, int) override { return 0; }
+};
+
+// A save that fails on an entity's record names that entity, in either
+// encoding, so the user knows what to correct or delete; without it the
+// rest of the drawing saves.
+TEST_F(DocSaveTest, ASaveThatCannotWriteAnEntityNamesIt) {
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        document->model->Clear(1);
+        AddLine(1);
+        auto* bad = new UnwritableLine();
+        const Pt3D pts[2] = {{2, 0, 0}, {2, 1, 2}};
+        bad->AssignPts(pts, 2);
+        bad->Flags().layer = document->layers->GetCurrentIndex();
+        document->model->Append(bad);
+        AddLine(3);
+        messages.clear();
+        const std::string name = type == FILETYPE_NATIVE ? "n.tx" : "n.asc";
+        EXPECT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE_AS), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        char shown[256] = {};
+        const std::string named = bad->GetName(shown, sizeof shown);
+        ASSERT_FALSE(named.empty());
+        EXPECT_NE(messages[0].find("The record of " + named + " could not be written"), std::string::npos)
+            << messages[0];
+
+        bad->Flags().SetDeleteState(2);  // deleted, as the user would
+        messages.clear();
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE_AS), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
 }
 
 TEST(DocSaveHelpers, AppendExtension) {

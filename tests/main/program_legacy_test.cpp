@@ -2,7 +2,9 @@
 // drawing through the legacy filter brings its lines, arcs, ellipses, points,
 // layers and named views in as one undo step; a damaged file is named in one
 // message and leaves the model, the layers and the history as they were, and
-// the next import works.
+// the next import works; objects holding numbers beyond the model's range are
+// left out and named, and the rest saves and opens again; a model exported and
+// imported again is the same model, its drawing views of copies included.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,7 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/legacy/legacy_export.h"
 #include "modeling/files/legacy/legacy_import.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
@@ -495,6 +499,187 @@ TEST_F(ProgramLegacy, ASheetViewBecomesADrawingViewOfItsLevelOnItsLayer) {
     EXPECT_EQ(history.CountUndo(), 1);
     undo_Undo(0);
     EXPECT_EQ(Count().all, 0);
+}
+
+// The live entities of the model as a user compares two models: each one's
+// kind, layer, owner, name and points (to 1e-9), and a drawing view's frame,
+// scale and camera; in model order.
+std::string DescribeModel() {
+    std::ostringstream out;
+    out.precision(10);
+    const auto put = [&out](const Pt3D& p) {
+        const auto r = [](double v) { return std::abs(v) < 1e-12 ? 0.0 : v; };
+        out << " (" << r(p.x) << ' ' << r(p.y) << ' ' << r(p.z) << ')';
+    };
+    for (EntData* e : Entities(ModelList)) {
+        if (e->Flags().deleteState != ENT_LIVE)
+            continue;
+        char layer[256] = {};
+        entapi_GetLayerName(nullptr, e, layer, sizeof layer);
+        // An arc's construction kind is not compared: the format keeps its
+        // centre, ends and normal, and reads it back as an arc of those.
+        const int kind = e->Type() == ENT_CIRCLE ? -1 : int(e->IsSubType());
+        out << e->Type() << '/' << kind << " on '" << layer << "' owned " << (e->Flags().ownerViewId != 0)
+            << " name '" << (e->Name() != nullptr ? e->Name() : "") << "'";
+        for (int32_t i = 0; i < e->NumDefPts(); ++i)
+            put(e->RefPts(i));
+        if (AuxViewClass* view = auxview_Of(e)) {
+            const AuxViewSettings& v = view->Settings();
+            out << " frame " << v.frameMinX << ' ' << v.frameMaxX << ' ' << v.frameMinY << ' ' << v.frameMaxY
+                << " scale " << v.scale;
+            if (const ViewClass* camera = view->Camera()) {
+                put(camera->Data().eye);
+                put(camera->Data().reference);
+                put(camera->Data().up);
+            }
+            kelList copies;
+            view->CollectChildren(LINK_AUXVIEW_COPY, &copies);
+            out << " copies " << copies.GetCount();
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+// A model exported as a legacy file and imported into an empty drawing is the
+// same model, and so again on the next round: a drawing of curves on two
+// layers, and the drawing a legacy file with a sheet view brings (its drawing
+// view of copies of the level's objects is written back as that sheet view).
+TEST_F(ProgramLegacy, AModelExportedAndImportedAgainIsTheSameModel) {
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+    };
+    const std::string sheet = dir.file("with-sheet.trk");
+    {
+        LegacyWriter w;
+        w.Body({{"Plan", 3,
+                 [](LegacyStream& s) {
+                     WriteLine(s, Pt3D(0, 0, 0), Pt3D(5, 0, 0));
+                     WriteLine(s, Pt3D(0, 1, 0), Pt3D(5, 1, 0));
+                     WriteLine(s, Pt3D(0, 2, 0), Pt3D(5, 3, 0));
+                 }}},
+               {}, [](LegacyStream& s) {
+                   int32_t one = 1;
+                   LegacyStream_Fields(s, "i", {one});
+                   WriteSheet(s, {{"Detail view", {10, 10, 60, 40}, 0, 0, 0.5, {2, 3}}});
+               });
+        Write(sheet, w.Finish());
+    }
+    const std::vector<Case> cases = {
+        {"curves on two layers",
+         [this] {
+             int32_t status = 0;
+             entapi_CreateLayer(&status, "Walls", 1, 0, 255);
+             const Pt3D a[2] = {{0, 0, 0}, {4, 0, 0}}, b[2] = {{0, 1, 0}, {4, 2, 0}};
+             for (const Pt3D* ends : {a, b}) {
+                 auto* line = new LineClass(ends, 2);
+                 line->Flags().layer = document->layers->GetCurrentIndex();
+                 line->Flags().shown = 1;
+                 ModelList->Append(line);
+             }
+             entapi_SetLayerByName(&status, Entities(ModelList).back(), "Walls", 1);
+             EntData* arc = nullptr;
+             const Pt3D c(10, 0, 0), start(12, 0, 0), end(10, 2, 0), normal(0, 0, 1);
+             entapi_CreateArc(&status, CIRCLE_ARC_CENTER_ENDS, &c, &start, &end, &normal, 0.0, &arc);
+             ASSERT_NE(arc, nullptr);
+             arc->Flags().layer = document->layers->GetCurrentIndex();
+             ModelList->Append(arc);
+         }},
+        {"a legacy drawing with a sheet view", [&] { Import(sheet); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->model->Clear(1);
+        c.build();
+        ASSERT_FALSE(HasFailure());
+        const std::string model = DescribeModel();
+        ASSERT_FALSE(model.empty());
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const std::string path = dir.file("round" + std::to_string(round) + ".trk");
+            messages.clear();
+            ASSERT_EQ(Legacy_Export(SpecOf(path), LEGACY_EXPORT_ALL, 0), 1);
+            document->model->Clear(1);
+            Import(path);
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_EQ(DescribeModel(), model) << "the model changed on its way through the file";
+        }
+    }
+}
+
+// Objects whose numbers lie beyond the model's range (finite, above 1e15) are
+// left out of the import and named in one message: a line, a sheet view's
+// camera, frame or scale, a dimension's points; the rest comes in, saves in
+// either encoding without a word, and the saved document opens.
+TEST_F(ProgramLegacy, ObjectsBeyondTheModelsRangeAreLeftOutAndNamedAndTheRestSaves) {
+    struct Case {
+        const char* what;
+        std::function<void(LegacyStream&)> objects;
+        std::function<void(LegacyStream&)> sheets;
+        const char* named;
+    };
+    const auto oneLine = [](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); };
+    const auto sheetWith = [](LegacySheetViewSpec view) {
+        return [view](LegacyStream& s) {
+            int32_t one = 1;
+            LegacyStream_Fields(s, "i", {one});
+            WriteSheet(s, {view});
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a line",
+         [](LegacyStream& s) {
+             WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+             WriteLine(s, Pt3D(0, 0, 0), Pt3D(2e15, 0, 0));
+         },
+         {},
+         "line 2"},
+        {"a sheet view's frame", oneLine, sheetWith({"Far", {0, 0, 3e15, 10}}), "sheet view \"Far\""},
+        {"a sheet view's scale", oneLine, sheetWith({"Huge", {0, 0, 10, 10}, 0, 0, 1e300}),
+         "sheet view \"Huge\""},
+        {"a sheet view's scale of 0", oneLine, sheetWith({"Flat", {0, 0, 10, 10}, 0, 0, 0.0}),
+         "sheet view \"Flat\""},
+        {"a sheet view's pan", oneLine, sheetWith({"Away", {0, 0, 10, 10}, 0, 0, 1.0, {-5e15, 0}}),
+         "sheet view \"Away\""},
+        {"a dimension's points",
+         [](LegacyStream& s) {
+             WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+             const Pt3D a[8] = {{3, 3, 0},  {1e16, 0, 0}, {0, 10, 0}, {10, 0, 0},
+                                {0, 10, 0}, {0, 0, 0},    {0, 0, 1},  {1, 0, 0}};
+             WriteAngularDim(s, {"90"}, a);
+         },
+         {},
+         "dimension 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->model->Clear(1);
+        LegacyWriter w;
+        w.Body({{"Level 1", c.sheets ? 1 : 2, c.objects}}, {}, c.sheets);
+        const std::string path = dir.file("far.trk");
+        Write(path, w.Finish());
+        messages.clear();
+        Import(path);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
+        for (EntData* e : Entities(ModelList))
+            if (e->Flags().deleteState == ENT_LIVE)
+                EXPECT_TRUE(e->ModelValuesInRange()) << e->Type();
+        EXPECT_GE(Count().lines, 1) << "the line in range came in";
+        const std::string model = DescribeModel();
+        for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+            messages.clear();
+            const std::string saved = dir.file(type == FILETYPE_NATIVE ? "far.tx" : "far.txt");
+            ASSERT_EQ(DOC_Save(SpecOf(saved), type, DOC_SAVE_AS), 1) << (messages.empty() ? "" : messages[0]);
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            document->model->Clear(1);
+            ASSERT_EQ(FILE_Import(SpecOf(saved), type, DOC_READ_OPEN), 1)
+                << (messages.empty() ? "" : messages.back());
+            EXPECT_EQ(DescribeModel(), model);
+        }
+    }
 }
 
 // A 10 x 10 surface with a square hole over the middle fifth of its

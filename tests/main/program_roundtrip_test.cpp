@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -23,7 +26,9 @@
 
 #include "modeling/acis/features/mesh_bodies.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/appstate/pen.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
@@ -66,6 +71,10 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/photorender/kelshadercolor.h"
+#include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/utils/scene_specs.h"
+#include "modeling/photorender/world/envmap_record.h"
 #include "modeling/tools/auxview/auxview_auxiliary_tool.h"
 #include "modeling/tools/auxview/auxview_detail_tool.h"
 #include "modeling/tools/auxview/auxview_section_tool.h"
@@ -1461,6 +1470,92 @@ TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
         }
 }
 
+// The binary document with the records of the entities given saying they are
+// stored in another delete state than live (as a damaged or foreign file may):
+// each entity's header found by its version, type code and id.
+std::string StoredNotLive(std::string bytes, const std::vector<EntData*>& entities) {
+    for (EntData* e : entities) {
+        const auto id = static_cast<uint32_t>(e->GetId());
+        const unsigned char idBytes[4] = {
+            static_cast<unsigned char>(id >> 24), static_cast<unsigned char>(id >> 16),
+            static_cast<unsigned char>(id >> 8), static_cast<unsigned char>(id)};
+        bool found = false;
+        for (std::size_t i = 0; i + 23 < bytes.size() && !found; ++i) {
+            const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+            if (at(0) != 0 || (at(1) != 4 && at(1) != 5) || at(2) != static_cast<unsigned char>(e->Type()) ||
+                at(3) != e->IsSubType() || std::memcmp(bytes.data() + i + 13, idBytes, 4) != 0)
+                continue;
+            bytes[i + 22] = static_cast<char>(ENT_TEMPORARY);
+            found = true;
+        }
+        EXPECT_TRUE(found) << "the header of entity " << e->GetId();
+    }
+    return bytes;
+}
+
+// An entity a read takes out (one stored in another delete state than live)
+// takes out with it, on that first read, what a reopen of the next save would
+// take out: the members of a drawing view that goes, which are left out and
+// told, and a plane-section holder whose parents go, which becomes a plain
+// surface and is told. What the first read gives opens again without a word to
+// the same model, and round-trips.
+TEST_F(NewerKindsRoundTrip, WhatARemovedEntityTakesWithItGoesOnTheFirstRead) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<EntData*>()> build;  // the entities stored as not live
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"a drawing view",
+         [this] {
+             BuildDrawingViews();
+             std::vector<EntData*> views;
+             for (EntData* e : Entities(document->model.get()))
+                 if (e->Type() == ENT_AUXVIEW && e->IsSubType() == AUXVIEW_MODEL &&
+                     e->Flags().ownerViewId == 0)
+                     views.push_back(e);
+             EXPECT_FALSE(views.empty());
+             return std::vector<EntData*>{views.front()};
+         },
+         "not linked to their view"},
+        {"a plane section's parents",
+         [this] {
+             BlockClass* block = CutBlockWithPlane();
+             std::vector<EntData*> gone{block};
+             for (EntData* e : Entities(document->model.get()))
+                 if (plane_Of(e) != nullptr)
+                     gone.push_back(e);
+             EXPECT_EQ(gone.size(), 2u);
+             return gone;
+         },
+         "parent links are missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        view_SetCurrent(AddView(3, "Top"));
+        FreshDocument();
+        const std::vector<EntData*> gone = c.build();
+        ASSERT_FALSE(HasFailure());
+        const std::string saved = dir.file("removed.saved");
+        ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        const std::string path = dir.file("removed.binary");
+        SpillFile(path, StoredNotLive(SlurpFile(saved), gone));
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(Open(path, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
+        const std::string first = Model();
+        const std::string again = dir.file("removed.again");
+        ASSERT_EQ(Save(again, FILETYPE_NATIVE), 1);
+        ASSERT_TRUE(Open(again, FILETYPE_NATIVE));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first) << "a reopen took out what the first read kept";
+        EXPECT_TRUE(RoundTrips(Hooks(), path, FILETYPE_NATIVE, c.what));
+    }
+}
+
 // ---- what the read repairs and rebuilds, the same on every read -------------------
 
 // A plane-section holder whose links to the plane and the solid it cuts are
@@ -1725,6 +1820,150 @@ TEST_F(TrimmedSurfaceDocuments, ATrimHolderWhoseRebuildFailedKeepsItsSavedBodyTh
             EXPECT_EQ(read.body->edgeCount(), kept.body->edgeCount());
             EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "failed holder"));
         }
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// What a render library item gives the model comes back through every save
+// and reopen: a material item on a solid, a background and an environment
+// map item on the model, and a decal item on a face. Each opens, saves and
+// opens again to the same entities, and what it gave, added to the library
+// again, is the item it came from.
+TEST_F(NewerKindsRoundTrip, WhatRenderLibraryItemsGiveTheModelRoundTrips) {
+    const std::string library = dir.file("library");
+    std::filesystem::create_directories(library);
+    const auto bytesOf = [](const std::string& path) {
+        IniFile_FlushAll();
+        return SlurpFile(path);
+    };
+    struct Case {
+        const char* what;
+        // Applies the item to the model and gives the item file its result
+        // makes when it is added to the library again (empty for none).
+        std::function<std::string(BlockClass&, int32_t face)> apply;
+        std::function<std::string()> readBack;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"a material on a solid",
+         [&](BlockClass& block, int32_t) {
+             const std::string item = library + "/MetalChrome.tsm";
+             SpillFile(item,
+                       "[Material]\nCategory=Metal\nName=Chrome\n[Reflectance]\nType=environment\n"
+                       "[TextureSpace]\nType=auto axis\nscale=2\n"
+                       "[EditScale]\nArgName=scale\nArgShClass=TextureSpace\nLabel=Size\n");
+             auto* material = new kelRenderMaterial(item.c_str());
+             EXPECT_TRUE(material->HasKitMaterial());
+             auto* props = Add(new kelRenderProps(material, -1));
+             link_Add(&block, props, LINK_RENDER_PROPS, 0, LINK_STATE_NORMAL);
+             const std::string again = library + "/first.tsm";
+             EXPECT_EQ(kelRenderMaterial(item.c_str()).WriteSpecFile(again.c_str(), "Metal", "Chrome"), 1);
+             EXPECT_NE(bytesOf(again).find("Type=environment"), std::string::npos) << "its shaders were read";
+             return again;
+         },
+         [&] {
+             for (EntData* e : Entities(document->model.get()))
+                 if (kelRenderProps* p = rendprops_Of(e);
+                     p && e->Type() == ENT_RENDER_PROPS && p->GetMaterial()) {
+                     const std::string again = library + "/again.tsm";
+                     std::filesystem::remove(again);
+                     EXPECT_EQ(p->GetMaterial()->WriteSpecFile(again.c_str(), "Metal", "Chrome"), 1);
+                     return again;
+                 }
+             ADD_FAILURE() << "the solid's material was not read back";
+             return std::string();
+         },
+         {}},
+        {"a decal on a face",
+         [&](BlockClass& block, int32_t face) {
+             kelRenderDecal made;
+             made.SetWidth(2.0);
+             made.SetHeight(3.0);
+             made.SetRotation(0.25);
+             const std::string item = library + "/LabelsLogo.tsd";
+             EXPECT_TRUE(made.WriteSpec(item.c_str(), "Labels", "Logo"));
+             IniFile_FlushAll();
+             auto* decal = Add(new kelRenderDecal(item.c_str()));
+             decal->SetFace(face, 0.5, 0.5);
+             link_Add(&block, decal, LINK_RENDER_DECAL, 0, LINK_STATE_NORMAL);
+             EXPECT_EQ(decal->Update(), 1);
+             return item;
+         },
+         [&] {
+             for (EntData* e : Entities(document->model.get()))
+                 if (auto* d = dynamic_cast<kelRenderDecal*>(e)) {
+                     const std::string again = library + "/again.tsd";
+                     std::filesystem::remove(again);
+                     EXPECT_TRUE(d->WriteSpec(again.c_str(), "Labels", "Logo"));
+                     return again;
+                 }
+             ADD_FAILURE() << "the decal was not read back";
+             return std::string();
+         },
+         {}},
+        {"a background on the model",
+         [&](BlockClass&, int32_t) {
+             const std::string item = library + "/SkyRed.tsb";
+             SpillFile(item, "[Info]\nCategory=Sky\nName=Red\n[Background]\nType=plain\ncolour=255,0,0\n");
+             kelBackgroundSpec background(item.c_str());
+             EXPECT_EQ(background.ApplyToEntity(nullptr), 1);
+             return std::string();
+         },
+         [] { return std::string(); },
+         [] {
+             kelShaderBackground* back = rend_GetModelBackgroundShader(false);
+             ASSERT_NE(back, nullptr) << "the model's background was not read back";
+             EXPECT_EQ(back->GetTypeName(), "plain");
+             Color8 colour{};
+             ASSERT_TRUE(back->GetArgColor("colour", &colour));
+             EXPECT_EQ(int(colour.red), 255);
+             EXPECT_EQ(int(colour.green), 0);
+         }},
+        {"an environment map on the model",
+         [&](BlockClass&, int32_t) {
+             const std::string item = library + "/SkyBlue.tse";
+             SpillFile(item,
+                       "[Info]\nCategory=Sky\nName=Blue\n[EnvironmentMap]\ntype=sphere\nimage1=blue.jpg\n");
+             kelEnvMapSpec map(item.c_str());
+             EXPECT_EQ(map.ApplyToEntity(nullptr), 1);
+             return std::string();
+         },
+         [] { return std::string(); },
+         [] {
+             EnvironmentMapRecord map;
+             ASSERT_TRUE(rend_GetModelEnvironment(false, &map))
+                 << "the model's environment map was not read back";
+             EXPECT_EQ(map.use, 1);
+             EXPECT_EQ(map.mapType, 4);
+             EXPECT_EQ(map.images[0], "blue.jpg");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDocument();
+        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 10));
+        ASSERT_EQ(block->Update(), 1);
+        Pt3D closest;
+        double u = 0, v = 0;
+        int32_t top = -1;
+        ASSERT_NE(Solid_ClosestPoint(block, Pt3D(5, 5, 10), &closest, &u, &v, &top), 0);
+        const std::string item = c.apply(*block, top);
+        const std::string itemBytes = item.empty() ? std::string() : bytesOf(item);
+        ASSERT_FALSE(HasFailure());
+        messages.clear();
+        ExpectRoundTripsWithCompactFilingOnAndOff("library-item");
+        if (!item.empty()) {
+            const std::string again = c.readBack();
+            ASSERT_FALSE(again.empty());
+            EXPECT_EQ(bytesOf(again), itemBytes) << "added to the library again, the item is another";
+        }
+        if (c.check)
+            c.check();
+    }
 }
 
 }  // namespace

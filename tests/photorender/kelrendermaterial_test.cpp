@@ -1,6 +1,7 @@
-// Render materials: reading material files (and refusing those that are not),
-// the file a material writes, its document record in both encodings, the
-// five simple-edit properties and the preview defaults.
+// Render materials: reading material files (and refusing those that are not,
+// or whose shaders are all damaged, with a message naming them), the file a
+// material writes and reads back as the same material, its document record in
+// both encodings, the five simple-edit properties and the preview defaults.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/ports/message_port.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -143,6 +145,109 @@ TEST_F(RenderMaterials, TheWrittenFileHoldsItsSectionsInOrderAndReadsBack) {
     EXPECT_EQ(back.GetScale(&scale), 1);
     EXPECT_DOUBLE_EQ(scale, 2.0);
     EXPECT_EQ(back.EditDesc(REND_EDIT_ROUGHNESS).Enable, 0);
+}
+
+// A message port that keeps the texts it is shown.
+class KeptMessages : public MessagePort {
+  public:
+    KeptMessages() : previous_(message_PortInstalled() ? &message_Port() : nullptr) { message_SetPort(this); }
+    ~KeptMessages() override { message_SetPort(previous_); }
+    int MessageBox(int, const std::string& text, const std::string&) override {
+        texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> texts;
+
+  private:
+    MessagePort* previous_;
+};
+
+// A material file that is not INI text, has no header, or whose shader
+// sections are all damaged is refused with one message naming it, the first
+// time it is read; the material then holds nothing and writes nothing, so
+// the file is never replaced by another material.
+TEST_F(RenderMaterials, AFileWhoseShadersAreAllDamagedIsRefusedNamedAndNeverWrittenBack) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"every shader section damaged", std::string(kHeader) +
+                                             "[Reflectance]\nType=no such\n[Color]\nType=nor this\n"
+                                             "[Transparency]\nType=\x01\x02\n[Displacement]\nType=gone\n"},
+        {"the colour damaged, no other section", std::string(kHeader) + "[Color]\nType=no such\n"},
+        {"bad header", "[Material]\nCategory=Metal\n[Color]\nType=plain\n"},
+        {"not INI", "\x01\x02 this is [no INI\n\x7f binary"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptMessages shown;
+        ErrorCapture log;
+        const std::string path = Put("damaged" + std::to_string(n++) + ".tsm", c.text);
+        kelRenderMaterial m(path.c_str());
+        EXPECT_FALSE(m.HasKitMaterial());
+        EXPECT_EQ(Types(m), "(none)|(none)|(none)|(none)|(none)|");
+        ASSERT_EQ(shown.texts.size(), 1u);
+        EXPECT_NE(shown.texts[0].find(path), std::string::npos) << shown.texts[0];
+        const std::string target = folder + "written.tsm";
+        EXPECT_EQ(m.WriteSpecFile(target.c_str(), "Metal", "Chrome"), 0);
+        IniFile_FlushAll();
+        EXPECT_FALSE(std::filesystem::exists(target)) << "a refused material was written";
+        EXPECT_EQ(m.WriteSpecFile(nullptr, nullptr, nullptr), 0);
+        IniFile_FlushAll();
+        EXPECT_EQ(ReadFileBytes(path), c.text) << "the damaged file was written over";
+        // Read again (a preview, the item applied): refused the same, not told again.
+        kelRenderMaterial again(path.c_str());
+        EXPECT_FALSE(again.HasKitMaterial());
+        EXPECT_EQ(shown.texts.size(), 1u);
+    }
+}
+
+// What a material file reads as, written and read again, is the same material:
+// its shaders and arguments, its edit descriptions, and the file written from
+// it byte for byte, also when the first read filled a damaged section with the
+// default (the defaults come in once, on the first read).
+TEST_F(RenderMaterials, AMaterialWrittenAndReadAgainIsTheSameMaterial) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"no shader section", kHeader},
+        {"own shaders", std::string(kHeader) +
+                            "[Reflectance]\nType=environment\n[TextureSpace]\nType=auto axis\nscale=2\n"
+                            "[EditScale]\nArgName=scale\nArgShClass=TextureSpace\nLabel=Size\n"},
+        {"one section damaged", std::string(kHeader) + "[Reflectance]\nType=no such\n[Color]\nType=plain\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptMessages shown;
+        const std::string source = Put("round" + std::to_string(n) + ".tsm", c.text);
+        std::string previous;
+        std::string types;
+        for (int round = 0; round < 3; ++round) {
+            const std::string from =
+                round == 0 ? source
+                           : folder + "round" + std::to_string(n) + "-" + std::to_string(round - 1) + ".tsm";
+            kelRenderMaterial m(from.c_str());
+            ASSERT_TRUE(m.HasKitMaterial());
+            if (round == 0)
+                types = Types(m);
+            EXPECT_EQ(Types(m), types) << "round " << round;
+            const std::string to =
+                folder + "round" + std::to_string(n) + "-" + std::to_string(round) + ".tsm";
+            ASSERT_EQ(m.WriteSpecFile(to.c_str(), "Metal", "Chrome"), 1);
+            IniFile_FlushAll();
+            const std::string bytes = ReadFileBytes(to);
+            if (round > 0)
+                EXPECT_EQ(bytes, previous) << "the file written changes at round " << round;
+            previous = bytes;
+        }
+        EXPECT_TRUE(shown.texts.empty()) << shown.texts.front();
+        ++n;
+    }
 }
 
 // ---- The document record ----

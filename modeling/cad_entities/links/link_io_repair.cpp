@@ -303,13 +303,44 @@ int32_t ClearMarksAndDropOrphans(EntData* after) {
 
 }  // namespace
 
+int32_t link_RemoveRecordsToDropped(EntData* after) {
+    int32_t removed = 0;
+    ForEachAfter(after, [&removed](EntData* entity) {
+        if (entity->Flags().DeleteState() != ENT_LIVE)
+            return;
+        for (LinkRecord* r = entity->LinkHead(); r != nullptr;) {
+            LinkRecord* next = r->next;
+            if (r->other != nullptr && r->other != entity && r->other->Flags().DeleteState() != ENT_LIVE) {
+                // The counterpart lives on the other entity, so `next` stays.
+                link_RemovePair(entity, r);
+                ++removed;
+            }
+            r = next;
+        }
+    });
+    return removed;
+}
+
 int32_t link_RepairAfterRead(EntData* after, double fileVersion, LinkRepairCount* count) {
     LinkRegenPhaseScope phase(1);
     const int32_t removed = link_FixOneSided(after);
     link_CleanGroups();
     link_UpgradeOldHistory(fileVersion, after);
-    const int32_t madePlain = link_AdjustSubtypes(after, 0);
-    const int32_t dropped = ClearMarksAndDropOrphans(after);
+    // What a step takes out (an empty group, an orphaned view member, an entity
+    // stored in another state) leaves the records that name it, which no save
+    // writes: they go, and the steps run again for what lost its last link (a
+    // holder whose parent went, a view's members when the view went). The
+    // model the read gives is then the one every read of its save gives. Each
+    // round takes entities out or stops, so the rounds end.
+    int32_t madePlain = 0;
+    int32_t dropped = 0;
+    for (;;) {
+        madePlain += link_AdjustSubtypes(after, 0);
+        dropped += ClearMarksAndDropOrphans(after);
+        if (link_RemoveRecordsToDropped(after) == 0)
+            break;
+        link_CleanGroups();
+    }
     if (count != nullptr) {
         count->madePlain += madePlain;
         count->viewMembersDropped += dropped;

@@ -1,7 +1,8 @@
 // The repair pass after a document's links were read, and when a drawing
 // window closes: removes links that only one side lists, breaks group cycles,
 // upgrades the feature history of old documents and gives entities that lost
-// their parents their plain subtypes.
+// their parents their plain subtypes, until nothing it took out is still named
+// by a record: the model a read gives is the one every read of its save gives.
 //
 // Every pass works on the entities of the model list after `after` (all when
 // null), except the group clean-up, which looks at the whole list. No pass can
@@ -54,3 +55,6 @@ void link_ClearRenderPropsMarks(EntData* after);
 // Entities owned by a drawing view that have no records become temporary;
 // gives their number.
 int32_t link_DropOrphanViewMembers(EntData* after);
+// Removes, with their counterparts, the records of live entities after `after`
+// that name an entity that is not live (no save writes them); gives their number.
+int32_t link_RemoveRecordsToDropped(EntData* after);

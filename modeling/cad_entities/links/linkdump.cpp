@@ -9,11 +9,11 @@
 #include <system_error>
 
 #include "modeling/base/filemgr.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -255,7 +256,8 @@ void kelValidateObjLogDlgC::SaveMessages() {
 }
 
 bool kelValidateObjLogDlgC::WriteMessages(const std::string& path) const {
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    TempBesideStream file(path);
+    std::FILE* stream = file.Stream();
     if (stream == nullptr)
         return false;
     for (const ValidateMsg& m : _Msgs)
@@ -263,8 +265,7 @@ bool kelValidateObjLogDlgC::WriteMessages(const std::string& path) const {
             std::fputs(m.text.c_str(), stream);
             std::fputc('\n', stream);
         }
-    const bool failed = std::ferror(stream) != 0;
-    return std::fclose(stream) == 0 && !failed;
+    return file.Commit();
 }
 
 void kelValidateObjLogDlgC::ValidateSelection() {

@@ -20,6 +20,7 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ void interference_SetLines(const std::vector<std::string>* lines) {
 }
 
 bool interference_WriteReport(const std::string& path, const std::vector<std::string>& lines) {
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    TempBesideStream file(path);
+    std::FILE* stream = file.Stream();
     if (stream == nullptr)
         return false;
     const auto line = [stream](const std::string& text) {
@@ -102,8 +104,7 @@ bool interference_WriteReport(const std::string& path, const std::vector<std::st
     line(std::string(kRuleLength, '-'));
     for (const std::string& text : lines)
         line(text);
-    const bool failed = std::ferror(stream) != 0;
-    return std::fclose(stream) == 0 && !failed;
+    return file.Commit();
 }
 
 int32_t interference_LinesPerPage(int32_t printableHeight, int32_t lineHeight) {

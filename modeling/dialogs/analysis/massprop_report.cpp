@@ -14,6 +14,7 @@
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ bool kelMassProp3DDlgC::SaveReport() {
 }
 
 bool kelMassProp3DDlgC::WriteReport(const std::string& path) {
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    TempBesideStream file(path);
+    std::FILE* stream = file.Stream();
     if (stream == nullptr)
         return false;
     {
@@ -110,8 +112,7 @@ bool kelMassProp3DDlgC::WriteReport(const std::string& path) {
         for (int32_t i = 0; i < rows_.GetCount(); ++i)
             WriteRowReport(stream, *rows_.GetAt(i));
     }
-    const bool failed = std::ferror(stream) != 0;
-    return std::fclose(stream) == 0 && !failed;
+    return file.Commit();
 }
 
 void kelMassProp3DDlgC::WriteRowReport(std::FILE* stream, const MassPropNode& row) {

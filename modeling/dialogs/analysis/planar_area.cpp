@@ -20,6 +20,7 @@
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ void kelMassProp2DDlgC::OnOK() {
 bool kelMassProp2DDlgC::WriteReport(const std::string& path) const {
     if (record_ == nullptr || unitName_ == nullptr || entity_ == nullptr)
         return false;
-    std::FILE* stream = std::fopen(path.c_str(), "w");
+    TempBesideStream file(path);
+    std::FILE* stream = file.Stream();
     if (stream == nullptr)
         return false;
     // Values that round to zero print as 0, never "-0.000000".
@@ -209,6 +211,5 @@ bool kelMassProp2DDlgC::WriteReport(const std::string& path) const {
         report_Line(stream, "Pr. X Axis   %lf  %lf  %lf ", r.axis1[0], r.axis1[1], r.axis1[2]);
         report_Line(stream, "Pr. Y Axis   %lf  %lf  %lf ", r.axis2[0], r.axis2[1], r.axis2[2]);
     }
-    const bool failed = std::ferror(stream) != 0;
-    return std::fclose(stream) == 0 && !failed;
+    return file.Commit();
 }

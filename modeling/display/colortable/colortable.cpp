@@ -14,8 +14,8 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/base/txt.h"
+#include "platform/filesys/tempbeside.h"
 
 ColorTable* gColorTable = nullptr;
 

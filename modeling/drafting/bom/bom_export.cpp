@@ -2,15 +2,14 @@
 // and one line per distinct record, every cell ended by a TAB and every line
 // by LF. A field of no kind writes an empty cell, so the columns stay under
 // their names. The file is written beside the target and renamed over it.
-#include <unistd.h>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "modeling/base/istring.h"
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/ports/message_port.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -70,26 +69,7 @@ bool bom_WriteFile(const std::string& path, const std::vector<AttributeClass*>& 
     for (AttributeClass* r : bom_DistinctRecords(records))
         text += Row(*r, ++n);
 
-    const std::filesystem::path target(path);
-    std::string temp = (target.parent_path() / (".bom-export-XXXXXX")).string();
-    if (target.parent_path().empty())
-        temp = ".bom-export-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    FILE* f = fdopen(fd, "wb");
-    if (f == nullptr) {
-        close(fd);
-        std::remove(temp.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return FILE_WriteReplacing(path, text);
 }
 
 bool bom_ExportFile(const AttributeClass& templ) {

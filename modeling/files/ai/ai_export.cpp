@@ -8,7 +8,6 @@
 
 #include "modeling/appstate/pen.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -31,6 +30,7 @@
 #include "modeling/status/status_progress.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/wintablewin.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "modeling/base/tempbeside.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/dxfexport/dbfiller.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/display/gl/drawview.h"
@@ -21,6 +20,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/eps/eps_texts.h"
 #include "modeling/files/page_export.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

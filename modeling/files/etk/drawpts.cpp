@@ -9,12 +9,12 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/fio.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/session/session.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/colortable/colortable.h"
@@ -28,6 +27,7 @@
 #include "modeling/math/geom_context.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/selection/sel_renderlinks.h"
 #include "modeling/ui/dialog/dialog.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/filedialogs/winfutls.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/filters/filter_merge.h"
@@ -40,6 +39,7 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winhandoff.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/win/winconst.h"
 #include "platform/win/winmessages.h"
 

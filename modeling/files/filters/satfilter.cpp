@@ -15,13 +15,13 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/filters/filter_merge.h"
 #include "modeling/files/filters/filter_page.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The legacy export's document: the fields before the level, the owner
-// records, the level with its plane block and objects, the fixed sheet and
-// its view; the selection test, the common object header and the dispatch of
-// each entity to its conversion.
+// records, the level with its plane block and objects, the sheet and the
+// sheet views of the model's drawing views of copies; the selection test, the
+// common object header and the dispatch of each entity to its conversion.
 #include "modeling/files/legacy/legacy_export.h"
 
 #include <cmath>
@@ -33,7 +33,10 @@ inline constexpr int16_t kOwnerVersion = 1;
 inline constexpr const char* kIdentificationA = "Torvex legacy writer";
 inline constexpr const char* kIdentificationB = "Trisk 3D file version 14";
 
-int32_t gNextView = 1;
+LegacySheetViewReader& SheetViewReader() {
+    static LegacySheetViewReader reader;
+    return reader;
+}
 
 // The weights of the header's pen-weight index, in inches and in millimetres.
 constexpr double kInchWeights[8] = {-0.002, -0.005, -0.01, -0.016, -0.02, -0.032, -0.04, -0.05};
@@ -94,37 +97,38 @@ void WritePlaneBlock(LegacyStream& s) {
     LegacyStream_EndRecord(s, true);
 }
 
-// The camera block of the sheet view: the scale, pan, eye, target and up,
-// then four matrices by rows.
-void WriteCamera(LegacyStream& s) {
-    double scale = 1.0;
-    double pan[2] = {0.0, 0.0};
-    Pt3D eye(0, 0, 3);
-    Pt3D target;
-    Pt3D up(0, 1, 0);
+// The camera block of a sheet view: the scale, pan, eye, target and up, then
+// four matrices by rows: the eye's distance from the target before and after
+// the view, the scale and pan (which the import reads from this third one),
+// and the identity.
+void WriteCamera(LegacyStream& s, const LegacySheetView& view) {
+    double scale = view.scale;
+    double pan[2] = {view.pan[0], view.pan[1]};
+    Pt3D eye = view.eye;
+    Pt3D target = view.target;
+    Pt3D up = view.up;
     LegacyStream_Fields(s, "d 2d 3d 3d 3d", {scale, pan, eye, target, up});
     double matrices[4][16] = {};
     for (auto& m : matrices)
         for (int i = 0; i < 4; ++i)
             m[5 * i] = 1.0;
-    matrices[0][11] = -3.0;
-    matrices[1][11] = 3.0;
+    const double distance = (view.eye - view.target).Length();
+    matrices[0][11] = -distance;
+    matrices[1][11] = distance;
+    matrices[2][0] = view.scale;
+    matrices[2][5] = view.scale;
+    matrices[2][3] = view.pan[0];
+    matrices[2][7] = view.pan[1];
     for (auto& m : matrices)
         LegacyStream_Fields(s, "16d", {m});
 }
 
-void WriteSheet(LegacyStream& s, int32_t viewNumber) {
-    int32_t one = 1;
+// One sheet view of level 0, tag 1.
+void WriteSheetView(LegacyStream& s, const LegacySheetView& view) {
     int32_t zero = 0;
-    LegacyStream_Fields(s, "i", {one});
-    WriteName(s, "Sheet 1");
-    uint8_t first = 1;
-    int16_t values[4] = {5, 45, 640, 480};
-    LegacyStream_Fields(s, "cssss", {LegacyField(&first, 1), values[0], values[1], values[2], values[3]});
-    LegacyStream_Fields(s, "i", {one});
-    // The view.
-    WriteName(s, "View " + std::to_string(viewNumber));
-    double rect[4] = {-6.421875, 4.5885416666667, 6.4322916666667, -4.5989583333333};
+    int32_t one = 1;
+    WriteName(s, view.name);
+    double rect[4] = {view.rect[0], view.rect[1], view.rect[2], view.rect[3]};
     LegacyStream_Fields(s, "dddd", {rect[0], rect[1], rect[2], rect[3]});
     LegacyStream_Fields(s, "ii", {zero, one});
     int16_t z16 = 0;
@@ -132,7 +136,21 @@ void WriteSheet(LegacyStream& s, int32_t viewNumber) {
     double near = 1.0;
     double far = 50.0;
     LegacyStream_Fields(s, "s s 3d s 3d d d", {z16, z16, origin, z16, origin, near, far});
-    WriteCamera(s);
+    WriteCamera(s, view);
+}
+
+void WriteSheet(LegacyStream& s, const std::vector<LegacySheetView>& views) {
+    int32_t one = 1;
+    int32_t zero = 0;
+    LegacyStream_Fields(s, "i", {one});
+    WriteName(s, "Sheet 1");
+    uint8_t first = 1;
+    int16_t values[4] = {5, 45, 640, 480};
+    LegacyStream_Fields(s, "cssss", {LegacyField(&first, 1), values[0], values[1], values[2], values[3]});
+    int32_t count = static_cast<int32_t>(views.size());
+    LegacyStream_Fields(s, "i", {count});
+    for (const LegacySheetView& view : views)
+        WriteSheetView(s, view);
     // The rest of the sheet.
     Pt3D corner(-6.671875, 4.7447916666667, 0);
     LegacyStream_Fields(s, "3d ll", {corner, zero, zero});
@@ -161,6 +179,22 @@ void WriteSheet(LegacyStream& s, int32_t viewNumber) {
     uint8_t tail[3] = {1, 1, 0};
     LegacyStream_Fields(s, "ccc",
                         {LegacyField(&tail[0], 1), LegacyField(&tail[1], 1), LegacyField(&tail[2], 1)});
+}
+
+// The sheet views of the model's drawing views that the export takes (by the
+// selection test, as any entity).
+std::vector<LegacySheetView> SheetViewsOf(const LegacyExportContext& context) {
+    std::vector<LegacySheetView> views;
+    if (!SheetViewReader() || ModelList == nullptr)
+        return views;
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
+        const EntData* entity = e->GetEntity();
+        LegacySheetView view;
+        if (entity != nullptr && LegacyExport_IsWritten(*entity, context.mode, 0) &&
+            SheetViewReader()(*entity, &view))
+            views.push_back(std::move(view));
+    }
+    return views;
 }
 
 // The layer table: every layer of the drawing in table order, each entity's
@@ -340,8 +374,8 @@ bool LegacyExport_IsWritten(const EntData& entity, int16_t mode, int32_t depth) 
     return f.deleteState == ENT_LIVE && f.shown != 0 && (f.hiddenState == 0 || depth > 0);
 }
 
-int32_t LegacyExport_NextViewNumber() {
-    return gNextView;
+void Legacy_SetSheetViewReader(LegacySheetViewReader reader) {
+    SheetViewReader() = std::move(reader);
 }
 
 bool LegacyExport_Faces(const LegacyExportContext& context, const Pt3D& normal) {
@@ -506,8 +540,7 @@ int16_t Legacy_Export(const FileSpec& spec, int16_t mode, int16_t drafting, std:
             written += LegacyExport_WriteEntity(context, side, *piece, false);
         return written;
     });
-    const int32_t viewNumber = gNextView++;
-    WriteSheet(s, viewNumber);
+    WriteSheet(s, SheetViewsOf(context));
     if (LegacyStream_Close(stream) != 1) {
         context.Note("the file could not be written: " + path);
         if (services.messageBox)

@@ -1,8 +1,13 @@
 // The legacy export: the current model as a file of the family's older
 // format, file version 14. The document fields, two owner records, one level
 // "Model 1" with its "World" plane and the objects, and one sheet "Sheet 1"
-// with one sheet view named after a counter that runs for the whole program
-// run ("View 1", "View 2", ...).
+// holding a sheet view for each drawing view of the model that shows copies of
+// the level's objects (the drawing views a legacy import makes of sheet views):
+// its name, rectangle, scale, pan and camera. A model without such a view
+// writes a sheet without views, so a model exported and imported again is the
+// same model (the import makes a drawing view of copies of every object of the
+// level for each sheet view it reads). The copies a drawing view shows are
+// written by its sheet view, never as objects of the level.
 //
 // The objects are written to a buffer first and the level's record count is
 // taken from what was written, so the count always equals the records that
@@ -12,8 +17,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "modeling/files/legacy/legacy_import.h"
 
 class EntData;
 class FileSpec;
@@ -33,5 +41,9 @@ int16_t Legacy_Export(const FileSpec& spec, int16_t mode, int16_t drafting,
 // Whether the entity is exported in the mode at this member nesting depth.
 bool LegacyExport_IsWritten(const EntData& entity, int16_t mode, int32_t depth);
 
-// The number of the sheet view the next export names.
-int32_t LegacyExport_NextViewNumber();
+// The sheet view a drawing view stands for: true, with *out filled (name,
+// camera, rectangle, scale and pan), for a drawing view that shows copies of
+// the level's objects; false for any other entity.
+using LegacySheetViewReader = std::function<bool(const EntData& entity, LegacySheetView* out)>;
+// Installed by the program; without one no sheet view is written.
+void Legacy_SetSheetViewReader(LegacySheetViewReader reader);

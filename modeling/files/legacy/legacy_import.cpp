@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/filespecs.h"
@@ -20,6 +24,8 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_texts.h"
@@ -29,6 +35,8 @@
 namespace {
 
 constexpr size_t kMaxNameLength = 100;
+// The most refused objects a message names one by one.
+constexpr size_t kMaxNamed = 12;
 
 std::vector<uint8_t> ReadFile(const std::string& path, bool* ok) {
     std::vector<uint8_t> bytes;
@@ -320,6 +328,82 @@ EntData* ApplyAttributes(const LegacyEntity& e, EntData* made) {
     return made;
 }
 
+// Whether every number a description holds is within the model's range
+// (ent_InModelRange, the bound the document reader keeps to): a coordinate, a
+// size, a knot or a matrix entry beyond it would make an entity that no
+// document can hold, and would reach the kernel first.
+bool InModelRange(const LegacyEntity& e) {
+    const auto all = [](const auto& values) {
+        return std::all_of(std::begin(values), std::end(values),
+                           [](const auto& v) { return ent_InModelRange(v); });
+    };
+    const LegacyDimensionStyle& d = e.dimension;
+    return all(e.points) && all(e.angles) && all(e.matrix) && all(e.controlPoints) && all(e.weights) &&
+           all(e.knots) && all(e.knotsV) &&
+           all(std::initializer_list<double>{e.weight, e.arrowWidth, e.arrowLength, e.height, e.boxWidth,
+                                             e.angle, e.intensity, d.lower, d.upper, d.arrowHeight,
+                                             d.arrowLength, d.fontHeight, d.extensionGap, d.extensionOver});
+}
+
+// How a refused description is named to the user: its kind, and its name or
+// its place among the file's objects.
+std::string Described(const LegacyEntity& e, size_t index) {
+    static const char* const kinds[] = {
+        "point",   "line",   "construction line", "arc",   "ellipse", "named view", "text",
+        "group",   "symbol", "symbol instance",   "light", "spline",  "dimension",  "sheet view",
+        "surface", "volume"};
+    const auto kind = static_cast<size_t>(e.shape);
+    std::string text = kind < std::size(kinds) ? kinds[kind] : "object";
+    const bool named = !e.name.empty() && e.shape != LegacyShape::Text && e.shape != LegacyShape::Instance;
+    return text + (named ? " \"" + e.name + "\"" : " " + std::to_string(index + 1));
+}
+
+// The descriptions the import leaves out for their numbers: each one out of
+// range, the members of a refused group, symbol or volume with it, and a
+// surface whose trim curve is refused (a trim is made with its surface). Only
+// the outermost refused description of each is named.
+std::vector<bool> RefusedByRange(const LegacyImport& import, std::vector<std::string>* named) {
+    const size_t n = import.entities.size();
+    std::vector<bool> refused(n, false);
+    for (size_t i = 0; i < n; ++i)
+        refused[i] = !InModelRange(import.entities[i]);
+    const auto ownerOf = [&](size_t i) -> int64_t {
+        const int32_t owner = import.entities[i].owner;
+        return owner >= 0 && static_cast<size_t>(owner) < n && static_cast<size_t>(owner) != i ? owner : -1;
+    };
+    // A surface goes with its trims.
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t owner = ownerOf(i);
+        if (refused[i] && owner >= 0 &&
+            import.entities[static_cast<size_t>(owner)].shape == LegacyShape::Surface)
+            refused[static_cast<size_t>(owner)] = true;
+    }
+    std::vector<bool> inherited(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        // Up the owners, a bounded walk however the file nests them.
+        size_t steps = 0;
+        for (int64_t o = ownerOf(i); o >= 0 && steps < n; o = ownerOf(static_cast<size_t>(o)), ++steps)
+            if (refused[static_cast<size_t>(o)]) {
+                inherited[i] = true;
+                break;
+            }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (refused[i] && !inherited[i] && named != nullptr)
+            named->push_back(Described(import.entities[i], i));
+        refused[i] = refused[i] || inherited[i];
+    }
+    return refused;
+}
+
+// Takes an entity made from the file out of the import: it joins the model as a
+// temporary entity (purged with the others, never drawn or saved) without
+// links, so that no group, symbol or view keeps it.
+void Withdraw(EntData* entity) {
+    link_RemoveAll(entity, 0, 0);
+    entity->Flags().SetDeleteState(ENT_TEMPORARY);
+}
+
 LegacySheetViewMaker& SheetViewMaker() {
     static LegacySheetViewMaker maker;
     return maker;
@@ -395,8 +479,11 @@ bool Legacy_Probe(const FileSpec& spec, int16_t* status) {
     return Legacy_ProbeFile(spec.FullPath(), status);
 }
 
-int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& options) {
+int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& options,
+                      std::vector<std::string>* refused) {
     int32_t status = 0;
+    std::vector<std::string> named;
+    const std::vector<bool> outOfRange = RefusedByRange(import, &named);
     // Layers the import would leave empty are not made unless they are kept;
     // layers that were there before stay as they are.
     for (const LegacyImportLayer& layer : import.layers) {
@@ -440,8 +527,8 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
     };
     for (size_t i = 0; i < import.entities.size(); ++i) {
         const LegacyEntity& e = import.entities[i];
-        if (ownerShape(e) == LegacyShape::Surface)
-            continue;  // a trim curve, made with its surface
+        if (ownerShape(e) == LegacyShape::Surface || outOfRange[i])
+            continue;  // a trim curve, made with its surface; or refused for its numbers
         made[i] = e.shape == LegacyShape::Surface ? MakeSurface(import, i, created) : Make(e, created);
         if (made[i] != nullptr)
             join(i);  // an object the entity functions refuse is left out
@@ -483,13 +570,15 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
     for (const LegacyEntity& e : import.entities)
         sources.push_back(&e);
     std::vector<EntData*> late;
-    for (const LegacyEntity& e : import.entities) {
-        if (e.shape != LegacyShape::SheetView)
+    for (size_t i = 0; i < import.entities.size(); ++i) {
+        const LegacyEntity& e = import.entities[i];
+        if (e.shape != LegacyShape::SheetView || outOfRange[i])
             continue;
         std::vector<EntData*> copies;
         EntData* view = MakeSheetView(e, sources, made, &copies);
         if (view == nullptr)
             continue;
+        made[i] = view;
         late.push_back(view);
         late.insert(late.end(), copies.begin(), copies.end());
     }
@@ -497,6 +586,27 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
         entapi_AddToEntityList(&status, created, e);
         ++count;
     }
+    // What was made is checked as the document reader checks it: a value
+    // derived beyond the range (a group's matrix carrying its members off, a
+    // sheet view's camera, a scale of 0) is refused like a number read so.
+    for (size_t i = 0; i < import.entities.size(); ++i) {
+        EntData* e = made[i];
+        if (e == nullptr || e->Flags().DeleteState() != ENT_LIVE || e->ModelValuesInRange())
+            continue;
+        named.push_back(Described(import.entities[i], i));
+        const int32_t view = e->Type() == ENT_AUXVIEW ? e->GetId() : 0;
+        Withdraw(e);
+        --count;
+        // A drawing view's copies go with it.
+        for (EntData* copy : late)
+            if (view != 0 && copy != e && copy->Flags().ownerViewId == view &&
+                copy->Flags().DeleteState() == ENT_LIVE) {
+                Withdraw(copy);
+                --count;
+            }
+    }
+    if (refused != nullptr)
+        *refused = std::move(named);
     entapi_AddEntitiesToModel(&status, &created, 1, 0);
     entapi_DeleteEntityList(&status, created);
     return count;
@@ -530,6 +640,19 @@ int16_t Legacy_Import(const FileSpec& spec, const LegacyImportOptions& options) 
                             title);
         return 0;
     }
-    Legacy_Finish(import, effective);
+    std::vector<std::string> refused;
+    Legacy_Finish(import, effective, &refused);
+    if (!refused.empty()) {
+        std::string list;
+        for (size_t i = 0; i < refused.size() && i < kMaxNamed; ++i)
+            list += (i == 0 ? "" : ", ") + refused[i];
+        if (refused.size() > kMaxNamed)
+            list += " (" + std::to_string(refused.size() - kMaxNamed) + " more)";
+        services.messageBox(DOC_Text(LEGACY_TEXT_OUT_OF_RANGE,
+                                     "These objects hold numbers the model cannot keep (beyond its range of "
+                                     "1e15, or a drawing scale of 0) and were not imported:") +
+                                " " + list + ". " + path,
+                            title);
+    }
     return 1;
 }

@@ -1,7 +1,8 @@
 // The legacy import: recognises a file of the family's older programs and
 // brings its layers, named views and curves into the open drawing. A file that
 // cannot be read whole is refused with one message naming it, before anything
-// of the drawing changes.
+// of the drawing changes; objects holding numbers beyond the model's range are
+// left out and named in one message, the rest imported.
 #pragma once
 
 #include <cstdint>
@@ -45,5 +46,9 @@ bool Legacy_Probe(const FileSpec& spec, int16_t* status = nullptr);
 int16_t Legacy_Import(const FileSpec& spec, const LegacyImportOptions& options);
 
 // Makes the described layers and entities in the current model and commits
-// them (the import's last step); the number of entities added.
-int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& options);
+// them (the import's last step); the number of entities added. A description
+// holding a number beyond the model's range, or an entity made from one that
+// holds such a value (a sheet view's camera or frame, a dimension), is left
+// out and named in *refused (its kind and name, or its place in the file).
+int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& options,
+                      std::vector<std::string>* refused = nullptr);

@@ -2,11 +2,11 @@
 // framing in both directions and the class dictionary.
 #include "modeling/files/legacy/legacy_stream.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 
 #include "modeling/files/legacy/legacy_sections.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -309,19 +309,8 @@ int LegacyStream_Close(std::unique_ptr<LegacyStream>& stream) {
         LegacyStream_Finish(*stream);
         // Written beside the target and renamed over it, so a failed write
         // never leaves a partial file under the name.
-        const std::string temp = stream->path + ".part";
-        FILE* file = std::fopen(temp.c_str(), "wb");
-        bool ok = file != nullptr;
-        if (ok)
-            ok = std::fwrite(stream->out.data(), 1, stream->out.size(), file) == stream->out.size();
-        if (file != nullptr)
-            ok = (std::fflush(file) == 0 && fsync(fileno(file)) == 0 && std::fclose(file) == 0) && ok;
-        if (ok)
-            ok = std::rename(temp.c_str(), stream->path.c_str()) == 0;
-        if (!ok) {
-            std::remove(temp.c_str());
+        if (!FILE_WriteReplacing(stream->path, stream->out.data(), stream->out.size()))
             result = 0;
-        }
     } else {
         LegacySection_RunAll(*stream, LEGACY_SECTION_RELEASE_READ);
     }

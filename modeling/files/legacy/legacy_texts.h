@@ -10,3 +10,4 @@ inline constexpr uint32_t LEGACY_TEXT_NEWER = 9193;
 inline constexpr uint32_t LEGACY_TEXT_DAMAGED = 9194;
 inline constexpr uint32_t LEGACY_TEXT_CANNOT_OPEN = 9195;
 inline constexpr uint32_t LEGACY_TEXT_NAME_TOO_LONG = 9196;
+inline constexpr uint32_t LEGACY_TEXT_OUT_OF_RANGE = 9197;

@@ -34,6 +34,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/page_content/page_content.h"
 #include "modeling/files/pdf/pdf_writer.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -70,16 +71,6 @@ std::string ShownName(const std::string& path) {
     return path;
 }
 
-// A unique name beside the target for the file being written.
-std::string PartialName(const std::string& target) {
-    std::string pattern = target + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return pattern;
-}
-
 std::vector<Pt3D> DefPoints(const EntData& entity) {
     std::vector<Pt3D> points;
     for (int32_t i = 0; i < entity.NumDefPts() && i < entity.AllocatedPts(); ++i)
@@ -108,9 +99,8 @@ kelPDFDocument::kelPDFDocument(const ModelView* view) : view_(view) {}
 
 kelPDFDocument::~kelPDFDocument() {
     if (open_) {
-        // An abandoned document: the partial file goes.
+        // An abandoned document: the partial file goes (with partial_).
         PDF_Reset();
-        std::remove(partial_.c_str());
     }
 }
 
@@ -129,16 +119,15 @@ void kelPDFDocument::Reset() {
 bool kelPDFDocument::BeginDocument(const std::string& target) {
     if (open_)
         throw PdfOrderError(PDF_ERR_BEGIN_TWICE);
-    const std::string partial = PartialName(target);
-    if (partial.empty() || PDF_Open(partial) < 0) {
-        if (!partial.empty())
-            std::remove(partial.c_str());
+    auto partial = std::make_unique<TempBeside>(target);
+    if (!partial->IsOpen() || PDF_Open(partial->Path()) < 0) {
+        PDF_Reset();
         Message(PDF_STR_CANNOT_CREATE, "The PDF file cannot be created:", " " + target, PDF_STR_CREATE_TITLE,
                 "Error creating PDF file");
         return false;
     }
     target_ = target;
-    partial_ = partial;
+    partial_ = std::move(partial);
     open_ = true;
     attachAllowed_ = loadAllowed_ = beginPageAllowed_ = true;
     return true;
@@ -280,9 +269,8 @@ bool kelPDFDocument::EndDocument() {
         throw PdfOrderError(PDF_ERR_END_NO_PAGE);
     if (inPage_)
         throw PdfOrderError(PDF_ERR_END_IN_PAGE);
-    const bool written = PDF_Finish() == 0 && std::rename(partial_.c_str(), target_.c_str()) == 0;
-    if (!written)
-        std::remove(partial_.c_str());
+    const bool written = PDF_Finish() == 0 && partial_ != nullptr && partial_->Commit();
+    partial_.reset();  // a file not committed goes
     Reset();
     return written;
 }

@@ -7,13 +7,16 @@
 // offset, times the page scale, plus the page shift. Entities are drawn by
 // type code as stroked paths, text objects, filled paths and placed images.
 //
-// The file is written beside the target under a unique name and renamed over
-// the target only when it was completely written; a failed or abandoned
-// document leaves no file behind.
+// The file is written beside the target under a unique name (TempBeside: the
+// file a link names is written through, a target that is no file refused, a
+// replaced file's permissions kept, a new one's given by the umask) and
+// renamed over the target only when it was completely written; a failed or
+// abandoned document leaves no file behind.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,6 +27,7 @@
 
 class EntData;
 class ModelView;
+class TempBeside;
 
 // A call of the document out of its order; what() is the fixed text.
 class PdfOrderError : public std::runtime_error {
@@ -158,7 +162,7 @@ class kelPDFDocument {
     double shiftX_ = 0;
     double shiftY_ = 0;
     std::string target_;
-    std::string partial_;
+    std::unique_ptr<TempBeside> partial_;  // the file being written, beside the target
     std::map<PdfPictureKey, PdfImageRef> pictures_;
     std::vector<std::string>* problems_ = nullptr;
 };

@@ -8,9 +8,9 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/drawview.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -20,6 +19,7 @@
 #include "modeling/math/pt3d.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/solid_port.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/kernel/io/io_stl.h"
 
 namespace {

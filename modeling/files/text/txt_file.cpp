@@ -10,7 +10,6 @@
 #include <new>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/text/text.h"
@@ -18,6 +17,7 @@
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/text/txt_texts.h"
+#include "platform/filesys/tempbeside.h"
 
 double TXT_TextHeight = TXT_DEFAULT_HEIGHT;
 

@@ -14,7 +14,6 @@
 #include "modeling/acis/session/session.h"
 #include "modeling/appstate/pen.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -25,6 +24,7 @@
 #include "modeling/files/vrml/vrml_texts.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "modeling/acis/session/session.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -30,6 +29,7 @@
 #include "modeling/files/xlat/xlat_import.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/status/status_progress.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/io/io_iges.h"
 

@@ -11,7 +11,6 @@
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/session/session.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -22,6 +21,7 @@
 #include "modeling/files/xlat/stepread.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/status/status_progress.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/kernel/geometry/geom.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "modeling/photorender/world/render_world.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -246,25 +247,16 @@ int16_t RenderWorld::RenderToFile() {
     // The picture goes to a new file beside the target, which takes its place
     // only when the render and the write both succeeded: a failed or
     // cancelled render leaves the target as it was.
-    const std::filesystem::path target(imageFileName_);
-    std::string temporary = (target.parent_path() / (".render-XXXXXX")).string();
-    if (target.parent_path().empty())
-        temporary = ".render-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        LOGGER_Error(("The render cannot write beside " + imageFileName_).c_str(), __FILE__, __LINE__);
+    TempBeside temporary(imageFileName_);
+    if (!temporary.IsOpen()) {
+        LOGGER_Error(
+            ("The render cannot write beside " + imageFileName_ + ": " + std::strerror(errno)).c_str(),
+            __FILE__, __LINE__);
         return 0;
     }
-    close(fd);
-    auto discard = [&temporary]() {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    };
-    const LiHandle file = LiFileOpen(temporary.c_str(), LI_FILE_WRITE);
-    if (!file) {
-        discard();
+    const LiHandle file = LiFileOpen(temporary.Path().c_str(), LI_FILE_WRITE);
+    if (!file)
         return 0;
-    }
     SetPointer(driver, LI_CONTROL_FILE, HandlePointer(file));
     EnableLastRenderItems(false);
     const auto width = static_cast<int32_t>(imageWidth_), height = static_cast<int32_t>(imageHeight_);
@@ -281,16 +273,11 @@ int16_t RenderWorld::RenderToFile() {
         LiImageDestroy(image);
     if (LiFileClose(file) != LI_OK)
         result = 0;
-    if (result != 1) {
-        discard();
+    if (result != 1)
         return 0;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        discard();
+    if (!temporary.Commit()) {
         LOGGER_Error(
-            ("The rendered picture cannot replace " + imageFileName_ + ": " + error.message()).c_str(),
+            ("The rendered picture cannot replace " + imageFileName_ + ": " + std::strerror(errno)).c_str(),
             __FILE__, __LINE__);
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/wireframe_record.h"
+#include "platform/filesys/tempbeside.h"
 #include "platform/render/kit_photoreal.h"
 
 namespace {
@@ -202,8 +203,8 @@ int16_t RenderPreviewWorld::Render() {
     // A new library has no picture folder yet.
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
-    const std::string part = target + ".part";
-    const LiHandle file = LiFileOpen(part.c_str(), LI_FILE_WRITE);
+    TempBeside part(target);
+    const LiHandle file = part.IsOpen() ? LiFileOpen(part.Path().c_str(), LI_FILE_WRITE) : 0;
     LiShader style = LiInterfaceCreate(world_.RenderMode() == 5 ? "photorealistic" : "simple shaded");
     if (style && world_.RenderMode() == 5)
         ren_SetInterfaceOptions(options, style);
@@ -237,10 +238,7 @@ int16_t RenderPreviewWorld::Render() {
         LiShaderDestroy(style);
     if (file)
         ok = LiFileClose(file) == LI_OK && ok;
-    if (ok)
-        std::filesystem::rename(part, target, error);
-    if (!ok || error) {
-        std::filesystem::remove(part, error);
+    if (!ok || !part.Commit()) {
         LogError("The preview picture " + target + " was not rendered");
         return 0;
     }

@@ -4,6 +4,8 @@
 // undo giving back each kind's own fields exactly.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -109,64 +111,116 @@ TEST_F(AnalyticDocumentTest, CurvesReopenWithEveryField) {
         EXPECT_NE(text.find(label), std::string::npos) << label;
 }
 
+// The text the text encoding gives a number.
+std::string TextOf(double value) {
+    FILE* f = std::tmpfile();
+    FIO_WriteDouble(f, FIO_MODE_TEXT_DOC, value);
+    std::rewind(f);
+    std::string text;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
+// The document with every number `marker` in place replaced by `value`: its
+// eight bytes in the binary encoding, its whole token in the text one.
+std::string ReplacedOnce(std::string file, short type, double marker, double value) {
+    const auto bytesOf = [](double v) {
+        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        std::string out(8, '\0');
+        for (int i = 0; i < 8; ++i)
+            out[static_cast<size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+        return out;
+    };
+    const std::string from = type == FILETYPE_NATIVE ? bytesOf(marker) : TextOf(marker);
+    const std::string to = type == FILETYPE_NATIVE ? bytesOf(value) : TextOf(value);
+    const auto partOfNumber = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+';
+    };
+    for (size_t at = file.find(from); at != std::string::npos; at = file.find(from, at + 1)) {
+        if (type != FILETYPE_NATIVE &&
+            ((at > 0 && partOfNumber(file[at - 1])) ||
+             (at + from.size() < file.size() && partOfNumber(file[at + from.size()]))))
+            continue;
+        file.replace(at, from.size(), to);
+    }
+    return file;
+}
+
+// The same for `marker` and its negative (a record may keep a value turned).
+std::string Replaced(const std::string& file, short type, double marker, double value) {
+    return ReplacedOnce(ReplacedOnce(file, type, marker, value), type, -marker, -value);
+}
+
 // A coordinate, radius or length beyond the model's range (the bound the kernel
 // keeps to) refuses the document with a message naming the entity, in either
 // encoding, so that it never reaches the kernel: the profile circle of a damaged
 // sweep, centred at (7.3e-304, -2.7e154, 0), had a regeneration run for minutes.
-// The range itself is read.
+// The range itself is read. (The writer leaves such an entity out, so the file
+// is saved with a marker in the value's place, which is then replaced.)
 TEST_F(AnalyticDocumentTest, ValuesBeyondTheModelRangeRefuseTheDocument) {
     const double far = 2e15;
+    const double marker = 271828.125;
     struct Case {
         const char* what;
-        std::function<EntData*()> make;
+        std::function<EntData*(double)> make;  // the entity with the value given in place
+        double value;
         bool read;
     };
     const Case cases[] = {
-        {"circle centre", [] { return new CircleClass(Pt3D(7.3e-304, -2.7e154, 0), 1, Pt3D(0, 0, 1)); },
-         false},
+        {"circle centre", [](double v) { return new CircleClass(Pt3D(7.3e-304, v, 0), 1, Pt3D(0, 0, 1)); },
+         -2.7e154, false},
         {"circle radius",
-         [&] {
+         [](double v) {
              auto* c = new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1));
              CircleData d = c->Data();
-             d.radius = far;
+             d.radius = v;
              c->SetData(d);
              return c;
          },
-         false},
+         far, false},
         {"ellipse radius",
-         [&] {
+         [](double v) {
              auto* e = new EllipseClass();
              EllipseData d;
-             d.xRadius = far;
+             d.xRadius = v;
              d.yRadius = 1;
              e->SetData(d);
              return e;
          },
-         false},
+         far, false},
         {"conic shoulder",
-         [&] {
+         [](double v) {
              auto* c = new ConicClass();
-             c->SetData({0.6, {1, 1, 0}, {0, 0, -far}, {0, 1, 0}});
+             c->SetData({0.6, {1, 1, 0}, {0, 0, -v}, {0, 1, 0}});
              return c;
          },
-         false},
+         far, false},
         {"line end",
-         [&] {
-             const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(far, 0, 0)};
+         [](double v) {
+             const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(v, 0, 0)};
              return new LineClass(&ends[0], &ends[1]);
          },
-         false},
-        {"circle near the range", [] { return new CircleClass(Pt3D(9e14, 0, -9e14), 1, Pt3D(0, 0, 1)); },
-         true},
+         far, false},
+        {"circle near the range",
+         [](double v) { return new CircleClass(Pt3D(v, 0, -9e14), 1, Pt3D(0, 0, 1)); }, 9e14, true},
     };
     for (const Case& c : cases) {
         for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
             SCOPED_TRACE(std::string(c.what) + (type == FILETYPE_NATIVE ? ", binary" : ", text"));
             document->model->Clear(1);
-            EntData* e = Add(c.make());
+            EntData* e = Add(c.make(c.read ? c.value : marker));
             const int32_t id = e->GetId();
             const std::string name = "far.tx";
             ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+            if (!c.read) {
+                const std::string saved = ReadFileBytes(dir.file(name));
+                const std::string damaged = Replaced(saved, type, marker, c.value);
+                ASSERT_NE(damaged, saved) << "the marker is in the file";
+                WriteFileBytes(dir.file(name), damaged);
+            }
             messages.clear();
             const bool read = DOC_ImportNative(Spec(name), type, DOC_READ_OPEN) == 1;
             EXPECT_EQ(read, c.read);

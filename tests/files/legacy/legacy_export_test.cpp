@@ -1,8 +1,9 @@
 // The legacy export: files written from a small model and read back through
 // the legacy reader (kinds, layers and geometry), the level's count against
-// the records that follow, the fixed sheet bytes, the view counter, the
-// Bezier form of splines, solids with their faces' trim blocks, dimensions
-// written as their pieces, and failed writes that leave the target alone.
+// the records that follow, the fixed sheet bytes, the sheet views of the
+// model's drawing views, the Bezier form of splines, solids with their faces'
+// trim blocks, dimensions written as their pieces, and failed writes that leave
+// the target alone.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,6 +46,7 @@
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_export.h"
 #include "modeling/files/legacy/legacy_export_state.h"
@@ -65,17 +67,20 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-// The document fields after the owner records up to the level's count, and
-// the sheet before and after its view's name (up to the end marker).
+// The document fields after the owner records up to the level's count; the
+// sheet before its views' count, the whole-page view after its name (as every
+// file held it before the export wrote the model's own views), and the sheet's
+// fields after its views (up to the end marker).
 const std::string kDocumentFields =
     "052d428041e000000001084d6f64656c2031000100021106576f726c640400000100000000000100";
 const std::string kSheetBeforeView = "01085368656574203101052d428041e001";
-const std::string kSheetAfterView =
+const std::string kSheetView =
     "999b78125aaaaaaaaad07819baaaaaaaaad0f8126555555555300001000000000000000000011c900100000000188000"
     "000000010001000000000100000000019880000000010100000000010000000001188000000001010000000001000000"
-    "000100000000010100000000010000000001000000000199ab7812faaaaaaaaad0000000001d800000288404009d8000"
-    "287c7800001d8000000000017785555555555615000099ab00f785555555555615007812faaaaaaaaaab000077855555"
-    "555556150000000001991019601910996001010100ffff";
+    "0001000000000101000000000100000000010000000001";
+const std::string kSheetTail =
+    "99ab7812faaaaaaaaad0000000001d800000288404009d8000287c7800001d8000000000017785555555555615000099"
+    "ab00f785555555555615007812faaaaaaaaaab000077855555555556150000000001991019601910996001010100ffff";
 
 bool Near(const Pt3D& a, const Pt3D& b, double tol = kTol) {
     return (a - b).Length() <= tol;
@@ -428,29 +433,83 @@ TEST_F(LegacyExport, CountEqualsTheRecordsWritten) {
     EXPECT_EQ(groups, 1);
 }
 
-// The sheet and its view: fixed bytes but for the view's number, and each
-// export of a run names the next view.
-TEST_F(LegacyExport, SheetBlockAndViewCounter) {
-    const std::string path = dir_.file("empty.trk");
-    const int32_t first = LegacyExport_NextViewNumber();
-    std::vector<uint8_t> sheets[2];
-    for (auto& bytes : sheets) {
-        ASSERT_EQ(Export(path), 1);
-        bytes = Bytes(path);
+// A drawing view of the model as the program's reader of sheet views sees it:
+// an entity that writes no object record and stands for the sheet view given.
+struct FakeSheetViews {
+    FakeSheetViews() {
+        Legacy_SetSheetViewReader([this](const EntData& e, LegacySheetView* out) {
+            const auto it = views.find(&e);
+            if (it == views.end())
+                return false;
+            *out = it->second;
+            return true;
+        });
     }
-    EXPECT_EQ(LegacyExport_NextViewNumber(), first + 2);
-    const BodyWalk w = Walk(sheets[0]);
-    EXPECT_EQ(w.count, 0);
-    std::vector<std::string> views;
-    for (const auto& bytes : sheets) {
-        LegacyImport in = Read(bytes);
-        for (const LegacyEntity& e : in.entities)
+    ~FakeSheetViews() { Legacy_SetSheetViewReader({}); }
+    std::map<const EntData*, LegacySheetView> views;
+};
+
+// The sheet view the export wrote in every file before it wrote the model's
+// own: the whole page at scale 1, seen from (0, 0, 3).
+LegacySheetView FormerFixedView(const std::string& name) {
+    LegacySheetView v;
+    v.name = name;
+    v.eye = Pt3D(0, 0, 3);
+    v.target = Pt3D(0, 0, 0);
+    v.up = Pt3D(0, 1, 0);
+    const double rect[4] = {-6.421875, 4.5885416666667, 6.4322916666667, -4.5989583333333};
+    std::copy(rect, rect + 4, v.rect);
+    return v;
+}
+
+// The sheet holds one sheet view for each drawing view of the model that the
+// reader answers for (in model order, by the selection test as any entity), with
+// its name, rectangle, level 0, scale and pan; a model without one writes a
+// sheet without views, which the import reads as no drawing view.
+TEST_F(LegacyExport, TheSheetHoldsASheetViewForEachDrawingViewOfCopies) {
+    const std::string path = dir_.file("sheet.trk");
+    const auto viewsOf = [this](const std::vector<uint8_t>& bytes) {
+        std::vector<LegacyEntity> views;
+        for (const LegacyEntity& e : Read(bytes).entities)
             if (e.shape == LegacyShape::SheetView)
-                views.push_back(e.name);
-    }
-    ASSERT_EQ(views.size(), 2u);
-    EXPECT_EQ(views[0], "View " + std::to_string(first));
-    EXPECT_EQ(views[1], "View " + std::to_string(first + 1));
+                views.push_back(e);
+        return views;
+    };
+    ASSERT_EQ(Export(path), 1);
+    const BodyWalk empty = Walk(Bytes(path));
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_EQ(empty.sheets, 1);
+    EXPECT_EQ(empty.sheetName, "Sheet 1");
+    EXPECT_TRUE(viewsOf(Bytes(path)).empty()) << "a model without drawing views has a sheet without views";
+
+    FakeSheetViews fake;
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LegacySheetView front = FormerFixedView("Front");
+    front.rect[0] = 1;
+    front.rect[1] = 2;
+    front.rect[2] = 11;
+    front.rect[3] = 12;
+    front.scale = 0.5;
+    front.pan[0] = 3;
+    front.pan[1] = 4;
+    fake.views[Add(new GenericClass())] = front;
+    fake.views[Add(new GenericClass())] = FormerFixedView("");
+    EntData* hidden = Add(new GenericClass());
+    hidden->Flags().hiddenState = 1;
+    fake.views[hidden] = FormerFixedView("Hidden");
+    ASSERT_EQ(Export(path), 1);
+    EXPECT_EQ(Walk(Bytes(path)).count, 1) << "a drawing view writes no object of the level";
+    const std::vector<LegacyEntity> views = viewsOf(Bytes(path));
+    ASSERT_EQ(views.size(), 2u) << "a hidden view is not taken";
+    EXPECT_EQ(views[0].name, "Front");
+    EXPECT_EQ(views[0].tag, 1) << "level 0";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(views[0].matrix[i], front.rect[i]) << i;
+    EXPECT_EQ(views[0].matrix[4], 0.5) << "the scale";
+    EXPECT_EQ(views[0].matrix[5], 3.0);
+    EXPECT_EQ(views[0].matrix[6], 4.0);
+    EXPECT_TRUE(Near(views[0].points[0], Pt3D(0, 0, 3)));
+    EXPECT_EQ(views[1].name, "") << "a view without a name gets none";
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
@@ -464,12 +523,12 @@ std::string Hex(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
 }
 
 // The fixed blocks byte for byte: the fields after the owner records up to
-// the level's count (the plane block included), and the sheet with its view
-// up to the view's name and after it; the owner records by their fields,
-// their time within a minute of now.
+// the level's count (the plane block included), and the sheet: without views,
+// its head and its fixed tail; with the drawing view of the whole page that the
+// export wrote in every file before, that view's bytes as they were. The
+// owner records by their fields, their time within a minute of now.
 TEST_F(LegacyExport, FixedBlocksAreByteExact) {
     const std::string path = dir_.file("fixed.trk");
-    const int32_t view = LegacyExport_NextViewNumber();
     const auto now = static_cast<int64_t>(std::time(nullptr));
     ASSERT_EQ(Export(path), 1);
     const std::vector<uint8_t> bytes = Bytes(path);
@@ -481,14 +540,24 @@ TEST_F(LegacyExport, FixedBlocksAreByteExact) {
     const int64_t written = std::stoll(owner.substr(owner.rfind('|') + 1));
     EXPECT_LE(std::llabs(written - now), 60);
     EXPECT_EQ(Hex(bytes, w.afterOwners, w.levelCount), kDocumentFields);
-    const std::string name = "View " + std::to_string(view);
-    const std::string sheet = Hex(bytes, w.sheetStart, bytes.size());
+    const std::string bare = Hex(bytes, w.sheetStart, bytes.size());
+    const std::string head = kSheetBeforeView.substr(0, kSheetBeforeView.size() - 2);
+    EXPECT_EQ(bare.substr(0, head.size() + 2 + kSheetTail.size()), head + "00" + kSheetTail)
+        << "no view, then the sheet's fields";
+
+    FakeSheetViews fake;
+    const std::string name = "View 1";
+    fake.views[Add(new GenericClass())] = FormerFixedView(name);
+    ASSERT_EQ(Export(path), 1);
+    const std::vector<uint8_t> withView = Bytes(path);
+    const std::string sheet = Hex(withView, Walk(withView).sheetStart, withView.size());
     std::string nameHex = Hex({static_cast<uint8_t>(name.size() + 1)}, 0, 1) +
                           Hex(std::vector<uint8_t>(name.begin(), name.end()), 0, name.size());
     const size_t at = sheet.find(nameHex);
     ASSERT_NE(at, std::string::npos) << sheet;
     EXPECT_EQ(sheet.substr(0, at), kSheetBeforeView);
-    EXPECT_EQ(sheet.substr(at + nameHex.size(), kSheetAfterView.size()), kSheetAfterView);
+    EXPECT_EQ(sheet.substr(at + nameHex.size(), kSheetView.size() + kSheetTail.size()),
+              kSheetView + kSheetTail);
 }
 
 // The drafting form over the plan view: a line seen end-on and a circle

@@ -4,6 +4,7 @@
 // sizes that follow the drawing within the PDF limits, selection-only pages,
 // and failures that leave no file and the layers as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -222,6 +223,63 @@ TEST_F(PdfDocumentTest, AnAbandonedDocumentLeavesNoFileBeside) {
         document.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A written PDF has the permissions a new file gets under the umask, or those
+// of the file it replaces; a link is written through to the file it names and
+// stays a link; a target that is no file (a pipe) is refused with the message
+// naming it and stays what it was.
+TEST_F(PdfDocumentTest, AWrittenFileKeepsTheModeALinkAndANodeThatIsNoFile) {
+    const mode_t before = ::umask(022);
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const auto write = [this](const std::string& target) {
+        kelPDFDocument document(&view_);
+        if (!document.BeginDocument(target))
+            return false;
+        document.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0);
+        document.EndPage();
+        return document.EndDocument();
+    };
+    struct Case {
+        const char* what;
+        mode_t existing;  // 0: no file there before
+        mode_t expected;
+    };
+    for (const Case& c : {Case{"new", 0, 0644}, Case{"replacing 0644", 0644, 0644},
+                          Case{"replacing 0640", 0640, 0640}, Case{"replacing 0600", 0600, 0600}}) {
+        SCOPED_TRACE(c.what);
+        const std::string target = dir.file(std::string(c.what) + ".pdf");
+        if (c.existing != 0) {
+            WriteFileBytes(target, "old");
+            ::chmod(target.c_str(), c.existing);
+        }
+        ASSERT_TRUE(write(target));
+        EXPECT_EQ(modeOf(target), c.expected);
+        EXPECT_EQ(ReadFileBytes(target).rfind("%PDF-1.4", 0), 0u);
+    }
+    std::filesystem::create_directory(dir.file("sheets"));
+    const std::string named = dir.file("sheets/real.pdf");
+    WriteFileBytes(named, "old");
+    ::chmod(named.c_str(), 0664);
+    std::filesystem::create_symlink("sheets/real.pdf", dir.file("link.pdf"));
+    ASSERT_TRUE(write(dir.file("link.pdf")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
+    EXPECT_EQ(ReadFileBytes(named).rfind("%PDF-1.4", 0), 0u);
+    EXPECT_EQ(modeOf(named), 0664u);
+
+    const std::string pipe = dir.file("pipe.pdf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    messages.clear();
+    EXPECT_FALSE(write(pipe));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(pipe), std::string::npos) << messages[0];
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    ::umask(before);
 }
 
 TEST_F(PdfDocumentTest, PensColoursAndTextsBecomeTheirOperators) {

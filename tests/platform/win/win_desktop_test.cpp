@@ -116,7 +116,8 @@ TEST_F(DesktopRegistration, WritesTheFilesAndUpdatesTheMimeDatabase) {
     EXPECT_EQ(ReadFileBytes(Apps()), win_MimeAppsText("", kOne));
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], "update-mime-database " + dir.file("data") + "/mime");
-    EXPECT_FALSE(fs::exists(Entry() + ".part"));
+    for (const auto& entry : fs::directory_iterator(dir.file("data/applications")))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(DesktopRegistration, NoTypesWriteNothingAndAMissingToolIsReported) {
@@ -133,14 +134,19 @@ TEST_F(DesktopRegistration, AFailedWriteLeavesTheFormerFilesAndRunsNothing) {
     WriteFileBytes((fs::create_directories(dir.file("data/applications")), Entry()), "former entry");
     fs::create_directories(dir.file("config"));
     WriteFileBytes(Apps(), "[Default Applications]\nimage/png=viewer.desktop;\n");
-    // The package's temporary name is taken by a folder: its write fails.
-    fs::create_directories(Package() + ".part");
+    // The package's name is taken by a folder: its write is refused.
+    fs::create_directories(Package());
     const std::string failure = win_RegisterDocumentTypes("/opt/torvex/bin/torvex", kFive, Runner());
     EXPECT_NE(failure.find("cannot be written"), std::string::npos) << failure;
     EXPECT_EQ(ReadFileBytes(Entry()), "former entry");
     EXPECT_EQ(ReadFileBytes(Apps()), "[Default Applications]\nimage/png=viewer.desktop;\n");
-    EXPECT_FALSE(fs::exists(Package()));
-    EXPECT_FALSE(fs::exists(Entry() + ".part"));
+    EXPECT_TRUE(fs::is_directory(Package()));
+    // No temporary is left beside any of the three.
+    for (const std::string& folder :
+         {dir.file("data/applications"), dir.file("data/mime/packages"), dir.file("config")})
+        if (fs::exists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_TRUE(commands.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/filesys/tempbeside.h"
 
 namespace {
 
@@ -327,20 +328,15 @@ kelRenderSpec* DecalDlg_MakeDecal(const kelDecalDlgC& dialog, kelRenderSpecDB* l
         return refuse();
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    // The new file is written beside its place and renamed over it, so a
-    // failed write leaves the decal it replaces as it was.
-    const std::string scratch = path + ".new";
-    std::filesystem::remove(scratch, error);
-    if (!decal.WriteSpec(scratch.c_str(), dialog.GetCategory(), dialog.GetName()) ||
-        !std::filesystem::exists(scratch, error)) {
-        std::filesystem::remove(scratch, error);
+    // The new file is written from empty beside its place and renamed over it,
+    // so a failed write leaves the decal it replaces as it was.
+    TempBeside scratch(path);
+    if (!scratch.IsOpen() || !decal.WriteSpec(scratch.Path().c_str(), dialog.GetCategory(), dialog.GetName()))
         return refuse();
-    }
-    std::filesystem::rename(scratch, path, error);
-    if (error) {
-        std::filesystem::remove(scratch, error);
+    // The written file replaced the empty temporary: a save the INI layer kept
+    // in memory left it empty.
+    if (std::filesystem::file_size(scratch.Path(), error) == 0 || error || !scratch.Commit())
         return refuse();
-    }
     if (kelRenderSpec* old = library->FindSpec(dialog.GetCategory(), dialog.GetName())) {
         library->RemoveSpec(old);
         delete old;

@@ -1,12 +1,12 @@
 // Pictures imported into a data folder (see image_import.h).
 #include "modeling/dialogs/render/material/image_import.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/folder.h"
@@ -61,28 +61,7 @@ void Tell(uint32_t head, const std::string& source, const std::string& target, c
 // Copies source over target through a temporary file beside it; the target
 // ends writable. False leaves the target as it was.
 bool CopyOver(const fs::path& source, const fs::path& target) {
-    std::error_code error;
-    if (!fs::is_regular_file(source, error))
-        return false;
-    std::string pattern = (target.parent_path() / ".import-XXXXXX").string();
-    const int handle = mkstemp(pattern.data());
-    if (handle < 0)
-        return false;
-    close(handle);
-    const fs::path temporary(pattern);
-    bool ok = fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
-    if (ok) {
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                        error);
-        // A read-only file of the same name is replaced all the same.
-        if (fs::exists(target, error))
-            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        fs::rename(temporary, target, error);
-        ok = !error && fs::exists(target, error);
-    }
-    if (!ok)
-        fs::remove(temporary, error);
-    return ok;
+    return FILE_CopyFile(source.string(), target.string(), true);
 }
 
 }  // namespace
