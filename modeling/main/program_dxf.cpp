@@ -11,15 +11,19 @@ namespace {
 
 DxfExchangePort g_port;
 DwgExchangePort* g_previous = nullptr;
-// The import's own converters, in place of the part reader's for the classes they convert.
-ExProtocolExtension g_converters;
+// The import's own converters, in place of the part reader's for the classes
+// they convert: made by the install and taken down by the removal, never by
+// the end of the process, when the walker's registry they leave may be gone.
+ExProtocolExtension* g_converters = nullptr;
 
 }  // namespace
 
 void program_InstallDxf() {
     dbdump_RegisterDefaultConverters();
     DXFIN_RegisterWalkerConverters();
-    g_converters.Initialize();
+    if (g_converters == nullptr)
+        g_converters = new ExProtocolExtension;
+    g_converters->Initialize();
     DxfReader::SetLogOpener([](const std::string& path) { win_OpenDocument(path); });
     g_previous = dwg_SetPort(&g_port);
 }
@@ -28,7 +32,8 @@ void program_RemoveDxf() {
     dwg_SetPort(g_previous);
     g_previous = nullptr;
     DxfReader::SetLogOpener(nullptr);
-    g_converters.Uninitialize();
+    delete g_converters;
+    g_converters = nullptr;
     dbdump_ClearConverters();
     dbdump_SetWalkStartHook(nullptr);
 }

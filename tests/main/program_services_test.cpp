@@ -4,7 +4,9 @@
 #include "modeling/main/program_services.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -43,6 +45,21 @@ bool Mapped(const std::string& text) {
 // with them: the wiring installs the movie writer having only looked for its
 // libraries, and the first codec question or STEP read loads them. First in
 // the file: no earlier case may have loaded them.
+// A process that installs the wiring and ends without taking it down (as a
+// test program may) ends cleanly: no object the wiring made unregisters at
+// exit from a registry that static destruction took down before it. Freed
+// memory is filled in the child, so a use of it fails there.
+TEST(ProgramServicesDeathTest, AProcessEndingWithTheWiringInPlaceEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            mallopt(M_PERTURB, 0xA5);
+            program_InstallServices();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ProgramServices, TheWiringLoadsNeitherTheMovieLibrariesNorTheFileTranslators) {
     program_InstallServices();
     EXPECT_TRUE(movie_IsAvailable());
