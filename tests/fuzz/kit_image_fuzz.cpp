@@ -1,6 +1,6 @@
 // The rendering kit's image reader over hostile bytes. As a libFuzzer target
 // (configure with clang, -DTORVEX_FUZZ=ON and
-// TORVEX_SANITIZE=address,fuzzer-no-link) any bytes either become one image
+// TORVEX_SANITIZE=address,undefined,fuzzer-no-link) any bytes either become one image
 // whose pixels fill its size or are refused with no image made. As a test,
 // headers that claim more pixels than their bytes hold, and other cut files,
 // are refused.
