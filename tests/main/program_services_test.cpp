@@ -40,11 +40,6 @@ bool Mapped(const std::string& text) {
     return false;
 }
 
-// The movie libraries and the STEP and IGES translators (with the colour
-// layer's visualisation and image libraries) bring some two hundred libraries
-// with them: the wiring installs the movie writer having only looked for its
-// libraries, and the first codec question or STEP read loads them. First in
-// the file: no earlier case may have loaded them.
 // A process that installs the wiring and ends without taking it down (as a
 // test program may) ends cleanly: no object the wiring made unregisters at
 // exit from a registry that static destruction took down before it. Freed
@@ -60,6 +55,11 @@ TEST(ProgramServicesDeathTest, AProcessEndingWithTheWiringInPlaceEndsCleanly) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The movie libraries and the STEP and IGES translators (with the colour
+// layer's visualisation and image libraries) bring some two hundred libraries
+// with them: the wiring installs the movie writer having only looked for its
+// libraries, and the first codec question or STEP read loads them. First in
+// the file: no earlier case may have loaded them.
 TEST(ProgramServices, TheWiringLoadsNeitherTheMovieLibrariesNorTheFileTranslators) {
     program_InstallServices();
     EXPECT_TRUE(movie_IsAvailable());
