@@ -133,10 +133,8 @@ void WakeWaiter();
 // Whether the queue holds anything to take: a message, a paint or a due timer.
 bool QueueHoldsWork();
 // Whether GetMessage waits in Qt's processing (the program takes from the
-// queue next), whether a window waits for its paint, and whether key or mouse
-// input waits in the queue.
+// queue next), and whether key or mouse input waits in the queue.
 bool QueueWaiting();
-bool PaintPending();
 bool InputQueued();
 // Whether the window has timers (they die with it).
 void DropTimersOf(HWND hwnd);

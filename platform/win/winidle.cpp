@@ -114,13 +114,13 @@ void qwin_InstallIdleAnswer() {
     application->installNativeEventFilter(gAnswer);
     // Qt is about to wait: the events it had are handled and what they posted
     // (a window's repaint among them) is done. In GetMessage's wait the
-    // program is idle when the queue holds nothing for it either; in any
-    // other wait (one for another program, as the file picker's) it takes
-    // nothing from the queue until the wait ends, and is idle once no window
-    // waits for its paint.
+    // program is idle when the queue holds nothing for it either. Any other
+    // wait (a popup menu's, one for another program as the file picker's)
+    // takes nothing from the queue until it ends, a window's paint included:
+    // what shows stays as it is until new input comes, so it is idle too.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(application->thread()))
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, application, [] {
-            if (QueueWaiting() ? !QueueHoldsWork() : !PaintPending())
+            if (!QueueWaiting() || !QueueHoldsWork())
                 qwin_AnswerIdle();
         });
 }

@@ -8,8 +8,8 @@
 // input sent before it is in the queue. The answer, the same type and token,
 // goes to the asker's window once nothing is left to take from the queue (no
 // input, no paint, no timer due) and Qt is about to wait, once Qt is about to
-// wait elsewhere (for another program: nothing is taken from the queue until
-// that wait ends) with no paint due, or once a poll of the queue found nothing
+// wait elsewhere (a popup menu, another program: nothing is taken from the
+// queue until that wait ends), or once a poll of the queue found nothing
 // while no input waits (a loop that polls never lets Qt wait). It leaves on
 // Qt's own connection after everything
 // drawn, so the asker has the drawing on the screen when it has the answer.

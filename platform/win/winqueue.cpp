@@ -179,10 +179,6 @@ bool QueueWaiting() {
     return Q().waiting;
 }
 
-bool PaintPending() {
-    return PaintCandidate(nullptr) != nullptr;
-}
-
 bool InputQueued() {
     for (const Queued& q : Q().queue) {
         const UINT m = q.msg.message;
