@@ -152,7 +152,9 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
             ms);
     };
     // A click while the program is still busy may be taken before the bar
-    // answers: the title is clicked again, as a user would.
+    // answers: the title is clicked again, as a user would, once the program
+    // has taken the click before (clicked again while its menu is on its way,
+    // the title would close it).
     WindowInfo menu;
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
@@ -161,6 +163,7 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
             desktop_->Settle(1000);
         }
         desktop_->Click(titles[title].CentreX(), titles[title].CentreY());
+        desktop_->WaitIdle();
         opened = next(&menu, 1500);
     }
     if (!opened)
@@ -1203,6 +1206,7 @@ bool DesktopTest::SaveAs(const std::string& path) {
     const WindowInfo menu = OpenMenu(kFileMenu);
     const std::vector<MenuRow> rows = RowsOf(menu);
     if (rows.size() <= kSaveAsRow) {
+        ADD_FAILURE() << "Save As: the File menu showed " << rows.size() << " rows";
         CloseMenus();
         return false;
     }
@@ -1210,13 +1214,21 @@ bool DesktopTest::SaveAs(const std::string& path) {
     // The path is typed once the box has the keys: typed before the window
     // manager gave it the focus, it would go to the drawing.
     WindowInfo box;
-    if (!WaitForDialog(before, &box) || !WaitForKeys(box))
+    if (!WaitForDialog(before, &box)) {
+        ADD_FAILURE() << "Save As: no box came";
         return false;
+    }
+    if (!WaitForKeys(box)) {
+        ADD_FAILURE() << "Save As: the box \"" << box.name << "\" never took the keys";
+        return false;
+    }
     desktop_->Type(path);
     desktop_->Key("Return");
     // The save writes beside the file and renames it: once the path is there
     // the document is whole.
     const bool saved = WaitUntil([&] { return std::filesystem::exists(path); }, kFileWaitMs);
+    if (!saved)
+        ADD_FAILURE() << "Save As: " << path << " was not written";
     desktop_->Settle(2000);
     return saved;
 }
