@@ -124,7 +124,10 @@ void DesktopTest::Park() {
 }
 
 WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) {
-    // The bar of a busy program can be late to paint all its titles.
+    // The bar is read once the program has done what came before (a mode it
+    // left changes the bar's titles), and a busy program's bar can still be
+    // late to paint all its titles.
+    desktop_->WaitIdle();
     std::vector<Rect> titles = Titles();
     WaitUntil(
         [&] {
@@ -1206,7 +1209,9 @@ bool DesktopTest::SaveAs(const std::string& path) {
     const WindowInfo menu = OpenMenu(kFileMenu);
     const std::vector<MenuRow> rows = RowsOf(menu);
     if (rows.size() <= kSaveAsRow) {
-        ADD_FAILURE() << "Save As: the File menu showed " << rows.size() << " rows";
+        ADD_FAILURE() << "Save As: the File menu showed " << rows.size() << " rows (" << Titles().size()
+                      << " titles on the bar; the screen is in save-as-no-menu.png)";
+        KeepPicture(desktop_->Capture(), "save-as-no-menu.png");
         CloseMenus();
         return false;
     }
