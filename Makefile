@@ -4,8 +4,8 @@
 # and the checks CI adds:
 #   make test-sanitize   the unit and gui tests under AddressSanitizer and UBSan,
 #                        built in a tree of their own
-#   make test-fuzz       a short fuzz run of the document reader and of the
-#                        clipboard decoder with Paste, built with clang
+#   make test-fuzz       a short fuzz run of the program's fuzz targets from
+#                        their corpora, built with clang under ASan and UBSan
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -31,7 +31,9 @@ test: build
 	cd $(BUILD_DIR) && xvfb-run -a ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Any memory error (ASan) or undefined behaviour (UBSan) ends the test that hit it
-# with a report, so the run fails. Leak reports are off: the Qt platform plugins
+# with a report, so the run fails. GCC leaves the conversion of a floating-point
+# number beyond its integer type's range out of -fsanitize=undefined, so it is
+# named too: file numbers reach such conversions. Leak reports are off: the Qt platform plugins
 # and the program's one-time tables live until exit by design. An allocation too
 # big to make answers null, as it does without the sanitizer, so the tests of the
 # program's out-of-memory paths run. Benchmarks are not
@@ -43,7 +45,8 @@ test: build
 # builds and runs the test programs in batches and deletes each batch's
 # programs after its run.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined -DTORVEX_BUILD_BENCH=OFF \
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined,float-cast-overflow \
+	  -DTORVEX_BUILD_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -gz -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -gz -DNDEBUG"
 	ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
@@ -51,8 +54,9 @@ test-sanitize: deps
 	  JOBS=$(JOBS) scripts/sanitize-tests $(SANITIZE_BUILD_DIR)
 
 # The fuzz targets from their kept corpora, a fixed number of runs from a fixed
-# seed (scripts/fuzz-smoke): about a minute once built (both read solids, so a
-# fresh tree first builds the kernel layer). An input that fails is kept in
+# seed (scripts/fuzz-smoke), built under AddressSanitizer and UBSan with no
+# recovery: some minutes once built (several read solids, so a fresh tree first
+# builds the kernel layer). An input that fails is kept in
 # $(FUZZ_BUILD_DIR)/fuzz-findings.
 test-fuzz: deps
 	FUZZ_BUILD_DIR=$(FUZZ_BUILD_DIR) JOBS=$(JOBS) ./scripts/fuzz-smoke

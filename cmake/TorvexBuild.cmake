@@ -61,6 +61,19 @@ if(TORVEX_SANITIZE)
   add_compile_options(-fsanitize=${TORVEX_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TORVEX_SANITIZE})
 endif()
+# The libFuzzer targets (-DTORVEX_FUZZ=ON, with clang) run under both
+# AddressSanitizer and UndefinedBehaviorSanitizer, and no check recovers: an
+# overflow or a conversion out of range ends a fuzz run as a memory fault does.
+if(TORVEX_FUZZ)
+  string(REPLACE "," ";" torvex_sanitizers "${TORVEX_SANITIZE}")
+  foreach(required address undefined fuzzer-no-link)
+    if(NOT required IN_LIST torvex_sanitizers)
+      message(FATAL_ERROR "TORVEX_FUZZ needs TORVEX_SANITIZE to name ${required} "
+                          "(it is \"${TORVEX_SANITIZE}\"); scripts/fuzz-smoke configures the fuzz tree")
+    endif()
+  endforeach()
+  add_compile_options(-fno-sanitize-recover=all)
+endif()
 
 # torvex_lookup_first(<target> LIBS ...): the named libraries first in the
 # program's lookup scope. The dynamic loader resolves every symbol reference of

@@ -16,8 +16,10 @@ namespace {
 
 DxfExchangePort g_port;
 DwgExchangePort* g_previous = nullptr;
-// The import's own converters, in place of the part reader's for the classes they convert.
-ExProtocolExtension g_converters;
+// The import's own converters, in place of the part reader's for the classes
+// they convert: made by the install and taken down by the removal, never by
+// the end of the process, when the walker's registry they leave may be gone.
+ExProtocolExtension* g_converters = nullptr;
 
 // The import log with the desktop's handler of text files; where there is
 // none, its lines in the program's own message-log window.
@@ -44,7 +46,9 @@ void ShowImportLog(const std::string& path) {
 void program_InstallDxf() {
     dbdump_RegisterDefaultConverters();
     DXFIN_RegisterWalkerConverters();
-    g_converters.Initialize();
+    if (g_converters == nullptr)
+        g_converters = new ExProtocolExtension;
+    g_converters->Initialize();
     DxfReader::SetLogOpener(ShowImportLog);
     g_previous = dwg_SetPort(&g_port);
 }
@@ -53,7 +57,8 @@ void program_RemoveDxf() {
     dwg_SetPort(g_previous);
     g_previous = nullptr;
     DxfReader::SetLogOpener(nullptr);
-    g_converters.Uninitialize();
+    delete g_converters;
+    g_converters = nullptr;
     dbdump_ClearConverters();
     dbdump_SetWalkStartHook(nullptr);
 }

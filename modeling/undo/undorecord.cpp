@@ -293,7 +293,9 @@ int16_t UndoList::SaveMiscData(EntData* entity, const void* block, int32_t size,
     a->entity = entity;
     a->callbacks = callbacks;
     if (block != nullptr) {
-        if (entity->Type() == ENT_SOLID) {
+        // The kind of block is the recorder's to say: a solid also records
+        // blocks of its own bytes (its name, its render properties).
+        if (callbacks.solidRecord) {
             a->solidRecord = undo_Services().CloneSolidRecord(block);
             a->miscSize = -1;
             a->hasMisc = a->solidRecord != nullptr;
@@ -309,7 +311,7 @@ int16_t UndoList::SaveMiscData(EntData* entity, const void* block, int32_t size,
         }
     }
     // A block that cannot be taken again from the entity serves undo only.
-    if (callbacks.capture == nullptr && entity->Type() != ENT_SOLID)
+    if (callbacks.capture == nullptr && !callbacks.solidRecord)
         open_->ClearRedoFlag();
     return 1;
 }

@@ -241,6 +241,13 @@ bool PixelsPresent(const uint8_t* b, size_t size) {
         if (compression != 0 && compression != 3)
             return true;
         const int64_t stride = (width * bits + 31) / 32 * 4;
+        // A negative width is left to the image library. Rows beyond what the
+        // file could hold are refused before their bytes are counted, so the
+        // count never passes 64 bits.
+        if (stride < 0)
+            return true;
+        if (stride > 0 && height > static_cast<int64_t>(size) / stride + 1)
+            return false;
         return Le(b + 10, 4) + stride * height <= static_cast<int64_t>(size);
     }
     const bool otherSignature = StartsWith(b, size, "\xFF\xD8") || StartsWith(b, size, "\x89PNG") ||

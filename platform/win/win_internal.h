@@ -130,6 +130,12 @@ void QueueInput(const MSG& msg, const QString& text);
 bool ReplaceLastQueued(HWND hwnd, UINT from, UINT to);
 // Ends a wait of GetMessage when something became due inside Qt's processing.
 void WakeWaiter();
+// Whether the queue holds anything to take: a message, a paint or a due timer.
+bool QueueHoldsWork();
+// Whether GetMessage waits in Qt's processing (the program takes from the
+// queue next), and whether key or mouse input waits in the queue.
+bool QueueWaiting();
+bool InputQueued();
 // Whether the window has timers (they die with it).
 void DropTimersOf(HWND hwnd);
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "platform/win/wincontrols.h"
+#include "platform/win/winidle.h"
 #include "platform/win/wininput.h"
 #include "platform/win/winmdi.h"
 
@@ -20,6 +21,7 @@ void qwin_Init() {
         classesDone = true;
     }
     qwin_InstallInputFilter();
+    qwin_InstallIdleAnswer();
 }
 
 namespace {

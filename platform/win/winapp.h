@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Installs the event filter and registers the standard control and MDI client
-// classes. Needs the QApplication; safe to call again.
+// Installs the event filter and the answer to an idle question on X
+// (winidle.h), and registers the standard control and MDI client classes.
+// Needs the QApplication; safe to call again.
 void qwin_Init();
 // The system's default beep.
 void MessageBeep(unsigned type);

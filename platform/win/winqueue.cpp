@@ -9,6 +9,7 @@
 
 #include "platform/win/win_internal.h"
 #include "platform/win/winclock.h"
+#include "platform/win/winidle.h"
 #include "platform/win/wininput.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/wintext.h"
@@ -169,6 +170,25 @@ void PruneTimers() {
 
 }  // namespace
 
+bool QueueHoldsWork() {
+    PruneTimers();
+    return Take(nullptr, nullptr, 0, 0, false);
+}
+
+bool QueueWaiting() {
+    return Q().waiting;
+}
+
+bool InputQueued() {
+    for (const Queued& q : Q().queue) {
+        const UINT m = q.msg.message;
+        if ((m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
+            (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK))
+            return true;
+    }
+    return false;
+}
+
 void QueueInput(const MSG& msg, const QString& text) {
     Q().queue.push_back(Queued{msg, text});
     WakeWaiter();
@@ -255,7 +275,14 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
     if (QCoreApplication::instance())
         ProcessEvents(QEventLoop::AllEvents);
     PruneTimers();
-    return Take(msg, hwnd, min, max, (removeFlags & PM_REMOVE) != 0);
+    if (Take(msg, hwnd, min, max, (removeFlags & PM_REMOVE) != 0))
+        return true;
+    // A poll that finds nothing while no input waits is a moment of idleness
+    // too: a loop that polls (a drag's, a long job's) never lets Qt wait, and
+    // one that polls for some messages only never takes the rest.
+    if (!InputQueued())
+        qwin_AnswerIdle();
+    return false;
 }
 
 uint32_t GetQueueStatus(UINT flags) {

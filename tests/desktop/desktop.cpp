@@ -4,11 +4,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace torvex::desktop {
@@ -209,9 +211,191 @@ QImage Desktop::Capture(const Rect& wanted) {
     return image;
 }
 
+// One question of WaitIdle: the window asked, whether it is the program's own
+// question (else the window manager's ping), and the token of the answer.
+struct Desktop::IdleAsk {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    bool ours = false;
+    uint32_t token = 0;
+    bool answered = false;
+};
+
+// Asks one window of each program that can answer: the program's own question
+// where a window of its process carries the property that says it answers,
+// else the ping of a Qt window. False when no program can be asked.
+bool Desktop::SendIdleAsks(std::vector<IdleAsk>* asks) {
+    const xcb_atom_t idle = Atom("_TORVEX_IDLE");
+    const xcb_atom_t pid = Atom("_NET_WM_PID");
+    const xcb_atom_t protocols = Atom("WM_PROTOCOLS");
+    const xcb_atom_t ping = Atom("_NET_WM_PING");
+    std::map<uint64_t, std::pair<int, IdleAsk>> byProcess;
+    for (const WindowInfo& w : Windows()) {
+        IdleAsk ask;
+        ask.window = w.id;
+        ask.ours = !Property(w.id, idle).empty();
+        bool pings = false;
+        const std::string listed = Property(w.id, protocols);
+        for (size_t at = 0; at + 4 <= listed.size() && !pings; at += 4) {
+            uint32_t atom = 0;
+            std::memcpy(&atom, listed.data() + at, 4);
+            pings = atom == ping;
+        }
+        if (!ask.ours && !pings)
+            continue;
+        // A window without a process number is a process of its own.
+        const std::string number = Property(w.id, pid);
+        uint64_t key = (uint64_t{1} << 32) | w.id;
+        if (number.size() >= 4) {
+            uint32_t value = 0;
+            std::memcpy(&value, number.data(), 4);
+            key = value;
+        }
+        // The process's own question first, to its normal window (its frame)
+        // when it shows one: a dialog asked may close before it answers.
+        const int rank = (ask.ours ? 2 : 0) + (w.type == "_NET_WM_WINDOW_TYPE_NORMAL" ? 1 : 0);
+        auto found = byProcess.find(key);
+        if (found == byProcess.end() || rank > found->second.first)
+            byProcess[key] = {rank, ask};
+    }
+    for (auto& [key, ranked] : byProcess) {
+        IdleAsk& ask = ranked.second;
+        ask.token = ++lastToken_;
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof message);
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = ask.window;
+        if (ask.ours) {
+            message.type = idle;
+            message.data.data32[0] = ask.token;
+            message.data.data32[1] = asker_;
+        } else {
+            message.type = protocols;
+            message.data.data32[0] = ping;
+            message.data.data32[1] = ask.token;
+            message.data.data32[2] = ask.window;
+        }
+        // No event mask: the message goes to the program that made the window.
+        xcb_send_event(connection_, 0, ask.window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        asks->push_back(ask);
+    }
+    xcb_flush(connection_);
+    return !asks->empty();
+}
+
+bool Desktop::WaitIdle(int ms) {
+    if (!connection_)
+        return false;
+    if (asker_ == XCB_WINDOW_NONE) {
+        asker_ = xcb_generate_id(connection_);
+        // The window manager answers on the window's properties.
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, 0, asker_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        // Pings are answered to the root window, for its structure (Qt) or
+        // its substructure (as EWMH has it).
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // The programs take the input and do what it asked (a window mapped
+    // among it); the window manager then handles what they asked of it (it
+    // maps the window), and the programs what that brought them (they paint
+    // the window): each answers after everything it was sent before.
+    return AskPrograms(end) && AskWindowManager(end) && AskPrograms(end);
+}
+
+bool Desktop::AskPrograms(std::chrono::steady_clock::time_point end) {
+    // Answers of earlier questions that came too late, and the root's other
+    // events, are dropped before the new questions go.
+    while (xcb_generic_event_t* e = xcb_poll_for_event(connection_))
+        free(e);
+    std::vector<IdleAsk> asks;
+    if (!SendIdleAsks(&asks))
+        return true;
+    const xcb_atom_t idle = Atom("_TORVEX_IDLE");
+    const xcb_atom_t protocols = Atom("WM_PROTOCOLS");
+    const xcb_atom_t ping = Atom("_NET_WM_PING");
+    auto nextLook = std::chrono::steady_clock::now();
+    for (;;) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+            if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                for (IdleAsk& ask : asks) {
+                    if (ask.ours && m->type == idle && m->data.data32[0] == ask.token)
+                        ask.answered = true;
+                    if (!ask.ours && m->type == protocols && m->data.data32[0] == ping &&
+                        m->data.data32[1] == ask.token)
+                        ask.answered = true;
+                }
+            }
+            free(e);
+        }
+        // A window gone or hidden meanwhile answers no more.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextLook) {
+            nextLook = now + std::chrono::milliseconds(200);
+            for (IdleAsk& ask : asks) {
+                if (ask.answered)
+                    continue;
+                xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+                    connection_, xcb_get_window_attributes(connection_, ask.window), nullptr);
+                ask.answered = a == nullptr || a->map_state != XCB_MAP_STATE_VIEWABLE;
+                free(a);
+            }
+        }
+        if (std::all_of(asks.begin(), asks.end(), [](const IdleAsk& a) { return a.answered; }))
+            return true;
+        if (now >= end)
+            return false;
+        // The answer arrives on this connection: it is looked for again soon.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool Desktop::AskWindowManager(std::chrono::steady_clock::time_point end) {
+    if (!managed_)
+        return true;
+    // The window manager sets the frame extents of a window that asks for
+    // them, after the requests it had before.
+    const xcb_atom_t request = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(connection_, asker_, extents);
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = asker_;
+    message.type = request;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    for (;;) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+            bool answered = false;
+            if ((e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                answered = p->window == asker_ && p->atom == extents && p->state == XCB_PROPERTY_NEW_VALUE;
+            }
+            free(e);
+            if (answered)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 QImage Desktop::Settle(int ms) {
-    // A program answers an expose or a click a moment later: the screen
-    // counts as still once it has not changed for 400 ms.
+    // The programs first say that they have taken what was sent and done
+    // what it asked; a loaded machine may keep them from it for seconds.
+    WaitIdle();
+    // Then the screen counts as still once it has not changed for 400 ms; a
+    // change meanwhile (a timer's work, a window the window manager framed
+    // late) is waited out as the programs' idleness again.
     constexpr int kStillCaptures = 4;
     QImage last = Capture();
     int still = 0;
@@ -220,6 +404,10 @@ QImage Desktop::Settle(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         QImage next = Capture();
         still = next == last ? still + 1 : 0;
+        if (still == 0) {
+            WaitIdle();
+            next = Capture();
+        }
         last = std::move(next);
         if (still >= kStillCaptures)
             break;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,22 @@ class Desktop {
     // The root's pixels, whole or in a rectangle clipped to the screen.
     QImage Capture();
     QImage Capture(const Rect& r);
-    // Waits until the screen has not changed for 400 ms (or ms pass) and
-    // returns the last capture.
+    // Waits until every program on the desktop that can tell has taken the
+    // input sent so far and done what it made it do, as the programs say
+    // themselves: the program answers its idle question (platform/win/winidle.h)
+    // once its queue is empty, any other Qt program (the file picker) answers
+    // the window manager's ping once it has handled the events before it; then
+    // the window manager answers a request for frame extents once it has
+    // handled what they asked of it (a window to map), and the programs are
+    // asked again for what that brought them (a window to paint). A program
+    // that ends or hides its window meanwhile counts as answered. False when
+    // one did not answer within ms.
+    bool WaitIdle(int ms = kIdleWaitMs);
+    static constexpr int kIdleWaitMs = 30000;
+    // Waits until the programs are idle (WaitIdle), then until the screen has
+    // not changed for 400 ms (or ms pass; what no program announces, the
+    // window manager's frames and work a program's timer starts, shows by
+    // then), and returns the last capture.
     QImage Settle(int ms = 3000);
 
     // Input through XTest, as a user gives it.
@@ -91,6 +106,11 @@ class Desktop {
     std::vector<xcb_window_t> Children(xcb_window_t w);
     Rect ScreenRect(xcb_window_t w);
 
+    struct IdleAsk;
+    bool SendIdleAsks(std::vector<IdleAsk>* asks);
+    bool AskPrograms(std::chrono::steady_clock::time_point end);
+    bool AskWindowManager(std::chrono::steady_clock::time_point end);
+
     int width_, height_;
     std::string display_;
     std::string home_;
@@ -99,6 +119,9 @@ class Desktop {
     xcb_window_t root_ = XCB_WINDOW_NONE;
     bool managed_ = false;
     int pointerX_ = -1, pointerY_ = -1;
+    // The window the programs' idle answers come to, made at the first question.
+    xcb_window_t asker_ = XCB_WINDOW_NONE;
+    uint32_t lastToken_ = 0;
 };
 
 }  // namespace torvex::desktop

@@ -124,7 +124,10 @@ void DesktopTest::Park() {
 }
 
 WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) {
-    // The bar of a busy program can be late to paint all its titles.
+    // The bar is read once the program has done what came before (a mode it
+    // left changes the bar's titles), and a busy program's bar can still be
+    // late to paint all its titles.
+    desktop_->WaitIdle();
     std::vector<Rect> titles = Titles();
     WaitUntil(
         [&] {
@@ -152,7 +155,9 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
             ms);
     };
     // A click while the program is still busy may be taken before the bar
-    // answers: the title is clicked again, as a user would.
+    // answers: the title is clicked again, as a user would, once the program
+    // has taken the click before (clicked again while its menu is on its way,
+    // the title would close it).
     WindowInfo menu;
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
@@ -161,6 +166,7 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
             desktop_->Settle(1000);
         }
         desktop_->Click(titles[title].CentreX(), titles[title].CentreY());
+        desktop_->WaitIdle();
         opened = next(&menu, 1500);
     }
     if (!opened)
@@ -181,8 +187,9 @@ WindowInfo DesktopTest::OpenMenu(size_t title, const std::vector<size_t>& rows) 
 
 std::vector<MenuRow> DesktopTest::RowsOf(const WindowInfo& menu) {
     // A menu mapped on a busy machine can stay blank, or half painted, for a
-    // while: its rows are read once two pictures a moment apart show the
-    // same rows, and a menu that never shows any answers none.
+    // while: its rows are read once two pictures, each taken when the
+    // programs were idle, show the same rows, and a menu that never shows
+    // any answers none.
     auto same = [](const std::vector<MenuRow>& a, const std::vector<MenuRow>& b) {
         return a.size() == b.size() &&
                std::equal(a.begin(), a.end(), b.begin(), [](const MenuRow& x, const MenuRow& y) {
@@ -192,7 +199,7 @@ std::vector<MenuRow> DesktopTest::RowsOf(const WindowInfo& menu) {
     std::vector<MenuRow> rows = MenuRows(desktop_->Capture(menu.rect));
     WaitUntil(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            desktop_->WaitIdle();
             std::vector<MenuRow> next = MenuRows(desktop_->Capture(menu.rect));
             const bool settled = !next.empty() && same(rows, next);
             rows = std::move(next);
@@ -838,6 +845,13 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
+bool DesktopTest::WaitForKeys(const WindowInfo& window, int ms) {
+    if (!WaitUntil([&] { return desktop_->HasFocus(window.id); }, ms))
+        return false;
+    desktop_->WaitIdle();
+    return true;
+}
+
 bool DesktopTest::DialogOpens(const std::function<void()>& act, WindowInfo* dialog) {
     const std::set<xcb_window_t> before = WindowIds();
     act();
@@ -922,7 +936,7 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::strin
         return false;
     }
     desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-    if (!WaitForDialog(before, picker))
+    if (!WaitForDialog(before, picker) || !WaitForKeys(*picker))
         return false;
     desktop_->Settle(2000);
     if (row != kImportRow && row != kExportRow)
@@ -947,7 +961,7 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker, const std::strin
     // pointer above the drawing once the dialog is hidden.
     before = WindowIds();
     desktop_->Key("Return");
-    if (!WaitForDialog(before, picker))
+    if (!WaitForDialog(before, picker) || !WaitForKeys(*picker))
         return false;
     desktop_->Settle(2000);
     // The picker's name field takes what is typed next, as when the picker
@@ -1006,7 +1020,7 @@ bool DesktopTest::ExportThroughPicker(const std::function<void(const WindowInfo&
     if (!ChooseFileRow(kExportRow, &picker, path))
         return false;
     choose(picker);
-    return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
+    return WaitUntil([&] { return std::filesystem::exists(path); }, kFileWaitMs);
 }
 
 bool DesktopTest::AnswerMeshParameters(QImage* countBefore, QImage* countAfter) {
@@ -1132,9 +1146,8 @@ void DesktopTest::OpenAndFit(const std::string& path) {
 bool DesktopTest::OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before) {
     desktop_->Key("ctrl+o");
     WindowInfo box;
-    if (!WaitForDialog(before, &box))
+    if (!WaitForDialog(before, &box) || !WaitForKeys(box))
         return false;
-    desktop_->Settle(2000);
     desktop_->Type(path);
     desktop_->Key("Return");
     desktop_->Settle(2000);
@@ -1150,9 +1163,8 @@ bool DesktopTest::OpenTakingBoxes(const std::string& path, const std::string& pi
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Key("ctrl+o");
     WindowInfo box;
-    if (!WaitForDialog(ids, &box))
+    if (!WaitForDialog(ids, &box) || !WaitForKeys(box))
         return false;
-    desktop_->Settle(2000);
     desktop_->Type(path);
     desktop_->Key("Return");
     desktop_->Settle(3000);
@@ -1197,24 +1209,31 @@ bool DesktopTest::SaveAs(const std::string& path) {
     const WindowInfo menu = OpenMenu(kFileMenu);
     const std::vector<MenuRow> rows = RowsOf(menu);
     if (rows.size() <= kSaveAsRow) {
+        ADD_FAILURE() << "Save As: the File menu showed " << rows.size() << " rows (" << Titles().size()
+                      << " titles on the bar; the screen is in save-as-no-menu.png)";
+        KeepPicture(desktop_->Capture(), "save-as-no-menu.png");
         CloseMenus();
         return false;
     }
     desktop_->Click(rows[kSaveAsRow].rect.x + 40, rows[kSaveAsRow].rect.CentreY());
-    const bool boxCame = WaitUntil(
-        [&] {
-            for (const WindowInfo& w : desktop_->Windows())
-                if (!before.count(w.id) && IsDialog(w))
-                    return true;
-            return false;
-        },
-        15000);
-    if (!boxCame)
+    // The path is typed once the box has the keys: typed before the window
+    // manager gave it the focus, it would go to the drawing.
+    WindowInfo box;
+    if (!WaitForDialog(before, &box)) {
+        ADD_FAILURE() << "Save As: no box came";
         return false;
-    desktop_->Settle(2000);
+    }
+    if (!WaitForKeys(box)) {
+        ADD_FAILURE() << "Save As: the box \"" << box.name << "\" never took the keys";
+        return false;
+    }
     desktop_->Type(path);
     desktop_->Key("Return");
-    const bool saved = WaitUntil([&] { return std::filesystem::exists(path); }, 10000);
+    // The save writes beside the file and renames it: once the path is there
+    // the document is whole.
+    const bool saved = WaitUntil([&] { return std::filesystem::exists(path); }, kFileWaitMs);
+    if (!saved)
+        ADD_FAILURE() << "Save As: " << path << " was not written";
     desktop_->Settle(2000);
     return saved;
 }

@@ -166,6 +166,12 @@ class DesktopTest : public ::testing::Test {
     // Waits up to ms for a dialog or box that is not in the set of ids;
     // false when none came.
     bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
+    // Waits until a window that came takes what is typed: the window manager
+    // gave it the keyboard focus and its program is idle (Desktop::WaitIdle).
+    // False when it did not get the focus within ms.
+    bool WaitForKeys(const WindowInfo& window, int ms = 15000);
+    // How long a file a program writes may take to appear on a loaded machine.
+    static constexpr int kFileWaitMs = 30000;
     // The dialog that `act` (a click, a key) opens, once it came and was
     // left 800 ms to draw; false when none came.
     bool DialogOpens(const std::function<void()>& act, WindowInfo* dialog);

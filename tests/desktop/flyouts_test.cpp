@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -121,7 +120,8 @@ TEST_F(Flyouts, EachSolidsFlyoutShowsItsOwnPicturesAtOnceAndTheItemUnderThePoint
             bool tipShown = false;
             for (int attempt = 0; attempt < 4 && !tipShown; ++attempt) {
                 desktop_->Move(lx - 1 + attempt, ly);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                // The program has taken the first move before the second comes.
+                desktop_->WaitIdle();
                 desktop_->Move(lx + attempt, ly + 1);
                 tipShown = WaitUntil([&] { return Tooltip(&tip); }, 3000);
             }

@@ -166,7 +166,9 @@ class MenuSweep : public DesktopTest, public ::testing::WithParamInterface<Sweep
         ASSERT_GT(rows.size(), row) << "the menu lost rows";
         std::set<xcb_window_t> menusOpen = WindowIds();
         desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        // What the row opens is on the screen once the program and the
+        // window manager are idle.
+        desktop_->WaitIdle();
 
         // A row that opens a sub-menu: its rows are swept.
         for (const WindowInfo& w : desktop_->Windows())
@@ -184,15 +186,19 @@ class MenuSweep : public DesktopTest, public ::testing::WithParamInterface<Sweep
             return;
         }
         Park();
-        // A window of another program (the file picker) takes a moment to come.
+        // A window of another program (the file picker) comes once that
+        // program has started: the row did all it does when the program is
+        // idle with no such program running.
         WaitUntil(
             [&] {
                 for (const WindowInfo& w : desktop_->Windows())
                     if (!windowsBefore.count(w.id) && !w.overrideRedirect)
                         return true;
-                return !program_->Running() || DifferingPixels(before, desktop_->Capture(), Compared()) > 20;
+                if (!program_->Running() || DifferingPixels(before, desktop_->Capture(), Compared()) > 20)
+                    return true;
+                return desktop_->WaitIdle() && !program_->HasHelpers();
             },
-            1500);
+            15000);
         if (!program_->Running()) {
             Restore();
             return;

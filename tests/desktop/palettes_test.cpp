@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "tests/desktop/desktop_fixture.h"
 
@@ -369,7 +368,8 @@ TEST_F(Palettes, AButtonsTooltipGoesWhenThePointerMovesIntoTheDrawing) {
     bool shown = false;
     for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
         desktop_->Move(x - 3 + attempt, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The program has taken the first move before the second comes.
+        desktop_->WaitIdle();
         desktop_->Move(x + attempt, y + 1);
         shown = WaitUntil([&] { return tooltip(&tip); }, 3000);
     }

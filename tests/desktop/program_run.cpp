@@ -127,6 +127,28 @@ bool ProgramRun::Running() {
     return true;
 }
 
+bool ProgramRun::HasHelpers() const {
+    if (pid_ <= 0)
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long parent = 0;
+        if (rest >> state >> parent && parent == pid_ && state != "Z")
+            return true;
+    }
+    return false;
+}
+
 int ProgramRun::WaitExit(int ms) {
     int status = -1;
     const pid_t pid = pid_;

@@ -40,6 +40,9 @@ class ProgramRun {
     void AddEnvironment(std::string entry) { extraEnvironment_.push_back(std::move(entry)); }
     // Whether the program still runs.
     bool Running();
+    // Whether a program it started still runs (the file picker, before its
+    // window shows and while it shows).
+    bool HasHelpers() const;
     // Waits up to ms for the program to end; its wait status, or -1.
     int WaitExit(int ms);
     // Sends a signal to the program itself.

@@ -164,6 +164,38 @@ TEST(ClarisRead, ShapesGetTheirCornersCentresAndAngles) {
     }
 }
 
+// An extended oval's frame is its corner plus the offsets of its data record:
+// summed in 64 bits, a frame past the 32-bit coordinates keeps its place
+// instead of wrapping round to the other side of the drawing.
+TEST(ClarisRead, AnExtendedOvalFarOutKeepsItsCentreAndRadii) {
+    const struct {
+        const char* name;
+        double top;
+        int32_t rect[4];
+        float centreY, yRadius;
+    } cases[] = {
+        {"near", 10, {Fx(0), Fx(0), Fx(100), Fx(144)}, -60, 50},
+        {"past the top of 32 bits", 30000, {Fx(10000), Fx(0), Fx(10100), Fx(144)}, -40050, 50},
+        {"past the bottom of 32 bits", -30000, {Fx(-10100), Fx(0), Fx(-10000), Fx(144)}, 40050, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        Object o;
+        o.top = c.top, o.bottom = c.top + 1, o.right = 144, o.flags = 5 | 0x4000, o.hasData = true;
+        o.data.longHeader = true;
+        std::copy(std::begin(c.rect), std::end(c.rect), o.data.rect);
+        d.layers = {{o}};
+        ClarisCadDocument doc;
+        ASSERT_TRUE(Read(d, &doc));
+        const auto& oval = Only<EntOval>(doc);
+        EXPECT_FLOAT_EQ(oval.centre.x * 72, 72.0f);
+        EXPECT_FLOAT_EQ(oval.centre.y * 72, c.centreY);
+        EXPECT_FLOAT_EQ(oval.xRadius * 72, 72.0f);
+        EXPECT_FLOAT_EQ(oval.yRadius * 72, c.yRadius);
+    }
+}
+
 TEST(ClarisRead, VertexCountsGivePointsLinesAndClosedPolygons) {
     const struct {
         int kind;

@@ -1,7 +1,8 @@
 // 3D Studio files built from chunks here: the axes, face order, scale and
 // colours of the tables, triangles rejoined into quadrilaterals, meshes by
-// material run and smoothing by size, and damaged chunks and indices stopped
-// with the objects before them kept; the kept corpus replayed.
+// material run and smoothing by size, damaged chunks and indices stopped
+// with the objects before them kept, objects with a point beyond the model's
+// range left out by name (and named by the import); the kept corpus replayed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/files/threeds/threeds_reader.h"
+#include "tests/files/doc_test_support.h"
 #include "tests/files/threeds_bytes.h"
 
 namespace torvex::test {
@@ -75,6 +77,34 @@ TEST(ThreeDSRead, MaterialsTakeTheirColourOnceByName) {
     EXPECT_EQ(t.materials[0].g, 127);
     EXPECT_EQ(t.materials[0].b, 0);
     EXPECT_EQ(t.faces[0].material, 0);
+}
+
+// A colour of floats is a fraction of full intensity per component: one
+// beyond 0..1, or not a number, takes the nearest end.
+TEST(ThreeDSRead, FloatColoursOutsideZeroToOneTakeTheNearestEnd) {
+    const struct {
+        float r, g, b;
+        int expected[3];
+    } cases[] = {
+        {1, 0.5f, 0, {255, 127, 0}},
+        {std::nanf(""), 1e30f, -5, {0, 255, 0}},
+        {INFINITY, -INFINITY, 2, {255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.r << " " << c.g << " " << c.b);
+        std::string rgb;
+        for (float f : {c.r, c.g, c.b})
+            LeFloat(&rgb, f);
+        ThreeDSTables t;
+        ASSERT_EQ(Tables(File(Chunk(0xAFFF, Chunk(0xA000, Name("F")) + Chunk(0xA010, Chunk(0x0010, rgb))) +
+                              MeshObject("o", PointArray(kSquare) + Faces({{0, 1, 2}}))),
+                         &t),
+                  ThreeDSStatus::ok);
+        ASSERT_EQ(t.materials.size(), 1u);
+        EXPECT_EQ(t.materials[0].r, c.expected[0]);
+        EXPECT_EQ(t.materials[0].g, c.expected[1]);
+        EXPECT_EQ(t.materials[0].b, c.expected[2]);
+    }
 }
 
 TEST(ThreeDSJoin, CoplanarConvexNeighboursOfOneMaterialBecomeQuadrilaterals) {
@@ -262,6 +292,83 @@ TEST(ThreeDSRead, DamageStopsTheReadAndKeepsTheObjectsBeforeIt) {
         EXPECT_EQ(Meshes(c.file, true, false, &meshes), c.status);
         EXPECT_EQ(meshes.size(), c.meshes);
     }
+}
+
+// A point that is not a number, or that lies beyond the model's range once
+// divided by the master scale, leaves its object out by name; the objects
+// before and after it are read, and nothing of it reaches a mesh (whose
+// smoothing would place it in a cell).
+TEST(ThreeDSRead, AnObjectWithAPointBeyondTheModelsRangeIsLeftOutByName) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const std::string good = MeshObject("good", PointArray(kSquare) + Faces({{0, 1, 2}}));
+    const std::string after = MeshObject("after", PointArray(kSquare) + Faces({{0, 2, 3}}));
+    auto far = [](const std::string& name, std::array<float, 3> point, const std::string& scale = "") {
+        std::vector<std::array<float, 3>> points = kSquare;
+        points.push_back(point);
+        return scale + MeshObject(name, PointArray(points) + Faces({{0, 1, 2}, {0, 1, 4}, {1, 2, 4}}));
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"x not a number", File(good + far("nan", {nan, 0, 0}) + after), {"nan"}},
+        {"y infinite", File(good + far("inf", {0, inf, 0}) + after), {"inf"}},
+        {"z beyond 1e15", File(good + far("far", {0, 0, 2e15f}) + after), {"far"}},
+        {"below -1e15", File(good + far("low", {-3e15f, 0, 0}) + after), {"low"}},
+        {"finite, but beyond once scaled",
+         File(far("scaled", {1e10f, 0, 0}, Scale(1e-6f)) + good + after),
+         {"scaled"}},
+        {"two left out",
+         File(far("one", {nan, nan, nan}) + good + far("two", {0, 0, -inf}) + after),
+         {"one", "two"}},
+        {"at the range itself", File(good + far("edge", {0, 0, 1e15f}) + after), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeDSTables t;
+        ASSERT_EQ(Tables(c.file, &t), ThreeDSStatus::ok);
+        EXPECT_EQ(t.outOfRange, c.left);
+        for (const ThreeDSVertex& v : t.vertices)
+            EXPECT_TRUE(std::fabs(v.x) <= 1e15 && std::fabs(v.y) <= 1e15 && std::fabs(v.z) <= 1e15);
+        for (const ThreeDSFace& f : t.faces)
+            for (int i = 0; i < f.count; ++i)
+                EXPECT_LT(static_cast<std::size_t>(f.v[i]), t.vertices.size());
+        // Grouped and smoothed: the meshes of the objects read, whole.
+        std::vector<std::unique_ptr<MeshClass>> meshes;
+        std::vector<std::string> named;
+        std::string why;
+        EXPECT_EQ(ThreeDS_ReadBuffer(reinterpret_cast<const unsigned char*>(c.file.data()), c.file.size(),
+                                     {true, true}, &meshes, &why, &named),
+                  ThreeDSStatus::ok);
+        EXPECT_EQ(named, c.left);
+        ASSERT_FALSE(meshes.empty());
+        for (const auto& mesh : meshes)
+            for (const DPt3D& v : mesh->Vertices())
+                EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    }
+}
+
+// File > Import of such a file: the objects read come into the model, and one
+// message names the file and each object left out.
+class ThreeDSImport : public DocFixture {};
+
+TEST_F(ThreeDSImport, TheObjectsLeftOutAreNamedInOneMessage) {
+    std::vector<std::array<float, 3>> far = kSquare;
+    far[2] = {0, 0, 5e15f};
+    std::ofstream(dir.file("far.3ds"), std::ios::binary)
+        << File(MeshObject("kept", PointArray(kSquare) + Faces({{0, 1, 2}})) +
+                MeshObject("Far Away", PointArray(far) + Faces({{0, 1, 2}})));
+    const FileSpec spec = Spec("far.3ds");
+    ASSERT_EQ(ThreeDS_Import(&spec, nullptr), 1);
+    std::size_t meshes = 0;
+    for (EntData* e : Entities(ModelList))
+        meshes += dynamic_cast<MeshClass*>(e) != nullptr ? 1 : 0;
+    EXPECT_EQ(meshes, 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(dir.file("far.3ds")), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("\"Far Away\""), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("kept"), std::string::npos) << messages[0];
 }
 
 TEST(ThreeDSRead, TheCorpusReplays) {

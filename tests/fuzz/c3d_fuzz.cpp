@@ -1,9 +1,10 @@
 // The catalogue part file text over hostile bytes. As a libFuzzer target
 // (configure with clang, -DTORVEX_FUZZ=ON and
-// TORVEX_SANITIZE=address,fuzzer-no-link) every input is split without a
+// TORVEX_SANITIZE=address,undefined,fuzzer-no-link) every input is split without a
 // fault; as a test, the kept corpus and cut copies of each input are, and
-// every command kept has the fields of its keyword, every refused line one
-// diagnostic, and never more of either than the text has lines.
+// every command kept has the fields of its keyword and solid numbers that are
+// ints, every refused line one diagnostic, and never more of either than the
+// text has lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,22 @@ size_t FieldsOf(C3DKeyword k) {
     }
 }
 
+// How many of a command's first fields are solid numbers.
+size_t SolidNumbersOf(C3DKeyword k) {
+    switch (k) {
+        case C3DKeyword::Subtract:
+        case C3DKeyword::Union:
+        case C3DKeyword::Intersect:
+            return 2;
+        case C3DKeyword::Line:
+        case C3DKeyword::Circle:
+        case C3DKeyword::Arc:
+            return 0;
+        default:
+            return 1;
+    }
+}
+
 // The number of checks that failed.
 int SplitOne(const uint8_t* data, size_t size) {
     C3DScript script;
@@ -53,9 +70,22 @@ int SplitOne(const uint8_t* data, size_t size) {
                                  data, data + size, [](uint8_t b) { return b == '\n' || b == '\r'; }));
     if (script.commands.size() + diagnostics.size() > lines)
         ++failed;
-    for (const C3DCommand& c : script.commands)
-        if (c.fields.size() != FieldsOf(c.keyword) || c.line < 1 || static_cast<size_t>(c.line) > lines)
+    for (const C3DCommand& c : script.commands) {
+        if (c.fields.size() != FieldsOf(c.keyword) || c.line < 1 || static_cast<size_t>(c.line) > lines) {
             ++failed;
+            continue;
+        }
+        // The reader runs a command's solid numbers as ints: the split keeps
+        // only those it can convert, which the conversion here then does.
+        for (size_t i = 0; i < SolidNumbersOf(c.keyword); ++i) {
+            if (!(c.fields[i] > -2147483649.0 && c.fields[i] < 2147483648.0)) {
+                ++failed;
+                continue;
+            }
+            volatile int number = static_cast<int>(c.fields[i]);
+            (void)number;
+        }
+    }
     return failed;
 }
 

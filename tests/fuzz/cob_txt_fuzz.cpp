@@ -1,6 +1,6 @@
 // The COB reader and the text-file import over hostile bytes. As a libFuzzer
 // target (configure with clang, -DTORVEX_FUZZ=ON and
-// TORVEX_SANITIZE=address,fuzzer-no-link; TORVEX_FUZZ_TEXT picks the text
+// TORVEX_SANITIZE=address,undefined,fuzzer-no-link; TORVEX_FUZZ_TEXT picks the text
 // import) any bytes give meshes of whole facets or texts of bounded length, and
 // refused bytes give nothing. As a test, the same checks run over damaged
 // copies of small valid files: every byte changed in turn and every cut.

@@ -1,5 +1,5 @@
 // The DXF reader over hostile bytes. As a libFuzzer target (configure with
-// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,fuzzer-no-link) any
+// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,undefined,fuzzer-no-link) any
 // bytes are either read into a database or refused with a message and the
 // database untouched; every database read is then walked into program
 // entities by the import walker with the program's conversions, which must

@@ -1,6 +1,6 @@
 // The rendering kit's image reader over hostile bytes. As a libFuzzer target
 // (configure with clang, -DTORVEX_FUZZ=ON and
-// TORVEX_SANITIZE=address,fuzzer-no-link) any bytes either become one image
+// TORVEX_SANITIZE=address,undefined,fuzzer-no-link) any bytes either become one image
 // whose pixels fill its size or are refused with no image made. As a test,
 // headers that claim more pixels than their bytes hold, and other cut files,
 // are refused.
@@ -84,6 +84,7 @@ TEST(KitImageFuzz, CutAndOverclaimingFilesAreRefused) {
         {"whole BMP", Bmp(4, 2, 24), true},
         {"BMP a row short", Bmp(4, 2, 12), false},
         {"BMP claiming 30000 x 30000", Bmp(30000, 30000, 64), false},
+        {"BMP whose rows of bytes pass 64 bits", Bmp(0x7FFFFFFF, 0x7FFFFFFF, 64), false},
         {"whole TGA", Tga(4, 2, 24), true},
         {"TGA a row short", Tga(4, 2, 12), false},
         {"TGA claiming 65535 x 65535", Tga(65535, 65535, 64), false},

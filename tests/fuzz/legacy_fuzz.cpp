@@ -1,5 +1,5 @@
 // The legacy reader over hostile bytes. As a libFuzzer target (configure with
-// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,fuzzer-no-link) any
+// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,undefined,fuzzer-no-link) any
 // bytes are either read into entities of finite coordinates on layers the
 // result holds, or refused with nothing handed out and a reason. As a test,
 // the same check replays the damaged files of tests/fixtures/legacy_fuzz and

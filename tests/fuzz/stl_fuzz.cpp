@@ -1,5 +1,5 @@
 // The STL reader over hostile bytes. As a libFuzzer target (configure with
-// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,fuzzer-no-link) any
+// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,undefined,fuzzer-no-link) any
 // bytes are either read into meshes of finite corners whose count the result
 // reports, or refused with nothing handed out. As a test, the same check runs
 // over cut, oversized-count and not-a-number files, and the filter's import of

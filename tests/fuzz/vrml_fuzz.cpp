@@ -3,7 +3,7 @@
 // lights of any kind and place, shown or hidden, selected or not, written in
 // either version of either scope into a temporary file. As a libFuzzer target
 // (configure with clang, -DTORVEX_FUZZ=ON and
-// TORVEX_SANITIZE=address,fuzzer-no-link) every model is written whole or,
+// TORVEX_SANITIZE=address,undefined,fuzzer-no-link) every model is written whole or,
 // for an empty selection, refused with the target left as it was: one shape
 // per mesh whose facets fit, the others counted in one message, every shown
 // light of the three kinds in a 1.0 file. As a test, the same checks run over

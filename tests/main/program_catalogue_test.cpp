@@ -174,6 +174,11 @@ TEST(CatalogueScript, LinesFieldsAndKeywords) {
          "#circle,0,0,0,2\nextrude,1,5,0\n#line,0,0,0,1,0,0\nrevolve,2,0,0,0,0,1,0,1\n", true, 4},
         {"a sweep short of fields", "revolve,2,0,0,0,0,1,0\n", false, 0},
         {"a number beyond reach", "sphere,1,1e400\nbox,2,1,1e13,1\n", false, 0},
+        // Solid numbers are integers: one that is none once truncated is refused.
+        {"a primitive's number beyond an int", "sphere, 77777777777, 5\n", false, 0},
+        {"a move's number below an int", "move,-2147483649,0,0,0,1,1,1\n", false, 0},
+        {"a Boolean's second number beyond an int", "union,1,2147483648\n", false, 0},
+        {"the largest ints", "union,2147483647.9,-2147483648.9\n", true, 1},
         {"blank lines", "\n  \n\n", true, 0},
     };
     for (const auto& c : cases) {
@@ -184,6 +189,13 @@ TEST(CatalogueScript, LinesFieldsAndKeywords) {
         EXPECT_EQ(script.commands.size(), c.commands);
         EXPECT_EQ(diagnostics.empty(), c.clean);
     }
+    // The refusal names the line and its command.
+    std::vector<std::string> refused;
+    const char* far = "box,1,1,1,1\nsphere, 77777777777, 5\n";
+    EXPECT_FALSE(cadis_ParseC3D(far, std::strlen(far), nullptr, &refused));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("2: ", 0), 0u) << refused[0];
+    EXPECT_NE(refused[0].find("sphere"), std::string::npos) << refused[0];
     C3DScript script;
     const char* box = "BOX,7,10,20,30";
     ASSERT_TRUE(cadis_ParseC3D(box, std::strlen(box), &script, nullptr));
@@ -346,6 +358,7 @@ TEST_F(CatalogueParts, DamagedScriptsAndBadCallsLeaveNothingBehind) {
         {"an unknown keyword", "box,1,1,1,1\nfrobnicate,1\n", 1},
         {"a missing field", "box,1,1,1,1\nbox,2,1,,1\n", 1},
         {"a solid never made", "box,1,1,1,1\nmove,9,0,0,0,1,1,1\n", 1},
+        {"a solid number beyond an int", "box,1,1,1,1\nsphere,77777777777,5\n", 1},
         {"two solids left", "box,1,1,1,1\nbox,2,1,1,1\n", 0},
         {"an extrusion without a profile", "extrude,1,5,0\n", 0},
         {"a draft the kernel cannot make", "#circle,0,0,0,2\nextrude,1,10,1.5707963267948966\n", 1},

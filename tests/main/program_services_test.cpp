@@ -4,7 +4,9 @@
 #include "modeling/main/program_services.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -37,6 +39,21 @@ bool Mapped(const std::string& text) {
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// A process that installs the wiring and ends without taking it down (as a
+// test program may) ends cleanly: no object the wiring made unregisters at
+// exit from a registry that static destruction took down before it. Freed
+// memory is filled in the child, so a use of it fails there.
+TEST(ProgramServicesDeathTest, AProcessEndingWithTheWiringInPlaceEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            mallopt(M_PERTURB, 0xA5);
+            program_InstallServices();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The movie libraries and the STEP and IGES translators (with the colour

@@ -109,7 +109,17 @@ class EndGrid {
         int32_t item;
         int32_t next;
     };
-    int64_t Coord(double v) const { return static_cast<int64_t>(std::floor(v / cell_ + 0.5)); }
+    // A cell coordinate, kept well inside 64 bits: ends farther out (trim
+    // curves of a far or huge surface) share the outermost cells, which costs
+    // time but never a partner, and one that is not a number takes the lowest
+    // cell (its distance to anything fails the test of Near).
+    static constexpr double kCellLimit = 1e15;
+    int64_t Coord(double v) const {
+        const double c = std::floor(v / cell_ + 0.5);
+        if (!(c > -kCellLimit))
+            return static_cast<int64_t>(-kCellLimit);
+        return static_cast<int64_t>(std::min(c, kCellLimit));
+    }
     size_t Bucket(int64_t x, int64_t y, int64_t z) const {
         // The cell's coordinates combined, then mixed so that every bit reaches the
         // low bits the mask keeps (the finaliser of splitmix64).

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "modeling/base/check.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/math/num.h"
 
@@ -28,8 +29,14 @@ constexpr double kCell = 32 * kSamePosition;
 // outermost cells, which costs time but never a partner.
 constexpr double kCellLimit = 1e15;
 
+// A position that is not a number has no cell: SmoothNormals refuses such a
+// mesh before it indexes one, and a NaN that came here anyway takes the lowest
+// cell instead of reaching the conversion (std::clamp lets a NaN through).
 int64_t CellOf(double v) {
-    return static_cast<int64_t>(std::floor(std::clamp(v / kCell, -kCellLimit, kCellLimit)));
+    const double c = v / kCell;
+    if (!(c > -kCellLimit))
+        return static_cast<int64_t>(-kCellLimit);
+    return static_cast<int64_t>(std::floor(std::min(c, kCellLimit)));
 }
 
 // One key per cell. Two cells may share a key; that only adds candidates, which
@@ -111,6 +118,13 @@ struct CellIndex {
 
 void MeshClass::SmoothNormals(int32_t /*ignored*/, double limitDegrees) {
     if (vertices_.empty() || facets_.empty() || !mesh_FacetsFit(facets_, vertices_.size(), normals_.size()))
+        return;
+    // Every reader refuses a point that is not a finite number, so one here is
+    // a fault of the program: the mesh keeps its normals.
+    const bool finite = std::all_of(vertices_.begin(), vertices_.end(), [](const DPt3D& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    });
+    if (!TVX_CHECK(finite, "a mesh to smooth has a vertex that is not a finite number"))
         return;
     const std::size_t vertexCount = vertices_.size();
 

@@ -33,6 +33,7 @@ void RestoreSnapshot(EntData* entity, void* block, int32_t /*size*/) {
 UndoMiscCallbacks SnapshotCallbacks() {
     UndoMiscCallbacks callbacks;
     callbacks.restore = RestoreSnapshot;
+    callbacks.solidRecord = true;
     return callbacks;
 }
 

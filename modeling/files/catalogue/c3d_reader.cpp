@@ -2,6 +2,7 @@
 #include "modeling/files/catalogue/c3d_reader.h"
 
 #include <strings.h>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,16 @@ std::vector<std::string> Fields(const std::string& line) {
     if (!current.empty())
         fields.push_back(current);
     return fields;
+}
+
+bool BooleanKeyword(C3DKeyword k) {
+    return k == C3DKeyword::Subtract || k == C3DKeyword::Union || k == C3DKeyword::Intersect;
+}
+
+// Whether a solid number, truncated toward zero, is an int: the only numbers
+// of a part file the reader converts to an integer.
+bool SolidNumberFits(double v) {
+    return v > static_cast<double>(INT_MIN) - 1.0 && v < static_cast<double>(INT_MAX) + 1.0;
 }
 
 bool Blank(const std::string& line) {
@@ -417,10 +428,14 @@ bool cadis_ParseC3D(const char* text, std::size_t size, C3DScript* script,
         command.line = lineNumber;
         for (std::size_t i = 1; i <= k->fields; ++i)
             command.fields.push_back(std::atof(fields[i].c_str()));
-        // A number beyond the model's reach never goes to the kernel.
+        // A number beyond the model's reach never goes to the kernel, and a
+        // solid number is taken as an integer: it must be one once truncated.
         bool finite = true;
         for (double v : command.fields)
             finite = finite && std::isfinite(v) && std::fabs(v) < 1e12;
+        const std::size_t numbers = !finite ? 0 : BooleanKeyword(k->keyword) ? 2 : k->numbered ? 1 : 0;
+        for (std::size_t i = 0; i < numbers; ++i)
+            finite = finite && SolidNumberFits(command.fields[i]);
         if (!finite) {
             note(Diagnostic(lineNumber, kTextRange, k->name));
             continue;

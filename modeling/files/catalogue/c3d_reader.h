@@ -47,8 +47,10 @@ struct C3DScript {
 };
 
 // Splits the text into commands. A line whose keyword is unknown or whose
-// fields run short (an empty field ends them) adds one diagnostic; a primitive
-// whose number is -1000 is skipped silently. True when no diagnostic was added.
+// fields run short (an empty field ends them) adds one diagnostic, as does a
+// line holding a number beyond 1e12 or a solid number that is no int once
+// truncated; a primitive whose number is -1000 is skipped silently. True when
+// no diagnostic was added.
 bool cadis_ParseC3D(const char* text, std::size_t size, C3DScript* script,
                     std::vector<std::string>* diagnostics);
 

@@ -41,8 +41,8 @@ float Length(int64_t fixedPoints) {
     return static_cast<float>(Fixed(fixedPoints) / 72.0);
 }
 
-int32_t Mid(int32_t a, int32_t b) {
-    return static_cast<int32_t>((static_cast<int64_t>(a) + b + 1) >> 1);
+int64_t Mid(int64_t a, int64_t b) {
+    return (a + b + 1) >> 1;
 }
 
 // A point of the data as (v, h).
@@ -471,7 +471,7 @@ bool ParseRoundRect(ObjectParser& p, std::unique_ptr<EntBase>* out) {
 }
 
 bool ParseOval(ObjectParser& p, std::unique_ptr<EntBase>* out) {
-    int32_t t = p.T, l = p.L, b = p.B, r = p.R;
+    int64_t t = p.T, l = p.L, b = p.B, r = p.R;
     if (p.h_.Extended()) {
         if (!p.OpenData())
             return false;
@@ -480,11 +480,15 @@ bool ParseOval(ObjectParser& p, std::unique_ptr<EntBase>* out) {
         ReadRect(c, d);
         if (!p.Checked(c))
             return false;
-        t = d[0] + p.T, l = d[1] + p.L, b = d[2] + p.T, r = d[3] + p.L;
+        // The frame is the object's corner plus offsets from the file, added
+        // in 64 bits as an extended line's are: two 32-bit values of 16.16
+        // points sum to at most 2^32 points, some 900 inches, so the centre
+        // and radii stay far inside the model's range.
+        t = int64_t{d[0]} + p.T, l = int64_t{d[1]} + p.L, b = int64_t{d[2]} + p.T, r = int64_t{d[3]} + p.L;
     }
     auto oval = std::make_unique<EntOval>();
     p.Attributes(oval.get());
-    const int32_t ch = Mid(l, r), cv = Mid(t, b);
+    const int64_t ch = Mid(l, r), cv = Mid(t, b);
     oval->centre = ToInches(ch, cv);
     oval->xRadius = Length(int64_t{r} - ch - p.halfPen_);
     oval->yRadius = Length(int64_t{b} - cv - p.halfPen_);

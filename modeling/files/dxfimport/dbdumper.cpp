@@ -36,9 +36,12 @@ constexpr double kPi = 3.14159265358979323846;
 // The most records walked between two servings of pending events.
 constexpr int kServeEvery = 16;
 
+// The registry lives to the end of the process and is never destroyed: an
+// object that registered converters and unregisters them in its destructor
+// may be destroyed after any function-local static.
 std::map<std::string, DxfConverter>& Converters() {
-    static std::map<std::string, DxfConverter> converters;
-    return converters;
+    static auto* converters = new std::map<std::string, DxfConverter>;
+    return *converters;
 }
 
 EntData* g_currentSymbol = nullptr;

@@ -2,6 +2,7 @@
 // (threeds_reader.h).
 #include "modeling/files/threeds/threeds_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
@@ -116,8 +118,12 @@ ThreeDSFind ThreeDS_ReadMaterials(const unsigned char* image, std::size_t start,
                 return ThreeDSFind::damaged;
             const unsigned char* p = image + sub.content;
             if (id == TDS_CHUNK_COLOUR_FLOAT && sub.length >= 12) {
-                for (int i = 0; i < 3; ++i)
-                    colour[i] = static_cast<int>(F32(p + 4 * i) * kColourScale);
+                // A component is a fraction of full intensity: one beyond 0..1,
+                // or not a number, is taken as the nearest end.
+                for (int i = 0; i < 3; ++i) {
+                    const float f = F32(p + 4 * i);
+                    colour[i] = static_cast<int>((f > 0.0f ? std::min(f, 1.0f) : 0.0f) * kColourScale);
+                }
             } else if (id == TDS_CHUNK_COLOUR_24 && sub.length >= 3) {
                 for (int i = 0; i < 3; ++i)
                     colour[i] = static_cast<int>(p[i] / 256.0 * kColourScale);
@@ -147,9 +153,11 @@ void ThreeDS_FaceNormal(const ThreeDSTables& tables, ThreeDSFace* face) {
 namespace {
 
 // One triangle mesh: its points and faces appended to the tables. Damage
-// leaves the tables as they were before the object.
-ThreeDSFind ReadMesh(const unsigned char* image, const ThreeDSChunk& mesh, ThreeDSTables* tables,
-                     std::string* diagnostic) {
+// leaves the tables as they were before the object, as does a point that is
+// not a number or lies beyond the model's range (the object's name is then
+// noted and the read goes on with the next object).
+ThreeDSFind ReadMesh(const unsigned char* image, const ThreeDSChunk& mesh, const std::string& object,
+                     ThreeDSTables* tables, std::string* diagnostic) {
     const std::size_t meshEnd = mesh.content + mesh.length;
     ThreeDSChunk points, faces;
     ThreeDSFind f = ThreeDS_FindChunk(image, mesh.content, meshEnd, TDS_CHUNK_POINTS, &points);
@@ -188,6 +196,13 @@ ThreeDSFind ReadMesh(const unsigned char* image, const ThreeDSChunk& mesh, Three
     for (std::size_t i = 0; i < pointCount; ++i, p += 12) {
         const double x = F32(p) / tables->scale, y = F32(p + 4) / tables->scale,
                      z = F32(p + 8) / tables->scale;
+        // The document reader refuses such a point, and the mesh's smoothing
+        // and faceting cannot place it: the object stays out whole.
+        if (!ent_InModelRange(x) || !ent_InModelRange(y) || !ent_InModelRange(z)) {
+            tables->vertices.resize(vertexBase);
+            tables->outOfRange.push_back(object);
+            return ThreeDSFind::found;
+        }
         tables->vertices.push_back({x, -z, y});
     }
     p = image + faces.content + 2;
@@ -262,7 +277,8 @@ ThreeDSFind ThreeDS_ReadObjects(const unsigned char* image, std::size_t start, s
         }
         // Lights and cameras have no triangle mesh; a mesh without points or
         // faces adds nothing and leaves the others.
-        if (f == ThreeDSFind::found && ReadMesh(image, mesh, tables, diagnostic) == ThreeDSFind::damaged)
+        if (f == ThreeDSFind::found &&
+            ReadMesh(image, mesh, name, tables, diagnostic) == ThreeDSFind::damaged)
             return ThreeDSFind::damaged;
     }
 }
@@ -431,7 +447,8 @@ ThreeDSStatus ThreeDS_ReadFile(const unsigned char* image, std::size_t size, Thr
 }
 
 ThreeDSStatus ThreeDS_ReadBuffer(const unsigned char* data, std::size_t size, const ThreeDSOptions& options,
-                                 std::vector<std::unique_ptr<MeshClass>>* meshes, std::string* diagnostic) {
+                                 std::vector<std::unique_ptr<MeshClass>>* meshes, std::string* diagnostic,
+                                 std::vector<std::string>* outOfRange) {
     ThreeDSTables tables;
     std::string why;
     const ThreeDSStatus status =
@@ -442,6 +459,8 @@ ThreeDSStatus ThreeDS_ReadBuffer(const unsigned char* data, std::size_t size, co
     }
     if (diagnostic != nullptr)
         *diagnostic = why;
+    if (outOfRange != nullptr)
+        *outOfRange = std::move(tables.outOfRange);
     return status;
 }
 
@@ -473,6 +492,7 @@ int16_t ThreeDS_Import(const FileSpec* spec, kelFileFilterC* filter) {
     const std::string title = DOC_Text(TDS_TEXT_TITLE, "Importing 3DS");
     std::vector<std::unique_ptr<MeshClass>> meshes;
     std::string why;
+    std::vector<std::string> outOfRange;
     ThreeDSStatus status = ThreeDSStatus::ok;
     try {
         std::string bytes;
@@ -484,7 +504,7 @@ int16_t ThreeDS_Import(const FileSpec* spec, kelFileFilterC* filter) {
         if (ModelList == nullptr)
             return 0;
         status = ThreeDS_ReadBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                    g_lastOptions, &meshes, &why);
+                                    g_lastOptions, &meshes, &why, &outOfRange);
     } catch (const std::bad_alloc&) {
         services.messageBox(
             WithPath(DOC_Text(TDS_TEXT_NO_MEMORY, "Insufficient memory for loading 3DS file\n"), path),
@@ -508,13 +528,28 @@ int16_t ThreeDS_Import(const FileSpec* spec, kelFileFilterC* filter) {
             ++added;
         }
     }
-    if (status == ThreeDSStatus::damaged) {
-        services.messageBox(
-            WithPath(DOC_Text(TDS_TEXT_DAMAGED, "%s is damaged; the objects before the damage are read."),
-                     path) +
-                "\n" + why,
-            title);
-        return added > 0 ? 1 : 0;
+    std::string told;
+    if (status == ThreeDSStatus::damaged)
+        told = WithPath(DOC_Text(TDS_TEXT_DAMAGED, "%s is damaged; the objects before the damage are read."),
+                        path) +
+               "\n" + why;
+    if (!outOfRange.empty()) {
+        if (!told.empty())
+            told += "\n\n";
+        told += WithPath(DOC_Text(TDS_TEXT_OUT_OF_RANGE,
+                                  "%s: these objects were left out: a point of each is not a number or "
+                                  "lies beyond the model's range (1e15 from the origin)."),
+                         path);
+        // The first names say which; a file of thousands needs no list of all.
+        constexpr std::size_t kNamesShown = 10;
+        for (std::size_t i = 0; i < outOfRange.size() && i < kNamesShown; ++i)
+            told += "\n\"" + outOfRange[i] + "\"";
+        if (outOfRange.size() > kNamesShown)
+            told += "\n(" + std::to_string(outOfRange.size() - kNamesShown) + " more)";
     }
+    if (!told.empty())
+        services.messageBox(told, title);
+    if (status == ThreeDSStatus::damaged)
+        return added > 0 ? 1 : 0;
     return 1;
 }

@@ -15,7 +15,9 @@
 //
 // Every chunk is bounded by its parent and every index by its table: a damaged
 // chunk or index stops the read with a diagnostic, and the objects read whole
-// before it are kept.
+// before it are kept. An object with a point that is not a number or lies
+// beyond the model's range once scaled is left out by its name, and the read
+// goes on: no such point reaches a mesh.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +55,7 @@ inline constexpr uint32_t TDS_TEXT_NOT_3DS = 9234;
 inline constexpr uint32_t TDS_TEXT_NO_MESH_DATA = 9235;
 inline constexpr uint32_t TDS_TEXT_TITLE = 9236;
 inline constexpr uint32_t TDS_TEXT_DAMAGED = 9237;
+inline constexpr uint32_t TDS_TEXT_OUT_OF_RANGE = 9238;
 
 struct ThreeDSVertex {
     double x = 0.0, y = 0.0, z = 0.0;
@@ -81,6 +84,8 @@ struct ThreeDSTables {
     std::vector<ThreeDSVertex> vertices;
     std::vector<ThreeDSFace> faces;
     std::vector<ThreeDSMaterial> materials;
+    // The names of the objects left out for a point beyond the model's range.
+    std::vector<std::string> outOfRange;
 };
 
 enum class ThreeDSStatus {
@@ -129,12 +134,14 @@ void ThreeDS_AddDefaultMaterial(ThreeDSTables* tables);
 void ThreeDS_BuildMeshes(const ThreeDSTables& tables, const ThreeDSOptions& options,
                          std::vector<std::unique_ptr<MeshClass>>* meshes);
 
-// The whole read without files or UI.
+// The whole read without files or UI; the names of the objects left out for a
+// point beyond the model's range into *outOfRange when given.
 ThreeDSStatus ThreeDS_ReadBuffer(const unsigned char* data, std::size_t size, const ThreeDSOptions& options,
-                                 std::vector<std::unique_ptr<MeshClass>>* meshes, std::string* diagnostic);
+                                 std::vector<std::unique_ptr<MeshClass>>* meshes, std::string* diagnostic,
+                                 std::vector<std::string>* outOfRange = nullptr);
 
 // Reads the file into the current model. The options are the 3DS filter's
 // when given, else those of the previous import. 1 when meshes were added or
 // the file was read whole; 0 when nothing could be read. The user is told of
-// a file refused or damaged.
+// a file refused or damaged, and of the objects left out by name.
 int16_t ThreeDS_Import(const FileSpec* spec, kelFileFilterC* filter);

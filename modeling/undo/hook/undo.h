@@ -23,7 +23,10 @@ class Matrix3D;
 // when given, frees what the block refers to before the block itself goes;
 // capture, when given, fills `out` with the entity's current data in the same
 // form, so that the action can serve redo as well. A command that records a
-// block without a capture callback cannot be redone.
+// block without a capture callback cannot be redone. solidRecord says that the
+// block is a solid's snapshot record (solid_undo.h), which the history copies,
+// captures again and destroys through its services whatever the size says;
+// every other block is `size` bytes copied as they are, also for a solid.
 using UndoRestoreFn = void (*)(EntData* entity, void* block, int32_t size);
 using UndoReleaseFn = void (*)(void* block);
 using UndoCaptureFn = bool (*)(EntData* entity, std::vector<unsigned char>* out);
@@ -32,6 +35,7 @@ struct UndoMiscCallbacks {
     UndoRestoreFn restore = nullptr;
     UndoReleaseFn release = nullptr;
     UndoCaptureFn capture = nullptr;
+    bool solidRecord = false;
 };
 
 // What the history offers to code below it. Every call but the first two has a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -62,6 +63,33 @@ TEST_F(ChainsTest, SortChainOfShuffledSegmentsFollowsTheLoop) {
         auto* cur = static_cast<LineClass*>(At(out, i));
         const Pt3D p[4] = {prev->RefPts(0), prev->RefPts(1), cur->RefPts(0), cur->RefPts(1)};
         EXPECT_EQ(curve_EndsTouch(p, CURVE_CHAIN_TOLERANCE), 1) << i;
+    }
+}
+
+// Ends far beyond any cell of the grid the chains are found through, or not a
+// number at all, never reach a conversion to a cell coordinate: far ends
+// share the outermost cells and still meet, and NaN ends meet nothing.
+TEST_F(ChainsTest, FarAndNotANumberEndsChainWithoutOverflowingTheirCells) {
+    const double nan = std::nan(""), far = 1e300;
+    const struct {
+        const char* name;
+        Pt3D a, b, c;  // two lines a-b and b-c
+        int sorted;    // the connected chain's length from a-b
+    } cases[] = {
+        {"far out", {far, 0, 0}, {far, 1e299, 0}, {far, 2e299, 0}, 2},
+        {"far below", {0, -far, -far}, {0, -far, 0}, {1, -far, 0}, 2},
+        {"beyond 64-bit cells", {1e17, 0, 0}, {2e17, 0, 0}, {3e17, 0, 0}, 2},
+        {"not a number", {0, 0, 0}, {nan, 0, 0}, {1, nan, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineClass* ab = Line({c.a, c.b});
+        LineClass* bc = Line({c.b, c.c});
+        kelList in = ListOf({ab, bc}), connected, grown;
+        ASSERT_EQ(curve_SortChain(&in, &connected, CURVE_CHAIN_TOLERANCE, 1), 1);
+        EXPECT_EQ(connected.GetCount(), c.sorted);
+        EXPECT_EQ(curve_GrowChain(&in, &grown, CURVE_CHAIN_TOLERANCE), 1);
+        EXPECT_EQ(grown.GetCount(), c.sorted);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "modeling/base/check.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -325,6 +326,37 @@ TEST_F(MeshRules, SmoothingAveragesWithinTheLimitAndKeepsCreases) {
     EXPECT_EQ(Normal(m, 12), unit);  // bent's (5, 0, 0)
     EXPECT_EQ(Normal(m, 9), Pt3D(0, 0, 1));
     EXPECT_EQ(Normal(m, 13), Pt3D(-std::sin(tilt), 0, std::cos(tilt)));
+}
+
+// A vertex that is not a finite number never reaches the smoothing's cells:
+// the mesh keeps its normals and the fault is reported, whichever coordinate
+// holds it.
+TEST_F(MeshRules, SmoothingRefusesAVertexThatIsNotAFiniteNumber) {
+    const double nan = std::nan(""), inf = INFINITY;
+    const struct {
+        const char* name;
+        Pt3D bad;
+    } cases[] = {
+        {"x not a number", {nan, 0, 0}},
+        {"y not a number", {0, nan, 0}},
+        {"z infinite", {0, 0, inf}},
+        {"x below every cell", {-inf, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshClass m;
+        const Pt3D good[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        const Pt3D bent[3] = {{1, 0, 0}, {0, 1, 0}, c.bad};
+        m.AddFacet(3, good, 0);
+        m.AddFacet(3, bent, 0);
+        const std::vector<DPt3D> normals = m.Normals();
+        LogCapture log;
+        const int64_t failures = tvx::CheckFailureCount();
+        m.SmoothNormals(0, 20);
+        EXPECT_EQ(tvx::CheckFailureCount(), failures + 1);
+        ASSERT_EQ(m.Normals().size(), normals.size());
+        EXPECT_EQ(std::memcmp(m.Normals().data(), normals.data(), normals.size() * sizeof(DPt3D)), 0);
+    }
 }
 
 TEST_F(MeshRules, FacetsOfMeshesAndFaceListsReverse) {

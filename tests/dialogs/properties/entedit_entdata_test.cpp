@@ -5,15 +5,22 @@
 // nothing changed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/planes/plane.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_table.h"
@@ -424,6 +431,28 @@ class EntDataSurfaces : public EntDataPage {
         EXPECT_TRUE(ModelList->Append(plane));
         return plane;
     }
+    EntData* Keep(EntData* e) {
+        EXPECT_TRUE(ModelList->Append(e));
+        return e;
+    }
+    static std::string NameOf(const EntData* e) {
+        const char* name = e->Name();
+        return name != nullptr ? name : "";
+    }
+    static std::vector<Pt3D> PointsOf(EntData* e) {
+        std::vector<Pt3D> points(static_cast<std::size_t>(std::max(e->NumDefPts(), 0)));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            e->GetPts(&points[i], static_cast<int32_t>(i));
+        return points;
+    }
+    // The volume of a solid's body; 0 for any other object.
+    static double VolumeOf(EntData* e) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        double volume = 0;
+        if (solid != nullptr)
+            EXPECT_EQ(GEI_BodyVolume(solid->data.Body, &volume), 1);
+        return volume;
+    }
     static void Click(kelEntDataEditPage* page, int32_t id) {
         auto* box = dynamic_cast<kelCheckBtnControl*>(page->FindControl(id));
         box->SetCheck(box->IsChecked() ? 0 : 1);
@@ -490,6 +519,56 @@ TEST_F(EntDataSurfaces, ModeTwoCopiesThePenColourAndDifferingSecondColoursStay) 
     Apply();
     EXPECT_EQ(a->fields.capMode, 2);
     EXPECT_TRUE(a->fields.capColor.Equal(a->Pen().GetColor()));
+}
+
+// A name typed on the page and applied, for each kind of object the page
+// takes: the object takes it, one Undo gives back the old name and nothing
+// else of the object changes (a solid keeps its body and sizes: the name is
+// no snapshot of it), and Redo gives the new name again.
+TEST_F(EntDataSurfaces, ANameOfAnyKindIsUndoneAndRedoneByTheNameAlone) {
+    const Pt3D o(0, 0, 0);
+    const Pt3D square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const struct {
+        const char* name;
+        std::function<EntData*()> make;
+    } kinds[] = {
+        {"line",
+         [&] {
+             return AddLine(o, {1, 0, 0});
+         }},
+        {"circle", [&] { return AddCircle(o, 2); }},
+        {"point", [&] { return Keep(new PointClass(Pt3D(1, 2, 3))); }},
+        {"mesh", [&] { return Keep(new MeshClass(square, 4)); }},
+        {"plane", [&] { return AddPlane(); }},
+        {"sphere", [&] { return Keep(new SphereClass(o, 2)); }},
+        {"block", [&] { return Keep(new BlockClass(o, 1, 2, 3)); }},
+        {"cylinder", [&] { return Keep(new CylinderClass(o, 1, 1, 4)); }},
+    };
+    for (const auto& kind : kinds) {
+        for (const char* before : {"", "Old"}) {
+            SCOPED_TRACE(testing::Message() << kind.name << " named \"" << before << "\"");
+            EntData* e = kind.make();
+            ASSERT_NE(e, nullptr);
+            e->SetName(before);
+            const std::vector<Pt3D> points = PointsOf(e);
+            const double volume = VolumeOf(e);
+            ASSERT_NE(Show({e}), nullptr);
+            EntEdit_Dialog()->SetItemText(ENTDATA_NAME, "Renamed");
+            const int16_t undos = UndoCount();
+            Apply();
+            EXPECT_EQ(UndoCount(), undos + 1);
+            EXPECT_EQ(NameOf(e), "Renamed");
+            EntEdit_Show(0);
+            undo_Undo(0);
+            EXPECT_EQ(NameOf(e), before);
+            EXPECT_EQ(PointsOf(e), points);
+            EXPECT_DOUBLE_EQ(VolumeOf(e), volume);
+            undo_Redo(0);
+            EXPECT_EQ(NameOf(e), "Renamed");
+            EXPECT_EQ(PointsOf(e), points);
+            EXPECT_DOUBLE_EQ(VolumeOf(e), volume);
+        }
+    }
 }
 
 }  // namespace
