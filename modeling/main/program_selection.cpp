@@ -93,6 +93,14 @@ class ProgramSelectionHost : public SelectionHost, public SelectionRefresh {
             line_AttachToBar(&entity);
         attaching_ = false;
     }
+    // The bar is set up afresh from the entity it holds, so that it shows the
+    // values the entity now has.
+    void SingleSelectionChanged(EntData& entity) override {
+        if (attaching_ || EditBar_GetEntity(false) != &entity)
+            return;
+        EditBar_Setup(nullptr, true);
+        SingleSelection(entity);
+    }
 
   private:
     bool attaching_ = false;

@@ -565,6 +565,15 @@ void selection_RefreshViews() {
     }
 }
 
+void selection_ShowChangedSingle() {
+    if (gSelect == nullptr)
+        return;
+    const std::vector<PickResult>& records = gSelect->SelList();
+    if (records.size() == 1 && records.front().entity != nullptr &&
+        records.front().entity->Flags().selected != 0)
+        selection_Refresh().SingleSelectionChanged(*records.front().entity);
+}
+
 // ---- the one set -------------------------------------------------------------------
 
 void selection_Create() {

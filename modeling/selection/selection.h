@@ -207,3 +207,6 @@ void selection_Create();
 void selection_Delete();
 // Refreshes everything that shows the selection (the outermost end of an update).
 void selection_RefreshViews();
+// The entity selected alone was changed by something other than the bar that
+// shows it (the Edit Object window's Apply): the bar shows it again as it now is.
+void selection_ShowChangedSingle();

@@ -76,6 +76,9 @@ class SelectionRefresh {
     // After those, when the selection holds one entity alone: the tool edit
     // bar shows its values (a line's, a circle's).
     virtual void SingleSelection(EntData& /*entity*/) {}
+    // The entity selected alone was changed elsewhere: a bar that shows it
+    // shows its new values.
+    virtual void SingleSelectionChanged(EntData& /*entity*/) {}
 };
 
 // The installed interfaces (their defaults when none is installed); the

@@ -5,6 +5,8 @@
 // status line shows the Select tool's prompt again, not the read's last step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -138,6 +140,53 @@ TEST_F(Newcomer, AWindowOpenedByCtrlNStartsRightOfTheToolsPalette) {
     const Rect besidePalette{tools.rect.x + tools.rect.w + 1, bar.y, 6, bar.h};
     EXPECT_EQ(DifferingPixels(start, fresh, besidePalette), 0)
         << "the new window starts under the Tools palette";
+    EXPECT_TRUE(program_->Running());
+}
+
+// Ctrl+S on a document saved before and changed since (a circle drawn, the
+// Select tool chosen again): Control held shows the copying drag's note, and
+// once S is pressed and Control let go the Select tool's prompt shows again.
+TEST_F(Newcomer, CtrlSLeavesTheSelectToolsPromptOnTheStatusLine) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    Still();
+    const QImage selectPrompt = desktop_->Capture(PromptStrip());
+    const std::string path = Scratch() + "/saved-twice.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As did not save";
+    Still();
+    ASSERT_EQ(DifferingPixels(selectPrompt, desktop_->Capture(PromptStrip())), 0)
+        << "the status line does not show the Select tool's prompt after Save As";
+    WindowInfo tools;
+    const std::vector<Rect> buttons = ToolsButtons(&tools);
+    ASSERT_GT(buttons.size(), 3u) << "the Tools palette shows no Circle button";
+    const WindowInfo frame = Frame();
+    desktop_->Click(tools.rect.x + buttons[3].CentreX(), tools.rect.y + buttons[3].CentreY());
+    desktop_->Settle(1000);
+    desktop_->Click(frame.rect.CentreX(), frame.rect.CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(frame.rect.CentreX() + 60, frame.rect.CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(1000);
+    Still();
+    ASSERT_EQ(DifferingPixels(selectPrompt, desktop_->Capture(PromptStrip())), 0)
+        << "the status line does not show the Select tool's prompt once it is chosen again";
+    // Control held a moment before S, as a hand presses them, and let go after.
+    const auto saved = std::filesystem::last_write_time(path);
+    desktop_->KeyDown("Control_L");
+    desktop_->Settle(800);
+    Still();
+    KeepPicture(desktop_->Capture(PromptStrip()), "newcomer-control-held.png");
+    EXPECT_GT(DifferingPixels(selectPrompt, desktop_->Capture(PromptStrip())), 0)
+        << "holding Control does not show the copying drag's note";
+    desktop_->Key("s");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::last_write_time(path) != saved; }, 15000))
+        << "Ctrl+S did not save the document again";
+    desktop_->Settle(800);
+    desktop_->KeyUp("Control_L");
+    Still();
+    KeepPicture(desktop_->Capture(PromptStrip()), "newcomer-ctrl-s-prompt.png");
+    EXPECT_EQ(DifferingPixels(selectPrompt, desktop_->Capture(PromptStrip())), 0)
+        << "the status line does not show the Select tool's prompt after Ctrl+S";
     EXPECT_TRUE(program_->Running());
 }
 

@@ -116,6 +116,50 @@ class SketchHoles : public SketchValuesDesktopTest {
         desktop_->Key("Escape");
         desktop_->Settle(700);
     }
+    // A 4 by 2 rectangle by the Rectangle tool about (cx, cy), its width and
+    // height dimensioned and typed, and a circle 400 pixels to its right
+    // whose diameter is dimensioned and typed as 1.
+    void DrawDiscBesideARectangle(int cx, int cy) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ToolsButtons(&tools);
+        ASSERT_GT(cells.size(), 5u);
+        ClickAt(tools.rect.x + cells[5].CentreX(), tools.rect.y + cells[5].CentreY(), 1500);
+        ClickAt(cx - 160, cy + 90, 700);
+        desktop_->Move(cx + 160, cy - 90);
+        desktop_->Settle(700);
+        ClickAt(cx + 160, cy - 90, 700);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        KeepPicture(Parked(), "rt-rect.png");
+        const int bottom = cy + 90;
+        ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+        ClickAt(cx + 40, bottom, 1000);
+        PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
+        ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, cy - 220));
+        const QImage wide = Parked();
+        KeepPicture(wide, "rt-width.png");
+        const int right = BlueColumn(wide, cx + 160, cy);
+        ASSERT_GE(right, 0);
+        ClickAt(right, cy + 20, 1000);
+        PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
+        ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy - 220));
+        KeepPicture(Parked(), "rt-height.png");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        ASSERT_NO_FATAL_FAILURE(DrawCircle(cx + 400, cy, kRadius));
+        const QImage circle = Parked();
+        KeepPicture(circle, "rt-circle.png");
+        const int r = WidthOnRow(circle, cx + 400, cy, kRadius + 20) / 2;
+        ASSERT_GT(r, kRadius / 2);
+        ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+        ClickAt(cx + 400 - r * 707 / 1000, cy + r * 707 / 1000, 1000);
+        PlaceAfterApproach(cx + 400 - r - 40, cy + r + 40, cx + 400 - r - 30, cy + r + 30);
+        KeepPicture(Parked(), "rt-circle-dimensioned.png");
+        ASSERT_NO_FATAL_FAILURE(TypeValue("1", cx - 200, cy - 220));
+        KeepPicture(Parked(), "rt-circle-1.png");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+    }
     static const SavedEntity* ShownSolid(const std::vector<SavedEntity>& entities) {
         const SavedEntity* found = nullptr;
         for (const SavedEntity& e : entities)
@@ -265,50 +309,60 @@ TEST_F(SketchHoles, ARectangleWithADimensionedHoleTakesEveryValueAndItsExtrusion
 TEST_F(SketchHoles, ADiscBesideARectangleTakesItsTypedDiameter) {
     int cx = 0, cy = 0;
     ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
-    {
-        WindowInfo tools;
-        const std::vector<Rect> cells = ToolsButtons(&tools);
-        ASSERT_GT(cells.size(), 5u);
-        ClickAt(tools.rect.x + cells[5].CentreX(), tools.rect.y + cells[5].CentreY(), 1500);
-        ClickAt(cx - 160, cy + 90, 700);
-        desktop_->Move(cx + 160, cy - 90);
-        desktop_->Settle(700);
-        ClickAt(cx + 160, cy - 90, 700);
-        desktop_->Key("Escape");
-        desktop_->Settle(1000);
-    }
-    KeepPicture(Parked(), "rt-rect.png");
-    const int bottom = cy + 90;
-    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
-    ClickAt(cx + 40, bottom, 1000);
-    PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
-    ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, cy - 220));
-    const QImage wide = Parked();
-    KeepPicture(wide, "rt-width.png");
-    const int right = BlueColumn(wide, cx + 160, cy);
-    ASSERT_GE(right, 0);
-    ClickAt(right, cy + 20, 1000);
-    PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
-    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy - 220));
-    KeepPicture(Parked(), "rt-height.png");
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
-    ASSERT_NO_FATAL_FAILURE(DrawCircle(cx + 400, cy, kRadius));
-    const QImage circle = Parked();
-    KeepPicture(circle, "rt-circle.png");
-    const int r = WidthOnRow(circle, cx + 400, cy, kRadius + 20) / 2;
-    ASSERT_GT(r, kRadius / 2);
-    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
-    ClickAt(cx + 400 - r * 707 / 1000, cy + r * 707 / 1000, 1000);
-    PlaceAfterApproach(cx + 400 - r - 40, cy + r + 40, cx + 400 - r - 30, cy + r + 30);
-    KeepPicture(Parked(), "rt-circle-dimensioned.png");
-    ASSERT_NO_FATAL_FAILURE(TypeValue("1", cx - 200, cy - 220));
-    KeepPicture(Parked(), "rt-circle-1.png");
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(DrawDiscBesideARectangle(cx, cy));
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
     const std::vector<SavedEntity> entities = SavedAs("rt.tx");
     ASSERT_NO_FATAL_FAILURE(ExpectOneCircleOfRadius(entities, 0.5));
+}
+
+// A disc whose diameter is dimensioned, beside a rectangle whose width and
+// height are, picked and deleted in sketch mode:
+// the deletion is a step of its own, so that Edit > Undo brings the disc
+// back with its diameter and the rectangle stays; nothing is left
+// unrecorded.
+TEST_F(SketchHoles, DeletingADimensionedDiscIsOneUndoStepOfItsOwn) {
+    int cx = 0, cy = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
+    ASSERT_NO_FATAL_FAILURE(DrawDiscBesideARectangle(cx, cy));
+    const int dx = cx + 400;
+    const QImage small = Parked();
+    KeepPicture(small, "delete-disc-1.png");
+    const int disc = WidthOnRow(small, dx, cy, kRadius + 20) / 2;
+    ASSERT_GT(disc, 5) << "the disc does not show";
+
+    // The disc picked at its top, clear of its dimension, and deleted; the
+    // question about what hangs on it answered yes.
+    ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
+    ClickAt(dx, BlueRow(small, dx, cy - disc), 1500);
+    WindowInfo pick;
+    if (WaitForChooser(&pick, 3000)) {
+        const std::vector<std::pair<int, int>> choices = ChooserRows(desktop_->Capture(pick.rect));
+        ASSERT_GE(choices.size(), 1u);
+        ASSERT_TRUE(ChooseRow(pick, choices.front()));
+    }
+    KeepPicture(Parked(), "delete-disc-picked.png");
+    WindowInfo box;
+    if (DialogOpens([&] { desktop_->Key("Delete"); }, &box)) {
+        KeepPicture(desktop_->Capture(box.rect), "delete-disc-question.png");
+        desktop_->Key("Return");
+        ASSERT_TRUE(DialogCloses(box)) << "the question stayed after Return";
+    }
+    const QImage deleted = Parked();
+    KeepPicture(deleted, "delete-disc-deleted.png");
+    EXPECT_LT(WidthOnRow(deleted, dx, cy, kRadius + 20), 4) << "the disc still shows after Delete";
+    EXPECT_EQ(program_->Logs().find("no undo command is open"), std::string::npos)
+        << "the deletion left changes unrecorded";
+
+    // One Edit > Undo: the disc is back at its diameter, the rectangle with it.
+    UndoFromEditMenu();
+    const QImage undone = Parked();
+    KeepPicture(undone, "delete-disc-undone.png");
+    EXPECT_NEAR(WidthOnRow(undone, dx, cy, kRadius + 20) / 2, disc, 2) << "Undo did not bring the disc back";
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    const std::vector<SavedEntity> entities = SavedAs("delete-disc.tx");
+    ASSERT_NO_FATAL_FAILURE(ExpectOneCircleOfRadius(entities, 0.5));
+    EXPECT_EQ(ShownLines(entities).size(), 4u) << Describe(entities);
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace

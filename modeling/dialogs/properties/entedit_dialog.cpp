@@ -482,6 +482,7 @@ void kelEntEditDlgC::ApplyPages() {
         msgbox_Show(1, (refused ? why : Text(kTextRegenFailed)).c_str(), Text(kTextTitle).c_str());
     win_RefreshExplorerTree();
     EntEdit_Refresh(0);
+    selection_ShowChangedSingle();
     // The user learns which pages the Apply had to leave as they were,
     // rather than taking a partial result for success.
     if (!skipped.empty())

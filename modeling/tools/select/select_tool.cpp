@@ -100,16 +100,20 @@ int16_t OnWindowEvent(int32_t) {
     return 0;
 }
 
-// A pending double click on a text opens that text for editing where it stands.
-void EditOnDoubleClick() {
+// A pending double click on a text opens that text for editing where it
+// stands. The editing puts its own prompt on the status line; once it is
+// over, the tool's prompt is shown again.
+void EditOnDoubleClick(bool faces) {
     if (!g_doubleClick.pending)
         return;
     g_doubleClick.pending = false;
     POINT p = g_doubleClick.point;
     if (!ScreenToClient(win_TableWindow(CurrentWindow()), &p))
         return;
-    if (selecttool_Services().EditTextAt(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)))
+    if (selecttool_Services().EditTextAt(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y))) {
         SetCursor(SELECT_CURSOR_TOOL);
+        ShowStatus(1, IString_Text(faces ? SELECT_TEXT_FACE_PROMPT : SELECT_TEXT_PROMPT));
+    }
 }
 
 // The palette's Select item chosen again while the tool runs: everything the
@@ -164,7 +168,7 @@ void RunTool(bool faces) {
         if (gLeaveTool != 0)
             break;
         if (g_doubleClick.pending) {
-            EditOnDoubleClick();
+            EditOnDoubleClick(faces);
             continue;
         }
         switch (event.code) {

@@ -45,6 +45,7 @@
 #include "modeling/dialogs/properties/entedit_helix.h"
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/status_port.h"
@@ -622,6 +623,29 @@ TEST_F(CurvePages, UndoGivesEveryPointBackAndAnEmptyApplyRecordsNothing) {
     EXPECT_EQ(q->MarkerStyle(), POINT_STYLE_SQUARE);
     undo_Undo(0);
     EXPECT_EQ(p->MarkerStyle(), POINT_STYLE_CIRCLE) << "undo gives the style back";
+}
+
+// A circle the select tool shows alone in the edit bar: once Apply has
+// changed it, the bar shows its new diameter, not the one it had.
+TEST_F(CurvePages, TheEditBarShowsTheCircleItHoldsAsApplied) {
+    ShellServices& shell = shell_Services();
+    shell.StatusBarCreateLower();
+    ASSERT_NE(gEditBarWindow, -1);
+    shell.EditBarCreate();
+    ASSERT_NE(editbar_Get(), nullptr);
+    globals->CurrentTool = APP_TOOL_SELECT;
+    globals->CurrentSubTool = 0;
+    CircleClass* circle = AddCircle({0, 0, 0}, 1);
+    Select({circle});
+    ASSERT_EQ(EditBar_GetEntity(false), circle) << "the circle selected alone is not on the bar";
+    EXPECT_NEAR(editbar_Get()->StoredValue(3), 2.0, 1e-9);
+    Put(CIRCLEPAGE_DIAMETER, "3");
+    Apply();
+    ASSERT_NEAR(circle->GetRadius(), UNIT_FromDisplay(3, -1) / 2, 1e-9);
+    EXPECT_EQ(EditBar_GetEntity(false), circle);
+    EXPECT_NEAR(editbar_Get()->StoredValue(3), UNIT_FromDisplay(3, -1), 1e-9)
+        << "the bar kept the old diameter";
+    shell.EditBarDelete();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/tools/select/select_tool.h"
 #include "modeling/tools/text/text_entry.h"
 #include "modeling/tools/text/text_tools.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -34,6 +36,16 @@
 
 namespace torvex::test {
 namespace {
+
+// What the status line is asked to show: each text with its kind (1 the
+// tool's prompt, kept; 4 a passing note; 5 the kept prompt again).
+class StatusSpy : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        shown.emplace_back(kind, text != nullptr ? text : "");
+    }
+    std::vector<std::pair<int16_t, std::string>> shown;
+};
 
 class TextTools : public TextToolsTest {
   protected:
@@ -486,6 +498,32 @@ TEST_F(TextTools, TheEchoAndCaretShowWhileTypingAndFollowAZoom) {
     const int caretInk = inkIn(zoomed, column, y - zoomedPixels + 2, column, y - 2);
     EXPECT_GT(caretInk, zoomedPixels / 2) << "no caret after the zoom";
     EXPECT_LT(inkIn(after, column, y - zoomedPixels + 2, column, y - 2), caretInk / 3) << "a caret is left";
+}
+
+// A double click of the Select tool on a text edits it where it stands; once
+// Return has kept the change, the status line keeps the Select tool's prompt
+// again, not the editing's.
+TEST_F(TextTools, AfterEditingATextTheSelectToolsPromptShowsAgain) {
+    auto* text = new TextClass(Pt3D(-30, 0, 0));
+    text->SetText("AB");
+    text->SetHeight(5.0);
+    ASSERT_TRUE(ModelList->Append(text));
+    text->Update();
+    Pt3D box[5];
+    text->Layout(0, text->RefPts(0), box);
+    const Pt3D inside = (box[0] + box[2]) * 0.5;
+    StatusSpy spy;
+    DrawingSession s = Session();
+    s.Palette(TOOL_MAIN, 0).Move({20, 20, 0}).Do([&] { status_SetPort(&spy); });
+    s.Click(inside).Click(inside).Key('C').Enter().Move({25, 25, 0}).Do([&] { status_SetPort(nullptr); });
+    ASSERT_TRUE(Run(s));
+    status_SetPort(nullptr);
+    EXPECT_EQ(text->Text(), "ABC");
+    std::string kept;
+    for (const auto& [kind, line] : spy.shown)
+        if (kind == 1)
+            kept = line;
+    EXPECT_EQ(kept, IString_Text(SELECT_TEXT_PROMPT));
 }
 
 }  // namespace
