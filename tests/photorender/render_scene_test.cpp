@@ -81,8 +81,12 @@ TEST(RenderRules, CropCameraClippingColourAndWidthTables) {
         EXPECT_EQ(ren_UseAutoClipping(c.automatic, c.perspective, c.nearDistance, c.farDistance), c.expected)
             << c.perspective << " " << c.nearDistance;
 
-    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0)), Color8(16, 16, 16));
-    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1)), Color8(0, 0, 1));
+    // Pure black is no colour of the entity's own: a light neutral grey on
+    // surfaces, a dark grey that still shades on curves and texts.
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0), true), Color8(191, 191, 191));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0), false), Color8(16, 16, 16));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1), true), Color8(0, 0, 1));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1), false), Color8(0, 0, 1));
     struct Width {
         float weight;
         int32_t pixels;

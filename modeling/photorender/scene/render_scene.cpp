@@ -277,7 +277,7 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             if (shared == nullptr) {
                 auto copy = std::make_unique<kelRenderMaterial>(*mapped->second);
                 if (copy->GetUseEntityColor())
-                    copy->SetEntityColor(ren_RenderColour(solidColour), false);
+                    copy->SetEntityColor(ren_RenderColour(solidColour, true), false);
                 shared = world.KeepMaterial(std::move(copy));
             }
             faceMaterial = shared;
@@ -287,7 +287,7 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             auto copy = std::make_unique<kelRenderMaterial>(mapped != faceMaterials.end() ? *mapped->second
                                                                                           : *material);
             if (copy->GetUseEntityColor())
-                copy->SetEntityColor(ren_RenderColour(ownColour ? faceColour : solidColour), false);
+                copy->SetEntityColor(ren_RenderColour(ownColour ? faceColour : solidColour, true), false);
             faceMaterial = world.KeepMaterial(std::move(copy));
             if (!decals.empty()) {
                 faceMaterial->ApplyDecal(nullptr);
@@ -648,9 +648,9 @@ bool ren_IsPolylineKind(int32_t type) {
            type == ENT_BSPL;
 }
 
-Color8 ren_RenderColour(const Color8& entity) {
+Color8 ren_RenderColour(const Color8& entity, bool surface) {
     if (entity == Color8(0, 0, 0))
-        return Color8(16, 16, 16);
+        return surface ? Color8(REN_NEUTRAL_GREY, REN_NEUTRAL_GREY, REN_NEUTRAL_GREY) : Color8(16, 16, 16);
     return entity;
 }
 
@@ -738,7 +738,7 @@ bool RenderWorld::AddObject(EntData* entity, kelProgressDlgC* progress, kelRende
                                                   : std::make_unique<kelRenderMaterial>("");
     Color8 colour;
     text->GetColor(&colour);
-    made->SetEntityColor(ren_RenderColour(colour), true);
+    made->SetEntityColor(ren_RenderColour(colour, false), true);
     made->SetUseEntityColor(0);
     kelRenderMaterial* textMaterial = KeepMaterial(std::move(made));
     if (!text->IsStrokeFont()) {
@@ -833,7 +833,7 @@ bool RenderWorld::AddEntityPrimitives(EntData* entity, kelRenderMaterial* materi
         }
     }
     if (copy && copy->GetUseEntityColor())
-        copy->SetEntityColor(ren_RenderColour(colour), false);
+        copy->SetEntityColor(ren_RenderColour(colour, !polyline && type != ENT_PICT), false);
     kelRenderMaterial* used = KeepMaterial(std::move(copy));
 
     if (type == ENT_SOLID)
