@@ -139,5 +139,80 @@ TEST_F(RenderPictures, ASolidWithoutAColourOfItsOwnRendersInALightNeutralGrey) {
     }
 }
 
+// The way light travels from the first shadow-casting distant light among
+// the default lights the program ships, made unit; (0, 0, 0) when none is.
+std::array<double, 3> ShippedKeyLight() {
+    IniFile ini(TORVEX_SOURCE_DIR "/data/Environ/RenderFix.ini", false);
+    std::list<std::string> names;
+    ini.GetEntryNames("DefaultLights", names);
+    for (const std::string& name : names) {
+        if (ini.GetText(name.c_str(), "Type", "") != "distant" ||
+            !ini.GetBool(name.c_str(), "shadows", false))
+            continue;
+        double from[3] = {0, 0, 1}, to[3] = {0, 0, 0};
+        ini.GetDFLOAT3(name.c_str(), "location", &from[0], &from[1], &from[2]);
+        ini.GetDFLOAT3(name.c_str(), "to", &to[0], &to[1], &to[2]);
+        const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        return {d[0] / length, d[1] / length, d[2] / length};
+    }
+    return {0, 0, 0};
+}
+
+// A pole on a floor under the lights a new drawing renders with (it has
+// none of its own): with shadows on, the floor is dark where the key light
+// puts the pole's shadow and lit on the other side of the pole; with them
+// off both are alike.
+TEST_F(RenderPictures, TheDefaultLightsCastThePolesShadowWhereTheKeyLightPutsIt) {
+    const std::array<double, 3> key = ShippedKeyLight();
+    ASSERT_LT(key[2], -0.2) << "the shipped default lights hold no shadow-casting light from above";
+    Add(new BlockClass(Pt3D(0, 0, 0), 2, 2, 8), Color8(220, 20, 20));
+    Floor(kHalf, Color8(200, 200, 200));
+    // Where the shadow of the pole's middle height falls on the floor, and
+    // the point as far on the other side.
+    const double along = 4.0 / -key[2];
+    const double sx = key[0] * along, sy = key[1] * along;
+    ASSERT_GT(std::hypot(sx, sy), 2.5) << "the key light stands too high to put the shadow beside the pole";
+    double darkness[2] = {0, 0};
+    for (int32_t mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        const std::string path = FromAbove(mode, "pole" + std::to_string(mode));
+        ASSERT_FALSE(path.empty());
+        const Picture picture(path);
+        ASSERT_TRUE(picture.Read());
+        const double shade = picture.Mean(Px(sx), Py(sy), 1).Grey();
+        const double lit = picture.Mean(Px(-sx), Py(-sy), 1).Grey();
+        ASSERT_GT(lit, 60.0) << "the floor is not lit";
+        darkness[mode == 4 ? 1 : 0] = shade / lit;
+    }
+    EXPECT_GT(darkness[0], 0.9) << "without shadows the floor is even";
+    EXPECT_LT(darkness[1], 0.6) << "with shadows the floor in the pole's shadow is not clearly darker";
+}
+
+// A light of the drawing's own moved from the west to the east of a pole:
+// its shadow moves from the east of the pole to the west.
+TEST_F(RenderPictures, TheShadowMovesWithTheLight) {
+    Add(new BlockClass(Pt3D(0, 0, 0), 2, 2, 8), Color8(220, 20, 20));
+    Floor(kHalf, Color8(200, 200, 200));
+    LightClass* light =
+        Add(new LightClass(LIGHT_DISTANT, Pt3D(-10, 0, 10), Pt3D(1, 0, -1), 1.0), Color8(255, 255, 255));
+    struct Case {
+        double fromX;
+        double shadowX;  // where the shadow of the pole's middle falls
+    };
+    for (const Case c : {Case{-10, 4}, Case{10, -4}}) {
+        SCOPED_TRACE(c.fromX);
+        light->SetPts(0, c.fromX, 0, 10);
+        light->SetDirection(Pt3D(-c.fromX / 10, 0, -1));
+        const std::string path = FromAbove(4, "moved");
+        ASSERT_FALSE(path.empty());
+        const Picture picture(path);
+        ASSERT_TRUE(picture.Read());
+        const double shade = picture.Mean(Px(c.shadowX), Py(0), 1).Grey();
+        const double lit = picture.Mean(Px(-c.shadowX), Py(0), 1).Grey();
+        EXPECT_LT(shade, 0.6 * lit) << "the shadow is not on the side away from the light";
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
