@@ -214,5 +214,63 @@ TEST_F(RenderPictures, TheShadowMovesWithTheLight) {
     }
 }
 
+// The sun over London (51.5074 N, 0.1278 W) on 21 June 2025, the clock at
+// Greenwich time, worked by hand from the NOAA solar equations (Meeus): at
+// 09:00 the Julian day is 2460847.875, the declination 23.438 degrees, the
+// equation of time -1.85 minutes, the hour angle -45.59 degrees, so the
+// sun stands 45.31 degrees high at azimuth 111.26 (east-south-east); at
+// 15:00 the hour angle is 44.40 degrees, the sun 46.00 degrees high at
+// azimuth 247.53 (west-south-west). Turned on in a drawing without lights of
+// its own, it lights a pole on a floor alone: the pole's shadow points away
+// from the sun's azimuth and is as long as the altitude makes it.
+TEST_F(RenderPictures, TheSunsShadowFallsAwayFromWhereTheSunStandsAtTwoTimesOfDay) {
+    constexpr double kPole = 10.0;
+    Add(new BlockClass(Pt3D(0, 0, 0), 2, 2, kPole), Color8(220, 20, 20));
+    Floor(kHalf, Color8(220, 220, 220));
+    SunSkyRecord* sun = rend_GetModelSunSky(true);
+    ASSERT_NE(sun, nullptr);
+    sun->isOn = 1;
+    sun->latitude = 51.5074;
+    sun->longitude = -0.1278;
+    sun->timeZone = 0;
+    struct Case {
+        int hour;
+        double altitude, azimuth;
+    };
+    const double pi = 3.14159265358979;
+    for (const Case c : {Case{9, 45.31, 111.26}, Case{15, 46.00, 247.53}}) {
+        SCOPED_TRACE(c.hour);
+        sun->SetStart(SunDateTime{2025, 6, 21, c.hour, 0, 0});
+        const std::string path = FromAbove(4, "sun" + std::to_string(c.hour));
+        ASSERT_FALSE(path.empty());
+        const Picture picture(path);
+        ASSERT_TRUE(picture.Read());
+        // The lit floor far from the pole, and the floor's dark pixels
+        // beside the pole's own square: the shadow.
+        const double lit = picture.Mean(Px(-15), Py(-15), 2).Grey();
+        ASSERT_GT(lit, 80.0) << "the sun does not light the floor";
+        double sx = 0, sy = 0, far = 0;
+        int dark = 0;
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px) {
+                const double x = (px + 0.5) / kSide * 2 * kHalf - kHalf,
+                             y = kHalf - (py + 0.5) / kSide * 2 * kHalf;
+                if ((std::fabs(x) < 1.5 && std::fabs(y) < 1.5) || picture.At(px, py).Grey() > 0.6 * lit)
+                    continue;
+                sx += x, sy += y, ++dark;
+                far = std::max(far, std::hypot(x, y));
+            }
+        ASSERT_GT(dark, 20) << "no shadow on the floor";
+        // Away from the sun: the azimuth turned half round, clockwise from north (+y).
+        const double towards = std::fmod(std::atan2(sx / dark, sy / dark) * 180.0 / pi + 360.0, 360.0);
+        const double expected = std::fmod(c.azimuth + 180.0, 360.0);
+        EXPECT_NEAR(towards, expected, 4.0) << "the shadow does not point away from the sun";
+        // The shadow of the pole's top ends kPole / tan(altitude) away
+        // (the pole's half side beyond its centre at most).
+        const double length = kPole / std::tan(c.altitude * pi / 180.0);
+        EXPECT_NEAR(far, length + 1.0, 1.6) << "the shadow is not as long as the sun's altitude makes it";
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
