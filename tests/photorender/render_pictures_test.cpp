@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "modeling/base/filemgr.h"
@@ -98,11 +99,12 @@ class RenderPictures : public ProgramDocFixture {
         return Add(new MeshClass(nodes, 4, Pt3D(0, 0, 1)), colour);
     }
     // The model rendered from above in the mode, an orthographic picture of
-    // kSide x kSide pixels over x and y from -kHalf to kHalf (north up);
+    // kSide x kSide pixels over x and y from -kHalf to kHalf (north up,
+    // unless up_ was turned);
     // the file's path, "" when nothing was written.
     std::string FromAbove(int32_t mode, const std::string& name) {
         world->Reset();
-        world->SetView(DPt3D{0, 0, 200}, DPt3D{0, 0, 0}, DPt3D{0, 1, 0});
+        world->SetView(DPt3D{0, 0, 200}, DPt3D{0, 0, 0}, up_);
         world->SetProjection(2);
         ren_BuildModelScene(*world);
         world->SetOrthoFieldOfView(2 * kHalf);
@@ -120,6 +122,7 @@ class RenderPictures : public ProgramDocFixture {
     static constexpr int kSide = 160;
     static constexpr double kHalf = 20.0;
     std::unique_ptr<RenderWorld> world;
+    DPt3D up_{0, 1, 0};  // the camera's up, north by default
 };
 
 // A new solid has no colour of its own (the default pen's black): it renders
@@ -269,6 +272,42 @@ TEST_F(RenderPictures, TheSunsShadowFallsAwayFromWhereTheSunStandsAtTwoTimesOfDa
         // (the pole's half side beyond its centre at most).
         const double length = kPole / std::tan(c.altitude * pi / 180.0);
         EXPECT_NEAR(far, length + 1.0, 1.6) << "the shadow is not as long as the sun's altitude makes it";
+    }
+}
+
+// A block's slanted edge against the backdrop: without anti-aliasing its
+// pixels are the block's or the backdrop's; anti-aliased they take the
+// blends that the render settings' samples a pixel side allow (a side of 2
+// at the least: five blends at most).
+TEST_F(RenderPictures, EdgesAreSmoothedAtTheSettingsSampleCount) {
+    Add(new BlockClass(Pt3D(0, 0, 0), 16, 16, 2), Color8(20, 20, 200));
+    // The camera turned about its axis, so that the block's sides run aslant.
+    up_ = DPt3D{0.3f, 1.0f, 0.0f};
+    struct Case {
+        int32_t mode;
+        uint32_t samples;  // the settings' samples a pixel side
+        int fewest, most;  // distinct blues along the edge
+    };
+    for (const Case c : {Case{4, 4, 1, 2}, Case{6, 1, 3, 5}, Case{6, 4, 7, 17}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.samples));
+        world->Options().oversamplingLevel = c.samples;
+        const std::string path = FromAbove(c.mode, "edge");
+        ASSERT_FALSE(path.empty());
+        const Picture picture(path);
+        ASSERT_TRUE(picture.Read());
+        // The blue channel of the pixels on the block's edges, beside
+        // the pure block and the pure backdrop.
+        const double inside = picture.At(Px(0), Py(0)).b, outside = picture.At(2, 2).b;
+        std::set<int> blues;
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px) {
+                const double b = picture.At(px, py).b;
+                if (std::fabs(b - inside) > 2 && std::fabs(b - outside) > 2)
+                    blues.insert(static_cast<int>(b));
+            }
+        const int levels = static_cast<int>(blues.size()) + 2;
+        EXPECT_GE(levels, c.fewest);
+        EXPECT_LE(levels, c.most);
     }
 }
 

@@ -363,8 +363,9 @@ class RenderWorld {
 extern RenderWorld* REN2_pRenderWorld;
 
 // Fills options from the fixed render mode's "RenderFix.ini" section (modes 1
-// to 10); the fields the section does not name keep their values. False for
-// another mode.
+// to 10): a mode key the section leaves out takes its default, except the
+// samples a pixel side, which keep the caller's value (the render
+// settings'); the other fields keep theirs. False for another mode.
 bool ren_LoadRenderModeOptions(RenderWorld::RenderOptions* options, int32_t mode);
 // Sets the options on a kit interface shader.
 void ren_SetInterfaceOptions(RenderWorld::RenderOptions options, LiShader shader);
