@@ -406,6 +406,61 @@ TEST_F(Lighting, AreaAndLineLightsEmitFromTheirShapesAndShadowPresetsStayInTheir
     LiPrimitiveDestroy(panel);
 }
 
+// A sphere beside a square area light of 32 shadow samples, looked down on
+// (8 pixels a unit, 4 samples a pixel side): the floor where the sphere
+// hides the whole panel is dark, the floor beyond its shadow sees the whole
+// panel, and the floor between grades from the one to the other.
+// Where the panel is seen whole, the samples that trace no shadow ray of
+// their own light the floor exactly as a render without shadows does.
+TEST_F(Lighting, AnAreaLightsSoftShadowIsWholeWhereTheLightIsSeenWholeAndGradesBetween) {
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 6.0f, 48, 48), LI_OK);
+    const LiHandle floor = Floor(3.0f);
+    const float centre[3] = {0.0f, 0.0f, 0.35f};
+    const LiHandle sphere = LiPrimitiveCreateSphere(centre, 0.25f);
+    const LiHandle panel =
+        Quad({{{0.5f, -0.5f, 1.0f}, {1.5f, -0.5f, 1.0f}, {1.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 1.0f}}});
+    const float h[2] = {0, 360}, v[2] = {0, 180}, ones[4] = {1, 1, 1, 1};
+    const LiHandle uniform = LiEmissionSetCreate(2, h, 2, v, ones);
+    LiShader area = MakeLight("area goniometric");
+    LiShader surface = MakeLight("area");
+    LiShader emitter = MakeLight("goniometric");
+    SetHandle(surface, "primitive", panel);
+    SetHandle(emitter, "data", uniform);
+    SetFloat(emitter, "intensity", 0.9f);
+    SetSub(area, "area shader", surface);
+    SetSub(area, "goniometric shader", emitter);
+    SetWhole(area, "shadow quality", KIT_INT32, 32);
+    UseLights({area});
+    LiShader style = Style("photorealistic");
+    SetWhole(style, "anti aliasing", KIT_BOOLEAN, 1);
+    SetWhole(style, "oversampling level", KIT_UINT32, 4);
+    LiHandle shadowed = 0, open = 0;
+    SetWhole(area, "shadows", KIT_BOOLEAN, 1);
+    ASSERT_EQ(RenderInto({floor, sphere}, &shadowed, style), LI_OK);
+    SetWhole(area, "shadows", KIT_BOOLEAN, 0);
+    ASSERT_EQ(RenderInto({floor, sphere}, &open, style), LI_OK);
+    // Along the row through the sphere: the floor far to the left and right
+    // of it sees the whole panel.
+    for (int x : {0, 2, 4, 30, 40, 47})
+        EXPECT_EQ(Pixel(shadowed, x, 24), Pixel(open, x, 24)) << x;
+    EXPECT_LT(Grey(shadowed, 20, 24), 15) << "the floor where the sphere hides the panel is lit";
+    // Between, the share of the panel's light that reaches the floor falls
+    // towards the sphere.
+    const auto share = [&](int x) { return static_cast<double>(Grey(shadowed, x, 24)) / Grey(open, x, 24); };
+    double last = 1.0;
+    for (int x : {8, 11, 14, 17}) {
+        EXPECT_LT(share(x), last) << x;
+        EXPECT_GT(share(x), 0.03) << x;
+        last = share(x);
+    }
+    LiImageDestroy(shadowed);
+    LiImageDestroy(open);
+    LiEmissionSetDestroy(uniform);
+    LiPrimitiveDestroy(floor);
+    LiPrimitiveDestroy(sphere);
+    LiPrimitiveDestroy(panel);
+}
+
 TEST_F(Lighting, TheSunStandsAtItsPublishedNoonAltitudeAndLightsFromThere) {
     // 21 June, 12:00 at Greenwich, 45 degrees north: 90 - 45 + 23.44, less
     // the few minutes the equation of time puts noon off.
