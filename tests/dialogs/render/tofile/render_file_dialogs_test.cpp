@@ -190,6 +190,19 @@ TEST_F(RenderFileDialogs, UnlockingFreesTheSidesAndRelockingUsesTheSameRatio) {
     EXPECT_EQ(d.height, 500u);
 }
 
+// Locked to a window's proportions, the window's own width gives its own
+// height, whatever rounding the ratio carries.
+TEST_F(RenderFileDialogs, TheLockGivesAWindowsOwnHeightForItsOwnWidth) {
+    struct Window {
+        uint32_t width, height;
+    };
+    for (const Window w : {Window{700, 310}, Window{700, 316}, Window{1023, 767}, Window{800, 432}}) {
+        const double aspect = static_cast<double>(w.width) / w.height;
+        EXPECT_EQ(renfile_HeightFromWidth(w.width, aspect), w.height) << w.width << " x " << w.height;
+        EXPECT_EQ(renfile_WidthFromHeight(w.height, aspect), w.width) << w.width << " x " << w.height;
+    }
+}
+
 // Each side is bounded by the setting (16,384 unless "Render.ini" says
 // otherwise) and the side the lock computes never wraps past 32 bits.
 TEST_F(RenderFileDialogs, SizesPastTheBoundDisableOkAndNeverWrap) {
