@@ -1,5 +1,6 @@
 // The photorealistic render's light transport, probed by pixels: shadows
-// and what casts and receives them, transparent shadows, a mirror showing
+// and what casts and receives them, transparent shadows, a glossy highlight
+// where the light is mirrored into the eye, a mirror showing
 // the object, bounce limits changing only reflected pixels, refraction by
 // Snell's law, fall-off and spot cones, lights refused with the rest of the
 // scene rendered, shadow presets and the sun's position.
@@ -115,6 +116,49 @@ TEST_F(Lighting, ATransparentSphereCastsALighterShadowOnlyWithTransparentShadows
     off.type = KIT_BITFIELD;
     LiControlSet(LI_CONTROL_TRANSPARENT_SHADOWS, &off);
     LiPrimitiveDestroy(floor);
+    LiPrimitiveDestroy(sphere);
+}
+
+// Seen from straight above, a glossy sphere lit from 45 degrees shows its
+// highlight where the normal halves the light and the eye: 22.5 degrees
+// towards the light, sin 22.5 = 0.38 of the radius from the centre (pixel 38
+// on 16 pixels a unit). A matt sphere has none, and the side away from the
+// light is the same in both.
+TEST_F(Lighting, AGlossySphereShowsItsHighlightWhereTheLightAndTheEyeAreMirrored) {
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 4.0f, 64, 64), LI_OK);
+    PlainBackground(0, 0, 0);
+    UseLights({Distant({3, 0, 3}, false)});
+    const float centre[3] = {0, 0, 0};
+    const LiHandle sphere = LiPrimitiveCreateSphere(centre, 1.0f);
+    const auto render = [&](float specular, LiHandle* image) {
+        LiShader c = LiShaderCreate(0x50001, "plain");
+        SetTriple(c, "colour", KIT_COLOR, {0.3f, 0.3f, 0.3f});
+        LiShader r = LiShaderCreate(0x50002, "mirror");
+        SetFloat(r, "specular factor", specular);
+        SetFloat(r, "roughness", 0.15f);
+        LiShader t = LiShaderCreate(0x50003, "plain");
+        LiPrimitiveSetMaterial(sphere, MaterialOf({c, r, t}));
+        ASSERT_EQ(RenderInto({sphere}, image, Style("photorealistic")), LI_OK);
+    };
+    LiHandle matt = 0, glossy = 0;
+    ASSERT_NO_FATAL_FAILURE(render(0.0f, &matt));
+    ASSERT_NO_FATAL_FAILURE(render(1.0f, &glossy));
+    int brightest = -1, bx = 0, by = 0;
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            if (Grey(glossy, x, y) > brightest) {
+                brightest = Grey(glossy, x, y);
+                bx = x;
+                by = y;
+            }
+    EXPECT_NEAR(bx, 38, 2) << "the highlight is not where the light is mirrored into the eye";
+    EXPECT_NEAR(by, 32, 2);
+    EXPECT_GT(Grey(glossy, 38, 32), Grey(matt, 38, 32) + 300) << "no highlight on the glossy sphere";
+    EXPECT_LT(Grey(matt, 38, 32), 600);
+    EXPECT_NEAR(Grey(glossy, 24, 32), Grey(matt, 24, 32), 6)
+        << "the highlight spreads to the side away from the light";
+    LiImageDestroy(matt);
+    LiImageDestroy(glossy);
     LiPrimitiveDestroy(sphere);
 }
 
