@@ -2,14 +2,6 @@
 // dialog's vectors and OK rule, the Add City dialog's fields, the settings
 // dialog's cities, dates, colours and sky with a fixed clock, and the
 // commands' copies between the model's record and the dialog.
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -27,6 +19,7 @@
 #include "modeling/ui/controls/slider.h"
 #include "platform/render/sun/sun_model.h"
 #include "platform/win/winwindow.h"
+#include "tests/dialogs/cut_texts.h"
 #include "tests/support/program_texts.h"
 #include "tests/tools/auxview/dialog_user.h"
 
@@ -361,37 +354,6 @@ TEST_F(SunDialogs, PresetsSliderAndSwatch) {
 
 // ---- The commands' copies ----
 
-// The texts that do not fit the room the dialog gives them: a radio button's
-// or check box's text, a label's line, a drop-down's choice or a list's row.
-std::vector<std::string> CutTexts(QWidget* top) {
-    std::vector<std::string> cut;
-    const auto note = [&cut](const QString& text, int needed, int room) {
-        if (needed > room)
-            cut.push_back(text.toStdString() + " (" + std::to_string(needed) + " in " + std::to_string(room) +
-                          ")");
-    };
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-        if ((qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) && !b->text().isEmpty())
-            note(b->text(), b->sizeHint().width(), b->width());
-    for (QLabel* l : top->findChildren<QLabel*>())
-        if (!l->wordWrap() && !l->text().isEmpty() && !l->text().contains('\n'))
-            note(l->text(), l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
-    for (QComboBox* box : top->findChildren<QComboBox*>()) {
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        const int room = box->style()
-                             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-                             .width();
-        for (int i = 0; i < box->count(); ++i)
-            note(box->itemText(i), box->fontMetrics().horizontalAdvance(box->itemText(i)), room);
-    }
-    for (QListWidget* list : top->findChildren<QListWidget*>())
-        for (int i = 0; i < list->count(); ++i)
-            note(list->item(i)->text(), list->fontMetrics().horizontalAdvance(list->item(i)->text()),
-                 list->viewport()->width());
-    return cut;
-}
-
 // In the program's own words, every text of the plain and the time-line
 // dialog shows whole, with each sky parameter chosen in turn.
 TEST_F(SunDialogs, NoTextIsCutByItsControl) {
@@ -410,7 +372,7 @@ TEST_F(SunDialogs, NoTextIsCutByItsControl) {
         std::vector<std::string> cut;
         for (int32_t parameter = 0; parameter < 4; ++parameter) {
             Choose(d, SUNLIGHT_SKY_LIST, parameter);
-            const std::vector<std::string> more = CutTexts(top);
+            const std::vector<std::string> more = torvex::test::CutTexts(top);
             cut.insert(cut.end(), more.begin(), more.end());
         }
         std::sort(cut.begin(), cut.end());
