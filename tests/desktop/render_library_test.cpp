@@ -56,6 +56,18 @@ class DesktopRenderLibrary : public DesktopTest {
         desktop_->Key("Return");
         desktop_->Settle(800);
     }
+    // The category of the window's list at that place (0 all items, 1 the
+    // program's, 2 the user's, then the library's categories in order),
+    // chosen with the keyboard in the list beside the library list.
+    void ChooseCategory(const WindowInfo& library, int place) {
+        desktop_->Click(library.rect.x + 160, library.rect.y + library.rect.h - 14);
+        desktop_->Settle(400);
+        desktop_->Key("Home");
+        for (int i = 0; i < place; ++i)
+            desktop_->Key("Down");
+        desktop_->Key("Return");
+        desktop_->Settle(800);
+    }
     // A picture among the user's textures.
     void UserTexture() {
         const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Textures";
@@ -104,8 +116,10 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     KeepPicture(desktop_->Capture(library.rect), "render-library-window.png");
     // The first cell of the grid holds the library's first item; the
     // materials are the window's fourth library: chosen with the keyboard in
-    // the library list below the grid.
+    // the library list below the grid. The user's items alone put the red
+    // material before the program's.
     ChooseLibrary(library, 3);
+    ChooseCategory(library, 2);
     KeepPicture(desktop_->Capture(library.rect), "render-library-materials.png");
 
     const int faceX = cx + 80, faceY = cy - 50;

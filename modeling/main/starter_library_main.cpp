@@ -1,0 +1,64 @@
+// torvex_starter_library DATA: writes the starter render library the program
+// ships into DATA/PhotoRender (its materials and backgrounds, with their
+// previews in each folder's "tsi" sub-folder), made by the library's own
+// writers and rendered by the program's preview world. The items are written
+// in a scratch user folder first, so nothing of the caller's own library is
+// read or changed.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/photorender/kelrendermaterial.h"
+#include "modeling/photorender/utils/render_preview_world.h"
+#include "modeling/photorender/utils/scene_specs.h"
+#include "modeling/photorender/utils/starter_library.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DATA-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const fs::path target = fs::path(argv[1]) / "PhotoRender";
+    char scratchName[] = "/tmp/torvex-starter-XXXXXX";
+    if (!mkdtemp(scratchName)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string scratch = scratchName;
+    setenv("XDG_DATA_HOME", (scratch + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (scratch + "/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (scratch + "/cache").c_str(), 1);
+    FILE_ResetFolderRoots();
+
+    RenderPreviewPort previews;
+    renderspec_SetPreviewPort(&previews);
+    const int written = renlib_WriteStarterLibrary(true);
+    IniFile_FlushAll();
+    renderspec_SetPreviewPort(nullptr);
+
+    int copied = 0;
+    for (const short folder : {static_cast<short>(RENDMAT_FOLDER), SCENESPEC_BACKGROUND_FOLDER}) {
+        const fs::path from = FILE_GetFolderPathEx(folder, "");
+        // "…/PhotoRender/Materials/": the folder's own name is its last part.
+        const fs::path named = from.filename().empty() ? from.parent_path().filename() : from.filename();
+        std::error_code fault;
+        fs::create_directories(target / named, fault);
+        fs::copy(from, target / named, fs::copy_options::recursive | fs::copy_options::overwrite_existing, fault);
+        if (fault) {
+            std::fprintf(stderr, "%s: %s\n", from.c_str(), fault.message().c_str());
+            return 1;
+        }
+        ++copied;
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    std::printf("%d starter items written into %s\n", written, target.c_str());
+    return written > 0 && copied == 2 ? 0 : 1;
+}
