@@ -667,18 +667,8 @@ int32_t ren_CurveLineWidth(float penWeight) {
 kelRenderMaterial* RenderWorld::KeepMaterial(std::unique_ptr<kelRenderMaterial> material) {
     if (!material)
         return nullptr;
-    // A material's plain transparency colour says how opaque it is (white is
-    // opaque, as the material's transparency setting writes it); the kit's
-    // says what passes through. The scene's copy carries the kit's meaning.
-    if (kelShader* transparency = material->GetShaderOfClass(3)) {
-        const char* prototype = nullptr;
-        Pt3D rgb;
-        if (transparency->GetShPtr() &&
-            LiShaderEnquire(transparency->GetShPtr(), nullptr, &prototype, nullptr, nullptr) == LI_OK &&
-            prototype != nullptr && std::strcmp(prototype, "plain") == 0 &&
-            transparency->GetArgColorRGB("colour", &rgb))
-            transparency->SetArgColorRGB("colour", Pt3D(1.0 - rgb.x, 1.0 - rgb.y, 1.0 - rgb.z));
-    }
+    // The scene's copy carries the kit's meaning of transparency.
+    GiveKitTransparency(*material);
     temporaryMaterials_.push_back(std::move(material));
     return temporaryMaterials_.back().get();
 }
