@@ -3,7 +3,7 @@
 // previews in each folder's "tsi" sub-folder), made by the library's own
 // writers and rendered by the program's preview world. The items are written
 // in a scratch user folder first, so nothing of the caller's own library is
-// read or changed.
+// read or changed, and then replace the shipped folders whole.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +35,20 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
     setenv("XDG_STATE_HOME", (scratch + "/state").c_str(), 1);
     setenv("XDG_CACHE_HOME", (scratch + "/cache").c_str(), 1);
+    // The installation is the data folder seen through links, without the
+    // library folders written here: the items and their previews go to the
+    // scratch user folder, never over the ones shipped, and the previews use
+    // the data folder's render settings.
+    const fs::path data = fs::absolute(argv[1]);
+    const fs::path share = fs::path(scratch) / "share";
+    fs::create_directories(share / "PhotoRender");
+    for (const fs::directory_entry& e : fs::directory_iterator(data))
+        if (e.path().filename() != "PhotoRender")
+            fs::create_symlink(e.path(), share / e.path().filename());
+    for (const fs::directory_entry& e : fs::directory_iterator(data / "PhotoRender"))
+        if (e.path().filename() != "Materials" && e.path().filename() != "Backgrounds")
+            fs::create_symlink(e.path(), share / "PhotoRender" / e.path().filename());
+    setenv("TORVEX_DATA_DIR", share.c_str(), 1);
     FILE_ResetFolderRoots();
 
     RenderPreviewPort previews;
@@ -46,11 +60,18 @@ int main(int argc, char** argv) {
     int copied = 0;
     for (const short folder : {static_cast<short>(RENDMAT_FOLDER), SCENESPEC_BACKGROUND_FOLDER}) {
         const fs::path from = FILE_GetFolderPathEx(folder, "");
+        if (from.string().compare(0, scratch.size(), scratch) != 0) {
+            std::fprintf(stderr, "%s is not the scratch user folder\n", from.c_str());
+            return 1;
+        }
         // "…/PhotoRender/Materials/": the folder's own name is its last part.
         const fs::path named = from.filename().empty() ? from.parent_path().filename() : from.filename();
+        // The shipped folder is replaced whole: no item of an earlier run stays.
         std::error_code fault;
+        fs::remove_all(target / named, fault);
         fs::create_directories(target / named, fault);
-        fs::copy(from, target / named, fs::copy_options::recursive | fs::copy_options::overwrite_existing, fault);
+        if (!fault)
+            fs::copy(from, target / named, fs::copy_options::recursive, fault);
         if (fault) {
             std::fprintf(stderr, "%s: %s\n", from.c_str(), fault.message().c_str());
             return 1;

@@ -34,8 +34,10 @@ const std::vector<StarterMaterial>& Materials() {
          {Pt3D(0.62, 0.63, 0.66), 0.5f, 1.0f, 0.08f, 0.35f, kOpaque, 1.0f}},
         {{"Metal", "Brushed Aluminium", "MetalBrushedAluminium.tsm"},
          {Pt3D(0.74, 0.75, 0.77), 0.8f, 0.6f, 0.35f, 0.05f, kOpaque, 1.0f}},
-        {{"Metal", "Chrome", "MetalChrome.tsm"}, {Pt3D(0.8, 0.8, 0.82), 0.15f, 1.0f, 0.03f, 0.85f, kOpaque, 1.0f}},
-        {{"Metal", "Brass", "MetalBrass.tsm"}, {Pt3D(0.78, 0.6, 0.26), 0.6f, 1.0f, 0.12f, 0.25f, kOpaque, 1.0f}},
+        {{"Metal", "Chrome", "MetalChrome.tsm"},
+         {Pt3D(0.8, 0.8, 0.82), 0.15f, 1.0f, 0.03f, 0.85f, kOpaque, 1.0f}},
+        {{"Metal", "Brass", "MetalBrass.tsm"},
+         {Pt3D(0.78, 0.6, 0.26), 0.6f, 1.0f, 0.12f, 0.25f, kOpaque, 1.0f}},
         {{"Metal", "Painted Red", "MetalPaintedRed.tsm"},
          {Pt3D(0.7, 0.08, 0.06), 0.9f, 0.7f, 0.1f, 0.08f, kOpaque, 1.0f}},
         {{"Metal", "Painted Blue", "MetalPaintedBlue.tsm"},
@@ -48,15 +50,19 @@ const std::vector<StarterMaterial>& Materials() {
          {Pt3D(0.55, 0.56, 0.57), 1.0f, 0.15f, 0.6f, 0.0f, kOpaque, 1.0f}},
         {{"Plastic", "Matt Black", "PlasticMattBlack.tsm"},
          {Pt3D(0.07, 0.07, 0.08), 1.0f, 0.2f, 0.55f, 0.0f, kOpaque, 1.0f}},
-        {{"Rubber", "Black", "RubberBlack.tsm"}, {Pt3D(0.05, 0.05, 0.05), 1.0f, 0.05f, 0.9f, 0.0f, kOpaque, 1.0f}},
+        {{"Rubber", "Black", "RubberBlack.tsm"},
+         {Pt3D(0.05, 0.05, 0.05), 1.0f, 0.05f, 0.9f, 0.0f, kOpaque, 1.0f}},
         {{"Glass", "Clear", "GlassClear.tsm"},
          {Pt3D(0.95, 0.97, 0.97), 0.1f, 1.0f, 0.02f, 0.1f, Pt3D(0.9, 0.92, 0.92), 1.5f}},
         {{"Glass", "Green Tint", "GlassGreenTint.tsm"},
          {Pt3D(0.6, 0.85, 0.65), 0.1f, 1.0f, 0.02f, 0.1f, Pt3D(0.55, 0.8, 0.6), 1.5f}},
         {{"Wood", "Oak", "WoodOak.tsm"}, {Pt3D(0.62, 0.45, 0.26), 1.0f, 0.25f, 0.4f, 0.0f, kOpaque, 1.0f}},
-        {{"Wood", "Walnut", "WoodWalnut.tsm"}, {Pt3D(0.36, 0.23, 0.13), 1.0f, 0.3f, 0.35f, 0.0f, kOpaque, 1.0f}},
-        {{"Stone", "Granite", "StoneGranite.tsm"}, {Pt3D(0.45, 0.43, 0.42), 1.0f, 0.3f, 0.3f, 0.02f, kOpaque, 1.0f}},
-        {{"Stone", "Marble", "StoneMarble.tsm"}, {Pt3D(0.88, 0.87, 0.84), 1.0f, 0.6f, 0.12f, 0.06f, kOpaque, 1.0f}},
+        {{"Wood", "Walnut", "WoodWalnut.tsm"},
+         {Pt3D(0.36, 0.23, 0.13), 1.0f, 0.3f, 0.35f, 0.0f, kOpaque, 1.0f}},
+        {{"Stone", "Granite", "StoneGranite.tsm"},
+         {Pt3D(0.45, 0.43, 0.42), 1.0f, 0.3f, 0.3f, 0.02f, kOpaque, 1.0f}},
+        {{"Stone", "Marble", "StoneMarble.tsm"},
+         {Pt3D(0.88, 0.87, 0.84), 1.0f, 0.6f, 0.12f, 0.06f, kOpaque, 1.0f}},
     };
     return materials;
 }
@@ -72,7 +78,10 @@ const std::vector<StarterBackground>& Backgrounds() {
     static const std::vector<StarterBackground> backgrounds = {
         {{"Plain", "White", "PlainWhite.tsb"}, "plain", Pt3D(1, 1, 1), Pt3D(1, 1, 1)},
         {{"Plain", "Black", "PlainBlack.tsb"}, "plain", Pt3D(0, 0, 0), Pt3D(0, 0, 0)},
-        {{"Gradient", "Grey", "GradientGrey.tsb"}, "graduated", Pt3D(0.87, 0.87, 0.87), Pt3D(0.45, 0.45, 0.47)},
+        {{"Gradient", "Grey", "GradientGrey.tsb"},
+         "graduated",
+         Pt3D(0.87, 0.87, 0.87),
+         Pt3D(0.45, 0.45, 0.47)},
         {{"Sky", "Clear Day", "SkyClearDay.tsb"}, "graduated", Pt3D(0.86, 0.9, 0.96), Pt3D(0.25, 0.48, 0.85)},
         {{"Sky", "Dusk", "SkyDusk.tsb"}, "graduated", Pt3D(0.95, 0.6, 0.35), Pt3D(0.18, 0.2, 0.42)},
     };
@@ -91,7 +100,6 @@ int WriteMaterial(const StarterMaterial& m, bool preview) {
     // Shaders chosen here, not read: the file is written anew.
     Fresh(path);
     kelRenderMaterial material("");
-    material.SetUseEntityColor(0);
     material.SetSysDefined(1);
     auto* colour = new kelShaderColor("plain");
     colour->SetArgColorRGB("colour", m.finish.colour);
@@ -102,15 +110,23 @@ int WriteMaterial(const StarterMaterial& m, bool preview) {
     reflect->SetArgFloat("mirror factor", m.finish.mirror);
     reflect->SetArgFloat("roughness", m.finish.roughness);
     reflect->SetArgColorRGB("specular colour", Pt3D(1, 1, 1));
-    auto* clear = new kelShaderTrans("plain");
-    clear->SetArgColorRGB("colour", m.finish.clear);
-    clear->SetArgFloat("refractive index", m.finish.index);
     if (!material.SetShaderColor(colour))
         delete colour;
+    // The material's own colour, whatever the colour of the entity it goes on.
+    material.SetUseEntityColor(0);
     if (!material.SetShaderRefl(reflect))
         delete reflect;
-    if (!material.SetShaderTrans(clear))
-        delete clear;
+    // An opaque material keeps the transparency every material starts with;
+    // only glass has one of its own.
+    if (m.finish.clear != kOpaque) {
+        auto* clear = new kelShaderTrans("plain");
+        // A material's transparency colour is its opacity: white is opaque.
+        const Pt3D& c = m.finish.clear;
+        clear->SetArgColorRGB("colour", Pt3D(1.0 - c.x, 1.0 - c.y, 1.0 - c.z));
+        clear->SetArgFloat("refractive index", m.finish.index);
+        if (!material.SetShaderTrans(clear))
+            delete clear;
+    }
     // Every starter material shows on a sphere, whatever its category's
     // preview would be (a flat swatch suits a picture, not a plain colour).
     material.PreviewSettings().SetShape("Sphere");
