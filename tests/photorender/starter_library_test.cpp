@@ -117,7 +117,8 @@ TEST_F(StarterLibrary, TheShippedFilesAreWhatTheWritersWrite) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, static_cast<int>(renlib_StarterMaterials().size() + renlib_StarterBackgrounds().size()));
+    EXPECT_EQ(compared,
+              static_cast<int>(renlib_StarterMaterials().size() + renlib_StarterBackgrounds().size()));
 }
 
 }  // namespace
