@@ -30,7 +30,7 @@ constexpr size_t kRenderMenu = 10;
 constexpr size_t kEnvironmentMapRow = 16;
 constexpr size_t kRenderLibraryRow = 12;
 constexpr size_t kSmoothShadedRow = 3;
-constexpr size_t kRayTracedRow = 2;
+constexpr size_t kRayTracedRow = 2, kSunLightRow = 15;
 // The grid's cell pitch.
 constexpr int kRenderLibraryCell = 70;
 constexpr size_t kEditMenu = 1, kSelectAllRow = 6;
@@ -179,9 +179,10 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
 // The program's own library on a fresh desktop: Window > Render Library
 // lists the starter materials, and the metals' "Painted Red" (the fifth cell
 // of the Metal category: Brass, Brushed Aluminium, Chrome, Painted Blue,
-// Painted Red) dragged onto the block's top face gives the face its colour:
-// the ray-traced render shows the face red; the picture is kept.
-TEST_F(DesktopRenderLibrary, AStarterMaterialDraggedOntoAFaceRendersInItsColour) {
+// Painted Red) dragged onto the block's top face gives the face its colour.
+// Render > Sun Light at noon (OK switches the sun on) and the ray-traced
+// render then show the face red under the sun; the picture is kept.
+TEST_F(DesktopRenderLibrary, AStarterMaterialDraggedOntoAFaceRendersInItsColourUnderTheSun) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
@@ -217,6 +218,24 @@ TEST_F(DesktopRenderLibrary, AStarterMaterialDraggedOntoAFaceRendersInItsColour)
     desktop_->Settle(1500);
     KeepPicture(Still(), "render-library-starter-dropped.png");
 
+    // The sun at noon, Greenwich time: OK switches it on.
+    WindowInfo settings;
+    ASSERT_TRUE(DialogOpens(
+        [&] { ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSunLightRow)) << "no enabled Render > Sun Light row"; },
+        &settings))
+        << "Render > Sun Light opened no dialog";
+    const auto retype = [&](int x, int y, const std::string& text) {
+        desktop_->Click(settings.rect.x + x, settings.rect.y + y);
+        desktop_->Settle(600);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(text);
+        desktop_->Settle(800);
+    };
+    retype(160, 80, "0");
+    retype(77, 244, "12");
+    desktop_->Click(settings.rect.x + 393, settings.rect.y + 21);
+    EXPECT_TRUE(DialogCloses(settings)) << "OK did not close the Sun Light dialog";
+
     ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kRayTracedRow)) << "Render > Ray Traced is missing";
     const Rect face{cx + 30, cy - 75, 100, 50};
     const auto redOf = [&](const QImage& picture, int* all) {
@@ -236,7 +255,7 @@ TEST_F(DesktopRenderLibrary, AStarterMaterialDraggedOntoAFaceRendersInItsColour)
         },
         60000);
     const QImage rendered = Still();
-    KeepPicture(rendered, "render-library-starter-rendered.png");
+    KeepPicture(rendered, "render-library-starter-sun.png");
     red = redOf(rendered, &all);
     EXPECT_GT(red, all / 2) << "the block's face is not in the starter material's red (" << red << " of "
                             << all << " pixels)";
