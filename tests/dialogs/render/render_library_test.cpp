@@ -344,6 +344,26 @@ TEST_F(RenderLibraryDialogs, TheLibrariesAnswerBeforeTheWindowWasEverShown) {
     EXPECT_NE(renderlib_EnvMapLibrary(), nullptr);
 }
 
+// A library file that cannot be read is listed all the same, marked, and
+// dropped or applied it changes nothing and says which file is damaged.
+TEST_F(RenderLibraryDialogs, ADamagedItemIsListedAndRefusedWithAMessage) {
+    const std::string broken = FILE_GetFolderPathEx(11, "") + "Broken.tsm";
+    std::ofstream(broken) << "[Material\nCategory=Metal\n";
+    FILE_ClearFolderListCache();
+    kelRenderLibraryDlgC& w = OpenWindow();
+    kelRenderSpec* damaged = nullptr;
+    for (int i = 0; i < w.Materials().GetCount(); ++i)
+        if (w.Materials().GetAt(i)->IsDamaged())
+            damaged = w.Materials().GetAt(i);
+    ASSERT_NE(damaged, nullptr) << "the damaged file is not listed";
+    EXPECT_STREQ(damaged->GetName(), "Broken");
+    boxes_.clear();
+    RenderLibDrop nothing;
+    EXPECT_EQ(w.DropSpec(*damaged, nothing), 0);
+    ASSERT_EQ(boxes_.size(), 1u) << "no message on use";
+    EXPECT_NE(boxes_[0].find("Broken.tsm"), std::string::npos) << boxes_[0];
+}
+
 // Off every face a dragged decal's preview stands at the pointer on the work
 // plane (face -1), its wrap centre the diagonal of its picture behind it (1.0
 // for a decal without a picture); dropped there it goes and nothing is kept.
