@@ -1,9 +1,11 @@
 // torvex_starter_library DATA: writes the starter render library the program
-// ships into DATA/PhotoRender (its materials and backgrounds, with their
-// previews in each folder's "tsi" sub-folder), made by the library's own
-// writers and rendered by the program's preview world. The items are written
-// in a scratch user folder first, so nothing of the caller's own library is
-// read or changed, and then replace the shipped folders whole.
+// ships into DATA/PhotoRender (its materials, backgrounds, environment maps
+// and decals, with their previews in each folder's "tsi" sub-folder, and the
+// pictures they use in Textures), made by the library's own writers and
+// rendered by the program's preview world. The items are written in a scratch
+// user folder first, so nothing of the caller's own library is read or
+// changed; they then replace the shipped library folders whole, and the
+// starter pictures are copied over their namesakes among the shipped textures.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
         if (e.path().filename() != "PhotoRender")
             fs::create_symlink(e.path(), share / e.path().filename());
     for (const fs::directory_entry& e : fs::directory_iterator(data / "PhotoRender"))
-        if (e.path().filename() != "Materials" && e.path().filename() != "Backgrounds")
+        if (e.path().filename() != "Materials" && e.path().filename() != "Backgrounds" &&
+            e.path().filename() != "EnvMaps" && e.path().filename() != "Decals")
             fs::create_symlink(e.path(), share / "PhotoRender" / e.path().filename());
     setenv("TORVEX_DATA_DIR", share.c_str(), 1);
     FILE_ResetFolderRoots();
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
     renderspec_SetPreviewPort(nullptr);
 
     int copied = 0;
-    for (const short folder : {static_cast<short>(RENDMAT_FOLDER), SCENESPEC_BACKGROUND_FOLDER}) {
+    for (const short folder : {static_cast<short>(RENDMAT_FOLDER), SCENESPEC_BACKGROUND_FOLDER,
+                               SCENESPEC_ENVMAP_FOLDER, SCENESPEC_DECAL_FOLDER}) {
         const fs::path from = FILE_GetFolderPathEx(folder, "");
         if (from.string().compare(0, scratch.size(), scratch) != 0) {
             std::fprintf(stderr, "%s is not the scratch user folder\n", from.c_str());
@@ -78,8 +82,18 @@ int main(int argc, char** argv) {
         }
         ++copied;
     }
+    const fs::path pictures = renlib_StarterPictureFolder();
+    for (const std::string& file : renlib_StarterPictures()) {
+        std::error_code fault;
+        fs::copy_file(pictures / file, target / "Textures" / file, fs::copy_options::overwrite_existing,
+                      fault);
+        if (fault) {
+            std::fprintf(stderr, "%s: %s\n", (pictures / file).c_str(), fault.message().c_str());
+            return 1;
+        }
+    }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
     std::printf("%d starter items written into %s\n", written, target.c_str());
-    return written > 0 && copied == 2 ? 0 : 1;
+    return written > 0 && copied == 4 ? 0 : 1;
 }
