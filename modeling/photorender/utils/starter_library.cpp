@@ -307,6 +307,25 @@ void Fresh(const std::string& path) {
     std::filesystem::remove(path, ignored);
 }
 
+// Lit from above and aside, so that the highlight, the mirror and the
+// shading show in the preview.
+void WritePreviewLights(IniFile& ini) {
+    ini.DeleteSection("PreviewLights");
+    ini.WriteString("PreviewLights", "Prev01", "Preview Light 1");
+    ini.WriteString("PreviewLights", "Prev02", "Preview Light 2");
+    ini.DeleteSection("Prev01");
+    ini.WriteString("Prev01", "Type", "ambient");
+    ini.WriteString("Prev01", "intensity", "0.35");
+    ini.WriteString("Prev01", "colour", "1.0,1.0,1.0");
+    ini.DeleteSection("Prev02");
+    ini.WriteString("Prev02", "Type", "distant");
+    ini.WriteString("Prev02", "intensity", "1.0");
+    ini.WriteString("Prev02", "colour", "1.0,1.0,1.0");
+    ini.WriteString("Prev02", "location", "9.0,4.5,9.0");
+    ini.WriteString("Prev02", "to", "0.0,0.0,0.0");
+    ini.WriteString("Prev02", "shadows", "TRUE");
+}
+
 int WriteMaterial(const StarterMaterial& m, bool preview) {
     const std::string path = FILE_GetFolderPathEx(RENDMAT_FOLDER, "") + m.item.file;
     // Shaders chosen here, not read: the file is written anew.
@@ -360,23 +379,8 @@ int WriteMaterial(const StarterMaterial& m, bool preview) {
         return 0;
     }
     {
-        // Lit from above and aside, so that the highlight, the mirror and
-        // the shading show in the preview.
         IniFile ini(path, true);
-        ini.DeleteSection("PreviewLights");
-        ini.WriteString("PreviewLights", "Prev01", "Preview Light 1");
-        ini.WriteString("PreviewLights", "Prev02", "Preview Light 2");
-        ini.DeleteSection("Prev01");
-        ini.WriteString("Prev01", "Type", "ambient");
-        ini.WriteString("Prev01", "intensity", "0.35");
-        ini.WriteString("Prev01", "colour", "1.0,1.0,1.0");
-        ini.DeleteSection("Prev02");
-        ini.WriteString("Prev02", "Type", "distant");
-        ini.WriteString("Prev02", "intensity", "1.0");
-        ini.WriteString("Prev02", "colour", "1.0,1.0,1.0");
-        ini.WriteString("Prev02", "location", "9.0,4.5,9.0");
-        ini.WriteString("Prev02", "to", "0.0,0.0,0.0");
-        ini.WriteString("Prev02", "shadows", "TRUE");
+        WritePreviewLights(ini);
     }
     IniFile_FlushAll();
     if (preview) {
@@ -432,6 +436,11 @@ int WriteEnvMap(const StarterEnvMap& e, bool preview) {
     {
         IniFile ini(path, true);
         map.WriteIni(ini);
+        // Previewed as the sky mirrored in a chrome ball over the map itself.
+        ini.WriteString("Preview", "Shape", "Sphere");
+        ini.WriteString("Preview", "GeomTSMFile", "MetalChrome.tsm");
+        ini.WriteBool("Preview", "RenderRaytrace", true);
+        WritePreviewLights(ini);
     }
     IniFile_FlushAll();
     if (preview) {
@@ -446,8 +455,9 @@ int WriteDecal(const StarterDecal& d, bool preview) {
     const std::string path = FILE_GetFolderPathEx(SCENESPEC_DECAL_FOLDER, "") + d.item.file;
     Fresh(path);
     kelRenderDecal decal;
-    // The whole picture, opaque.
-    if (!decal.SetMaskFactor(1.0) || !decal.SetLogoImage(d.picture) ||
+    // The whole picture, opaque: the mask factor is what shows through
+    // of the surface beneath, none.
+    if (!decal.SetMaskFactor(0.0) || !decal.SetLogoImage(d.picture) ||
         !decal.WriteSpec(path.c_str(), d.item.category, d.item.name)) {
         LOGGER_Error(("The starter decal was not written: " + path).c_str(), __FILE__, __LINE__);
         return 0;
@@ -456,6 +466,9 @@ int WriteDecal(const StarterDecal& d, bool preview) {
         // The decal writer writes a user's decal; this one is the program's.
         IniFile ini(path, true);
         ini.WriteBool("Info", "SysDefined", true);
+        // Shown on a starter material: the writer's own names one that does
+        // not ship.
+        ini.WriteString("Preview", "GeomTSMFile", "PlasticGlossyWhite.tsm");
     }
     IniFile_FlushAll();
     if (preview) {
