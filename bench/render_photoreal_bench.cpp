@@ -6,10 +6,13 @@
 // rtcIntersect1 and rtcOccluded1 over the same triangles, its scene built
 // once beforehand as the kit keeps its own between renders of an unchanged
 // list) and shading by Lambert. Target: the counter
-// "ratio" at most 1.6.
+// "ratio" at most 1.3.
 //
 // A soft area light sampled at 32 points against the same light at 16:
-// the counter "ratio" between 1.8 and 2.2 (time linear in the samples).
+// the counter "ratio" at most 1.5. A light of many samples traces the
+// shadow rays of its first few alone and lets the others follow when they
+// agree, so that doubling the samples costs shadow rays only in the
+// penumbrae.
 #include <embree3/rtcore.h>
 
 #include <algorithm>

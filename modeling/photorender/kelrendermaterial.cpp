@@ -616,9 +616,17 @@ int kelRenderMaterial::WriteSpecFile(const char* path, const char* category, con
                                          "TextureSpace"};
     const char* const previewSections[] = {"PreviewReflectance", "PreviewColor", "PreviewTransparency",
                                            "PreviewDisplacement", "PreviewTextureSpace"};
+    // The colour writes through its own class: whether the material takes the
+    // entity's colour is kept with it.
+    const auto save = [this](kelShader* shader, IniFile& file, const char* section) {
+        if (shader == color_.get())
+            color_->SaveShaderArgsIni(file, section);
+        else
+            shader->SaveShaderArgsIni(file, section);
+    };
     for (int i = 0; i < 5; ++i)
         if (order[i])
-            order[i]->SaveShaderArgsIni(ini, classSections[i]);
+            save(order[i], ini, classSections[i]);
     preview_.Clear();
     FillPreviewDefaults(preview_, GetCategory());
     std::string section, entry, value;
@@ -626,7 +634,7 @@ int kelRenderMaterial::WriteSpecFile(const char* path, const char* category, con
         ini.WriteString(section.c_str(), entry.c_str(), value.c_str());
     for (int i = 0; i < 5; ++i)
         if (order[i])
-            order[i]->SaveShaderArgsIni(ini, previewSections[i]);
+            save(order[i], ini, previewSections[i]);
     for (int i = 0; i < REND_EDIT_COUNT; ++i)
         WriteEditDesc(ini, kEditSections[i], edit_[i]);
     return result;

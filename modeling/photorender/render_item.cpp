@@ -102,6 +102,7 @@ void kelRenderSpec::CopyFrom(const kelRenderSpec& other) {
     std::memcpy(section_, other.section_, sizeof section_);
     preview_ = other.preview_;
     folderId_ = other.folderId_;
+    damaged_ = other.damaged_;
 }
 
 int kelRenderSpec::ReadSpecFile(const char* path) {
@@ -233,6 +234,17 @@ int kelRenderSpec::DeletePreviewImage() {
 
 bool kelRenderSpec::IsValid() const {
     return filePath_[0] && category_[0] && name_[0];
+}
+
+void kelRenderSpec::MarkDamaged(const char* path) {
+    damaged_ = true;
+    if (path && std::strlen(path) <= kPathLength)
+        Copy(filePath_, sizeof filePath_, path);
+    const std::string stem = std::filesystem::path(path ? path : "").stem().string();
+    Copy(name_, sizeof name_, stem.substr(0, kNameLength).c_str());
+    // The category is what the file told, if anything: an unreadable file has none.
+    if (!name_[0])
+        Copy(name_, sizeof name_, "?");
 }
 
 bool kelRenderSpec::AcceptsEntityType(int32_t typeCode, int32_t) const {

@@ -99,6 +99,11 @@ class kelRenderSpec {
     const char* GetLabel(int withCategory, char* buffer, std::size_t length, const char* separator) const;
     bool IsCategoryNone() const;
     bool IsNameNone() const;
+    // An item whose file is missing or could not be read: listed under its
+    // file's name with a mark, and refused with a message when applied.
+    bool IsDamaged() const { return damaged_; }
+    // Makes this a damaged item of the file, named after it.
+    void MarkDamaged(const char* path);
     int16_t IsSysDefined() const { return sysDefined_; }
     void SetSysDefined(int16_t value) { sysDefined_ = value; }
     int16_t IsImgAllowed() const { return imgAllowed_; }
@@ -161,6 +166,7 @@ class kelRenderSpec {
     int32_t folderId_ = -1;
     ImgPixels preview_;
     bool regenerationFailed_ = false;
+    bool damaged_ = false;
 
   public:
     int16_t previewEnvironment = 0;

@@ -86,8 +86,13 @@ int kelRenderSpecDB::Load(int clearFirst, int16_t) {
             continue;
         }
         if (!item->IsValid()) {
+            // Listed all the same, marked, so that the user sees it and is
+            // told what is wrong on use.
             LOGGER_Error("Invalid TSM file", __FILE__, __LINE__);
             LOGGER_Error(path.c_str(), __FILE__, __LINE__);
+            item->MarkDamaged(path.c_str());
+            items_.push_back(std::move(item));
+            result = 1;
             continue;
         }
         const std::string key = FoldedKey(*item);

@@ -1,7 +1,8 @@
 // kelRenderSpecDB: the render library of one folder. Load scans the folder,
-// makes an item of every file (NewSpec, which the kinds override), drops
-// files that are not items and duplicates (same category and name ignoring
-// case; the first file in the folder's order wins), and keeps the items
+// makes an item of every file (NewSpec, which the kinds override), lists a
+// file it cannot read as a damaged item named after the file, drops
+// duplicates (same category and name ignoring case; the first file in the
+// folder's order wins), and keeps the items
 // sorted by category then name in byte order, with the sorted list of the
 // categories that occur (each once, ignoring case). The library owns its
 // items.

@@ -732,6 +732,10 @@ bool LightSample(const kit::Light& l, const V3& point, Rng& rng, V3* toLight, fl
     return factor > 0.0f;
 }
 
+// The shadow rays a light of many samples traces before it trusts their
+// agreement (see Direct).
+constexpr int kShadowProbes = 8;
+
 // Direct light at a surface point: ambient, and each light's samples with
 // their shadows; Lambert and, in the photorealistic styles, Phong.
 V3 Direct(const Frame& f, const Primitive& p, const V3& point, const V3& n, const V3& dir, const V3& base,
@@ -767,12 +771,30 @@ V3 Direct(const Frame& f, const Primitive& p, const V3& point, const V3& n, cons
                              (shadowed && (l.radius > 0.0f || l.spread > 0.0f));
         const int samples = sampled ? std::max(1, l.samples) : 1;
         const float weight = 1.0f / static_cast<float>(samples);
+        // A light of many samples traces the shadow rays of its first few
+        // alone; when they all agree (the point sees the whole light, or
+        // none of it) the other samples take that answer without rays of
+        // their own, so that more samples cost rays only in the penumbrae.
+        // The remaining samples still add their own direction and distance,
+        // so a fully lit point is shaded from every sample.
+        const bool culling = shadowed && samples >= 2 * kShadowProbes;
+        int probed = 0, open = 0, closed = 0;
         for (int k = 0; k < samples; ++k) {
             V3 toLight, colour;
             float distance = 0.0f;
             if (!LightSample(l, point, rng, &toLight, &distance, &colour) || Dot(n, toLight) <= 0.0f)
                 continue;
-            const V3 through = shadowed ? Transmitted(f, point, toLight, distance) : V3{1.0f, 1.0f, 1.0f};
+            V3 through{1.0f, 1.0f, 1.0f};
+            if (culling && probed >= kShadowProbes && (open == probed || closed == probed)) {
+                if (closed == probed)
+                    continue;
+            } else if (shadowed) {
+                through = Transmitted(f, point, toLight, distance);
+                ++probed;
+                const float sum = through[0] + through[1] + through[2];
+                open += sum >= 3.0f ? 1 : 0;
+                closed += sum <= 0.0f ? 1 : 0;
+            }
             if (through[0] + through[1] + through[2] > 0.0f)
                 respond(colour, toLight, through, weight);
         }
@@ -1001,8 +1023,11 @@ int32_t RenderPass(const Style& style, bool preview, const Pass& pass, RenImage*
     const int tiles = tilesX * tilesY;
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     // Batches of many tiles a worker: each batch ends in a wait for its
-    // slowest tile, and the callbacks run between batches.
-    const int batch = workers * 24;
+    // slowest tile, and the callbacks run between batches. Without a
+    // callback to run the whole picture is one batch, which no worker
+    // waits in.
+    const bool calledBack = s.progress != nullptr || s.interrupt != nullptr;
+    const int batch = calledBack ? workers * 24 : tiles;
     int32_t status = LI_OK;
     Progress(LI_PROGRESS_START, 0.0);
     // The workers live for the whole render and meet the calling thread at

@@ -30,12 +30,19 @@ constexpr size_t kRenderMenu = 10;
 constexpr size_t kEnvironmentMapRow = 16;
 constexpr size_t kRenderLibraryRow = 12;
 constexpr size_t kSmoothShadedRow = 3;
+constexpr size_t kRayTracedRow = 2, kSunLightRow = 15;
+// The grid's cell pitch.
+constexpr int kRenderLibraryCell = 70;
 constexpr size_t kEditMenu = 1, kSelectAllRow = 6;
 constexpr size_t kInformationMenu = 8, kDisplayModesRow = 14, kEnvironmentZebraRow = 0;
 
 // A pixel of the red material as a render shows it.
 bool Red(QRgb p) {
     return qRed(p) > 120 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+// A pixel of a red material however brightly lit: red well over the others.
+bool Reddish(QRgb p) {
+    return qRed(p) > 40 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p);
 }
 
 class DesktopRenderLibrary : public DesktopTest {
@@ -49,6 +56,18 @@ class DesktopRenderLibrary : public DesktopTest {
     // with the keyboard in the list below the grid.
     void ChooseLibrary(const WindowInfo& library, int place) {
         desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+        desktop_->Settle(400);
+        desktop_->Key("Home");
+        for (int i = 0; i < place; ++i)
+            desktop_->Key("Down");
+        desktop_->Key("Return");
+        desktop_->Settle(800);
+    }
+    // The category of the window's list at that place (0 all items, 1 the
+    // program's, 2 the user's, then the library's categories in order),
+    // chosen with the keyboard in the list beside the library list.
+    void ChooseCategory(const WindowInfo& library, int place) {
+        desktop_->Click(library.rect.x + 160, library.rect.y + library.rect.h - 14);
         desktop_->Settle(400);
         desktop_->Key("Home");
         for (int i = 0; i < place; ++i)
@@ -104,8 +123,10 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     KeepPicture(desktop_->Capture(library.rect), "render-library-window.png");
     // The first cell of the grid holds the library's first item; the
     // materials are the window's fourth library: chosen with the keyboard in
-    // the library list below the grid.
+    // the library list below the grid. The user's items alone put the red
+    // material before the program's.
     ChooseLibrary(library, 3);
+    ChooseCategory(library, 2);
     KeepPicture(desktop_->Capture(library.rect), "render-library-materials.png");
 
     const int faceX = cx + 80, faceY = cy - 50;
@@ -151,6 +172,93 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
     KeepPicture(desktop_->Capture(decal.rect), "render-library-decal-dialog.png");
     ClickAt(decal, 170.0 / 250, 192.0 / 210);
     EXPECT_TRUE(DialogCloses(decal)) << "Cancel did not close the Decal dialog";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The program's own library on a fresh desktop: Window > Render Library
+// lists the starter materials, and the metals' "Painted Red" (the fifth cell
+// of the Metal category: Brass, Brushed Aluminium, Chrome, Painted Blue,
+// Painted Red) dragged onto the block's top face gives the face its colour.
+// Render > Sun Light at noon (OK switches the sun on) and the ray-traced
+// render then show the face red under the sun; the picture is kept.
+TEST_F(DesktopRenderLibrary, AStarterMaterialDraggedOntoAFaceRendersInItsColourUnderTheSun) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
+    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
+
+    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kRenderLibraryRow)) << "Window > Render Library is missing";
+    WindowInfo library;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Render Library", false, &library); }, 10000))
+        << "Window > Render Library showed no window";
+    desktop_->Settle(800);
+    ChooseLibrary(library, 3);
+    // All, the program's, the user's, then Glass and Metal.
+    ChooseCategory(library, 4);
+    const QImage metals = desktop_->Capture(library.rect);
+    KeepPicture(metals, "render-library-starter-metals.png");
+    const int cellX = library.rect.x + 45 + 4 * kRenderLibraryCell, cellY = library.rect.y + 45;
+    {
+        // The cell shows the preview of a red sphere.
+        int red = 0;
+        for (int y = 30; y < 60; ++y)
+            for (int x = cellX - library.rect.x - 15; x < cellX - library.rect.x + 15; ++x)
+                red += Reddish(metals.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(red, 300) << "the fifth metal's cell shows no red preview";
+    }
+
+    const int faceX = cx + 80, faceY = cy - 50;
+    desktop_->Press(cellX, cellY);
+    desktop_->Move(cellX + 10, cellY + 10);
+    desktop_->Move((cellX + faceX) / 2, (cellY + faceY) / 2);
+    desktop_->Move(faceX, faceY);
+    desktop_->Settle(300);
+    desktop_->Release(faceX, faceY);
+    desktop_->Settle(1500);
+    KeepPicture(Still(), "render-library-starter-dropped.png");
+
+    // The sun at noon, Greenwich time: OK switches it on.
+    WindowInfo settings;
+    ASSERT_TRUE(DialogOpens(
+        [&] { ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSunLightRow)) << "no enabled Render > Sun Light row"; },
+        &settings))
+        << "Render > Sun Light opened no dialog";
+    const auto retype = [&](int x, int y, const std::string& text) {
+        desktop_->Click(settings.rect.x + x, settings.rect.y + y);
+        desktop_->Settle(600);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(text);
+        desktop_->Settle(800);
+    };
+    retype(160, 80, "0");
+    retype(77, 244, "12");
+    desktop_->Click(settings.rect.x + 393, settings.rect.y + 21);
+    EXPECT_TRUE(DialogCloses(settings)) << "OK did not close the Sun Light dialog";
+
+    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kRayTracedRow)) << "Render > Ray Traced is missing";
+    const Rect face{cx + 30, cy - 75, 100, 50};
+    const auto redOf = [&](const QImage& picture, int* all) {
+        int red = 0;
+        *all = 0;
+        for (int y = face.y; y < face.y + face.h; y += 2)
+            for (int x = face.x; x < face.x + face.w; x += 2, ++*all)
+                red += Reddish(picture.pixel(x, y)) ? 1 : 0;
+        return red;
+    };
+    // The picture shows once the render has covered the face.
+    int red = 0, all = 0;
+    WaitUntil(
+        [&] {
+            red = redOf(desktop_->Capture(), &all);
+            return red > all / 2;
+        },
+        60000);
+    const QImage rendered = Still();
+    KeepPicture(rendered, "render-library-starter-sun.png");
+    red = redOf(rendered, &all);
+    EXPECT_GT(red, all / 2) << "the block's face is not in the starter material's red (" << red << " of "
+                            << all << " pixels)";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

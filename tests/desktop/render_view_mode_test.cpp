@@ -31,9 +31,6 @@ class RenderViewMode : public DesktopTest {
             }
         return qRgb(r / n, g / n, b / n);
     }
-    static int Distance(QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-    }
 };
 
 TEST_F(RenderViewMode, RenderNowRendersTheBlockAndKeepsTheWindowColourAround) {
@@ -57,7 +54,10 @@ TEST_F(RenderViewMode, RenderNowRendersTheBlockAndKeepsTheWindowColourAround) {
     desktop_->Settle(2000);
     const QImage rendered = Still();
     KeepPicture(rendered, "render-view-mode-rendered.png");
-    EXPECT_GT(Distance(Mean(rendered, faceX, faceY), Mean(shaded, faceX, faceY)), 30)
+    // A block without a colour of its own renders in a light grey near the
+    // shaded one: the render shows in that the face's pixels are no longer
+    // the shaded picture's.
+    EXPECT_GT(DifferingPixels(shaded, rendered, face), face.w * face.h / 2)
         << "the block's face looks as it did shaded";
     EXPECT_LT(PaperShare(rendered, face), 0.3) << "the rendered block shows no face";
     const QRgb around = Mean(rendered, awayX, awayY);
@@ -93,7 +93,7 @@ TEST_F(RenderViewMode, RenderNowWithControlRendersOnlyTheDraggedRectangle) {
     desktop_->Settle(3000);
     const QImage cropped = Still();
     KeepPicture(cropped, "render-view-mode-cropped.png");
-    EXPECT_GT(Distance(Mean(cropped, insideX, faceY), Mean(shaded, insideX, faceY)), 30)
+    EXPECT_GT(DifferingPixels(shaded, cropped, Rect{insideX - 10, faceY - 10, 20, 20}), 200)
         << "inside the rectangle the block's face is not rendered";
     EXPECT_LT(PaperShare(cropped, Rect{insideX - 10, faceY - 10, 20, 20}), 0.3)
         << "inside the rectangle the rendered block shows no face";

@@ -250,6 +250,21 @@ TEST_F(RenderMaterials, AMaterialWrittenAndReadAgainIsTheSameMaterial) {
     }
 }
 
+// Whether the material takes the entity's colour is written with it, both
+// ways, and read back as written.
+TEST_F(RenderMaterials, TheEntityColourFlagIsWrittenAndReadBack) {
+    for (const int own : {0, 1}) {
+        kelRenderMaterial m(Put("flag.tsm", kHeader).c_str());
+        m.SetUseEntityColor(own ? 0 : 1);
+        const std::string target = folder + "flag-out.tsm";
+        std::filesystem::remove(target);
+        ASSERT_EQ(m.WriteSpecFile(target.c_str(), "Metal", "Flag"), 1);
+        IniFile_FlushAll();
+        kelRenderMaterial back(target.c_str());
+        EXPECT_EQ(back.GetUseEntityColor(), own ? 0 : 1) << (own ? "its own colour" : "the entity's colour");
+    }
+}
+
 // ---- The document record ----
 
 struct Stream {

@@ -157,7 +157,10 @@ TEST_F(RenderSpecs, LibraryScan) {
     std::vector<std::string> labels;
     for (int i = 0; i < library.GetCount(); ++i)
         labels.push_back(library.GetAt(i)->GetDisplayName());
-    EXPECT_EQ(labels, (std::vector<std::string>{"<None>", "Metal.Chrome", "Wood.Oak", "metal.Brass"}));
+    // The file that is no item is listed under its name, marked damaged.
+    EXPECT_EQ(labels, (std::vector<std::string>{"7", "<None>", "Metal.Chrome", "Wood.Oak", "metal.Brass"}));
+    for (int i = 0; i < library.GetCount(); ++i)
+        EXPECT_EQ(library.GetAt(i)->IsDamaged(), labels[static_cast<std::size_t>(i)] == "7") << labels[i];
 
     std::vector<std::string> categories;
     for (const char* c = library.GetFirstCategory(nullptr, 0); c; c = library.GetNextCategory(nullptr, 0))

@@ -81,8 +81,12 @@ TEST(RenderRules, CropCameraClippingColourAndWidthTables) {
         EXPECT_EQ(ren_UseAutoClipping(c.automatic, c.perspective, c.nearDistance, c.farDistance), c.expected)
             << c.perspective << " " << c.nearDistance;
 
-    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0)), Color8(16, 16, 16));
-    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1)), Color8(0, 0, 1));
+    // Pure black is no colour of the entity's own: a light neutral grey on
+    // surfaces, a dark grey that still shades on curves and texts.
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0), true), Color8(191, 191, 191));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 0), false), Color8(16, 16, 16));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1), true), Color8(0, 0, 1));
+    EXPECT_EQ(ren_RenderColour(Color8(0, 0, 1), false), Color8(0, 0, 1));
     struct Width {
         float weight;
         int32_t pixels;
@@ -105,6 +109,36 @@ TEST(RenderRules, CropCameraClippingColourAndWidthTables) {
     EXPECT_TRUE(ren_IsKnownRenderMode(-1));
     for (int32_t mode : {0, 13, -2, 99})
         EXPECT_FALSE(ren_IsKnownRenderMode(mode)) << mode;
+}
+
+// Render to File proposes the drawing window's size, or the last size used,
+// never below 320 x 200; with the proportions kept the height follows the
+// window's proportions.
+TEST(RenderRules, TheFileSizeProposedIsTheWindowsOrTheLastOneAndNeverBelow320By200) {
+    struct Case {
+        const char* name;
+        int32_t windowWidth, windowHeight;
+        bool hasLast;
+        RenderFileSize last;
+        RenderFileSize expected;
+    };
+    const Case cases[] = {
+        {"the window's size", 800, 432, false, {}, {800, 432, true}},
+        {"a small window grown in proportion", 64, 34, false, {}, {377, 200, true}},
+        {"a tall window grown in proportion", 300, 600, false, {}, {320, 640, true}},
+        {"no window", 0, 0, false, {}, {320, 200, true}},
+        {"the last width in the window's proportions", 800, 400, true, {1024, 768, true}, {1024, 512, true}},
+        {"the last size unlocked as it was", 800, 400, true, {1000, 1000, false}, {1000, 1000, false}},
+        {"the last size unlocked grown", 800, 400, true, {100, 50, false}, {320, 200, false}},
+        {"a last size of nothing", 640, 400, true, {0, 0, false}, {640, 400, true}},
+    };
+    for (const Case& c : cases) {
+        const RenderFileSize got =
+            ren_ProposedFileSize(c.windowWidth, c.windowHeight, c.hasLast ? &c.last : nullptr);
+        EXPECT_EQ(got.width, c.expected.width) << c.name;
+        EXPECT_EQ(got.height, c.expected.height) << c.name;
+        EXPECT_EQ(got.keepProportions, c.expected.keepProportions) << c.name;
+    }
 }
 
 TEST(RenderRules, DriverNamesByImageTypeCopiedIntoASmallBuffer) {

@@ -6,8 +6,12 @@
 #include "modeling/display/window/window_document.h"
 #include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
+#include "modeling/photorender/world/render_system.h"
 
 namespace {
+
+// The Render menu's row that switches the sun in and out of the renders.
+constexpr int16_t kSunMenuItem = 14;
 
 int16_t Flag(bool on) {
     return on ? 1 : 0;
@@ -24,8 +28,14 @@ int16_t RunOn(bool timeLine) {
     if (!timeLine)
         win_SetDocumentChanged(1);
     sunlight_CopyOut(dialog.fields, record, timeLine);
-    if (!timeLine)
+    if (!timeLine) {
+        // A place and a moment chosen for the sun are meant to light the
+        // next render: the sun is switched on, its menu row checked (the
+        // row switches it off again).
+        record->isOn = 1;
+        ren_Hooks().CheckRenderMenuItem(kSunMenuItem, true);
         view_RedrawCurrentView();
+    }
     return 1;
 }
 

@@ -108,7 +108,7 @@ int32_t sunlight_PresetTemperature(int32_t position) {
 
 kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t flags, bool timeLineVariant)
     : kelDialog(kDialogId, Text(kTitle).c_str(),
-                timeLineVariant ? kelRect(0, 0, 444, 890) : kelRect(0, 0, 439, 690), flags, helpValue,
+                timeLineVariant ? kelRect(0, 0, 444, 914) : kelRect(0, 0, 439, 714), flags, helpValue,
                 "SunLightSet"),
       timeLineVariant_(timeLineVariant) {
     const auto add = [this](kelControl* c) { AddControl(c); };
@@ -169,10 +169,11 @@ kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t fla
     const int low = timeLineVariant ? 470 : 300;
     // Colour.
     add(new kelGroupControl(this, 148, 0, Text(kColourGroup).c_str(), rect(4, low, 436, low + 150)));
-    add(new kelDropDownControl(this, SUNLIGHT_COLOUR_MODE, 0, rect(12, low + 16, 250, low + 100)));
-    add(new kelTextControl(this, SUNLIGHT_COLOUR_NAME, 0, "123", rect(254, low + 20, 306, low + 37)));
+    // The colour's name or its three components ("255,253,250") in full.
+    add(new kelDropDownControl(this, SUNLIGHT_COLOUR_MODE, 0, rect(12, low + 16, 234, low + 100)));
+    add(new kelTextControl(this, SUNLIGHT_COLOUR_NAME, 0, "123", rect(238, low + 20, 314, low + 37)));
     add(new kelPushBtnControl(this, SUNLIGHT_CHOOSE_COLOUR, 0, Text(kChoose).c_str(),
-                              rect(310, low + 16, 380, low + 37)));
+                              rect(318, low + 16, 380, low + 37)));
     swatch_ = rect(386, low + 16, 430, low + 37);
     add(new kelGroupControl(this, 171, 0, Text(kTemperatureGroup).c_str(),
                             rect(8, low + 44, 432, low + 146)));
@@ -184,27 +185,30 @@ kelSunLightSettingsDlgC::kelSunLightSettingsDlgC(int32_t helpValue, uint32_t fla
     add(new kelBitmapControl(this, rect(12, low + 112, 360, low + 127), kTemperatureStrip));
     // Intensity.
     const int mid = low + 156;
-    add(new kelGroupControl(this, 154, 0, Text(kIntensityGroup).c_str(), rect(4, mid, 436, mid + 70)));
+    // The computed choice has a row of its own, its text at full width; the
+    // typed value and its units follow the typed choice.
+    add(new kelGroupControl(this, 154, 0, Text(kIntensityGroup).c_str(), rect(4, mid, 436, mid + 94)));
     add(new kelRadioBtnControl(this, SUNLIGHT_AUTO_INTENSITY, KEL_OBJ_TABSTOP | KEL_OBJ_GROUP,
-                               Text(kAutoIntensity).c_str(), rect(12, mid + 16, 215, mid + 32)));
+                               Text(kAutoIntensity).c_str(), rect(12, mid + 16, 430, mid + 32)));
     add(new kelRadioBtnControl(this, SUNLIGHT_USER_INTENSITY, 0, Text(kUserIntensity).c_str(),
                                rect(12, mid + 40, 200, mid + 56)));
-    label(157, kIntensityLabel, 216, mid + 14, 270);
-    edit(SUNLIGHT_INTENSITY, 274, mid + 14, 340);
+    label(157, kIntensityLabel, 204, mid + 38, 270);
+    edit(SUNLIGHT_INTENSITY, 274, mid + 38, 340);
     unitsLabel_ = new kelTextControl(this, 157, kRightAligned, Text(kUnitsLabel).c_str(),
-                                     rect(204, mid + 44, 270, mid + 57));
+                                     rect(204, mid + 68, 270, mid + 81));
     add(unitsLabel_);
-    add(new kelDropDownControl(this, SUNLIGHT_UNITS, 0, rect(274, mid + 40, 432, mid + 120)));
+    add(new kelDropDownControl(this, SUNLIGHT_UNITS, 0, rect(274, mid + 64, 432, mid + 144)));
     // Sky.
-    const int sky = mid + 76;
+    const int sky = mid + 100;
     add(new kelCheckBtnControl(this, SUNLIGHT_SKY, 0, Text(kSkyBox).c_str(), rect(12, sky, 300, sky + 16)));
     skyGroup_ = new kelGroupControl(this, 154, 0, Text(kSkyGroup).c_str(), rect(4, sky + 20, 436, sky + 150));
     add(skyGroup_);
     label(163, kSkyListLabel, 8, sky + 34, 100);
-    add(new kelListControl(this, SUNLIGHT_SKY_LIST, 0, rect(104, sky + 34, 220, sky + 100), 0));
+    // The list is wide enough for its longest parameter's name.
+    add(new kelListControl(this, SUNLIGHT_SKY_LIST, 0, rect(104, sky + 34, 290, sky + 100), 0));
     add(new kelTextControl(this, SUNLIGHT_SKY_LABEL, 0, Text(kSkyValueLabel).c_str(),
-                           rect(226, sky + 38, 430, sky + 51)));
-    edit(SUNLIGHT_SKY_VALUE, 226, sky + 56, 300);
+                           rect(296, sky + 38, 430, sky + 51)));
+    edit(SUNLIGHT_SKY_VALUE, 296, sky + 56, 370);
     add(new kelSliderControl(this, SUNLIGHT_SKY_SLIDER, 0, rect(104, sky + 104, 430, sky + 124)));
     add(new kelTextControl(this, 168, 0, Text(5650).c_str(), rect(104, sky + 128, 200, sky + 141)));
     add(new kelTextControl(this, 169, 0x2, Text(5651).c_str(), rect(220, sky + 128, 320, sky + 141)));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "modeling/base/filemgr.h"
@@ -13,6 +14,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/scene/render_scene.h"
+#include "modeling/photorender/sunsky_record.h"
 #include "modeling/photorender/utils/render_utils.h"
 #include "modeling/photorender/wireframe_record.h"
 #include "modeling/photorender/world/render_system.h"
@@ -128,9 +130,27 @@ void ren_EnsureDefaultLights(RenderWorld& world) {
     if (!world.Lights().empty())
         return;
     IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, kRenderFixIni), false);
+    const Pt3D white(1.0, 1.0, 1.0), origin(0.0, 0.0, 0.0);
+    const SunSkyRecord* sun = rend_GetModelSunSky(false);
+    if (sun != nullptr && sun->IsOn()) {
+        // The sun lights a drawing that has no lights of its own: beside it
+        // only the ambient light, so that its shadows are the only ones and
+        // fall where its position puts them.
+        std::list<std::string> names;
+        ini.GetEntryNames("DefaultLights", names);
+        int ambient = 0;
+        for (const std::string& name : names) {
+            char type[64] = "";
+            ini.GetString(name.c_str(), "Type", "", type, sizeof type);
+            if (std::strcmp(type, "ambient") == 0 && world.LoadLight(ini, name.c_str()))
+                ++ambient;
+        }
+        if (ambient == 0)
+            world.AddAmbientLight(0.2, white);
+        return;
+    }
     if (world.LoadLights(ini, "DefaultLights", true) > 0)
         return;
-    const Pt3D white(1.0, 1.0, 1.0), origin(0.0, 0.0, 0.0);
     world.AddDistantLight(0.4, white, Pt3D(9.0, 0.5, 9.0), origin);
     world.AddDistantLight(0.4, white, Pt3D(0.5, 9.0, 9.0), origin);
     world.AddDistantLight(0.4, white, Pt3D(-9.0, -9.0, 9.0), origin);

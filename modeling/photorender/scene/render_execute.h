@@ -18,7 +18,9 @@ bool ren_UseAutoClipping(bool automatic, bool perspective, double nearDistance, 
 // {left, right, top, bottom} leave of a width x height image.
 void ren_SubImageFromCrop(const int32_t insets[4], int32_t width, int32_t height, int32_t out[4]);
 // Gives a world without lights the lights of "DefaultLights" of
-// "RenderFix.ini", or three distant lights and an ambient one.
+// "RenderFix.ini", or three distant lights and an ambient one. With the
+// model's sun on, the sun is the light: only the ambient lights of that
+// section (or an ambient light of 0.2) are given.
 void ren_EnsureDefaultLights(RenderWorld& world);
 // Whether render modes 7 to 10 (interactive refinement) are asked for.
 inline bool ren_IsRefinementMode(int32_t mode) {

@@ -47,6 +47,8 @@ constexpr uint32_t kNoMovieText = 11960;
 constexpr int16_t kStatusKind = 4;
 constexpr int kVkControl = 0x11;
 constexpr short kRenderIni = 7;
+// The longest side of a picture size kept for the next Render to File.
+constexpr uint32_t kLargestKeptSide = 16384;
 constexpr short kDialogSettings = 1;
 
 struct RenderModeEntry {
@@ -252,6 +254,53 @@ void ren_BuildModelScene(RenderWorld& world) {
     SetBackdrops(world, boxMin, boxMax, haveBox);
 }
 
+RenderFileSize ren_ProposedFileSize(int32_t windowWidth, int32_t windowHeight, const RenderFileSize* last) {
+    RenderFileSize size;
+    const bool known = windowWidth > 0 && windowHeight > 0;
+    const double aspect = known ? static_cast<double>(windowWidth) / windowHeight : 0.0;
+    if (last != nullptr && last->width > 0 && last->height > 0) {
+        size = *last;
+    } else {
+        size.width = known ? static_cast<uint32_t>(windowWidth) : REN_FILE_MIN_WIDTH;
+        size.height = known ? static_cast<uint32_t>(windowHeight) : REN_FILE_MIN_HEIGHT;
+    }
+    if (!size.keepProportions || aspect <= 0.0) {
+        size.width = std::max(size.width, REN_FILE_MIN_WIDTH);
+        size.height = std::max(size.height, REN_FILE_MIN_HEIGHT);
+        return size;
+    }
+    // The dialog takes the height from the width the same way: truncated,
+    // the window's own width giving its own height back.
+    const auto heightOf = [aspect](uint32_t width) { return static_cast<uint32_t>(width / aspect + 1e-6); };
+    size.width = std::max(
+        {size.width, REN_FILE_MIN_WIDTH, static_cast<uint32_t>(std::ceil(REN_FILE_MIN_HEIGHT * aspect))});
+    while (heightOf(size.width) < REN_FILE_MIN_HEIGHT)
+        ++size.width;
+    size.height = heightOf(size.width);
+    return size;
+}
+
+bool ren_LastFileSize(RenderFileSize* size) {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, kRenderIni), false);
+    RenderFileSize kept;
+    kept.width = ini.GetUINT32("ToFile", "Width", 0);
+    kept.height = ini.GetUINT32("ToFile", "Height", 0);
+    kept.keepProportions = ini.GetBool("ToFile", "KeepProportions", true);
+    // A size no render could hold is a damaged entry, not a choice.
+    if (kept.width == 0 || kept.height == 0 || kept.width > kLargestKeptSide ||
+        kept.height > kLargestKeptSide)
+        return false;
+    *size = kept;
+    return true;
+}
+
+void ren_KeepFileSize(const RenderFileSize& size) {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, kRenderIni), true);
+    ini.WriteUINT32("ToFile", "Width", size.width);
+    ini.WriteUINT32("ToFile", "Height", size.height);
+    ini.WriteBool("ToFile", "KeepProportions", size.keepProportions);
+}
+
 bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     RenderWorld* world = REN2_pRenderWorld;
     if (world == nullptr)
@@ -332,9 +381,19 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
         choice.kind = mode;
         choice.renderMode = world->RenderMode();
         choice.imageType = world->GetImageType();
-        choice.width = world->GetImageWidth();
-        choice.height = world->GetImageHeight();
-        choice.aspect = vh > 0.0 ? vw / vh : 1.0;
+        // The picture the window shows, or the size last used, never a
+        // postage stamp; the lock follows the last choice.
+        RenderFileSize last;
+        const bool hasLast = ren_LastFileSize(&last);
+        const RenderFileSize proposed = ren_ProposedFileSize(width, height, hasLast ? &last : nullptr);
+        choice.width = proposed.width;
+        choice.height = proposed.height;
+        // The window's proportions in whole pixels, as the proposal takes
+        // them: the dialog's lock then shows the proposed height again.
+        const double proportions = width > 0 && height > 0 ? static_cast<double>(width) / height
+                                   : vh > 0.0              ? vw / vh
+                                                           : 1.0;
+        choice.aspect = proposed.keepProportions ? proportions : -proportions;
         choice.credit = RenderWorld::GetImageCredit();
         choice.copyright = RenderWorld::GetImageCopyright();
         choice.path = world->GetImageFileName();
@@ -348,6 +407,8 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
             FailWith(kUnknownModeText, "The render mode is not known");
             return false;
         }
+        if (choice.kind == 0)
+            ren_KeepFileSize(RenderFileSize{choice.width, choice.height, choice.aspect > 0.0});
         world->SetImageFileName(choice.path.c_str());
         world->SetRenderMode(choice.renderMode);
         world->SetImageType(choice.imageType);

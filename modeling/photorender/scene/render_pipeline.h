@@ -27,6 +27,27 @@ bool ren2_Init(bool on);
 // made.
 bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt);
 
+// The picture size Render to File proposes and whether the height follows
+// the width in the view's proportions.
+struct RenderFileSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool keepProportions = true;
+};
+// The smallest picture Render to File proposes.
+inline constexpr uint32_t REN_FILE_MIN_WIDTH = 320;
+inline constexpr uint32_t REN_FILE_MIN_HEIGHT = 200;
+// The proposal for a drawing window of that size in pixels: the last size
+// used when there is one (with its choice of proportions), else the
+// window's; with the proportions kept the height is the width over the
+// window's proportions. Grown, in proportion when they are kept, until it
+// is at least 320 x 200.
+RenderFileSize ren_ProposedFileSize(int32_t windowWidth, int32_t windowHeight, const RenderFileSize* last);
+// The size the last render to file used, kept in section "ToFile" of
+// "Render.ini"; false when none is kept (or a side is 0 or beyond 16384).
+bool ren_LastFileSize(RenderFileSize* size);
+void ren_KeepFileSize(const RenderFileSize& size);
+
 // The scene of a render of the model into the world: the decals cleared,
 // every renderable entity (curves when the model's curve rendering is on),
 // the light entities and the model's backdrops with its environment map fitted about the model box.

@@ -277,7 +277,7 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             if (shared == nullptr) {
                 auto copy = std::make_unique<kelRenderMaterial>(*mapped->second);
                 if (copy->GetUseEntityColor())
-                    copy->SetEntityColor(ren_RenderColour(solidColour), false);
+                    copy->SetEntityColor(ren_RenderColour(solidColour, true), false);
                 shared = world.KeepMaterial(std::move(copy));
             }
             faceMaterial = shared;
@@ -287,7 +287,7 @@ bool AddSolidFaces(RenderWorld& world, EntData& solid, EntData& root, kelRenderM
             auto copy = std::make_unique<kelRenderMaterial>(mapped != faceMaterials.end() ? *mapped->second
                                                                                           : *material);
             if (copy->GetUseEntityColor())
-                copy->SetEntityColor(ren_RenderColour(ownColour ? faceColour : solidColour), false);
+                copy->SetEntityColor(ren_RenderColour(ownColour ? faceColour : solidColour, true), false);
             faceMaterial = world.KeepMaterial(std::move(copy));
             if (!decals.empty()) {
                 faceMaterial->ApplyDecal(nullptr);
@@ -648,9 +648,9 @@ bool ren_IsPolylineKind(int32_t type) {
            type == ENT_BSPL;
 }
 
-Color8 ren_RenderColour(const Color8& entity) {
+Color8 ren_RenderColour(const Color8& entity, bool surface) {
     if (entity == Color8(0, 0, 0))
-        return Color8(16, 16, 16);
+        return surface ? Color8(REN_NEUTRAL_GREY, REN_NEUTRAL_GREY, REN_NEUTRAL_GREY) : Color8(16, 16, 16);
     return entity;
 }
 
@@ -667,18 +667,8 @@ int32_t ren_CurveLineWidth(float penWeight) {
 kelRenderMaterial* RenderWorld::KeepMaterial(std::unique_ptr<kelRenderMaterial> material) {
     if (!material)
         return nullptr;
-    // A material's plain transparency colour says how opaque it is (white is
-    // opaque, as the material's transparency setting writes it); the kit's
-    // says what passes through. The scene's copy carries the kit's meaning.
-    if (kelShader* transparency = material->GetShaderOfClass(3)) {
-        const char* prototype = nullptr;
-        Pt3D rgb;
-        if (transparency->GetShPtr() &&
-            LiShaderEnquire(transparency->GetShPtr(), nullptr, &prototype, nullptr, nullptr) == LI_OK &&
-            prototype != nullptr && std::strcmp(prototype, "plain") == 0 &&
-            transparency->GetArgColorRGB("colour", &rgb))
-            transparency->SetArgColorRGB("colour", Pt3D(1.0 - rgb.x, 1.0 - rgb.y, 1.0 - rgb.z));
-    }
+    // The scene's copy carries the kit's meaning of transparency.
+    GiveKitTransparency(*material);
     temporaryMaterials_.push_back(std::move(material));
     return temporaryMaterials_.back().get();
 }
@@ -738,7 +728,7 @@ bool RenderWorld::AddObject(EntData* entity, kelProgressDlgC* progress, kelRende
                                                   : std::make_unique<kelRenderMaterial>("");
     Color8 colour;
     text->GetColor(&colour);
-    made->SetEntityColor(ren_RenderColour(colour), true);
+    made->SetEntityColor(ren_RenderColour(colour, false), true);
     made->SetUseEntityColor(0);
     kelRenderMaterial* textMaterial = KeepMaterial(std::move(made));
     if (!text->IsStrokeFont()) {
@@ -833,7 +823,7 @@ bool RenderWorld::AddEntityPrimitives(EntData* entity, kelRenderMaterial* materi
         }
     }
     if (copy && copy->GetUseEntityColor())
-        copy->SetEntityColor(ren_RenderColour(colour), false);
+        copy->SetEntityColor(ren_RenderColour(colour, !polyline && type != ENT_PICT), false);
     kelRenderMaterial* used = KeepMaterial(std::move(copy));
 
     if (type == ENT_SOLID)

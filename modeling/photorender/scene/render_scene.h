@@ -54,9 +54,15 @@ int32_t ren_SortShadowCasters(std::vector<LiHandle>& list);
 // shows as polylines.
 bool ren_IsPolylineKind(int32_t type);
 
-// The colour an object-colour material takes from an entity: its colour, pure
-// black lifted to (16, 16, 16) so that it still shades.
-Color8 ren_RenderColour(const Color8& entity);
+// What the object-colour material of a surface (a solid's faces, a kernel
+// surface, a mesh) shows for an entity or face without a colour of its own
+// (pure black, the default pen's): a light neutral grey, as the shaded
+// display shows it.
+inline constexpr uint8_t REN_NEUTRAL_GREY = 191;
+// The colour an object-colour material takes from an entity: its colour; pure
+// black is the neutral grey on surfaces, and on curves and texts lifted to
+// (16, 16, 16) so that it still shades.
+Color8 ren_RenderColour(const Color8& entity, bool surface);
 // The width in pixels of a curve's polyline from its pen weight: 0 is one
 // pixel, a device weight (negative) its size, a world weight at least 1.
 int32_t ren_CurveLineWidth(float penWeight);

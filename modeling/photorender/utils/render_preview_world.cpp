@@ -78,23 +78,29 @@ bool RenderPreviewWorld::SetPerspFieldOfView(double angle) {
 
 bool RenderPreviewWorld::AddBox(const Pt3D& corner, double sizeX, double sizeY, double sizeZ,
                                 kelRenderMaterial* material, const RenderPrimitiveFlags& flags) {
-    return world_.AddBox(corner, sizeX, sizeY, sizeZ, material, flags);
+    return world_.AddBox(corner, sizeX, sizeY, sizeZ, ForKit(material), flags);
+}
+
+kelRenderMaterial* RenderPreviewWorld::ForKit(kelRenderMaterial* material) {
+    if (material != nullptr && forKit_.insert(material).second)
+        RenderWorld::GiveKitTransparency(*material);
+    return material;
 }
 
 bool RenderPreviewWorld::AddSphere(const Pt3D& centre, double radius, kelRenderMaterial* material,
                                    const RenderPrimitiveFlags& flags) {
-    return world_.AddSphere(centre, radius, material, flags);
+    return world_.AddSphere(centre, radius, ForKit(material), flags);
 }
 
 bool RenderPreviewWorld::AddCone(const Pt3D& first, double firstRadius, const Pt3D& second,
                                  double secondRadius, kelRenderMaterial* material,
                                  const RenderPrimitiveFlags& flags) {
-    return world_.AddCone(first, firstRadius, second, secondRadius, material, flags);
+    return world_.AddCone(first, firstRadius, second, secondRadius, ForKit(material), flags);
 }
 
 bool RenderPreviewWorld::AddCylinder(const Pt3D& first, const Pt3D& second, double radius,
                                      kelRenderMaterial* material, const RenderPrimitiveFlags& flags) {
-    return world_.AddCylinder(first, second, radius, material, flags);
+    return world_.AddCylinder(first, second, radius, ForKit(material), flags);
 }
 
 bool RenderPreviewWorld::AddDistantLight(double intensity, const Pt3D& colour, const Pt3D& location,

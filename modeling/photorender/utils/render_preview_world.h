@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "modeling/photorender/preview_world.h"
@@ -57,7 +58,13 @@ class RenderPreviewWorld : public PreviewWorld {
     int16_t Render() override;
 
   private:
+    // The material with its transparency in the kit's meaning, as a render of
+    // the model gives it; each material is turned once, however many
+    // primitives wear it.
+    kelRenderMaterial* ForKit(kelRenderMaterial* material);
+
     RenderWorld world_;
+    std::set<const kelRenderMaterial*> forKit_;
     std::vector<std::unique_ptr<EnvironmentMapRecord>> records_;
 };
 

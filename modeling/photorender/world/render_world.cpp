@@ -15,6 +15,7 @@
 #include "modeling/photorender/kelshadercolor.h"
 #include "modeling/photorender/world/render_system.h"
 #include "platform/render/kit_photoreal.h"
+#include "platform/render/kit_shaders.h"
 
 RenderWorld* REN2_pRenderWorld = nullptr;
 
@@ -565,4 +566,16 @@ bool ren_IsEntityRenderable(const EntData* entity, bool curves, bool surfaces, b
     if (entity->Flags().ownerViewId != 0)
         return false;
     return ren_EntityClassAllowed(entity, curves, surfaces) && entity->IsVisible();
+}
+
+void RenderWorld::GiveKitTransparency(kelRenderMaterial& material) {
+    if (kelShader* transparency = material.GetShaderOfClass(3)) {
+        const char* prototype = nullptr;
+        Pt3D rgb;
+        if (transparency->GetShPtr() &&
+            LiShaderEnquire(transparency->GetShPtr(), nullptr, &prototype, nullptr, nullptr) == LI_OK &&
+            prototype != nullptr && std::strcmp(prototype, "plain") == 0 &&
+            transparency->GetArgColorRGB("colour", &rgb))
+            transparency->SetArgColorRGB("colour", Pt3D(1.0 - rgb.x, 1.0 - rgb.y, 1.0 - rgb.z));
+    }
 }

@@ -218,8 +218,13 @@ class RenderWorld {
     // A primitive the world made that an entity keeps from now on: the next
     // reset leaves it to the entity.
     void KeepPrimitiveForEntity(LiHandle primitive) { cachedPrimitives_.push_back(primitive); }
-    // A material the world keeps until its next reset.
+    // A material the world keeps until its next reset, its transparency in
+    // the kit's meaning (see GiveKitTransparency).
     kelRenderMaterial* KeepMaterial(std::unique_ptr<kelRenderMaterial> material);
+    // A material's plain transparency colour says how opaque it is (white is
+    // opaque, as the material's transparency setting writes it); the kit's
+    // says what passes through. Turns the material's into the kit's.
+    static void GiveKitTransparency(kelRenderMaterial& material);
 
     // The render of the world as it is set up into the current driver (to
     // window) or into the image; 1 on success.
@@ -363,8 +368,9 @@ class RenderWorld {
 extern RenderWorld* REN2_pRenderWorld;
 
 // Fills options from the fixed render mode's "RenderFix.ini" section (modes 1
-// to 10); the fields the section does not name keep their values. False for
-// another mode.
+// to 10): a mode key the section leaves out takes its default, except the
+// samples a pixel side, which keep the caller's value (the render
+// settings'); the other fields keep theirs. False for another mode.
 bool ren_LoadRenderModeOptions(RenderWorld::RenderOptions* options, int32_t mode);
 // Sets the options on a kit interface shader.
 void ren_SetInterfaceOptions(RenderWorld::RenderOptions options, LiShader shader);

@@ -294,7 +294,9 @@ bool ren_LoadRenderModeOptions(RenderWorld::RenderOptions* o, int32_t mode) {
     o->overrideGlobalBounces = ini.GetBool(s, "override_global_bounces", false);
     o->maxReflections = ini.GetUINT32(s, "max_reflections", 3);
     o->maxRefractions = ini.GetUINT32(s, "max_refractions", 3);
-    o->oversamplingLevel = ini.GetUINT32(s, "oversampling_level", 1);
+    // The anti-aliased modes sample as many points a pixel as the render
+    // settings ask, unless the mode names its own count.
+    o->oversamplingLevel = ini.GetUINT32(s, "oversampling_level", o->oversamplingLevel);
     o->allowShadows = ini.GetBool(s, "allow_shadows", false);
     return true;
 }

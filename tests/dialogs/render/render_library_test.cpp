@@ -344,6 +344,84 @@ TEST_F(RenderLibraryDialogs, TheLibrariesAnswerBeforeTheWindowWasEverShown) {
     EXPECT_NE(renderlib_EnvMapLibrary(), nullptr);
 }
 
+// A library file that cannot be read is listed all the same, marked, and
+// dropped or applied it changes nothing and says which file is damaged.
+TEST_F(RenderLibraryDialogs, ADamagedItemIsListedAndRefusedWithAMessage) {
+    const std::string broken = FILE_GetFolderPathEx(11, "") + "Broken.tsm";
+    std::ofstream(broken) << "[Material\nCategory=Metal\n";
+    FILE_ClearFolderListCache();
+    kelRenderLibraryDlgC& w = OpenWindow();
+    kelRenderSpec* damaged = nullptr;
+    for (int i = 0; i < w.Materials().GetCount(); ++i)
+        if (w.Materials().GetAt(i)->IsDamaged())
+            damaged = w.Materials().GetAt(i);
+    ASSERT_NE(damaged, nullptr) << "the damaged file is not listed";
+    EXPECT_STREQ(damaged->GetName(), "Broken");
+    boxes_.clear();
+    RenderLibDrop nothing;
+    EXPECT_EQ(w.DropSpec(*damaged, nothing), 0);
+    ASSERT_EQ(boxes_.size(), 1u) << "no message on use";
+    EXPECT_NE(boxes_[0].find("Broken.tsm"), std::string::npos) << boxes_[0];
+}
+
+// The damaged item's cell shows a red cross along both its diagonals; the
+// cell of a readable item beside it shows none.
+TEST_F(RenderLibraryDialogs, ADamagedItemsCellShowsARedCross) {
+    std::ofstream(FILE_GetFolderPathEx(11, "") + "Broken.tsm") << "[Material\nCategory=Metal\n";
+    FILE_ClearFolderListCache();
+    kelRenderLibraryDlgC& w = OpenWindow();
+    ChooseLibrary(w, "Materials");
+    int16_t width = 5 * 70 + 20, height = 2 * 70 + 41;
+    w.SnapSize(&width, &height);
+    w.Relayout(width, height);
+    Filter(w, IString_Text(RENDERLIB_STR_ALL).c_str());
+    // The cell of each listed item, as the grid lays them out.
+    const auto cellOf = [&w](const char* name) {
+        const int first = w.ScrollPosition();
+        for (int n = 0; first + n < static_cast<int>(w.VisibleItems().size()); ++n) {
+            if (w.VisibleItems()[static_cast<std::size_t>(first + n)].name != name)
+                continue;
+            const bool across = w.Layout() == RENDERLIB_HORIZONTAL;
+            const int row = across ? n % w.Rows() : n / w.Columns();
+            const int column = across ? n / w.Rows() : n % w.Columns();
+            if (n >= w.Rows() * w.Columns())
+                break;
+            return std::make_pair(w.GridRect().left + column * RENDERLIB_CELL,
+                                  w.GridRect().top + row * RENDERLIB_CELL);
+        }
+        ADD_FAILURE() << name << " is not in the grid";
+        return std::make_pair(-1, -1);
+    };
+    const auto broken = cellOf("Broken");
+    const auto brass = cellOf("Brass");
+    ASSERT_GE(broken.first, 0);
+    ASSERT_GE(brass.first, 0);
+    win_FlushInput();
+    const QImage shown = qwin_Widget(w.GetHwnd())->grab().toImage();
+    // Whether a red pixel lies within a pixel of (x, y).
+    const auto redNear = [&shown](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor c = shown.pixelColor(x + dx, y + dy);
+                if (c.red() > 180 && c.green() < 60 && c.blue() < 60)
+                    return true;
+            }
+        return false;
+    };
+    // Points a quarter, half and three quarters along each diagonal of the
+    // 70-pixel cell, 7 pixels in from its corners.
+    for (const double t : {0.25, 0.5, 0.75}) {
+        const int along = static_cast<int>(7 + t * 55);
+        const int back = static_cast<int>(62 - t * 55);
+        for (const auto& [x, y] : {std::make_pair(along, along), std::make_pair(back, along)}) {
+            EXPECT_TRUE(redNear(broken.first + x, broken.second + y))
+                << "no red at (" << x << ", " << y << ") of the damaged item's cell";
+            EXPECT_FALSE(redNear(brass.first + x, brass.second + y))
+                << "red at (" << x << ", " << y << ") of a readable item's cell";
+        }
+    }
+}
+
 // Off every face a dragged decal's preview stands at the pointer on the work
 // plane (face -1), its wrap centre the diagonal of its picture behind it (1.0
 // for a decal without a picture); dropped there it goes and nothing is kept.

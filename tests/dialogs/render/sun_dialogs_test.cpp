@@ -4,10 +4,12 @@
 // commands' copies between the model's record and the dialog.
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/dialogs/render/AddCity.h"
 #include "modeling/dialogs/render/SunLightCommands.h"
 #include "modeling/dialogs/render/SunLightSettings.h"
@@ -16,6 +18,9 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/slider.h"
 #include "platform/render/sun/sun_model.h"
+#include "platform/win/winwindow.h"
+#include "tests/dialogs/cut_texts.h"
+#include "tests/support/program_texts.h"
 #include "tests/tools/auxview/dialog_user.h"
 
 namespace {
@@ -348,6 +353,34 @@ TEST_F(SunDialogs, PresetsSliderAndSwatch) {
 }
 
 // ---- The commands' copies ----
+
+// In the program's own words, every text of the plain and the time-line
+// dialog shows whole, with each sky parameter chosen in turn.
+TEST_F(SunDialogs, NoTextIsCutByItsControl) {
+    torvex::test::WriteProgramTexts(dir_.file("share"), TORVEX_SOURCE_DATA_DIR);
+    IString_Term();
+    ASSERT_EQ(IString_Init(), 1);
+    ASSERT_EQ(IString_Text(5635), "Computed from the sun's position");
+    for (const bool timeLine : {false, true}) {
+        kelSunLightSettingsDlgC d(0, DLG_MODAL, timeLine);
+        d.fields.start = {2024, 1, 15, 12, 0, 0};
+        d.fields.end = {2024, 1, 15, 14, 0, 0};
+        d.fields.sky = true;
+        Open(d);
+        QWidget* top = qwin_Widget(d.GetHwnd());
+        ASSERT_NE(top, nullptr);
+        std::vector<std::string> cut;
+        for (int32_t parameter = 0; parameter < 4; ++parameter) {
+            Choose(d, SUNLIGHT_SKY_LIST, parameter);
+            const std::vector<std::string> more = torvex::test::CutTexts(top);
+            cut.insert(cut.end(), more.begin(), more.end());
+        }
+        std::sort(cut.begin(), cut.end());
+        cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+        for (const std::string& text : cut)
+            ADD_FAILURE() << (timeLine ? "time line: " : "plain: ") << text << " is cut";
+    }
+}
 
 TEST(SunLightCopies, PlainAndTimeLineCarryTheirFields) {
     SunSkyRecord record;

@@ -1,9 +1,10 @@
 // Render > Sun Light in the program as the start-up leaves it (under
 // xvfb-run), driven by a journal through the real getter: the city Berlin
-// chosen, 21 June 12:00 typed, OK; the record takes the values, the document
-// is marked changed, and File > Save As writes a document whose record, read
-// back, is the dialog's. A second journal changes the values and cancels: the
-// record, the changed mark and the undo history are as they were.
+// chosen, 21 June 12:00 typed, OK; the record takes the values, the sun is
+// switched on for the renders, the document is marked changed, and File >
+// Save As writes a document whose record, read back, is the dialog's. A
+// second journal changes the values and cancels: the record, the changed
+// mark and the undo history are as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ TEST_F(SunLightSession, BerlinAtNoonOnMidsummerIsKeptAndSavedWithTheDocument) {
     EXPECT_DOUBLE_EQ(chosen.latitude, 52.52);
     EXPECT_DOUBLE_EQ(chosen.longitude, 13.405);
     EXPECT_EQ(chosen.Start(), (SunDateTime{2024, 6, 21, 12, 0, 0}));
+    EXPECT_EQ(chosen.isOn, 1) << "OK left the sun out of the renders";
     ASSERT_FALSE(savedPath_.empty()) << "File > Save As wrote no document";
 
     SunSkyRecord reread;
@@ -98,6 +100,7 @@ TEST_F(SunLightSession, BerlinAtNoonOnMidsummerIsKeptAndSavedWithTheDocument) {
     EXPECT_DOUBLE_EQ(reread.latitude, 52.52);
     EXPECT_EQ(reread.Start(), chosen.Start());
     EXPECT_EQ(reread.timeZone, chosen.timeZone);
+    EXPECT_EQ(reread.isOn, 1);
 }
 
 TEST_F(SunLightSession, CancelLeavesTheRecordTheChangedMarkAndTheHistory) {
@@ -133,6 +136,7 @@ TEST_F(SunLightSession, CancelLeavesTheRecordTheChangedMarkAndTheHistory) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(after.latitude, before.latitude);
+    EXPECT_EQ(after.isOn, before.isOn) << "Cancel switched the sun";
     EXPECT_EQ(after.Start(), before.Start()) << "Cancel kept the date the dialog took from the clock";
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->changed, 0);

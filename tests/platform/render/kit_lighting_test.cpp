@@ -1,5 +1,6 @@
 // The photorealistic render's light transport, probed by pixels: shadows
-// and what casts and receives them, transparent shadows, a mirror showing
+// and what casts and receives them, transparent shadows, a glossy highlight
+// where the light is mirrored into the eye, a mirror showing
 // the object, bounce limits changing only reflected pixels, refraction by
 // Snell's law, fall-off and spot cones, lights refused with the rest of the
 // scene rendered, shadow presets and the sun's position.
@@ -115,6 +116,49 @@ TEST_F(Lighting, ATransparentSphereCastsALighterShadowOnlyWithTransparentShadows
     off.type = KIT_BITFIELD;
     LiControlSet(LI_CONTROL_TRANSPARENT_SHADOWS, &off);
     LiPrimitiveDestroy(floor);
+    LiPrimitiveDestroy(sphere);
+}
+
+// Seen from straight above, a glossy sphere lit from 45 degrees shows its
+// highlight where the normal halves the light and the eye: 22.5 degrees
+// towards the light, sin 22.5 = 0.38 of the radius from the centre (pixel 38
+// on 16 pixels a unit). A matt sphere has none, and the side away from the
+// light is the same in both.
+TEST_F(Lighting, AGlossySphereShowsItsHighlightWhereTheLightAndTheEyeAreMirrored) {
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 4.0f, 64, 64), LI_OK);
+    PlainBackground(0, 0, 0);
+    UseLights({Distant({3, 0, 3}, false)});
+    const float centre[3] = {0, 0, 0};
+    const LiHandle sphere = LiPrimitiveCreateSphere(centre, 1.0f);
+    const auto render = [&](float specular, LiHandle* image) {
+        LiShader c = LiShaderCreate(0x50001, "plain");
+        SetTriple(c, "colour", KIT_COLOR, {0.3f, 0.3f, 0.3f});
+        LiShader r = LiShaderCreate(0x50002, "mirror");
+        SetFloat(r, "specular factor", specular);
+        SetFloat(r, "roughness", 0.15f);
+        LiShader t = LiShaderCreate(0x50003, "plain");
+        LiPrimitiveSetMaterial(sphere, MaterialOf({c, r, t}));
+        ASSERT_EQ(RenderInto({sphere}, image, Style("photorealistic")), LI_OK);
+    };
+    LiHandle matt = 0, glossy = 0;
+    ASSERT_NO_FATAL_FAILURE(render(0.0f, &matt));
+    ASSERT_NO_FATAL_FAILURE(render(1.0f, &glossy));
+    int brightest = -1, bx = 0, by = 0;
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            if (Grey(glossy, x, y) > brightest) {
+                brightest = Grey(glossy, x, y);
+                bx = x;
+                by = y;
+            }
+    EXPECT_NEAR(bx, 38, 2) << "the highlight is not where the light is mirrored into the eye";
+    EXPECT_NEAR(by, 32, 2);
+    EXPECT_GT(Grey(glossy, 38, 32), Grey(matt, 38, 32) + 300) << "no highlight on the glossy sphere";
+    EXPECT_LT(Grey(matt, 38, 32), 600);
+    EXPECT_NEAR(Grey(glossy, 24, 32), Grey(matt, 24, 32), 6)
+        << "the highlight spreads to the side away from the light";
+    LiImageDestroy(matt);
+    LiImageDestroy(glossy);
     LiPrimitiveDestroy(sphere);
 }
 
@@ -403,6 +447,61 @@ TEST_F(Lighting, AreaAndLineLightsEmitFromTheirShapesAndShadowPresetsStayInTheir
     }
     EXPECT_NE(LiLightSetShadowPreset(nullptr, 1), LI_OK);
     LiPrimitiveDestroy(floor);
+    LiPrimitiveDestroy(panel);
+}
+
+// A sphere beside a square area light of 32 shadow samples, looked down on
+// (8 pixels a unit, 4 samples a pixel side): the floor where the sphere
+// hides the whole panel is dark, the floor beyond its shadow sees the whole
+// panel, and the floor between grades from the one to the other.
+// Where the panel is seen whole, the samples that trace no shadow ray of
+// their own light the floor exactly as a render without shadows does.
+TEST_F(Lighting, AnAreaLightsSoftShadowIsWholeWhereTheLightIsSeenWholeAndGradesBetween) {
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 6.0f, 48, 48), LI_OK);
+    const LiHandle floor = Floor(3.0f);
+    const float centre[3] = {0.0f, 0.0f, 0.35f};
+    const LiHandle sphere = LiPrimitiveCreateSphere(centre, 0.25f);
+    const LiHandle panel =
+        Quad({{{0.5f, -0.5f, 1.0f}, {1.5f, -0.5f, 1.0f}, {1.5f, 0.5f, 1.0f}, {0.5f, 0.5f, 1.0f}}});
+    const float h[2] = {0, 360}, v[2] = {0, 180}, ones[4] = {1, 1, 1, 1};
+    const LiHandle uniform = LiEmissionSetCreate(2, h, 2, v, ones);
+    LiShader area = MakeLight("area goniometric");
+    LiShader surface = MakeLight("area");
+    LiShader emitter = MakeLight("goniometric");
+    SetHandle(surface, "primitive", panel);
+    SetHandle(emitter, "data", uniform);
+    SetFloat(emitter, "intensity", 0.9f);
+    SetSub(area, "area shader", surface);
+    SetSub(area, "goniometric shader", emitter);
+    SetWhole(area, "shadow quality", KIT_INT32, 32);
+    UseLights({area});
+    LiShader style = Style("photorealistic");
+    SetWhole(style, "anti aliasing", KIT_BOOLEAN, 1);
+    SetWhole(style, "oversampling level", KIT_UINT32, 4);
+    LiHandle shadowed = 0, open = 0;
+    SetWhole(area, "shadows", KIT_BOOLEAN, 1);
+    ASSERT_EQ(RenderInto({floor, sphere}, &shadowed, style), LI_OK);
+    SetWhole(area, "shadows", KIT_BOOLEAN, 0);
+    ASSERT_EQ(RenderInto({floor, sphere}, &open, style), LI_OK);
+    // Along the row through the sphere: the floor far to the left and right
+    // of it sees the whole panel.
+    for (int x : {0, 2, 4, 30, 40, 47})
+        EXPECT_EQ(Pixel(shadowed, x, 24), Pixel(open, x, 24)) << x;
+    EXPECT_LT(Grey(shadowed, 20, 24), 15) << "the floor where the sphere hides the panel is lit";
+    // Between, the share of the panel's light that reaches the floor falls
+    // towards the sphere.
+    const auto share = [&](int x) { return static_cast<double>(Grey(shadowed, x, 24)) / Grey(open, x, 24); };
+    double last = 1.0;
+    for (int x : {8, 11, 14, 17}) {
+        EXPECT_LT(share(x), last) << x;
+        EXPECT_GT(share(x), 0.03) << x;
+        last = share(x);
+    }
+    LiImageDestroy(shadowed);
+    LiImageDestroy(open);
+    LiEmissionSetDestroy(uniform);
+    LiPrimitiveDestroy(floor);
+    LiPrimitiveDestroy(sphere);
     LiPrimitiveDestroy(panel);
 }
 

@@ -500,6 +500,22 @@ void kelRenderLibraryDlgC::PaintCell(const kelRect& cell, kelRenderSpec& item) {
     else
         win2d_DrawBitmap(1, cell.left + 3, cell.top + 3, cell.right - 3, cell.bottom - 3, kNoPreviewBitmap,
                          0);
+    if (item.IsDamaged()) {
+        // A red cross over the cell: the item's file is missing or damaged.
+        win2d_SetColor(Color8{220, 0, 0});
+        for (int16_t d = 0; d < 3; ++d) {
+            win2d_DrawLine(cell.left + 6 + d, cell.top + 6, cell.right - 8 + d, cell.bottom - 7);
+            win2d_DrawLine(cell.right - 8 + d, cell.top + 6, cell.left + 6 + d, cell.bottom - 7);
+        }
+    }
+}
+
+bool kelRenderLibraryDlgC::RefuseDamaged(const kelRenderSpec& item) {
+    if (!item.IsDamaged())
+        return false;
+    const std::string message = Text(RENDERLIB_STR_DAMAGED) + "\n" + item.GetFilePath();
+    msgbox_Show(1, message.c_str(), Text(RENDERLIB_STR_TITLE).c_str());
+    return true;
 }
 
 void kelRenderLibraryDlgC::Paint() {
@@ -664,6 +680,8 @@ bool kelRenderLibraryDlgC::RemoveSpec(kelRenderSpec* item) {
 
 int kelRenderLibraryDlgC::DropSpec(kelRenderSpec& item, const RenderLibDrop& drop) {
     ShowUnderPointer(nullptr);
+    if (RefuseDamaged(item))
+        return 0;
     int changed = 0;
     {
         UndoCommandScope command(UndoName(item).c_str());
@@ -872,7 +890,7 @@ void kelRenderLibraryDlgC::RunCommand(RenderLibCommand command) {
         case RenderLibCommand::None:
             return;
         case RenderLibCommand::Apply: {
-            if (item == nullptr)
+            if (item == nullptr || RefuseDamaged(*item))
                 return;
             if (record.kind == RENDMAT_FOLDER) {
                 item->applyToFaces =

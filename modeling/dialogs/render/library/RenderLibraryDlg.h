@@ -43,6 +43,9 @@ inline constexpr int32_t RENDERLIB_CATEGORIES = 103;
 inline constexpr int32_t RENDERLIB_VERTICAL = 104;    // rows filled first, vertical scroll bar
 inline constexpr int32_t RENDERLIB_HORIZONTAL = 105;  // columns filled first, horizontal scroll bar
 
+// The message of an item whose file is missing or damaged.
+inline constexpr uint32_t RENDERLIB_STR_DAMAGED = 5611;
+
 // The cell pitch in pixels.
 inline constexpr int16_t RENDERLIB_CELL = 70;
 
@@ -220,6 +223,8 @@ class kelRenderLibraryDlgC : public kelDialog {
     void FillCategoryList();
     void Paint();
     void PaintCell(const kelRect& cell, kelRenderSpec& item);
+    // True, after telling the user, when the item's file is missing or damaged.
+    static bool RefuseDamaged(const kelRenderSpec& item);
     void MouseMoved(kelEvent* event);
     void MouseButton(kelEvent* event);
     void EndDrag(kelEvent* event);

@@ -169,12 +169,17 @@ uint32_t renfile_MaxSide() {
     return side >= 1 && side <= 65535 ? side : RENFILE_DEFAULT_MAX_SIDE;
 }
 
+// Sides in proportion are truncated, but a ratio of two whole sides (a
+// window's width over its height) gives the other side back whole, not a
+// rounding error below it.
+constexpr double kSideSlack = 1e-6;
+
 uint32_t renfile_HeightFromWidth(uint32_t width, double aspect) {
-    return aspect > 0.0 ? Truncated(static_cast<double>(width) / aspect) : 0;
+    return aspect > 0.0 ? Truncated(static_cast<double>(width) / aspect + kSideSlack) : 0;
 }
 
 uint32_t renfile_WidthFromHeight(uint32_t height, double aspect) {
-    return aspect > 0.0 ? Truncated(aspect * static_cast<double>(height)) : 0;
+    return aspect > 0.0 ? Truncated(aspect * static_cast<double>(height) + kSideSlack) : 0;
 }
 
 kelRenFileDlgC::kelRenFileDlgC(uint16_t fixedType, uint32_t flags)

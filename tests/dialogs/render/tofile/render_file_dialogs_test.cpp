@@ -27,6 +27,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "platform/win/winwindow.h"
+#include "tests/dialogs/cut_texts.h"
 #include "tests/dialogs/dialog_events.h"
 #include "tests/support/program_texts.h"
 #include "tests/tools/auxview/dialog_user.h"
@@ -188,6 +189,19 @@ TEST_F(RenderFileDialogs, UnlockingFreesTheSidesAndRelockingUsesTheSameRatio) {
     EXPECT_EQ(d.aspect, 2.0);
     EXPECT_EQ(TextOf(d, RENFILE_HEIGHT), "500");
     EXPECT_EQ(d.height, 500u);
+}
+
+// Locked to a window's proportions, the window's own width gives its own
+// height, whatever rounding the ratio carries.
+TEST_F(RenderFileDialogs, TheLockGivesAWindowsOwnHeightForItsOwnWidth) {
+    struct Window {
+        uint32_t width, height;
+    };
+    for (const Window w : {Window{700, 310}, Window{700, 316}, Window{1023, 767}, Window{800, 432}}) {
+        const double aspect = static_cast<double>(w.width) / w.height;
+        EXPECT_EQ(renfile_HeightFromWidth(w.width, aspect), w.height) << w.width << " x " << w.height;
+        EXPECT_EQ(renfile_WidthFromHeight(w.height, aspect), w.width) << w.width << " x " << w.height;
+    }
 }
 
 // Each side is bounded by the setting (16,384 unless "Render.ini" says
@@ -617,6 +631,28 @@ TEST_F(RenderFileDialogs, TheEnginesQuestionGivesBackTheChoiceOnlyAfterOk) {
     EXPECT_EQ(movie.frames, 48);
     EXPECT_DOUBLE_EQ(movie.fieldOfView, 40.0);
     EXPECT_TRUE(movie.path.empty());
+}
+
+// In the program's own words, Render to File (a picture and an object
+// movie) and Save Last Image show every text whole.
+TEST_F(RenderFileDialogs, NoTextIsCutByItsControl) {
+    const auto report = [](kelDialog& d, const char* name) {
+        QWidget* top = qwin_Widget(d.GetHwnd());
+        ASSERT_NE(top, nullptr) << name;
+        for (const std::string& text : torvex::test::CutTexts(top))
+            ADD_FAILURE() << name << ": " << text << " is cut";
+    };
+    for (const uint16_t fixedType : {uint16_t{0}, uint16_t{29}}) {
+        kelRenFileDlgC d(fixedType, DLG_MODAL);
+        d.aspect = 1.6;
+        d.width = 800;
+        d.height = 500;
+        Start(d);
+        report(d, fixedType == 0 ? "Render to File" : "Render to File, object movie");
+    }
+    kelSaveLastImageDlgC last(0, DLG_MODAL);
+    Start(last);
+    report(last, "Save Last Image");
 }
 
 TEST_F(RenderFileDialogs, PathsTakeTheChosenTypesExtension) {

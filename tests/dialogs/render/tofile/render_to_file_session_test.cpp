@@ -14,7 +14,9 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/dialogs/render/tofile/RenderToFile.h"
 #include "modeling/dialogs/render/tofile/render_file_commands.h"
+#include "modeling/photorender/scene/render_output.h"
 #include "modeling/photorender/scene/render_pipeline.h"
+#include "modeling/windows/wintablewin.h"
 #include "platform/render/image_files.h"
 #include "tests/support/harness/dialog_sends.h"
 #include "tests/support/harness/drawing_session.h"
@@ -81,6 +83,56 @@ TEST_F(RenderToFileSession, ABitmapOf320By200IsWrittenAndTheFlagKept) {
     bool isDefault = true;
     EXPECT_TRUE(OpenFlag(&isDefault));
     EXPECT_FALSE(isDefault);
+}
+
+// The first Render to File of a drawing proposes the picture the drawing
+// window shows, its proportions locked; the next one proposes the width
+// used last, its height in the window's proportions.
+TEST_F(RenderToFileSession, TheDialogProposesTheWindowsSizeAndThenTheLastWidthUsed) {
+    bool opened[2] = {false, false};
+    std::string shown[2][2];
+    bool locked = false;
+    int16_t windowWidth = 0, windowHeight = 0;
+    const auto read = [&](int at) {
+        return [&, at](kelRenFileDlgC* d) {
+            char text[32] = "";
+            d->GetItemText(RENFILE_WIDTH, text, sizeof text);
+            shown[at][0] = text;
+            d->GetItemText(RENFILE_HEIGHT, text, sizeof text);
+            shown[at][1] = text;
+            if (at == 0) {
+                locked = d->aspect > 0.0;
+                session_Enter(*d, RENFILE_WIDTH, "640");
+                session_Push(*d, KEL_ID_OK);
+            } else {
+                session_Push(*d, KEL_ID_CANCEL);
+            }
+        };
+    };
+    DrawingSession s = Session();
+    s.Do([&] {
+         ren2_Init(true);
+         win_GetWindowSize(ren_CurrentDrawingWindow(), &windowWidth, &windowHeight);
+     })
+        .Menu(kRenderMenu, kRenderToFile)
+        .Wait(200)
+        .Do(session_InOpenDialog<kelRenFileDlgC>(&opened[0], read(0)))
+        .Move({0, 0, 0})
+        .Wait(1500)
+        .Menu(kRenderMenu, kRenderToFile)
+        .Wait(200)
+        .Do(session_InOpenDialog<kelRenFileDlgC>(&opened[1], read(1)))
+        .Move({0, 0, 0})
+        .Wait(300);
+    ASSERT_TRUE(Run(s));
+    ASSERT_TRUE(opened[0] && opened[1]) << "Render > Render to File opened no dialog";
+    ASSERT_GE(windowWidth, 320);
+    ASSERT_GE(windowHeight, 200);
+    EXPECT_EQ(shown[0][0], std::to_string(windowWidth));
+    EXPECT_EQ(shown[0][1], std::to_string(windowHeight));
+    EXPECT_TRUE(locked) << "the proportions are not kept";
+    EXPECT_EQ(shown[1][0], "640");
+    EXPECT_EQ(shown[1][1], std::to_string(static_cast<int>(640.0 * windowHeight / windowWidth + 1e-6)));
 }
 
 TEST_F(RenderToFileSession, CancelWritesNoFileAndLeavesTheSettings) {
