@@ -1,6 +1,6 @@
 // The drawing-sheet desktop cases' fixture: a red block opened by Ctrl+O, picked by a
 // real click and put on a sheet by Layout > Drawing Sheet... and OK in the Model To Sheet
-// dialog; its four views found on the screen as groups of red pixels; the Sheet Tools
+// dialog; its four views found on the screen as groups of drawn edges; the Sheet Tools
 // palette shown from the Window menu; the saved document's views counted.
 #pragma once
 
@@ -75,6 +75,90 @@ inline std::vector<PixelBox> RedGroups(const QImage& picture, const Rect& r, int
     return groups;
 }
 
+// The screen's ink: the views' edges, dark in the sheet's visible-edge pen or red.
+inline bool SheetInk(QRgb p) {
+    return qGray(p) < 100 || Red(p);
+}
+// A printed page's ink: the views' dark edges, red edges pink where they are thin.
+inline bool PageInk(QRgb p) {
+    return qGray(p) < 100 || (qRed(p) - qGreen(p) > 25 && qRed(p) - qBlue(p) > 25);
+}
+
+// The groups of drawn edges inside the rectangle, one per view, found like RedGroups but
+// in any ink: the dashed frames are taken out first (thin ink that changes to paper and
+// back several times within a short stretch of its row or its column), then groups wider
+// or taller than `largest` (the title block) and the lines of lettering and the marks,
+// lower than `smallest` and wide or very low (a view's label, a selection mark, the title
+// block's texts), are left out. With `inBorder`
+// the sheet's border is found as well (its lines longer than a third of the rectangle; its
+// sides give its box) and only the groups inside it count.
+inline std::vector<PixelBox> DrawingGroups(const QImage& picture, const Rect& r, int gap, int least,
+                                           int largest, int smallest, bool (*ink)(QRgb) = &SheetInk,
+                                           bool inBorder = true) {
+    constexpr int kReach = 15, kChanges = 6, kAcross = 2;
+    QImage kept(picture.size(), QImage::Format_RGB32);
+    kept.fill(qRgb(255, 255, 255));
+    const auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < picture.width() && y < picture.height() && ink(picture.pixel(x, y));
+    };
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            if (!at(x, y))
+                continue;
+            int across = 0, down = 0;
+            for (int d = -kReach; d < kReach; ++d) {
+                across += at(x + d, y) != at(x + d + 1, y) ? 1 : 0;
+                down += at(x, y + d) != at(x, y + d + 1) ? 1 : 0;
+            }
+            // A dashed line one or two pixels thin: many changes along it, few across it.
+            const bool dashed =
+                (across >= kChanges && down <= kAcross) || (down >= kChanges && across <= kAcross);
+            if (!dashed)
+                kept.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    // The sheet's border, whose box holds every view, goes too: the lines longer than a
+    // third of the rectangle. Only what lies inside it is a view.
+    PixelBox border;
+    const auto wipeRuns = [&](bool rows) {
+        const int lines = rows ? r.h : r.w, length = rows ? r.w : r.h, longest = r.w / 3;
+        for (int i = 0; i < lines; ++i) {
+            const auto pixel = [&](int k) {
+                return rows ? QPoint(r.x + k, r.y + i) : QPoint(r.x + i, r.y + k);
+            };
+            int start = 0;
+            for (int k = 0; k <= length; ++k) {
+                const bool on = k < length && kept.pixel(pixel(k)) != qRgb(255, 255, 255);
+                if (on)
+                    continue;
+                if (k - start > longest)
+                    for (int j = start; j < k; ++j) {
+                        kept.setPixel(pixel(j), qRgb(255, 255, 255));
+                        if (!rows)
+                            border.Add(pixel(j).x(), pixel(j).y());
+                    }
+                start = k + 1;
+            }
+        }
+    };
+    if (inBorder) {
+        wipeRuns(true);
+        wipeRuns(false);
+    }
+    std::vector<PixelBox> groups = RedGroups(kept, r, gap, least);
+    const auto outside = [&](const PixelBox& g) {
+        return inBorder && border.n > 0 &&
+               (g.x0 <= border.x0 || g.y0 <= border.y0 || g.x1 >= border.x1 || g.y1 >= border.y1);
+    };
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const PixelBox& g) {
+                                    const int w = g.x1 - g.x0, h = g.y1 - g.y0;
+                                    const bool lettering = h < smallest && (w > 2 * h || 2 * h < smallest);
+                                    return w > largest || h > largest || lettering || outside(g);
+                                }),
+                 groups.end());
+    return groups;
+}
+
 class DrawingSheetTest : public DrawingViewSheetTest {
   protected:
     // The block opened, picked, and put on a drawing sheet by Layout > Drawing Sheet...
@@ -110,9 +194,13 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
 
-        // Four red drawings of the block, two above two, none where the block was.
-        std::vector<PixelBox> groups = RedGroups(*made, drawing_, 12, 30);
-        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block";
+        // Four drawings of the block, two above two, none where the block was.
+        std::vector<PixelBox> groups = DrawingGroups(*made, drawing_, 12, 30, drawing_.w / 5, 15);
+        std::string boxes;
+        for (const PixelBox& g : groups)
+            boxes += " [" + std::to_string(g.x0) + "," + std::to_string(g.y0) + " - " + std::to_string(g.x1) +
+                     "," + std::to_string(g.y1) + "]";
+        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block:" << boxes;
         std::sort(groups.begin(), groups.end(),
                   [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
         const auto byX = [](const PixelBox& a, const PixelBox& b) { return a.x0 < b.x0; };

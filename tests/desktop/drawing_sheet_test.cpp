@@ -127,7 +127,6 @@ TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheVi
     // Thin lines come out grey on paper; the block's red edges pale, or dark
     // where the views draw them in the sheet's visible-edge pen.
     const auto ink = [](QRgb p) { return qGray(p) < 200 && qRed(p) - qGreen(p) < 40; };
-    const auto pink = [](QRgb p) { return qRed(p) - qGreen(p) > 25 && qRed(p) - qBlue(p) > 25; };
     int longest = 0, rows = 0;
     for (int y = 0; y < page.height(); ++y) {
         int run = 0, most = 0;
@@ -142,8 +141,13 @@ TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheVi
     // The border's top and bottom and the title block's three lines.
     EXPECT_GE(rows, 4) << "no title block on the page";
     const std::vector<PixelBox> printed =
-        RedGroups(page, Rect{0, 0, page.width(), page.height()}, 16, 40, pink);
-    EXPECT_EQ(printed.size(), 4u) << "the page does not show the four views";
+        DrawingGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 40, page.width() / 5,
+                      page.width() / 40, &PageInk);
+    std::string boxes;
+    for (const PixelBox& g : printed)
+        boxes += " [" + std::to_string(g.x0) + "," + std::to_string(g.y0) + " - " + std::to_string(g.x1) +
+                 "," + std::to_string(g.y1) + "]";
+    EXPECT_EQ(printed.size(), 4u) << "the page does not show the four views:" << boxes;
     // No grid: the work plane's grid lines, drawn on the screen near the sheet's lower left
     // corner, are not on paper: the lower left eighth of the page is blank inside the border.
     int gridInk = 0;
@@ -186,8 +190,9 @@ TEST_F(DesktopDrawingSheet, AViewsMenuOpensOnARightClickAndZoomWindowZoomsTheShe
     desktop_->Settle(2500);
     const QImage zoomed = Still();
     KeepPicture(zoomed, "drawingsheet-zoomed.png");
-    const std::vector<PixelBox> after = RedGroups(zoomed, drawing_, 12, 30);
-    ASSERT_FALSE(after.empty()) << "nothing red shows after Zoom Window";
+    const std::vector<PixelBox> after =
+        DrawingGroups(zoomed, drawing_, 12, 30, drawing_.w + drawing_.h, 0, &SheetInk, false);
+    ASSERT_FALSE(after.empty()) << "no drawing shows after Zoom Window";
     const PixelBox& big =
         *std::max_element(after.begin(), after.end(),
                           [](const PixelBox& a, const PixelBox& b) { return a.x1 - a.x0 < b.x1 - b.x0; });

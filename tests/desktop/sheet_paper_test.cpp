@@ -93,8 +93,8 @@ class DesktopSheetPaper : public DrawingSheetTest {
         Park();
         const QImage shown = desktop_->Settle(1000);
         KeepPicture(shown, "paper-sheet.png");
-        *onScreen = RedGroups(shown, drawing_, 12, 30);
-        // The palette's red buttons are no drawing.
+        *onScreen = DrawingGroups(shown, drawing_, 12, 30, drawing_.w / 5, 15);
+        // The palette's buttons are no drawing.
         const Rect& p = palette.rect;
         onScreen->erase(std::remove_if(onScreen->begin(), onScreen->end(),
                                        [&](const PixelBox& b) {
@@ -143,10 +143,9 @@ class DesktopSheetPaper : public DrawingSheetTest {
     static void ExpectTheViews(const QImage& page, const std::vector<PixelBox>& onScreen,
                                const std::string& name) {
         SCOPED_TRACE(name);
-        // The block's red edges print pink where they are thin.
-        const auto pink = [](QRgb p) { return qRed(p) - qGreen(p) > 25 && qRed(p) - qBlue(p) > 25; };
         const std::vector<PixelBox> printed =
-            RedGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20, pink);
+            DrawingGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20,
+                          page.width() / 5, page.width() / 40, &PageInk);
         ASSERT_FALSE(printed.empty()) << "the page shows no view";
         const PixelBox screenAll = Union(onScreen), pageAll = Union(printed);
         EXPECT_GT(pageAll.x1 - pageAll.x0, page.width() / 2) << "the views fill less than half the page";
@@ -185,6 +184,42 @@ TEST_F(DesktopSheetPaper, PrintAndPrintToFitShowEveryViewSectionAndDetailOfTheSh
     ExpectTheViews(fitted, onScreen, "File > Print to Fit");
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The isometric view's hidden edges are dashed on the screen and on paper: inside the
+// view the red of its hidden edges falls into separate dashes, not into the one stroke
+// that three solid edges meeting at the hidden corner make.
+TEST_F(DesktopSheetPaper, HiddenEdgesAreDashedOnTheScreenAndOnThePrintedPage) {
+    constexpr int kFewestDashes = 4;
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("paper-dashes", &made, &views));
+    Park();
+    const QImage shown = desktop_->Settle(1000);
+    KeepPicture(shown, "paper-dashes-sheet.png");
+    const PixelBox& iso = views[3];
+    const std::vector<PixelBox> onScreen =
+        RedGroups(shown, Rect{iso.x0, iso.y0, iso.x1 - iso.x0 + 1, iso.y1 - iso.y0 + 1}, 1, 2);
+    EXPECT_GE(onScreen.size(), static_cast<size_t>(kFewestDashes))
+        << "the isometric view's hidden edges are not dashed on the screen:" << Describe(onScreen);
+
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "dashes", &page));
+    std::vector<PixelBox> printed =
+        DrawingGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20, page.width() / 5,
+                      page.width() / 40, &PageInk);
+    ASSERT_EQ(printed.size(), 4u) << "the page does not show the four views:" << Describe(printed);
+    // The isometric view: the right one of the upper two.
+    std::sort(printed.begin(), printed.end(),
+              [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
+    const PixelBox& paperIso = printed[0].x0 > printed[1].x0 ? printed[0] : printed[1];
+    const auto pink = [](QRgb p) { return qRed(p) - qGreen(p) > 25 && qRed(p) - qBlue(p) > 25; };
+    const std::vector<PixelBox> onPaper = RedGroups(
+        page, Rect{paperIso.x0, paperIso.y0, paperIso.x1 - paperIso.x0 + 1, paperIso.y1 - paperIso.y0 + 1}, 1,
+        2, pink);
+    EXPECT_GE(onPaper.size(), static_cast<size_t>(kFewestDashes))
+        << "the isometric view's hidden edges are not dashed on paper:" << Describe(onPaper);
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 

@@ -319,8 +319,16 @@ void AuxViewClass::DrawChildren() {
     CollectChildren(LINK_AUXVIEW_CHILD, &children);
     CollectChildren(LINK_AUXVIEW_VIEWDEPEND, &children);
     CollectChildren(LINK_AUXVIEW_COPY, &children);
+    // In a line mode the view's generated edge curves show the model, visible and hidden
+    // edges in their own pens. The bodies copied for its shaded picture are drawn by the
+    // shaded pass only: drawn here they would lay every edge, the hidden ones too, over
+    // the curves as solid lines in the body's own colour.
+    const bool lines = auxview_IsLineMode(settings_.drawMode);
     for (int32_t i = 0; i < children.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(children.GetAt(i));
+        const int32_t t = e->Type();
+        if (lines && (t == ENT_SOLID || t == ENT_ASURF || t == ENT_MESH))
+            continue;
         if (e->IsVisible())
             port.DrawEntity(*e, 1);
     }
