@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -116,6 +117,29 @@ TEST_F(StarterLibrary, TheShippedItemsAreListedByCategoryEachWithItsPreview) {
             EXPECT_GT(Colours(item->PreviewImage()), 40u) << m.name << ": its preview is flat";
         }
     }
+    // A map's preview shows its sky in the ball (coloured pixels, not the
+    // greys of the backdrop and an unlit object), a decal's the dark
+    // lettering of its label.
+    const auto count = [](const ImgPixels& p, const std::function<bool(int, int, int)>& test) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+            n += test(p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]) ? 1 : 0;
+        return n;
+    };
+    for (const StarterItem& m : renlib_StarterEnvMaps())
+        if (kelRenderSpec* item = maps.FindSpec(m.category, m.name))
+            EXPECT_GT(count(item->PreviewImage(),
+                            [](int r, int g, int b) {
+                                return std::max({r, g, b}) - std::min({r, g, b}) > 60;
+                            }),
+                      200)
+                << m.name << ": its sky does not show";
+    for (const StarterItem& m : renlib_StarterDecals())
+        if (kelRenderSpec* item = decals.FindSpec(m.category, m.name))
+            EXPECT_GT(
+                count(item->PreviewImage(), [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }),
+                20)
+                << m.name << ": its picture does not show";
 }
 
 // Wood and stone are pictures laid on the object, each picture a real one
