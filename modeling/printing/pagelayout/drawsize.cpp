@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <list>
-#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
@@ -143,24 +142,23 @@ void DrawSize_UpdateAutoSize(PageSetup& record) {
         UpdateAutoSize(record);
 }
 
-void DrawSize_RefreshAllWindows() {
-    std::vector<TableWindowRecord*> drawing;
+bool drawsize_AnyDrawingWindow() {
     for (int16_t i = 0; i < gWindows.count && i < WIN_MAX_WINDOWS; ++i) {
-        TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
+        const TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
         if (record != nullptr && record->IsDrawingWindow())
-            drawing.push_back(record);
+            return true;
     }
-    // With no drawing window open (the start, before the first one) nothing
-    // shows the printer's page: the record is dropped and read when a size
-    // is first needed, so the print system and its plug-ins are loaded then.
-    if (drawing.empty()) {
-        drawsize_ForgetPrinterMetrics();
-        return;
-    }
+    return false;
+}
+
+void DrawSize_RefreshAllWindows() {
     if (DrawSize_InitPrinterMetrics() == 0)
         return;
     bool showsPages = false;
-    for (TableWindowRecord* record : drawing) {
+    for (int16_t i = 0; i < gWindows.count && i < WIN_MAX_WINDOWS; ++i) {
+        TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
+        if (record == nullptr || !record->IsDrawingWindow())
+            continue;
         UpdateAutoSize(record->pageSetup);
         showsPages = showsPages || record->pageSetup.layoutFlags[DRAWSIZE_SHOW_PAGES] != 0;
     }

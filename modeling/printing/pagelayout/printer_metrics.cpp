@@ -194,10 +194,6 @@ int16_t DrawSize_GetPaperMargins(double* top, double* left, double* bottom, doub
     return 1;
 }
 
-void drawsize_ForgetPrinterMetrics() {
-    gMetrics = PrinterMetrics();
-}
-
 void drawsize_InstallPageHook() {
     page_SetPrintableSizeHook(&PrintableFromMetrics);
 }

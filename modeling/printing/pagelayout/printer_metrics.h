@@ -63,9 +63,6 @@ void drawsize_SetUsePrinterResolution(int16_t on);
 // Reads the source into the record: 1 when it answered, else 0 and the record
 // keeps its values.
 int16_t DrawSize_InitPrinterMetrics();
-
-// Drops the record: the printer is asked again when a size is next needed.
-void drawsize_ForgetPrinterMetrics();
 // One printable page less the overlap, divided by the scale (overlap < 0: the
 // current record's, or 0; scale <= 0: the current record's, or 1). 1 when
 // both results are > 0; the outputs are written when the scale and dpi allow.
