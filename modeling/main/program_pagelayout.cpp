@@ -15,9 +15,13 @@ void program_RemovePageLayout() {
     page_SetPrintableSizeHook(nullptr);
 }
 
-// The refresh reads the metrics itself, once for all windows.
+// The refresh reads the metrics itself, once for all windows. The start runs
+// this before its first drawing window opens: with none open nothing shows
+// the printer's page yet, so the printer (and the print system's plug-ins it
+// loads) is asked when a page size is first needed.
 void program_PrinterMetricsInit() {
-    DrawSize_RefreshAllWindows();
+    if (drawsize_AnyDrawingWindow())
+        DrawSize_RefreshAllWindows();
 }
 
 void program_PrintLayoutDialog() {

@@ -1,5 +1,6 @@
-// The program's page answers come from the printer's metrics: the start-up
-// step reads them, and the redraw's page tiling and margins, the print page
+// The program's page answers come from the printer's metrics: the first page
+// question reads them (the start-up step does not while no drawing window is
+// open), and the redraw's page tiling and margins, the print page
 // layout and grid, the single-sheet key, the drawing scale and a new window's
 // sheet all agree on one page.
 #include <gtest/gtest.h>
@@ -62,14 +63,17 @@ class ProgramPageLayout : public ::testing::Test {
 };
 
 TEST_F(ProgramPageLayout, EveryPageQuestionAnswersFromTheMetrics) {
+    // The start's step, before any drawing window is open, leaves the
+    // printer unasked; the first page question reads it, once.
     shell_Services().PrinterMetricsInit();
-    EXPECT_EQ(printer_.reads, 1);
-    ASSERT_EQ(drawsize_Metrics().DpiX, 100);
+    EXPECT_EQ(printer_.reads, 0);
 
     PageSetup fresh;
     fresh.FollowPrinter();
     EXPECT_DOUBLE_EQ(fresh.GetWidth(true), 8.0) << "a new window's sheet is one printable page";
     EXPECT_DOUBLE_EQ(fresh.GetHeight(true), 10.5);
+    EXPECT_EQ(printer_.reads, 1);
+    ASSERT_EQ(drawsize_Metrics().DpiX, 100);
 
     page_.SetWidth(16.0);
     page_.SetHeight(21.0);
@@ -108,6 +112,17 @@ TEST_F(ProgramPageLayout, EveryPageQuestionAnswersFromTheMetrics) {
     page_.SetHeight(10.5 * 100);
     EXPECT_FALSE(redraw_Services().PageTiling(page_, &tiling));
     EXPECT_FALSE(print_Services().PageLayout(&layout));
+    EXPECT_EQ(printer_.reads, 1) << "every answer came from the one reading";
+}
+
+// The margins asked first, before any page size, read the printer too.
+TEST_F(ProgramPageLayout, TheMarginsAskedFirstReadThePrinter) {
+    shell_Services().PrinterMetricsInit();
+    page_.SetScale(2.0);
+    double margins[4] = {};
+    ASSERT_TRUE(redraw_Services().PrinterMargins(page_, margins));
+    EXPECT_DOUBLE_EQ(margins[0], 0.25) << "half an inch at scale 2";
+    EXPECT_EQ(printer_.reads, 1);
 }
 
 }  // namespace

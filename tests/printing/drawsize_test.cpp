@@ -111,11 +111,18 @@ TEST_F(DrawSizeTest, PageCountFailsWithoutRecordOrPrinter) {
     EXPECT_EQ(across, -1) << "nothing written without a current record";
     globals->CurrentPageSetup = &page_;
     drawsize_Metrics() = PrinterMetrics();
+    source_.available = false;
     EXPECT_EQ(DrawSize_GetPageCount(&down, &across, nullptr, nullptr, 10, 10, 0, 1), 0);
     EXPECT_EQ(across, -1) << "nothing written without metrics";
     double h = 7.0;
     EXPECT_EQ(DrawSize_GetPrintableSize(&h, nullptr, 0, 1), 0);
     EXPECT_EQ(h, 7.0);
+    // Metrics not read yet are read from the printer when first asked.
+    source_.available = true;
+    source_.reads = 0;
+    EXPECT_EQ(DrawSize_GetPrintableSize(&h, nullptr, 0, 1), 1);
+    EXPECT_DOUBLE_EQ(h, 10.5);
+    EXPECT_EQ(source_.reads, 1);
 }
 
 TEST_F(DrawSizeTest, PrintableSizePaperAndMargins) {

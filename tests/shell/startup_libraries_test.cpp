@@ -72,10 +72,12 @@ TEST(StartupLibraries, NoLibraryLoadedOnFirstUseIsLoadedAtTheFirstIdle) {
     // Each loaded by its first command: the first render (Embree), the
     // self-check (CppUnit and its module), the first STEP or IGES file (the
     // exchange module and OpenCASCADE's translators and colour layer), the
-    // first movie (FFmpeg), the first picture file (FreeImage).
-    for (const char* absent : {"/libembree3.so", "/libcppunit", "/libtorvex_selftest.so",
-                               "/libtorvex_kernel_exchange.so", "/libTKSTEP.so", "/libTKIGES.so",
-                               "/libTKXCAF.so", "/libavcodec.so", "/libavformat.so", "/libfreeimage.so"})
+    // first movie (FFmpeg), the first picture file (FreeImage), the first
+    // page size or print (the print system's printer plug-in and CUPS).
+    for (const char* absent :
+         {"/libembree3.so", "/libcppunit", "/libtorvex_selftest.so", "/libtorvex_kernel_exchange.so",
+          "/libTKSTEP.so", "/libTKIGES.so", "/libTKXCAF.so", "/libavcodec.so", "/libavformat.so",
+          "/libfreeimage.so", "/libcupsprintersupport.so", "/libcups.so"})
         EXPECT_FALSE(AnyHolds(loaded, absent)) << absent << " is loaded at the first idle";
 }
 

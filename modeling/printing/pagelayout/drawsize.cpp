@@ -142,6 +142,15 @@ void DrawSize_UpdateAutoSize(PageSetup& record) {
         UpdateAutoSize(record);
 }
 
+bool drawsize_AnyDrawingWindow() {
+    for (int16_t i = 0; i < gWindows.count && i < WIN_MAX_WINDOWS; ++i) {
+        const TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
+        if (record != nullptr && record->IsDrawingWindow())
+            return true;
+    }
+    return false;
+}
+
 void DrawSize_RefreshAllWindows() {
     if (DrawSize_InitPrinterMetrics() == 0)
         return;

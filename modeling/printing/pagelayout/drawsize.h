@@ -46,6 +46,8 @@ void DrawSize_UpdateAutoSize(PageSetup& record);
 // Every drawing window's automatic sizes from one reading of the metrics,
 // then one redraw of all windows when any shows its pages.
 void DrawSize_RefreshAllWindows();
+// Whether any drawing window is open.
+bool drawsize_AnyDrawingWindow();
 // The scale and origin (x and y) that fit the box min..max, enlarged by 2 % a
 // side, onto a sheet (width / height <= 0: the current record's, or 8 x 10.5).
 // Fails, writing nothing, for a box without width or height, an empty box

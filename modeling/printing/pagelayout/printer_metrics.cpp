@@ -59,9 +59,15 @@ double Span(int32_t low, int32_t high, int32_t dpi) {
     return (static_cast<double>(high) - low + 1.0) / dpi;
 }
 
-bool PrintableFromMetrics(int16_t landscape, double* width, double* height) {
+// The record, read from the printer when nothing has read it yet.
+bool NeedMetrics() {
     if (!HasResolution(gMetrics))
         DrawSize_InitPrinterMetrics();
+    return HasResolution(gMetrics);
+}
+
+bool PrintableFromMetrics(int16_t landscape, double* width, double* height) {
+    NeedMetrics();
     double w = 0.0;
     double h = 0.0;
     if (DrawSize_GetPrintableSize(&h, &w, 0.0, 1.0) == 0)
@@ -140,7 +146,7 @@ int16_t DrawSize_GetPrintableSize(double* height, double* width, double overlap,
         overlap = CurrentOverlap();
     if (scale <= 0.0)
         scale = CurrentScale();
-    if (!(scale > 0.0) || !HasResolution(gMetrics))
+    if (!(scale > 0.0) || !NeedMetrics())
         return 0;
     const PrinterRect& r = gMetrics.PrintableRect;
     const double h = (Span(r.top, r.bottom, gMetrics.DpiY) - overlap) / scale;
@@ -155,7 +161,7 @@ int16_t DrawSize_GetPrintableSize(double* height, double* width, double overlap,
 int16_t DrawSize_GetPaperSize(double* height, double* width, double scale) {
     if (scale <= 0.0)
         scale = CurrentScale();
-    if (!(scale > 0.0) || !HasResolution(gMetrics))
+    if (!(scale > 0.0) || !NeedMetrics())
         return 0;
     const PrinterRect& r = gMetrics.PaperRect;
     const double h = Span(r.top, r.bottom, gMetrics.DpiY) / scale;
@@ -170,7 +176,7 @@ int16_t DrawSize_GetPaperSize(double* height, double* width, double scale) {
 int16_t DrawSize_GetPaperMargins(double* top, double* left, double* bottom, double* right, double scale) {
     if (scale <= 0.0)
         scale = CurrentScale();
-    if (!(scale > 0.0) || !HasResolution(gMetrics))
+    if (!(scale > 0.0) || !NeedMetrics())
         return 0;
     const PrinterRect& p = gMetrics.PrintableRect;
     const PrinterRect& paper = gMetrics.PaperRect;
