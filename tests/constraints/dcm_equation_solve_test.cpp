@@ -381,8 +381,8 @@ TEST_F(PlacingDimensions, ADimensionOnlyOnASolidOrOnOtherGeometryIsAReference) {
 
 TEST_F(PlacingDimensions, AnEllipseRadiusHalfwayChoosesTheYRadius) {
     MakeSketch();
-    EllipseClass* e =
-        Member(Keep(std::make_unique<EllipseClass>(At(0, 0), frame_.x, frame_.normal, 4.0, 0.5, 0.0, 360.0)));
+    EllipseClass* e = Member(
+        Keep(std::make_unique<EllipseClass>(At(0, 0), frame_.x, frame_.normal, 4.0, 0.5, 0.0, 360.0, 2)));
     e->SetXRadius(4.0);
     e->SetYRadius(2.0);
     ASSERT_EQ(e->GetYRadius(), 2.0);
