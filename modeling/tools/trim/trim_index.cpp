@@ -76,12 +76,27 @@ void TrimBoundaryIndex::Refresh() {
     Build();
 }
 
+namespace {
+
+// The cell of a coordinate along one axis, clamped to [0, count) before it is
+// converted: a point far outside the grid (or not a number) takes an end cell.
+int CellAlong(double offset, double size, int count) {
+    const double cell = std::floor(offset / size);
+    if (!(cell > 0.0))
+        return 0;
+    if (cell >= count - 1)
+        return count - 1;
+    return static_cast<int>(cell);
+}
+
+}  // namespace
+
 int TrimBoundaryIndex::CellX(double x) const {
-    return std::clamp(static_cast<int>(std::floor((x - origin_.x) / cellW_)), 0, nx_ - 1);
+    return CellAlong(x - origin_.x, cellW_, nx_);
 }
 
 int TrimBoundaryIndex::CellY(double y) const {
-    return std::clamp(static_cast<int>(std::floor((y - origin_.y) / cellH_)), 0, ny_ - 1);
+    return CellAlong(y - origin_.y, cellH_, ny_);
 }
 
 void TrimBoundaryIndex::Build() {

@@ -3,6 +3,8 @@
 // invalidates and answer from plain fields.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,12 @@ class RecordingServices : public EntServices, public RefreshPort, public Selecti
     bool LayerHasColorOverride(int16_t layer) const override { return layer == overrideLayer; }
     Color8 LayerColor(int16_t) const override { return layerColor; }
     void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override {
-        *x = static_cast<int32_t>(p.x * screenScale);
-        *y = static_cast<int32_t>(p.y * screenScale);
+        // Far points land on the edge of the 32-bit screen, as a window's do.
+        auto pixel = [](double v) {
+            return std::isnan(v) ? 0 : static_cast<int32_t>(std::clamp(v, -2.0e9, 2.0e9));
+        };
+        *x = pixel(p.x * screenScale);
+        *y = pixel(p.y * screenScale);
     }
     int RenderMode() const override { return renderMode; }
     bool OpenGLDraws() const override { return openGL; }
