@@ -2,6 +2,7 @@
 // xcb, and XTest input through xdotool.
 #include "tests/desktop/desktop.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -306,6 +307,22 @@ bool Desktop::WaitIdle(int ms) {
     return AskPrograms(end) && AskWindowManager(end) && AskPrograms(end);
 }
 
+namespace {
+
+// Blocks until the X connection has something to read or `until` comes. The
+// caller has taken every event already queued, so what wakes it is the next one.
+void WaitForTheConnection(xcb_connection_t* connection, std::chrono::steady_clock::time_point until) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+            .count();
+    if (left <= 0)
+        return;
+    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+    ::poll(&readable, 1, static_cast<int>(std::min<long long>(left, 1000)));
+}
+
+}  // namespace
+
 bool Desktop::AskPrograms(std::chrono::steady_clock::time_point end) {
     // Answers of earlier questions that came too late, and the root's other
     // events, are dropped before the new questions go.
@@ -319,6 +336,20 @@ bool Desktop::AskPrograms(std::chrono::steady_clock::time_point end) {
     const xcb_atom_t ping = Atom("_NET_WM_PING");
     auto nextLook = std::chrono::steady_clock::now();
     for (;;) {
+        // A window gone or hidden meanwhile answers no more. The replies may
+        // queue events, which the drain below takes before any wait.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextLook) {
+            nextLook = now + std::chrono::milliseconds(200);
+            for (IdleAsk& ask : asks) {
+                if (ask.answered)
+                    continue;
+                xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+                    connection_, xcb_get_window_attributes(connection_, ask.window), nullptr);
+                ask.answered = a == nullptr || a->map_state != XCB_MAP_STATE_VIEWABLE;
+                free(a);
+            }
+        }
         while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
             if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
@@ -332,25 +363,13 @@ bool Desktop::AskPrograms(std::chrono::steady_clock::time_point end) {
             }
             free(e);
         }
-        // A window gone or hidden meanwhile answers no more.
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= nextLook) {
-            nextLook = now + std::chrono::milliseconds(200);
-            for (IdleAsk& ask : asks) {
-                if (ask.answered)
-                    continue;
-                xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-                    connection_, xcb_get_window_attributes(connection_, ask.window), nullptr);
-                ask.answered = a == nullptr || a->map_state != XCB_MAP_STATE_VIEWABLE;
-                free(a);
-            }
-        }
         if (std::all_of(asks.begin(), asks.end(), [](const IdleAsk& a) { return a.answered; }))
             return true;
         if (now >= end)
             return false;
-        // The answer arrives on this connection: it is looked for again soon.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The answer arrives on this connection; a window's state is looked at
+        // again by nextLook.
+        WaitForTheConnection(connection_, std::min(end, nextLook));
     }
 }
 
@@ -385,7 +404,7 @@ bool Desktop::AskWindowManager(std::chrono::steady_clock::time_point end) {
         }
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForTheConnection(connection_, end);
     }
 }
 
