@@ -119,6 +119,14 @@ function(torvex_library_group name)
   target_link_libraries(${name} INTERFACE ${ARG_LIBS})
 endfunction()
 
+# torvex_test_program(<test> <target>): records that the CTest entry <test> runs the
+# program built by <target>. Several entries may run one program (shards, groups of
+# a suite); tests/CMakeLists.txt writes the records to test_programs.tsv in the build
+# tree, so that a script can build the programs of chosen tests before they run.
+function(torvex_test_program test target)
+  set_property(GLOBAL APPEND PROPERTY TORVEX_TEST_PROGRAMS "${test}\t${target}")
+endfunction()
+
 # torvex_test(<name> [ENTITY_PORTS] LABEL unit|gui|gl SOURCES ... DEPS ...)
 # A GoogleTest program registered with CTest under one label. gui tests run on
 # Qt's offscreen platform; gl tests are run by the Makefile under xvfb-run.
@@ -136,6 +144,7 @@ function(torvex_test name)
     target_link_libraries(${name} PRIVATE torvex_test_entityports_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  torvex_test_program(${name} ${name})
   set(env "TORVEX_TEST=1")
   if(ARG_LABEL STREQUAL "gui")
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
