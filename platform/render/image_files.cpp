@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -324,6 +325,29 @@ bool SizeReadable(FIBITMAP* dib, uint64_t bytes) {
            static_cast<uint64_t>(pixels) <= bytes * static_cast<uint64_t>(kMostPixelsPerByte);
 }
 
+// A TGA keeps its image ID and colour map between its 18-byte header and its
+// pixels, their lengths given by the header. The library's reader trusts those
+// lengths: when they run past the end of the bytes it hands back a picture that
+// faults at its first use. Such a file is cut short and is refused before the
+// library reads it. `head` holds the file's first bytes, `fileBytes` its length.
+constexpr std::size_t kTgaHeaderBytes = 18;
+
+bool TgaPartsFit(const uint8_t* head, std::size_t headBytes, uint64_t fileBytes) {
+    if (headBytes < kTgaHeaderBytes)
+        return false;
+    const uint64_t idBytes = head[0];
+    const uint64_t mapEntries = head[5] | (uint64_t{head[6]} << 8);
+    const uint64_t mapBytes = head[1] != 0 ? mapEntries * ((uint64_t{head[7]} + 7) / 8) : 0;
+    return kTgaHeaderBytes + idBytes + mapBytes <= fileBytes;
+}
+
+bool TgaFileFits(const std::string& path, uint64_t fileBytes) {
+    uint8_t head[kTgaHeaderBytes] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    return TgaPartsFit(head, static_cast<std::size_t>(in.gcount()), fileBytes);
+}
+
 uint64_t FileBytes(const std::string& path) {
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(path, error);
@@ -337,6 +361,10 @@ Dib LoadDib(const std::string& path, int format, std::string* message) {
     t_libraryMessage.clear();
     if (!ValidFormat(format)) {
         Fail(message, "The image format is not known: " + path);
+        return Dib();
+    }
+    if (format == FIF_TARGA && !TgaFileFits(path, FileBytes(path))) {
+        Fail(message, "The image file is cut short: " + path);
         return Dib();
     }
     // The header first: a file that claims a size the layer does not read is
@@ -361,7 +389,7 @@ bool img_ReadSize(const std::string& path, int* width, int* height) {
         return false;
     EnsureHandler();
     const FREE_IMAGE_FORMAT fif = Fi().GetFileType(path.c_str(), 0);
-    if (fif == FIF_UNKNOWN)
+    if (fif == FIF_UNKNOWN || (fif == FIF_TARGA && !TgaFileFits(path, FileBytes(path))))
         return false;
     Dib dib(Fi().Load(fif, path.c_str(), FIF_LOAD_NOPIXELS));
     if (!dib)
@@ -437,6 +465,10 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
     if (memory == nullptr)
         return Fail(message, "Not enough memory to read the image");
     const FREE_IMAGE_FORMAT format = Fi().GetFileTypeFromMemory(memory, static_cast<int>(size));
+    if (format == FIF_TARGA && !TgaPartsFit(bytes, size, size)) {
+        Fi().CloseMemory(memory);
+        return Fail(message, "The image is cut short");
+    }
     Dib dib;
     if (format != FIF_UNKNOWN)
         dib.reset(Fi().LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));

@@ -61,10 +61,12 @@ std::string Bmp(uint32_t width, uint32_t height, size_t pixelBytes) {
     return s;
 }
 
-// A TGA header of an uncompressed 24-bit picture and its pixel bytes.
-std::string Tga(uint16_t width, uint16_t height, size_t pixelBytes) {
-    std::string s(2, '\0');
-    s.push_back(2);
+// A TGA header of a 24-bit picture and its pixel bytes: uncompressed (image
+// type 2) or run-length (10), with an image ID of idBytes claimed before them.
+std::string Tga(uint16_t width, uint16_t height, size_t pixelBytes, uint8_t type = 2, uint8_t idBytes = 0) {
+    std::string s(1, static_cast<char>(idBytes));
+    s.push_back(0);
+    s.push_back(static_cast<char>(type));
     s.append(9, '\0');
     Put(&s, width, 2);
     Put(&s, height, 2);
@@ -88,6 +90,9 @@ TEST(KitImageFuzz, CutAndOverclaimingFilesAreRefused) {
         {"whole TGA", Tga(4, 2, 24), true},
         {"TGA a row short", Tga(4, 2, 12), false},
         {"TGA claiming 65535 x 65535", Tga(65535, 65535, 64), false},
+        {"whole run-length TGA", Tga(4, 2, 0, 10) + std::string("\x87\x40\x40\x40", 4), true},
+        {"run-length TGA whose image ID runs past its end", Tga(42, 2, 11, 10, 64), false},
+        {"TGA whose image ID runs past its end", Tga(4, 2, 24, 2, 64), false},
         {"PNG signature alone", std::string("\x89PNG\r\n\x1a\n", 8), false},
         {"JPEG start alone", std::string("\xFF\xD8\xFF\xE0", 4), false},
         {"TIFF header alone", std::string("II*\0\x08\0\0\0", 8), false},

@@ -262,6 +262,54 @@ TEST(ImageFiles, AHeaderClaimingAHugeImageIsRefusedBeforeItsPixelsAreAllocated) 
     EXPECT_EQ(out.width, 3);
 }
 
+// A TGA whose image ID or colour map, as its header gives their lengths, runs
+// past the end of the file is cut short: refused with a message from a file
+// and from memory, where the library would hand back a picture that faults.
+TEST(ImageFiles, ATgaWhoseIdOrColourMapRunsPastItsEndIsRefused) {
+    // 18-byte header of a 4 x 2 24-bit picture: image ID length, colour map
+    // type, image type, map length and entry bits as given.
+    const auto tga = [](uint8_t idBytes, uint8_t mapType, uint8_t type, uint16_t mapEntries, uint8_t mapBits) {
+        std::string s;
+        s.push_back(static_cast<char>(idBytes));
+        s.push_back(static_cast<char>(mapType));
+        s.push_back(static_cast<char>(type));
+        PutLE(s, 0, 2);
+        PutLE(s, mapEntries, 2);
+        s.push_back(static_cast<char>(mapBits));
+        PutLE(s, 0, 4);
+        PutLE(s, 4, 2);
+        PutLE(s, 2, 2);
+        s.push_back(24);
+        s.push_back(0);
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"whole", tga(0, 0, 2, 0, 0) + std::string(24, '\x40'), true},
+        {"whole with its image ID", tga(5, 0, 2, 0, 0) + "hello" + std::string(24, '\x40'), true},
+        {"run-length, image ID past the end", tga(64, 0, 10, 0, 0) + std::string(11, '\x40'), false},
+        {"image ID past the end", tga(200, 0, 2, 0, 0) + std::string(24, '\x40'), false},
+        {"colour map past the end", tga(0, 1, 2, 256, 24) + std::string(24, '\x40'), false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.file("picture.tga");
+        WriteFileBytes(path, c.bytes);
+        ImgPixels out;
+        std::string message;
+        EXPECT_EQ(img_Read(path, IMG_TARGA, &out, &message), c.reads) << c.name << ": " << message;
+        if (!c.reads)
+            EXPECT_NE(message.find("cut short"), std::string::npos) << c.name << ": " << message;
+        message.clear();
+        EXPECT_EQ(img_ReadBuffer(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &out, &message),
+                  c.reads)
+            << c.name << ": " << message;
+    }
+}
+
 TEST(ImageFiles, ConvertAndRescale) {
     TempDir dir;
     std::string message;
