@@ -52,10 +52,10 @@ class DesktopRenderLibrary : public DesktopTest {
                         w.rect.y + static_cast<int>(fy * w.rect.h));
         desktop_->Settle(600);
     }
-    // The library of the window's list at that place (0 the first), chosen
-    // with the keyboard in the list below the grid.
-    void ChooseLibrary(const WindowInfo& library, int place) {
-        desktop_->Click(library.rect.x + 60, library.rect.y + library.rect.h - 14);
+    // The row at that place (0 the first) of the drop-down list `x` pixels
+    // into the window's bottom strip, chosen with the keyboard.
+    void ChooseInList(const WindowInfo& library, int x, int place) {
+        desktop_->Click(library.rect.x + x, library.rect.y + library.rect.h - 14);
         desktop_->Settle(400);
         desktop_->Key("Home");
         for (int i = 0; i < place; ++i)
@@ -63,17 +63,35 @@ class DesktopRenderLibrary : public DesktopTest {
         desktop_->Key("Return");
         desktop_->Settle(800);
     }
+    // The library of the window's list at that place (0 the first), in the
+    // list below the grid.
+    void ChooseLibrary(const WindowInfo& library, int place) { ChooseInList(library, 60, place); }
     // The category of the window's list at that place (0 all items, 1 the
-    // program's, 2 the user's, then the library's categories in order),
-    // chosen with the keyboard in the list beside the library list.
-    void ChooseCategory(const WindowInfo& library, int place) {
-        desktop_->Click(library.rect.x + 160, library.rect.y + library.rect.h - 14);
-        desktop_->Settle(400);
-        desktop_->Key("Home");
-        for (int i = 0; i < place; ++i)
-            desktop_->Key("Down");
-        desktop_->Key("Return");
+    // program's, 2 the user's, then the library's categories in order), in
+    // the list beside the library list.
+    void ChooseCategory(const WindowInfo& library, int place) { ChooseInList(library, 160, place); }
+    // The program started, a block drawn left of and below the frame's centre
+    // (its place in *cx, *cy) and the Render Library opened from the Window
+    // menu; the library's window.
+    WindowInfo BlockAndLibrary(int* cx, int* cy) {
+        WindowInfo library;
+        StartProgram();
+        if (HasFatalFailure())
+            return library;
+        const WindowInfo frame = Frame();
+        *cx = frame.rect.CentreX() - 50;
+        *cy = frame.rect.CentreY() + 50;
+        DrawBlock(*cx, *cy);
+        if (HasFatalFailure())
+            return library;
+        if (!ChooseMenuRow(kWindowMenu, kRenderLibraryRow)) {
+            ADD_FAILURE() << "Window > Render Library is missing";
+            return library;
+        }
+        if (!WaitUntil([&] { return desktop_->FindWindow("Render Library", false, &library); }, 10000))
+            ADD_FAILURE() << "Window > Render Library showed no window";
         desktop_->Settle(800);
+        return library;
     }
     // A picture among the user's textures.
     void UserTexture() {
@@ -183,16 +201,10 @@ TEST_F(DesktopRenderLibrary, TheWindowMenuShowsTheLibraryAndItsCellDragsOntoABlo
 // Render > Sun Light at noon (OK switches the sun on) and the ray-traced
 // render then show the face red under the sun; the picture is kept.
 TEST_F(DesktopRenderLibrary, AStarterMaterialDraggedOntoAFaceRendersInItsColourUnderTheSun) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
-
-    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kRenderLibraryRow)) << "Window > Render Library is missing";
-    WindowInfo library;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Render Library", false, &library); }, 10000))
-        << "Window > Render Library showed no window";
-    desktop_->Settle(800);
+    int cx = 0, cy = 0;
+    const WindowInfo library = BlockAndLibrary(&cx, &cy);
+    if (HasFailure())
+        return;
     ChooseLibrary(library, 3);
     // All, the program's, the user's, then Glass and Metal.
     ChooseCategory(library, 4);
@@ -285,15 +297,10 @@ int ChangedPixels(const QImage& a, const QImage& b, const Rect& area, const std:
 // placed decal there.
 TEST_F(DesktopRenderLibrary, ADecalCellDraggedOverABlockShowsItsPreviewBeforeTheDrop) {
     UserDecal();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
-    ASSERT_TRUE(ChooseMenuRow(kWindowMenu, kRenderLibraryRow)) << "Window > Render Library is missing";
-    WindowInfo library;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Render Library", false, &library); }, 10000))
-        << "Window > Render Library showed no window";
-    desktop_->Settle(800);
+    int cx = 0, cy = 0;
+    const WindowInfo library = BlockAndLibrary(&cx, &cy);
+    if (HasFailure())
+        return;
     // The decals, the window's second library, chosen with the keyboard.
     ChooseLibrary(library, 1);
     KeepPicture(desktop_->Capture(library.rect), "render-library-decal-cell.png");
