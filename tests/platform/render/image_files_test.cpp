@@ -268,7 +268,8 @@ TEST(ImageFiles, AHeaderClaimingAHugeImageIsRefusedBeforeItsPixelsAreAllocated) 
 TEST(ImageFiles, ATgaWhoseIdOrColourMapRunsPastItsEndIsRefused) {
     // 18-byte header of a 4 x 2 24-bit picture: image ID length, colour map
     // type, image type, map length and entry bits as given.
-    const auto tga = [](uint8_t idBytes, uint8_t mapType, uint8_t type, uint16_t mapEntries, uint8_t mapBits) {
+    const auto tga = [](uint8_t idBytes, uint8_t mapType, uint8_t type, uint16_t mapEntries,
+                        uint8_t mapBits) {
         std::string s;
         s.push_back(static_cast<char>(idBytes));
         s.push_back(static_cast<char>(mapType));
@@ -304,8 +305,9 @@ TEST(ImageFiles, ATgaWhoseIdOrColourMapRunsPastItsEndIsRefused) {
         if (!c.reads)
             EXPECT_NE(message.find("cut short"), std::string::npos) << c.name << ": " << message;
         message.clear();
-        EXPECT_EQ(img_ReadBuffer(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &out, &message),
-                  c.reads)
+        EXPECT_EQ(
+            img_ReadBuffer(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &out, &message),
+            c.reads)
             << c.name << ": " << message;
     }
 }
