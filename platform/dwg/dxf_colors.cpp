@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace dwg {
 
@@ -21,8 +22,7 @@ const std::array<Rgb, 256>& Palette() {
         std::array<Rgb, 256> p{};
         const Rgb first[10] = {{0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
                                {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
-        for (int i = 0; i < 10; ++i)
-            p[static_cast<size_t>(i)] = first[i];
+        std::copy(std::begin(first), std::end(first), p.begin());
         const double values[10] = {1, 1, 0.65, 0.65, 0.5, 0.5, 0.3, 0.3, 0.15, 0.15};
         auto channel = [](double c) { return static_cast<uint8_t>(std::nearbyint(255.0 * c)); };
         for (int h = 0; h < 24; ++h) {
@@ -57,9 +57,9 @@ const std::array<Rgb, 256>& Palette() {
                 p[static_cast<size_t>(10 + 10 * h + k)] = Rgb{channel(r), channel(g), channel(b)};
             }
         }
-        const uint8_t greys[6] = {84, 118, 152, 187, 221, 255};
-        for (int i = 0; i < 6; ++i)
-            p[static_cast<size_t>(250 + i)] = Rgb{greys[i], greys[i], greys[i]};
+        const Rgb greys[6] = {{84, 84, 84},    {118, 118, 118}, {152, 152, 152},
+                              {187, 187, 187}, {221, 221, 221}, {255, 255, 255}};
+        std::copy(std::begin(greys), std::end(greys), p.begin() + 250);
         return p;
     }();
     return palette;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/math/pt3d.h"
@@ -94,6 +96,29 @@ inline std::string DxfArcMismatch(const EntData* curve, const DxfArcCase& c, dou
             return "point " + std::to_string(i) + " outside the sector";
     }
     return "";
+}
+
+// Every case as an ARC and an ELLIPSE side by side, case i centred at (10 i, 0).
+inline DxfGroups DxfArcCaseEntities() {
+    DxfGroups entities;
+    for (size_t i = 0; i < DxfArcCases().size(); ++i) {
+        DxfAppend(entities, DxfArcOf(DxfArcCases()[i], 10.0 * i));
+        DxfAppend(entities, DxfEllipseOf(DxfArcCases()[i], 10.0 * i));
+    }
+    return entities;
+}
+
+// Checks that a reader made the curves of DxfArcCaseEntities, in their order.
+inline void ExpectDxfArcCasesMade(const std::vector<EntData*>& model) {
+    const std::vector<DxfArcCase>& cases = DxfArcCases();
+    ASSERT_EQ(model.size(), 2 * cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const DxfArcCase& c = cases[i];
+        EXPECT_EQ(DxfArcMismatch(model[2 * i], c, 10.0 * i, false), "")
+            << "ARC " << c.start << " to " << c.end;
+        EXPECT_EQ(DxfArcMismatch(model[2 * i + 1], c, 10.0 * i, true), "")
+            << "ELLIPSE " << c.start << " to " << c.end;
+    }
 }
 
 }  // namespace torvex::test

@@ -308,22 +308,8 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
 // Every arc and elliptical arc comes in as the drawing shows it, whatever
 // its ends: across 0 and 360, negative and over a whole turn.
 TEST_F(DxfConvert, ArcsAndEllipsesRunCounterClockwiseFromStartToEndModuloATurn) {
-    const std::vector<DxfArcCase>& cases = DxfArcCases();
-    DxfGroups entities;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        DxfAppend(entities, DxfArcOf(cases[i], 10.0 * i));
-        DxfAppend(entities, DxfEllipseOf(cases[i], 10.0 * i));
-    }
-    ASSERT_TRUE(Import(entities));
-    const std::vector<EntData*> model = Model();
-    ASSERT_EQ(model.size(), 2 * cases.size()) << Log();
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const DxfArcCase& c = cases[i];
-        EXPECT_EQ(DxfArcMismatch(model[2 * i], c, 10.0 * i, false), "")
-            << "ARC " << c.start << " to " << c.end;
-        EXPECT_EQ(DxfArcMismatch(model[2 * i + 1], c, 10.0 * i, true), "")
-            << "ELLIPSE " << c.start << " to " << c.end;
-    }
+    ASSERT_TRUE(Import(DxfArcCaseEntities()));
+    ASSERT_NO_FATAL_FAILURE(ExpectDxfArcCasesMade(Model())) << Log();
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

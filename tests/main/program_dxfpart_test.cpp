@@ -369,22 +369,8 @@ DxfGroups Face(double x, int color) {
 // The part reader makes every arc and elliptical arc as the drawing shows it,
 // from the same table of ends as the import walker.
 TEST_F(DxfPart, ArcsAndEllipsesRunCounterClockwiseFromStartToEndModuloATurn) {
-    const std::vector<DxfArcCase>& cases = DxfArcCases();
-    DxfGroups entities;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        DxfAppend(entities, DxfArcOf(cases[i], 10.0 * i));
-        DxfAppend(entities, DxfEllipseOf(cases[i], 10.0 * i));
-    }
-    ASSERT_EQ(ReadEntities(entities), 1);
-    const std::vector<EntData*> model = Model();
-    ASSERT_EQ(model.size(), 2 * cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const DxfArcCase& c = cases[i];
-        EXPECT_EQ(DxfArcMismatch(model[2 * i], c, 10.0 * i, false), "")
-            << "ARC " << c.start << " to " << c.end;
-        EXPECT_EQ(DxfArcMismatch(model[2 * i + 1], c, 10.0 * i, true), "")
-            << "ELLIPSE " << c.start << " to " << c.end;
-    }
+    ASSERT_EQ(ReadEntities(DxfArcCaseEntities()), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectDxfArcCasesMade(Model()));
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
