@@ -116,6 +116,26 @@ class SketchHoles : public SketchValuesDesktopTest {
         desktop_->Key("Escape");
         desktop_->Settle(700);
     }
+    // The rectangle drawn about (cx, cy) dimensioned by Smart Dimension: its
+    // bottom side typed as 4 and its right side as 2; the pictures kept as
+    // <name>-width.png and <name>-height.png.
+    void DimensionRectangleFourByTwo(int cx, int cy, const std::string& name) {
+        const int bottom = cy + 90;
+        ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+        ClickAt(cx + 40, bottom, 1000);
+        PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
+        ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, cy - 220));
+        const QImage wide = Parked();
+        KeepPicture(wide, name + "-width.png");
+        const int right = BlueColumn(wide, cx + 160, cy);
+        ASSERT_GE(right, 0);
+        ClickAt(right, cy + 20, 1000);
+        PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
+        ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy - 220));
+        KeepPicture(Parked(), name + "-height.png");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+    }
     // A 4 by 2 rectangle by the Rectangle tool about (cx, cy), its width and
     // height dimensioned and typed, and a circle 400 pixels to its right
     // whose diameter is dimensioned and typed as 1.
@@ -131,21 +151,7 @@ class SketchHoles : public SketchValuesDesktopTest {
         desktop_->Key("Escape");
         desktop_->Settle(1000);
         KeepPicture(Parked(), "rt-rect.png");
-        const int bottom = cy + 90;
-        ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
-        ClickAt(cx + 40, bottom, 1000);
-        PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
-        ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, cy - 220));
-        const QImage wide = Parked();
-        KeepPicture(wide, "rt-width.png");
-        const int right = BlueColumn(wide, cx + 160, cy);
-        ASSERT_GE(right, 0);
-        ClickAt(right, cy + 20, 1000);
-        PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
-        ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy - 220));
-        KeepPicture(Parked(), "rt-height.png");
-        desktop_->Key("Escape");
-        desktop_->Settle(1000);
+        ASSERT_NO_FATAL_FAILURE(DimensionRectangleFourByTwo(cx, cy, "rt"));
         ASSERT_NO_FATAL_FAILURE(DrawCircle(cx + 400, cy, kRadius));
         const QImage circle = Parked();
         KeepPicture(circle, "rt-circle.png");
@@ -178,21 +184,7 @@ TEST_F(SketchHoles, ARectangleWithADimensionedHoleTakesEveryValueAndItsExtrusion
     int cx = 0, cy = 0;
     ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
-    const int bottom = cy + 90;
-    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
-    ClickAt(cx + 40, bottom, 1000);
-    PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
-    ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, cy - 220));
-    const QImage wide = Parked();
-    KeepPicture(wide, "holes-width.png");
-    const int right = BlueColumn(wide, cx + 160, cy);
-    ASSERT_GE(right, 0);
-    ClickAt(right, cy + 20, 1000);
-    PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
-    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy - 220));
-    KeepPicture(Parked(), "holes-height.png");
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(DimensionRectangleFourByTwo(cx, cy, "holes"));
     ASSERT_NO_FATAL_FAILURE(DrawCircle(cx, cy, kRadius));
     const QImage circle = Parked();
     KeepPicture(circle, "holes-circle.png");
