@@ -50,6 +50,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/geometry_range.h"
@@ -113,6 +116,112 @@ bool wroteShape(const Handle(Transfer_FinderProcess) & finder, const TopoDS_Shap
     return !representation->Items().IsNull() && representation->NbItems() > 0;
 }
 
+// An instance name given a second time in a file's data sections: the name
+// and the line of its second definition.
+struct RepeatedName {
+    unsigned long long name = 0;
+    long line = 0;
+};
+
+// A STEP file names each instance once ("#12 = ..."). OpenCASCADE's reader
+// takes a file that repeats a name and resolves its references in a second
+// pass whose tables it does not fill to their end: a reference that resolves
+// nowhere then walks what earlier work left in memory and may never return
+// (a second import of the same damaged file in one session hangs). The file's
+// text is scanned first, outside its strings and comments, for a name
+// followed by "=", and a name seen twice refuses the file.
+std::optional<RepeatedName> repeatedInstanceName(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    // Names are mostly small and dense: a bit per name up to a bound, a set
+    // above it.
+    constexpr unsigned long long kDenseNames = 1ULL << 28;
+    std::vector<bool> dense;
+    std::unordered_set<unsigned long long> sparse;
+    const auto seen = [&](unsigned long long name) {
+        if (name < kDenseNames) {
+            if (name >= dense.size())
+                dense.resize(std::max<size_t>(static_cast<size_t>(name) + 1, dense.size() * 2));
+            const bool was = dense[static_cast<size_t>(name)];
+            dense[static_cast<size_t>(name)] = true;
+            return was;
+        }
+        return !sparse.insert(name).second;
+    };
+    enum class State { text, slash, comment, commentStar, string, stringQuote, hash, afterName };
+    State state = State::text;
+    unsigned long long name = 0;
+    bool nameTooLong = false;
+    long line = 1;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const std::streamsize n = in.gcount();
+        for (std::streamsize i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (c == '\n')
+                ++line;
+            bool again = true;
+            while (again) {
+                again = false;
+                switch (state) {
+                    case State::text:
+                        if (c == '\'')
+                            state = State::string;
+                        else if (c == '/')
+                            state = State::slash;
+                        else if (c == '#') {
+                            state = State::hash;
+                            name = 0;
+                            nameTooLong = false;
+                        }
+                        break;
+                    case State::slash:
+                        state = c == '*' ? State::comment : State::text;
+                        again = c != '*';
+                        break;
+                    case State::comment:
+                        if (c == '*')
+                            state = State::commentStar;
+                        break;
+                    case State::commentStar:
+                        state = c == '/' ? State::text : c == '*' ? State::commentStar : State::comment;
+                        break;
+                    case State::string:
+                        if (c == '\'')
+                            state = State::stringQuote;
+                        break;
+                    case State::stringQuote:
+                        // Two quotes stand for one inside the string.
+                        state = c == '\'' ? State::string : State::text;
+                        again = c != '\'';
+                        break;
+                    case State::hash:
+                        if (c >= '0' && c <= '9') {
+                            if (name > (~0ULL - 9) / 10)
+                                nameTooLong = true;
+                            else
+                                name = name * 10 + static_cast<unsigned long long>(c - '0');
+                        } else {
+                            state = State::afterName;
+                            again = true;
+                        }
+                        break;
+                    case State::afterName:
+                        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                            break;
+                        state = State::text;
+                        if (c == '=' && !nameTooLong && seen(name))
+                            return RepeatedName{name, line};
+                        again = c != '=';
+                        break;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Outcome readStep(const std::string& path, const StepReadOptions& options, StepReadResult& result) {
@@ -120,6 +229,11 @@ Outcome readStep(const std::string& path, const StepReadOptions& options, StepRe
     std::lock_guard<std::mutex> hold(translatorLock());
     LogCapture log;
     const Outcome outcome = guarded("STEP read", [&]() -> Outcome {
+        if (const std::optional<RepeatedName> repeated = repeatedInstanceName(path))
+            return Outcome::failure(Code::badData, "STEP read: the file is damaged: the instance #" +
+                                                       std::to_string(repeated->name) +
+                                                       " is named a second time at line " +
+                                                       std::to_string(repeated->line));
         setCommonSettings();
         Interface_Static::SetIVal("read.step.product.mode", 1);
         Interface_Static::SetIVal("read.step.assembly.level", 1);
@@ -259,10 +373,10 @@ Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodie
             // The translator writes no model without entities; its header and an
             // empty data section are written straight through the file writer.
             made.Apply(model);
-            StepData_StepWriter text(model);
-            text.SendModel(Handle(StepData_Protocol)::DownCast(model->Protocol()));
+            StepData_StepWriter fileWriter(model);
+            fileWriter.SendModel(Handle(StepData_Protocol)::DownCast(model->Protocol()));
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            if (!out || !text.Print(out) || !out.flush())
+            if (!out || !fileWriter.Print(out) || !out.flush())
                 return Outcome::failure(Code::failed, "STEP write: the file cannot be written");
             return Outcome::success();
         }

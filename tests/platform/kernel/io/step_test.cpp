@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -157,6 +159,50 @@ TEST_F(StepFiles, WhatIsNoStepIsRefusedWithAMessage) {
     }
     StepReadResult missing;
     EXPECT_FALSE(readStep(path("missing.stp"), {}, missing).ok());
+}
+
+// A file that names one instance twice is damaged (every name is defined
+// once). Such a file with a reference that resolves nowhere made the
+// translator walk memory earlier reads left behind, and a second read of it in
+// one process never returned. It is refused with a message naming the
+// instance, every time; names inside strings and comments are no definitions.
+TEST_F(StepFiles, AFileThatNamesAnInstanceTwiceIsRefusedEveryTime) {
+    const std::string whole = path("whole.stp");
+    ASSERT_TRUE(torvex::outside::WriteStepFixture(whole, StepFixture::colouredModel, "INCH"));
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t data = bytes.find("DATA;") + 5, end = bytes.find("ENDSEC;", data);
+    ASSERT_NE(end, std::string::npos);
+    const size_t first = bytes.find('#', data);
+    const std::string firstName = bytes.substr(first, bytes.find_first_of(" =", first) - first);
+    // The data section doubled, and one reference of the copy made to name nothing.
+    std::string doubled = bytes.substr(0, end) + bytes.substr(data, end - data) + bytes.substr(end);
+    const size_t reference = doubled.find("(#", end);
+    ASSERT_NE(reference, std::string::npos);
+    doubled.insert(reference + 2, "99999");
+    // Names in a comment and in a string of an entity nothing refers to.
+    const std::string quoted = bytes.substr(0, data) + "\n/* " + firstName +
+                               " = copy */\n#999998 = " + "DESCRIPTIVE_REPRESENTATION_ITEM('" + firstName +
+                               " = ''copy''','');\n" + bytes.substr(data);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Memory earlier work leaves behind, as a session's does.
+        for (int k = 0; k < 400; ++k) {
+            std::vector<int> used(static_cast<size_t>(1024 + 512 * (k % 13)), -1);
+            ASSERT_EQ(used.back(), -1);
+        }
+        StepReadResult read;
+        const Outcome outcome =
+            readStep(reinterpret_cast<const uint8_t*>(doubled.data()), doubled.size(), {}, read);
+        EXPECT_EQ(outcome.code, Code::badData) << outcome.message;
+        EXPECT_NE(outcome.message.find("the instance " + firstName + " is named a second time at line "),
+                  std::string::npos)
+            << outcome.message;
+        EXPECT_TRUE(read.items.empty());
+        StepReadResult fine;
+        EXPECT_TRUE(readStep(reinterpret_cast<const uint8_t*>(quoted.data()), quoted.size(), {}, fine).ok());
+        EXPECT_FALSE(fine.items.empty());
+    }
 }
 
 }  // namespace
