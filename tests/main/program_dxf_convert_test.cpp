@@ -305,6 +305,42 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
     EXPECT_EQ(log.find("CONTINUOUS"), std::string::npos) << log;
 }
 
+// Each drawing's entities take the pens of its own layer table, though the
+// drawing read before held layers of the same names; of two records of one
+// name the first counts.
+TEST_F(DxfConvert, EachDrawingsEntitiesTakeThePensOfItsOwnLayers) {
+    const struct {
+        DxfGroups layers;
+        Color8 walls, blue;
+    } drawings[] = {
+        {{{0, "LAYER"}, {2, "Walls"}, {62, "1"}, {0, "LAYER"}, {2, "Blue"}, {62, "5"}},
+         {255, 0, 0},
+         {0, 0, 255}},
+        {{{0, "LAYER"},
+          {2, "Walls"},
+          {62, "5"},
+          {0, "LAYER"},
+          {2, "Walls"},
+          {62, "3"},
+          {0, "LAYER"},
+          {2, "Blue"},
+          {62, "1"}},
+         {0, 0, 255},
+         {255, 0, 0}},
+    };
+    for (size_t i = 0; i < std::size(drawings); ++i) {
+        const std::string what = "drawing " + std::to_string(i);
+        ASSERT_TRUE(ImportDrawing(DxfTable("LAYER", drawings[i].layers), {},
+                                  Join({Entity("LINE", "Walls", Join({At(10, 0, 0), At(11, 1, 0)})),
+                                        Entity("LINE", "Blue", Join({At(10, 0, 0), At(11, 0, 1)}))})))
+            << what;
+        const std::vector<EntData*> model = Model();
+        ASSERT_EQ(model.size(), 2u) << what;
+        ExpectColor(model[0], drawings[i].walls.red, drawings[i].walls.green, drawings[i].walls.blue, what);
+        ExpectColor(model[1], drawings[i].blue.red, drawings[i].blue.green, drawings[i].blue.blue, what);
+    }
+}
+
 // Every arc and elliptical arc comes in as the drawing shows it, whatever
 // its ends: across 0 and 360, negative and over a whole turn.
 TEST_F(DxfConvert, ArcsAndEllipsesRunCounterClockwiseFromStartToEndModuloATurn) {

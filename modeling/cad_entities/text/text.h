@@ -175,19 +175,29 @@ class TextClass : public EntData {
 
     // ---- glyph outlines (text_glyphs.cpp) ----
     const std::vector<GlyphSlot>& Glyphs() const { return glyphs_; }
-    std::vector<GlyphSlot>& Glyphs() { return glyphs_; }
+    // Whoever may change the outlines here has the walked contours made again
+    // from them when next asked for.
+    std::vector<GlyphSlot>& Glyphs() {
+        ForgetWalked();
+        return glyphs_;
+    }
     bool HasGlyphs() const { return !glyphs_.empty(); }
     void FreeGlyphs() {
         std::vector<GlyphSlot>().swap(glyphs_);
-        walked_.clear();
+        ForgetWalked();
     }
-    // The contours as Tessellate walked them for drawing.
+    // The contours walked into the points a drawing hands on. They are walked
+    // from the outlines when first asked for after Tessellate (an import of
+    // thousands of texts, most never drawn, pays for none of them), in the
+    // kind of fill Tessellate found, and walked again when a print asks for
+    // them after the screen did or the other way round (a print draws curves
+    // finer).
     struct WalkedContour {
         std::vector<Pt3D> points;
         uint8_t hole = 0;
         int kind = 0;
     };
-    const std::vector<WalkedContour>& Walked() const { return walked_; }
+    const std::vector<WalkedContour>& Walked() const;
     // Fills slots from firstSlot on with the outlines of the string, placed in
     // model space from the def point. False when no outline could be had.
     bool BuildOutlines(const char* string, const Pt3D& definitionPoint, int firstSlot);
@@ -230,9 +240,20 @@ class TextClass : public EntData {
     // Fills the glyph cache (Tessellate also walks it for drawing).
     void TessellateOutlines();
 
+    void ForgetWalked() {
+        walked_.clear();
+        walkedFor_ = kNotWalked;
+    }
+
+    // What walked_ was walked for: not yet, the screen or a print.
+    static constexpr int8_t kNotWalked = -1;
+
     TextBlock block_;
     std::vector<GlyphSlot> glyphs_;
-    std::vector<WalkedContour> walked_;
+    mutable std::vector<WalkedContour> walked_;
+    mutable int8_t walkedFor_ = kNotWalked;
+    // The fill the outlines are walked for, as Tessellate found it.
+    int walkKind_ = 0;
 };
 
 // The entity as a text (type 5), or null.

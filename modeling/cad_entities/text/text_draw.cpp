@@ -121,7 +121,7 @@ void TextClass::DrawText(int mode) {
     if (!systemFont && !HasGlyphs())
         Tessellate(0, 0.0, 0.0);
     if (!systemFont && HasGlyphs()) {
-        for (const WalkedContour& c : walked_)
+        for (const WalkedContour& c : Walked())
             glyph_DrawWalked(c.points, c.hole != 0, c.kind, mode == 0 ? 1 : mode, &Pen());
         return;
     }

@@ -249,14 +249,23 @@ double glyph_Extent(const GlyphSlot& slot, double* ratio, double* left) {
 
 void TextClass::Tessellate(int /*kind*/, double /*a*/, double /*b*/) {
     TessellateOutlines();
-    // The walked points of every contour are kept with the outlines, so that
-    // a redraw only hands them on.
+    // The walked points of every contour are kept with the outlines once
+    // made, so that a redraw only hands them on.
+    ForgetWalked();
+    walkKind_ = !IsStrokeFont() && IsTrueTypeFont() ? GLYPH_FILLED : GLYPH_OUTLINED;
+}
+
+const std::vector<TextClass::WalkedContour>& TextClass::Walked() const {
+    const int8_t now = Printing() ? 1 : 0;
+    if (walkedFor_ == now)
+        return walked_;
     walked_.clear();
-    const int kind = !IsStrokeFont() && IsTrueTypeFont() ? GLYPH_FILLED : GLYPH_OUTLINED;
     for (const GlyphSlot& slot : glyphs_)
         for (const GlyphContour& c : slot.contours)
             if (c.count > 0)
-                walked_.push_back({glyph_WalkContour(c, kind), c.hole, kind});
+                walked_.push_back({glyph_WalkContour(c, walkKind_), c.hole, walkKind_});
+    walkedFor_ = now;
+    return walked_;
 }
 
 void TextClass::TessellateOutlines() {

@@ -591,12 +591,15 @@ void DbDumper::DropEmptySymbols() {
                 return r->other;
         return static_cast<EntData*>(nullptr);
     };
-    const std::vector<EntData*> order = list_->Order();
+    std::vector<EntData*> definitions;
+    for (EntListElement* e = list_->GetHead(); e != nullptr; e = e->Next())
+        if (isDefinition(e->GetEntity()))
+            definitions.push_back(e->GetEntity());
     std::set<EntData*> empty;
     for (bool grew = true; grew;) {
         grew = false;
-        for (EntData* definition : order) {
-            if (!isDefinition(definition) || empty.count(definition) != 0)
+        for (EntData* definition : definitions) {
+            if (empty.count(definition) != 0)
                 continue;
             bool hasMember = false;
             EntData* member = nullptr;
@@ -613,6 +616,7 @@ void DbDumper::DropEmptySymbols() {
     }
     if (empty.empty())
         return;
+    const std::vector<EntData*> order = list_->Order();
     std::vector<EntData*> gone;
     for (EntData* entity : order)
         if (entity->Flags().typeCode == ENT_SYMBOL && entity->Flags().subType == 2 &&

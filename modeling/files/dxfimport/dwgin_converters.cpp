@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "modeling/acis/curves/curves.h"
 #include "modeling/base/msglog.h"
@@ -242,14 +244,28 @@ bool HasBadNumber(const dwg::Record& entity) {
     });
 }
 
+// The layer records of the drawing being walked by name, the first of a name
+// kept: every entity asks for its layer, so the table is read once a walk.
+struct LayerIndex {
+    const dwg::Database* database = nullptr;
+    std::unordered_map<std::string, const dwg::Record*> byName;
+};
+LayerIndex g_layerIndex;
+
 const dwg::Record* FindLayer(const std::string& name) {
     const dwg::Database* database = dbdump_CurrentDatabase();
     if (database == nullptr)
         return nullptr;
-    for (const dwg::Record& layer : database->Records("LAYER"))
-        if (layer.Text(2) == name)
-            return &layer;
-    return nullptr;
+    if (g_layerIndex.database != database) {
+        g_layerIndex.byName.clear();
+        for (const dwg::Record& layer : database->Records("LAYER")) {
+            const dwg::Group* group = layer.Find(2);
+            g_layerIndex.byName.emplace(group != nullptr ? group->text : std::string(), &layer);
+        }
+        g_layerIndex.database = database;
+    }
+    const auto found = g_layerIndex.byName.find(name);
+    return found != g_layerIndex.byName.end() ? found->second : nullptr;
 }
 
 Color8 ColorOf(const dwg::Record& record, int64_t number) {
@@ -290,6 +306,7 @@ void NoteMissingLinetype(const std::string& name) {
 
 void StartWalk() {
     g_notedLinetypes.clear();
+    g_layerIndex = LayerIndex();
     DWGIN_StartAnnotationWalk();
 }
 
@@ -462,31 +479,50 @@ LineFont DWGIN_EntityLayerPen(const dwg::Record& entity) {
     return pen;
 }
 
-double DWGIN_EntityPenWeight(const dwg::Record& entity) {
+namespace {
+
+// The pen of an entity's layer, looked up when first needed and then kept
+// for the entity's other properties.
+class LayerPenOf {
+  public:
+    explicit LayerPenOf(const dwg::Record& entity) : entity_(entity) {}
+    const LineFont& operator()() {
+        if (!pen_)
+            pen_ = DWGIN_EntityLayerPen(entity_);
+        return *pen_;
+    }
+
+  private:
+    const dwg::Record& entity_;
+    std::optional<LineFont> pen_;
+};
+
+double PenWeightOf(const dwg::Record& entity, LayerPenOf& layerPen) {
     const int64_t weight = entity.Int(370, -1);
     if (weight == -1)
-        return DWGIN_EntityLayerPen(entity).GetWeight();
+        return layerPen().GetWeight();
     if (weight == -2)
         return LineFont().GetWeight();
     return DWGIN_LineWeightToPen(weight);
 }
 
-Color8 DWGIN_EntityColor(const dwg::Record& entity) {
+Color8 ColorOf(const dwg::Record& entity, LayerPenOf& layerPen) {
     const int64_t number = entity.Int(62, 256);
     if (entity.Find(420) != nullptr)
         return ColorOf(entity, number);
     if (number == 256 || number < 0)
-        return DWGIN_EntityLayerPen(entity).GetColor();
+        return layerPen().GetColor();
     if (number == 0)
         return LineFont().GetColor();
     return ColorOf(entity, number);
 }
 
-uint8_t DWGIN_EntityPattern(const dwg::Record& entity) {
-    const std::string name = entity.Text(6, "BYLAYER");
-    if (strcasecmp(name.c_str(), "BYLAYER") == 0)
-        return DWGIN_EntityLayerPen(entity).GetPattern();
-    if (strcasecmp(name.c_str(), "BYBLOCK") == 0)
+uint8_t PatternOf(const dwg::Record& entity, LayerPenOf& layerPen) {
+    const dwg::Group* group = entity.Find(6);
+    const char* name = group != nullptr ? group->text.c_str() : "BYLAYER";
+    if (strcasecmp(name, "BYLAYER") == 0)
+        return layerPen().GetPattern();
+    if (strcasecmp(name, "BYBLOCK") == 0)
         return LineFont().GetPattern();
     bool known = true;
     const uint8_t pattern = PatternOf(name, &known);
@@ -495,13 +531,31 @@ uint8_t DWGIN_EntityPattern(const dwg::Record& entity) {
     return pattern;
 }
 
+}  // namespace
+
+double DWGIN_EntityPenWeight(const dwg::Record& entity) {
+    LayerPenOf layerPen(entity);
+    return PenWeightOf(entity, layerPen);
+}
+
+Color8 DWGIN_EntityColor(const dwg::Record& entity) {
+    LayerPenOf layerPen(entity);
+    return ColorOf(entity, layerPen);
+}
+
+uint8_t DWGIN_EntityPattern(const dwg::Record& entity) {
+    LayerPenOf layerPen(entity);
+    return PatternOf(entity, layerPen);
+}
+
 void DWGIN_ApplyCommonProps(const dwg::Record& entity, EntListClass&, EntData* target) {
     if (target == nullptr)
         return;
+    LayerPenOf layerPen(entity);
     int32_t status = 0;
-    entapi_SetColor(&status, target, DWGIN_EntityColor(entity));
-    target->Pen().SetWeight(static_cast<float>(DWGIN_EntityPenWeight(entity)));
-    target->Pen().SetPattern(DWGIN_EntityPattern(entity));
+    entapi_SetColor(&status, target, ColorOf(entity, layerPen));
+    target->Pen().SetWeight(static_cast<float>(PenWeightOf(entity, layerPen)));
+    target->Pen().SetPattern(PatternOf(entity, layerPen));
     entapi_SetPatScaleD(&status, target, entity.Real(48, 1.0));
 }
 

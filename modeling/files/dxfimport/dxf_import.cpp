@@ -161,9 +161,11 @@ void DxfReader::TrackEmptyLayers(bool before, std::vector<int16_t>& empty) {
         else if (std::find(empty.begin(), empty.end(), id) == empty.end())
             doomed.push_back(id);
     }
-    // The current layer is refused by the deletion and so stays.
+    // The current layer is refused by the deletion and so stays. No live,
+    // shown entity lies on a doomed layer or below it, so the deletion has
+    // nothing to ask about and is not asked to look.
     for (int16_t id : doomed)
-        table.DeleteLayer(id, 0, 1);
+        table.DeleteLayer(id, 0, 0);
 }
 
 void DxfReader::ScaleEntity(EntData* entity, double factor) {

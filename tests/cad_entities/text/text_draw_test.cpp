@@ -2,11 +2,13 @@
 // extents: a turned system-font text is drawn upright; a text seen off its
 // plane with the outline flag set is drawn (filled) from its outlines; a text
 // 2 pixels high is not drawn; the lines of a multi-line text stand 1.1 pixel
-// sizes apart.
+// sizes apart; outlines changed after a draw are drawn as they are then,
+// and a print walks them finer than the screen.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/cad_entities/text/text_draw.h"
 #include "modeling/cad_entities/text/text_layout.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -75,6 +77,51 @@ TEST_F(TextDraw, ATextOffTheViewPlaneWithTheFlagSetIsDrawnFromItsOutlines) {
     const int midX = l + (r - l) / 4;
     const int midY = (t + b) / 2;
     EXPECT_EQ(Pixel(midX, midY), kWhite);  // inside the first counter
+}
+
+// Outlines changed after a draw (a dimension's text mirrored to read the
+// right way through a drawing view changes them so) are drawn as they now are.
+TEST_F(TextDraw, OutlinesChangedAfterADrawAreDrawnAsTheyNowAre) {
+    auto text = Text("OO", sans_, 2.0, TEXT_AT_ANGLE, Pt3D(1, 4, 0));
+    text->Block().normal = Pt3D(0, std::sqrt(1 - 0.81), 0.9);
+    text->Block().yAxis = Pt3D(0, 0.9, -std::sqrt(1 - 0.81));
+    text->SetSystemFontDrawn(false);
+    text->Update();
+    ASSERT_FALSE(text_DrawsWithSystemFont(*text));
+    text->Draw(1);
+    int l0, t0, r0, b0;
+    ASSERT_TRUE(InkBox(&l0, &t0, &r0, &b0));
+    // Every outline point 4 units (200 pixels) to the right.
+    for (GlyphSlot& slot : text->Glyphs())
+        for (GlyphContour& contour : slot.contours)
+            for (DPt3D& p : contour.points)
+                p.x += 4.0f;
+    NewImage(500, 500);
+    text->Draw(1);
+    int l, t, r, b;
+    ASSERT_TRUE(InkBox(&l, &t, &r, &b));
+    EXPECT_NEAR(l, l0 + 200, 2);
+    EXPECT_NEAR(r, r0 + 200, 2);
+    EXPECT_NEAR(t, t0, 1);
+}
+
+// A print walks the curves of the outlines finer than the screen, whichever
+// drew the text first.
+TEST_F(TextDraw, APrintWalksTheOutlinesFinerThanTheScreen) {
+    auto text = Text("OO", sans_, 2.0, TEXT_AT_ANGLE, Pt3D(1, 4, 0));
+    auto points = [&] {
+        std::size_t n = 0;
+        for (const TextClass::WalkedContour& c : text->Walked())
+            n += c.points.size();
+        return n;
+    };
+    const std::size_t screen = points();
+    ASSERT_GT(screen, 0u);
+    globals->Printing = 1;
+    const std::size_t print = points();
+    globals->Printing = 0;
+    EXPECT_GT(print, 2 * screen);
+    EXPECT_EQ(points(), screen);
 }
 
 TEST_F(TextDraw, TextsOfTwoPixelsAreNotDrawn) {
