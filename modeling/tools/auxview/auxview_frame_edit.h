@@ -43,8 +43,10 @@ int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t x, int16_t y);
 // drag to the side) or its horizontal axis (up or down); other directions leave it.
 void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy);
 
-// A click in a drawing window (button 1: down). True when a drawing view used it.
-bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button);
+// A click in a drawing window (button 1: down). True when a drawing view used it. With
+// dragMoves a press on a view that is not the active one and a drag move the view on the
+// sheet (see auxview_move.h); a press released where it went down activates it.
+bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button, bool dragMoves = false);
 // A click on the active view's tab (x >= 0, window pixels) or a context click inside its
 // frame (x < -1: the negated screen point) opens its menu and runs the chosen item.
 bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y);
