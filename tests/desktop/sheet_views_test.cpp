@@ -46,7 +46,8 @@ class DesktopSheetViews : public DrawingSheetTest {
         const PixelBox* best = nullptr;
         int bestDistance = 1 << 30;
         for (const PixelBox& g : now) {
-            if (std::abs((g.x1 - g.x0) - (was.x1 - was.x0)) > 6 || std::abs((g.y1 - g.y0) - (was.y1 - was.y0)) > 6)
+            if (std::abs((g.x1 - g.x0) - (was.x1 - was.x0)) > 6 ||
+                std::abs((g.y1 - g.y0) - (was.y1 - was.y0)) > 6)
                 continue;
             const int ex = g.x0 - (was.x0 + want.dx), ey = g.y0 - (was.y0 + want.dy);
             if (ex * ex + ey * ey < bestDistance) {
@@ -144,7 +145,8 @@ TEST_F(DesktopSheetViews, TheArrowKeysMoveThePickedViewByTheNudgeStep) {
         desktop_->WaitIdle();
     }
     const std::vector<PixelBox> nudged = ViewsNow("views-nudge-moved.png");
-    ASSERT_EQ(nudged.size(), 4u) << "the sheet does not show its four views after the keys:" << Describe(nudged);
+    ASSERT_EQ(nudged.size(), 4u) << "the sheet does not show its four views after the keys:"
+                                 << Describe(nudged);
     const PixelBox* moved = nullptr;
     for (const PixelBox& g : nudged)
         if (std::abs((g.x1 - g.x0) - (iso.x1 - iso.x0)) <= 6 && g.x0 > iso.x0 + 3 && g.y0 < iso.y0 - 1 &&
@@ -154,7 +156,8 @@ TEST_F(DesktopSheetViews, TheArrowKeysMoveThePickedViewByTheNudgeStep) {
                               << Describe(nudged) << "; before:" << Describe(views);
     const int dx = moved->x0 - iso.x0, dy = iso.y0 - moved->y0;
     EXPECT_GE(dx, 9) << "three nudge steps moved the view by " << dx << " pixels only";
-    EXPECT_NEAR(dy * 3.0, dx * 2.0, 6.0) << "three steps right (" << dx << ") and two up (" << dy << ") differ";
+    EXPECT_NEAR(dy * 3.0, dx * 2.0, 6.0)
+        << "three steps right (" << dx << ") and two up (" << dy << ") differ";
     for (size_t i = 0; i < 3; ++i) {
         Shift stayed;
         ASSERT_TRUE(FindMoved(views[i], nudged, Shift{0, 0}, &stayed));
@@ -188,8 +191,8 @@ TEST_F(DesktopSheetViews, ANewSectionFollowsThePointerAlongItsLineBeforeTheClick
     WindowInfo palette;
     std::vector<Rect> cells;
     ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
-    ClickAfterRest(palette.rect.x + cells[kSectionButton].CentreX(), palette.rect.y + cells[kSectionButton].CentreY(),
-                   400, 1500);
+    ClickAfterRest(palette.rect.x + cells[kSectionButton].CentreX(),
+                   palette.rect.y + cells[kSectionButton].CentreY(), 400, 1500);
     const PixelBox& front = views[0];
     const int w = front.x1 - front.x0, h = front.y1 - front.y0;
     const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
@@ -199,16 +202,23 @@ TEST_F(DesktopSheetViews, ANewSectionFollowsThePointerAlongItsLineBeforeTheClick
     // The screen before the view shows: the pointer parked below the sheet's drawings.
     const QImage base = desktop_->Settle(1000);
 
-    // The ink that is new on the screen beside the front view, in the rows around it.
-    const Rect band{front.x1 + 4, front.y0 - h, std::min(drawing_.x + drawing_.w, front.x1 + 3 * w) - front.x1 - 4,
-                    3 * h};
+    // The drawing that is new on the screen beside the front view, in the rows around it:
+    // the new ink, without its dashed frame lines and its lettering, its largest group.
+    const Rect band{front.x1 + 4, std::max(drawing_.y, front.y0 - h),
+                    std::min(drawing_.x + drawing_.w, front.x1 + 3 * w) - front.x1 - 4, 3 * h};
     const auto newInk = [&](const QImage& shown) {
-        PixelBox box;
-        for (int y = std::max(band.y, drawing_.y); y < std::min(band.y + band.h, drawing_.y + drawing_.h); ++y)
+        QImage fresh(shown.size(), QImage::Format_RGB32);
+        fresh.fill(qRgb(255, 255, 255));
+        for (int y = band.y; y < std::min(band.y + band.h, drawing_.y + drawing_.h); ++y)
             for (int x = band.x; x < band.x + band.w; ++x)
-                if (!palette.rect.Contains(x, y) && SheetInk(shown.pixel(x, y)) && !SheetInk(base.pixel(x, y)))
-                    box.Add(x, y);
-        return box;
+                if (!palette.rect.Contains(x, y) && SheetInk(shown.pixel(x, y)) &&
+                    !SheetInk(base.pixel(x, y)))
+                    fresh.setPixel(x, y, qRgb(0, 0, 0));
+        PixelBox largest;
+        for (const PixelBox& g : DrawingGroups(fresh, band, 4, 30, band.w, 15, &SheetInk, false))
+            if (g.n > largest.n)
+                largest = g;
+        return largest;
     };
     const int ax = front.x1 + w / 2 + 10, bx = front.x1 + w + 10;
     desktop_->Move(ax - 6, cy + 3);
@@ -224,9 +234,9 @@ TEST_F(DesktopSheetViews, ANewSectionFollowsThePointerAlongItsLineBeforeTheClick
     ASSERT_GT(b.n, 20) << "nothing follows the pointer beside the front view before the click";
     const double acx = (a.x0 + a.x1) / 2.0, bcx = (b.x0 + b.x1) / 2.0;
     const double acy = (a.y0 + a.y1) / 2.0, bcy = (b.y0 + b.y1) / 2.0;
-    EXPECT_NEAR(bcx - acx, bx - ax, 8) << "the new view did not go across with the pointer: [" << a.x0 << ","
-                                       << a.y0 << " - " << a.x1 << "," << a.y1 << "] then [" << b.x0 << "," << b.y0
-                                       << " - " << b.x1 << "," << b.y1 << "]";
+    EXPECT_NEAR(bcx - acx, bx - ax, 8)
+        << "the new view did not go across with the pointer: [" << a.x0 << "," << a.y0 << " - " << a.x1 << ","
+        << a.y1 << "] then [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
     EXPECT_NEAR(bcy, acy, 4) << "the new view left its line with the pointer";
     EXPECT_NEAR(acy, cy, h / 2 + 4) << "the new view is not beside the view it was cut from";
 

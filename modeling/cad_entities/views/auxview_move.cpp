@@ -49,8 +49,8 @@ bool FromParentView(const AuxViewClass& view) {
 // The drawing view a section or auxiliary view was cut from.
 AuxViewClass* ParentView(const AuxViewClass& view) {
     EntData* parent = nullptr;
-    for (int n = 1; link_FindParent(const_cast<AuxViewClass&>(view).LinkHead(), LINK_AUXVIEW_PARENT, n, &parent);
-         ++n)
+    for (int n = 1;
+         link_FindParent(const_cast<AuxViewClass&>(view).LinkHead(), LINK_AUXVIEW_PARENT, n, &parent); ++n)
         if (AuxViewClass* v = auxview_Of(parent); Movable(v))
             return v;
     return nullptr;
@@ -61,7 +61,8 @@ AuxViewClass* ParentView(const AuxViewClass& view) {
 bool AcrossFoldLine(const AuxViewClass& parent, const AuxViewClass& view, Pt3D* along) {
     if (view.NumDefPts() < 4 || parent.Camera() == nullptr)
         return false;
-    Pt3D ends[2] = {*const_cast<AuxViewClass&>(view).AccessPts(2), *const_cast<AuxViewClass&>(view).AccessPts(3)};
+    Pt3D ends[2] = {*const_cast<AuxViewClass&>(view).AccessPts(2),
+                    *const_cast<AuxViewClass&>(view).AccessPts(3)};
     parent.Camera()->WorldToViewPoints(2, ends);
     const Pt3D a = parent.WindowToSheet(Pt3D(ends[0].x, ends[0].y, 0));
     const Pt3D b = parent.WindowToSheet(Pt3D(ends[1].x, ends[1].y, 0));
@@ -81,7 +82,8 @@ bool SideBySide(const AuxViewClass& a, const AuxViewClass& b, Pt3D* along) {
         return false;
     const Pt3D oa = a.SheetOrigin(), ob = b.SheetOrigin();
     const Pt3D* pa = const_cast<AuxViewClass&>(a).AccessPts(ENT_PTS_START);
-    const double tolerance = kOnOneLine * std::max(1e-9, std::abs(pa[1].x - pa[0].x) + std::abs(pa[1].y - pa[0].y));
+    const double tolerance =
+        kOnOneLine * std::max(1e-9, std::abs(pa[1].x - pa[0].x) + std::abs(pa[1].y - pa[0].y));
     const ViewClass& ca = *a.Camera();
     const ViewClass& cb = *b.Camera();
     if (std::abs(oa.y - ob.y) <= tolerance && Same(ScreenAxis(ca, 0, 1), ScreenAxis(cb, 0, 1)) &&

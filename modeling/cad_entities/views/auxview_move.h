@@ -30,7 +30,7 @@ std::vector<AuxViewClass*> auxview_ProjectedViews(const AuxViewClass& view);
 Pt3D auxview_AllowedOffset(const AuxViewClass& view, const Pt3D& offset);
 // Moves the view by the sheet offset its line allows (`locked`) or by all of it, and the
 // views projected from it across their lines, these recorded for undo first when `record`
-// (into the open command; the view itself is its caller's to record). Views in `skip` are neither locked nor carried (they move on
-// their own). Answers the offset the view took.
+// (into the open command; the view itself is its caller's to record). Views in `skip` are neither locked nor
+// carried (they move on their own). Answers the offset the view took.
 Pt3D auxview_MoveOnSheet(AuxViewClass& view, const Pt3D& offset, bool locked, bool record,
                          const std::vector<const AuxViewClass*>& skip = {});
