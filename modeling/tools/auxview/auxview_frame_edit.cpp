@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/views/auxview_move.h"
 #include "modeling/display/view/view.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/tools/auxview/auxview_auxiliary_tool.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -352,18 +354,59 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
 }
 
 int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t sx, int16_t sy) {
+    // The copy is made once the drag leaves the press and follows the pointer, shown in the
+    // model at every step, turned away from the source whenever the drag's direction
+    // changes; it is taken out again when the tool is left during the drag.
+    AuxViewInputPort& input = auxview_Input();
+    AuxViewClass* copy = nullptr;
+    const AuxViewSettings frame = source.Settings();
+    std::vector<Pt3D> corners;
+    if (source.NumDefPts() >= 2)
+        corners.assign(source.AccessPts(ENT_PTS_START), source.AccessPts(ENT_PTS_START) + source.NumDefPts());
+    int direction = 0;
     int16_t ex = sx, ey = sy;
-    while (auxview_Input().NextDrag(&ex, &ey)) {
+    const auto follow = [&](int16_t x, int16_t y) {
+        Lock(sx, sy, &x, &y);
+        if (x == sx && y == sy)
+            return;
+        if (copy == nullptr) {
+            std::unique_ptr<EntData> made(source.Clone(Matrix3D()));
+            copy = auxview_Of(made.get());
+            if (copy == nullptr || ModelList == nullptr || !ModelList->Append(copy)) {
+                copy = nullptr;
+                return;
+            }
+            made.release();
+        }
+        copy->SetPtsArray(std::vector<Pt3D>(corners));
+        auxview_MoveFrame(*copy, sx, sy, x, y, AUXVIEW_HANDLE_MOVE);
+        const int now = x > sx ? 1 : x < sx ? 2 : y > sy ? 3 : 4;
+        if (now != direction) {
+            AuxViewSettings& s = copy->Settings();
+            s.frameMinX = frame.frameMinX, s.frameMaxX = frame.frameMaxX;
+            s.frameMinY = frame.frameMinY, s.frameMaxY = frame.frameMaxY;
+            copy->SyncCamera();
+            auxview_OrientProjectedView(source, *copy);
+            copy->FitFrame(false);
+            direction = now;
+        }
+        copy->AlignWithParent(source);
+        copy->SyncCamera();
+        copy->ComputeExtents(17);
+        input.RedrawWindow();
+    };
+    while (input.NextDrag(&ex, &ey)) {
+        if (gLeaveTool != 0)
+            break;
+        follow(ex, ey);
     }
-    if (gLeaveTool != 0)
+    if (gLeaveTool != 0) {
+        auxview_DiscardView(copy);
+        input.RedrawWindow();
         return 0;
-    Lock(sx, sy, &ex, &ey);
-    std::unique_ptr<EntData> made(source.Clone(Matrix3D()));
-    AuxViewClass* copy = auxview_Of(made.get());
-    if (copy == nullptr || ModelList == nullptr || !ModelList->Append(copy))
+    }
+    if (copy == nullptr)
         return 0;
-    made.release();
-    auxview_MoveFrame(*copy, sx, sy, ex, ey, AUXVIEW_HANDLE_MOVE);
     auxview_Activate(copy);
     copy->ComputeExtents(17);
     copy->SyncCamera();
@@ -373,10 +416,7 @@ int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t sx, int16_t sy) 
     copy->Undo(UNDO_REMOVE, 0);
     if (history != nullptr)
         history->CloseList();
-    auxview_OrientProjectedView(source, *copy);
-    copy->FitFrame(false);
-    copy->AlignWithParent(source);
-    auxview_Input().RedrawWindow();
+    input.RedrawWindow();
     return 1;
 }
 
