@@ -1,7 +1,7 @@
 // Drawing views moved on the sheet by real input: a view dragged with the Select tool goes
 // with the pointer and the views projected from it stay lined up with it; the arrow keys
 // move the picked view by the nudge step; a new section view follows the pointer along
-// its line before the click that places it.
+// its line before the click that places it, and a projected view follows its drag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +249,81 @@ TEST_F(DesktopSheetViews, ANewSectionFollowsThePointerAlongItsLineBeforeTheClick
     });
     EXPECT_TRUE(there) << "no section where it followed the pointer to (" << bcx << ", " << bcy
                        << "):" << Describe(placed);
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// A projected view: with the front view picked, a Control drag of its frame's lower edge
+// downwards shows the new view below it while the button is held, under the front view
+// whatever the pointer's small sideways wander, and going down with the pointer.
+TEST_F(DesktopSheetViews, AProjectedViewFollowsTheDragOffItsSource) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("views-projected", &made, &views));
+    const PixelBox& front = views[0];
+    const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
+    ClickAfterRest(cx, cy, 300, 1500);
+    desktop_->Move(drawing_.x + 20, drawing_.y + drawing_.h / 2);
+    const QImage picked = desktop_->Settle(1000);
+    KeepPicture(picked, "views-projected-picked.png");
+    // The handle in the middle of the active frame's lower edge: the red square below the
+    // drawing in its middle columns, pressed at its centre.
+    int edge = -1, hx = cx;
+    for (int y = front.y1 + 3; y < drawing_.y + drawing_.h && edge < 0; ++y)
+        for (int x = cx - 8; x <= cx + 8 && edge < 0; ++x)
+            if (Red(picked.pixel(x, y)) && Red(picked.pixel(x, y + 2)) && Red(picked.pixel(x + 1, y + 1)))
+                edge = y, hx = x;
+    ASSERT_GT(edge, 0) << "the picked view shows no handle below its drawing";
+    int left = hx, right = hx;
+    while (Red(picked.pixel(left - 1, edge + 1)))
+        --left;
+    while (Red(picked.pixel(right + 1, edge + 1)))
+        ++right;
+    const int px = (left + right) / 2, py = edge + 1;
+
+    const int h = front.y1 - front.y0, w = front.x1 - front.x0;
+    const Rect below{front.x0 - w, edge + 4, 3 * w, drawing_.y + drawing_.h - edge - 40};
+    const auto newInk = [&](const QImage& shown) {
+        QImage fresh(shown.size(), QImage::Format_RGB32);
+        fresh.fill(qRgb(255, 255, 255));
+        for (int y = below.y; y < below.y + below.h; ++y)
+            for (int x = std::max(below.x, drawing_.x); x < below.x + below.w; ++x)
+                if (SheetInk(shown.pixel(x, y)) && !SheetInk(picked.pixel(x, y)))
+                    fresh.setPixel(x, y, qRgb(0, 0, 0));
+        PixelBox largest;
+        for (const PixelBox& g : DrawingGroups(fresh, below, 4, 30, below.w, 15, &SheetInk, false))
+            if (g.n > largest.n)
+                largest = g;
+        return largest;
+    };
+    desktop_->KeyDown("ctrl");
+    desktop_->Move(px, py);
+    desktop_->WaitIdle();
+    desktop_->Press(px, py);
+    desktop_->WaitIdle();
+    // Far enough that the new view's drawing lies wholly below the source's frame.
+    const int down1 = 4 * h, down2 = 5 * h;
+    for (int i = 1; i <= 4; ++i) {
+        desktop_->Move(px + 2 * i, py + down1 * i / 4);
+        desktop_->WaitIdle();
+    }
+    const QImage first = desktop_->Settle(1000);
+    KeepPicture(first, "views-projected-a.png");
+    desktop_->Move(px + 12, py + down2);
+    const QImage second = desktop_->Settle(1000);
+    KeepPicture(second, "views-projected-b.png");
+    desktop_->Release(px + 12, py + down2);
+    desktop_->KeyUp("ctrl");
+    desktop_->Settle(1000);
+    const PixelBox a = newInk(first), b = newInk(second);
+    ASSERT_GT(a.n, 20) << "nothing follows the pointer below the view while it is dragged";
+    ASSERT_GT(b.n, 20) << "nothing follows the pointer below the view while it is dragged";
+    EXPECT_NEAR((a.x0 + a.x1) / 2.0, cx, 6) << "the new view is not under the view it is projected from";
+    EXPECT_NEAR((b.x0 + b.x1) / 2.0, cx, 6) << "the new view left its line with the pointer";
+    EXPECT_NEAR((b.y0 + b.y1) / 2.0 - (a.y0 + a.y1) / 2.0, down2 - down1, 8)
+        << "the new view did not go down with the pointer: [" << a.x0 << "," << a.y0 << " - " << a.x1 << ","
+        << a.y1 << "] then [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";

@@ -81,10 +81,14 @@ TEST_F(MovingViews, AViewMovesWithTheViewsProjectedFromItLinedUp) {
     };
     const Pt3D by(5, 3, 0);
     const Case cases[] = {
-        {"the front view, the top one across and the right one up", kFront,
+        {"the front view, the top one across and the right one up",
+         kFront,
          {by, Pt3D(5, 0, 0), Pt3D(0, 3, 0), Pt3D(0, 0, 0)}},
-        {"the top view, along its line only", kTop, {Pt3D(0, 0, 0), Pt3D(0, 3, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 0)}},
-        {"the right view, along its line only", kRight,
+        {"the top view, along its line only",
+         kTop,
+         {Pt3D(0, 0, 0), Pt3D(0, 3, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 0)}},
+        {"the right view, along its line only",
+         kRight,
          {Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(5, 0, 0), Pt3D(0, 0, 0)}},
         {"the isometric view, anywhere", kIso, {Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 0), by}},
     };
@@ -117,8 +121,8 @@ TEST_F(MovingViews, TheFrontViewIsTheOneTheOthersWereProjectedFrom) {
 }
 
 // A move of the selection (a drag or a nudge) translates the view: the frame goes (a
-// section across its cutting line only), the cutting line on the parent stays, the camera's window is the same, and a selected view
-// projected from it moves on its own, not carried.
+// section across its cutting line only), the cutting line on the parent stays, the camera's window is the
+// same, and a selected view projected from it moves on its own, not carried.
 TEST_F(MovingViews, MovingTheSelectionTakesTheFrameAndLeavesTheCuttingLine) {
     AuxViewClass section;
     section.SetSubType(AUXVIEW_SECTION);
