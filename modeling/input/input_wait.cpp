@@ -321,9 +321,11 @@ void input_DeleteKey() {
 
 void input_ArrowKey(uint8_t key) {
     InputServices& s = input_Services();
-    // The selection tool nudges the selection itself.
+    // The selection tool nudges the selection itself, or with nothing selected the
+    // drawing view picked on the sheet.
     if (globals && globals->CurrentTool == 100 && globals->CurrentSubTool == 0 &&
-        selection_Port().CountSelected(false) > 0 && s.NudgeDistance() != 0.0)
+        (selection_Port().CountSelected(false) > 0 || globals->ActiveDrawingView != nullptr) &&
+        s.NudgeDistance() != 0.0)
         return;
     if (input_Signal(INPUT_SIGNAL_ROTATE) != 0)
         ArrowRotate(key);

@@ -335,7 +335,7 @@ void DrawAll(int16_t pass) {
 }
 
 bool Press(int16_t x, int16_t y, int16_t window, bool buttonDown) {
-    return auxview_HandleClick(x, y, window, buttonDown ? 1 : 0);
+    return auxview_HandleClick(x, y, window, buttonDown ? 1 : 0, true);
 }
 
 void Popup(EntData& view, int16_t x, int16_t y) {

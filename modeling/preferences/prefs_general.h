@@ -52,7 +52,9 @@ class kelGeneralPrefsGroup : public kelPrefsGroup {
         int16_t axisOnStartup = 0;
         int16_t triadOnStartup = 1;
         int16_t aerospaceViewDefs = 1;
-        double nudgeDistance = 0.0;
+        // A step an arrow key moves the selection by that shows: a tenth of an inch on
+        // the paper of the shipped drawing sheet (ten units to the inch).
+        double nudgeDistance = 1.0;
         int16_t saveLastToolsOption = 1;
     };
 

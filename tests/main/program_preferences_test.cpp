@@ -84,12 +84,12 @@ TEST_F(ProgramPreferences, WithoutSettingsFilesTheAxesStartHiddenAndShowAxisTurn
     ASSERT_TRUE(prefs_PortInstalled());
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
-    // The built-in values: no axes, the tools' options remembered, no nudge.
+    // The built-in values: no axes, the tools' options remembered, a nudge that shows.
     EXPECT_FALSE(AxesShown());
     EXPECT_FALSE(view_Host().WorldAxesShown());
     EXPECT_FALSE(ShowAxisChecked());
     EXPECT_TRUE(prefs_Port().SaveLastToolsOption());
-    EXPECT_EQ(prefs_Port().NudgeDistance(), 0.0);
+    EXPECT_EQ(prefs_Port().NudgeDistance(), 1.0);
     EXPECT_EQ(prefs_Port().SelectMode(), 1);
 
     app_DoMenuCommand(kViewMenu, kShowAxisItem);

@@ -121,14 +121,14 @@ TEST_F(Preferences, TheVersionEntryIsWrittenOnlyWhenTheStoredOneDiffers) {
     EXPECT_TRUE(ini.GetVersion("None", PREFS_VERSION_ENTRY, &major, &minor, &increment));
 }
 
-TEST_F(Preferences, WithoutFilesEveryGeneralFlagButTheAxesIsOnTheNudgeZeroAndTheChecksFollow) {
+TEST_F(Preferences, WithoutFilesEveryGeneralFlagButTheAxesIsOnTheNudgeAVisibleStepAndTheChecksFollow) {
     kelGeneralPrefsGroup general;
     const kelGeneralPrefsGroup::Settings& c = general.current;
     for (int16_t flag : {c.toolTips, c.shortCutKeys, c.toolCursors, c.autoRegen, c.saveDlgPos,
                          c.savePalletPos, c.triadOnStartup, c.aerospaceViewDefs, c.saveLastToolsOption})
         EXPECT_EQ(flag, 1);
     EXPECT_EQ(c.axisOnStartup, 0);
-    EXPECT_EQ(c.nudgeDistance, 0.0);
+    EXPECT_EQ(c.nudgeDistance, 1.0);
     EXPECT_EQ(general.axisShown, 0);
     EXPECT_EQ(general.triadShown, 1);
     const std::vector<std::tuple<int16_t, int16_t, bool>> checks{{PREFS_AXIS_MENU, PREFS_AXIS_ITEM, false},

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/cad_entities/views/auxview_move.h"
 #include "modeling/display/view/view.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/ports/status_port.h"
@@ -273,9 +274,38 @@ void AuxViewClass::ComputeExtents(int flags) {
     SetPtsArray(std::move(all));
 }
 
+namespace {
+
+// Whether the matrix only translates (no turn, no scale).
+bool OnlyTranslates(const Matrix3D& m) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(m.m[r][c] - (r == c ? 1.0 : 0.0)) > 1e-12)
+                return false;
+    return true;
+}
+
+}  // namespace
+
 void AuxViewClass::Transform(int kind, Matrix3D matrix) {
     if (PointMarks().empty() || !HasPoints())
         kind = kind == 1 ? 2 : kind;
+    if (kind == 2 && NumDefPts() >= 2 && OnlyTranslates(matrix)) {
+        // A move on the sheet (a drag or a nudge of the selection): the frame and what it
+        // shows go where they are taken, nothing is projected again, and the views
+        // projected from this one stay lined up with it. The cutting line or detail circle
+        // (points after the frame) lies in the parent's model space and stays; a selected
+        // view moves on its own, and one projected from a view that is not selected slides
+        // along its line only.
+        std::vector<const AuxViewClass*> selected;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (const AuxViewClass* v = auxview_Of(e->GetEntity());
+                v != nullptr && v != this && v->Flags().IsSelected() != 0)
+                selected.push_back(v);
+        auxview_MoveOnSheet(*this, Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]), true, true,
+                            selected);
+        return;
+    }
     if (kind == 1) {
         for (const auto& mark : PointMarks()) {
             if (Pt3D* p = AccessPts(mark.index); p != nullptr && CheckPtIndex(mark.index))

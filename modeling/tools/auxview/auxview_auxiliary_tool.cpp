@@ -228,8 +228,9 @@ void auxview_AuxiliaryTool() {
         const Pt3D direction = auxview_FoldDirection(*parent, fold);
         view->AutoFrame();
         view->SyncCamera();
-        auxview_PlaceView(*view, direction);
 
+        // The view joins the model before it is placed, so that the view itself follows
+        // the pointer to its place.
         UndoList* history = undo_GetCurrent();
         if (history != nullptr)
             history->InitList(Text(AUXVIEW_TEXT_AUX_UNDO).c_str(), 1);
@@ -240,6 +241,7 @@ void auxview_AuxiliaryTool() {
             continue;
         }
         view->Undo(UNDO_REMOVE, 0);
+        auxview_PlaceView(*view, direction, true);
         view->SetShowLabel(1);
         view->SetShowScale(1);
         view->AlignWithParent(*parent);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
@@ -10,8 +11,10 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/cad_entities/views/auxview_move.h"
 #include "modeling/display/view/view.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/tools/auxview/auxview_auxiliary_tool.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -63,6 +66,46 @@ Pt3D CameraAxis(const ViewClass& camera, double x, double y) {
     camera.ViewToWorld(0, 0, 0, &ox, &oy, &oz);
     camera.ViewToWorld(x, y, 0, &ax, &ay, &az);
     return Pt3D_Unit(Pt3D(ax - ox, ay - oy, az - oz));
+}
+
+// A press that moves less than this many pixels either way is a click.
+constexpr int16_t kDragPixels = 3;
+
+// A press on a view that is not the active one: once the pointer moves off the press
+// the view follows it on the sheet (with the views projected from it, along its own line
+// when it was projected from another), shown at every step, as one undo step. False when
+// the button went up where it went down (a click).
+bool DragView(AuxViewClass& view, int16_t x, int16_t y) {
+    AuxViewInputPort& input = auxview_Input();
+    ViewClass* window = gWindowView;
+    if (window == nullptr)
+        return false;
+    const Pt3D start = window->ScreenToWorld(x, y);
+    UndoList* history = nullptr;
+    bool dragging = false;
+    Pt3D taken(0, 0, 0);
+    int16_t nx = x, ny = y;
+    while (input.NextDrag(&nx, &ny)) {
+        if (!dragging) {
+            if (std::abs(nx - x) < kDragPixels && std::abs(ny - y) < kDragPixels)
+                continue;
+            dragging = true;
+            history = undo_GetCurrent();
+            if (history != nullptr)
+                history->InitList(IString_Text(kMoveFrameText).c_str(), 1);
+            view.Undo(UNDO_PTS, 0);
+            view.Undo(UNDO_MISC_DATA, 0);
+        }
+        Pt3D total = window->ScreenToWorld(nx, ny) - start;
+        total.z = 0;
+        const Pt3D allowed = auxview_AllowedOffset(view, total);
+        auxview_MoveOnSheet(view, allowed - taken, false, true);
+        taken = allowed;
+        input.RedrawWindow();
+    }
+    if (history != nullptr)
+        history->CloseList();
+    return dragging;
 }
 
 void Lock(int16_t sx, int16_t sy, int16_t* ex, int16_t* ey) {
@@ -161,9 +204,17 @@ bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int1
         const Pt3D from = window->ScreenToWorld(a, b);
         const Pt3D to = window->ScreenToWorld(a + dx, b + dy);
         const Pt3D shift = to - from;
-        pts[0] += shift;
-        pts[1] += shift;
-        view.SyncCamera();
+        if (handle == AUXVIEW_HANDLE_MOVE) {
+            pts[0] += shift;
+            pts[1] += shift;
+            view.SyncCamera();
+            return true;
+        }
+        // Dragged by an edge, the view keeps lined up with the views it was projected from
+        // and to.
+        Pt3D step = shift;
+        step.z = 0;
+        auxview_MoveOnSheet(view, step, true, true);
         return true;
     }
     int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
@@ -232,11 +283,12 @@ bool auxview_EditFrame(AuxViewClass& view, int16_t x, int16_t y, int16_t handle)
     const int16_t stepsBefore = history != nullptr ? history->CountUndo() : 0;
     if (history != nullptr)
         history->InitList(IString_Text(kMoveFrameText).c_str(), 1);
+    view.Undo(UNDO_PTS, 0);
     view.Undo(UNDO_MISC_DATA, 0);
-    if (history != nullptr)
-        history->CloseList();
     bool changed = false;
     int16_t px = x, py = y, nx = x, ny = y;
+    // The command stays open while the frame moves: the views moved with it are recorded
+    // in it too.
     while (input.NextDrag(&nx, &ny)) {
         if (nx == px && ny == py)
             continue;
@@ -246,6 +298,8 @@ bool auxview_EditFrame(AuxViewClass& view, int16_t x, int16_t y, int16_t handle)
             py = ny;
         }
     }
+    if (history != nullptr)
+        history->CloseList();
     if (!changed) {
         // Nothing moved: the recorded step goes again.
         if (history != nullptr && history->CountUndo() > stepsBefore)
@@ -300,18 +354,59 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
 }
 
 int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t sx, int16_t sy) {
+    // The copy is made once the drag leaves the press and follows the pointer, shown in the
+    // model at every step, turned away from the source whenever the drag's direction
+    // changes; it is taken out again when the tool is left during the drag.
+    AuxViewInputPort& input = auxview_Input();
+    AuxViewClass* copy = nullptr;
+    const AuxViewSettings frame = source.Settings();
+    std::vector<Pt3D> corners;
+    if (source.NumDefPts() >= 2)
+        corners.assign(source.AccessPts(ENT_PTS_START), source.AccessPts(ENT_PTS_START) + source.NumDefPts());
+    int direction = 0;
     int16_t ex = sx, ey = sy;
-    while (auxview_Input().NextDrag(&ex, &ey)) {
+    const auto follow = [&](int16_t x, int16_t y) {
+        Lock(sx, sy, &x, &y);
+        if (x == sx && y == sy)
+            return;
+        if (copy == nullptr) {
+            std::unique_ptr<EntData> made(source.Clone(Matrix3D()));
+            copy = auxview_Of(made.get());
+            if (copy == nullptr || ModelList == nullptr || !ModelList->Append(copy)) {
+                copy = nullptr;
+                return;
+            }
+            made.release();
+        }
+        copy->SetPtsArray(std::vector<Pt3D>(corners));
+        auxview_MoveFrame(*copy, sx, sy, x, y, AUXVIEW_HANDLE_MOVE);
+        const int now = x > sx ? 1 : x < sx ? 2 : y > sy ? 3 : 4;
+        if (now != direction) {
+            AuxViewSettings& s = copy->Settings();
+            s.frameMinX = frame.frameMinX, s.frameMaxX = frame.frameMaxX;
+            s.frameMinY = frame.frameMinY, s.frameMaxY = frame.frameMaxY;
+            copy->SyncCamera();
+            auxview_OrientProjectedView(source, *copy);
+            copy->FitFrame(false);
+            direction = now;
+        }
+        copy->AlignWithParent(source);
+        copy->SyncCamera();
+        copy->ComputeExtents(17);
+        input.RedrawWindow();
+    };
+    while (input.NextDrag(&ex, &ey)) {
+        if (gLeaveTool != 0)
+            break;
+        follow(ex, ey);
     }
-    if (gLeaveTool != 0)
+    if (gLeaveTool != 0) {
+        auxview_DiscardView(copy);
+        input.RedrawWindow();
         return 0;
-    Lock(sx, sy, &ex, &ey);
-    std::unique_ptr<EntData> made(source.Clone(Matrix3D()));
-    AuxViewClass* copy = auxview_Of(made.get());
-    if (copy == nullptr || ModelList == nullptr || !ModelList->Append(copy))
+    }
+    if (copy == nullptr)
         return 0;
-    made.release();
-    auxview_MoveFrame(*copy, sx, sy, ex, ey, AUXVIEW_HANDLE_MOVE);
     auxview_Activate(copy);
     copy->ComputeExtents(17);
     copy->SyncCamera();
@@ -321,10 +416,7 @@ int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t sx, int16_t sy) 
     copy->Undo(UNDO_REMOVE, 0);
     if (history != nullptr)
         history->CloseList();
-    auxview_OrientProjectedView(source, *copy);
-    copy->FitFrame(false);
-    copy->AlignWithParent(source);
-    auxview_Input().RedrawWindow();
+    input.RedrawWindow();
     return 1;
 }
 
@@ -384,7 +476,7 @@ int16_t auxview_TrackHandles(int16_t* button, int16_t* x, int16_t* y) {
     return 0;
 }
 
-bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button) {
+bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button, bool dragMoves) {
     AuxViewInputPort& input = auxview_Input();
     if (!input.ViewsDrawn()) {
         if (globals != nullptr)
@@ -431,6 +523,8 @@ bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button) {
         hit = auxview_FindViewAt(x, y);
     if ((hit == nullptr && active == nullptr) || (hit != nullptr && hit == active))
         return false;
+    if (dragMoves && hit != nullptr && Parallel(*hit) && DragView(*hit, x, y))
+        return true;
     selection_Port().DeselectAll(true);
     input.WaitButtonUp();
     if (active != nullptr) {

@@ -35,16 +35,19 @@ bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int1
 bool auxview_EditFrame(AuxViewClass& view, int16_t x, int16_t y, int16_t handle);
 
 // The projected view of a drag from (x, y) while the button is held, locked to its
-// dominant direction: a copy of the source moved there, active, turned away from the
-// source and lined up with it, recorded for undo. 1 when the copy was made; 0 when the
-// tool was left during the drag or no copy can be made.
+// dominant direction: a copy of the source that follows the pointer, shown turned away
+// from the source and lined up with it at every step, active where the drag ends and
+// recorded for undo. 1 when the copy was made; 0 when the tool was left during the drag
+// (the copy is taken out again), the drag never left the press or no copy can be made.
 int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t x, int16_t y);
 // Turns a projected copy's camera by 90 degrees about the source's vertical axis (a
 // drag to the side) or its horizontal axis (up or down); other directions leave it.
 void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy);
 
-// A click in a drawing window (button 1: down). True when a drawing view used it.
-bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button);
+// A click in a drawing window (button 1: down). True when a drawing view used it. With
+// dragMoves a press on a view that is not the active one and a drag move the view on the
+// sheet (see auxview_move.h); a press released where it went down activates it.
+bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button, bool dragMoves = false);
 // A click on the active view's tab (x >= 0, window pixels) or a context click inside its
 // frame (x < -1: the negated screen point) opens its menu and runs the chosen item.
 bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y);

@@ -335,7 +335,7 @@ void auxview_ConstrainPoint(const Pt3D& d, int16_t startX, int16_t startY, int16
     *y = static_cast<int16_t>(startY + t * uy);
 }
 
-bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction) {
+bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction, bool listed) {
     AuxViewInputPort& input = auxview_Input();
     input.WaitButtonUp();
     Status(1, AUXVIEW_TEXT_PLACE_VIEW);
@@ -354,6 +354,10 @@ bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction) {
             cy = static_cast<int16_t>((r.top + r.bottom) / 2);
     auxview_ConstrainPoint(direction, startX, startY, startX, startY, &cx, &cy);
     auxview_MoveFrame(view, cx, cy, startX, startY, 13);
+    if (listed) {
+        view.ComputeExtents(17);
+        input.RedrawWindow();
+    }
     int16_t previousX = startX, previousY = startY;
     bool moved = false;
     int16_t x = 0, y = 0, button = 0;
@@ -364,15 +368,26 @@ bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction) {
             continue;
         int16_t px = x, py = y;
         auxview_ConstrainPoint(direction, startX, startY, previousX, previousY, &px, &py);
-        if (moved)
+        if (moved && !listed)
             view.DrawFrame(2, false);
         auxview_MoveFrame(view, previousX, previousY, px, py, 13);
         view.SyncCamera();
-        view.DrawFrame(2, false);
+        if (listed) {
+            view.ComputeExtents(17);
+            input.RedrawWindow();
+        } else {
+            view.DrawFrame(2, false);
+        }
         previousX = px, previousY = py;
         moved = true;
     }
-    if (moved) {
+    if (moved && listed) {
+        const int16_t mode = view.Settings().drawMode;
+        if (mode >= 17 && mode <= 19)
+            view.Update();
+        view.ComputeExtents(17);
+        input.RedrawWindow();
+    } else if (moved) {
         // The XOR frame goes; the view shows where it was left (its picture moves with
         // its points, only a rendered one is made again).
         view.DrawFrame(2, false);

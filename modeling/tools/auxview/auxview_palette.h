@@ -92,5 +92,6 @@ void auxview_ConstrainPoint(const Pt3D& direction, int16_t startX, int16_t start
                             int16_t pointerY, int16_t* x, int16_t* y);
 // Drags the view with the pointer, constrained to the direction, until a button goes
 // down (or the tool is left); the frame follows in XOR and the view is drawn where it
-// was left. False when it never moved.
-bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction);
+// was left. A view already in the model (`listed`) is shown itself at every step instead.
+// False when it never moved.
+bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction, bool listed = false);

@@ -312,32 +312,45 @@ Pt3D auxview_SectionPlacement(AuxViewClass& parent, int16_t mode, const Pt3D poi
     return r;
 }
 
-bool auxview_CommitSectionView(AuxViewClass& parent, AuxViewClass& view, int16_t mode, const Pt3D& xAxis,
-                               const Pt3D& yAxis, const std::string& label) {
+bool auxview_ShowSectionView(AuxViewClass& parent, AuxViewClass& view) {
     UndoList* history = undo_GetCurrent();
     if (history != nullptr)
         history->InitList(Text(AUXVIEW_TEXT_SECTION_UNDO).c_str(), 1);
-    bool updated = false;
-    if (ModelList != nullptr && ModelList->Append(&view)) {
-        view.Undo(UNDO_REMOVE, 0);
+    if (ModelList == nullptr || !ModelList->Append(&view))
+        return false;
+    view.Undo(UNDO_REMOVE, 0);
+    view.AlignWithParent(parent);
+    view.AutoFrame();
+    view.AlignWithParent(parent);
+    if (view.Update() == 0)
+        return false;
+    view.ComputeExtents(17);
+    return true;
+}
+
+void auxview_FinishSectionView(AuxViewClass& parent, AuxViewClass& view, bool shown, int16_t mode,
+                               const Pt3D& xAxis, const Pt3D& yAxis, const std::string& label) {
+    if (shown) {
         view.AlignWithParent(parent);
-        view.AutoFrame();
-        view.AlignWithParent(parent);
-        if (view.Update() != 0) {
-            updated = true;
-            view.ComputeExtents(17);
-            auxview_NewSectionMark(parent, view, mode, xAxis, yAxis, label);
-            auxview_Activate(&view);
-            view.Draw(1);
-        }
+        view.SyncCamera();
+        view.ComputeExtents(17);
+        auxview_NewSectionMark(parent, view, mode, xAxis, yAxis, label);
+        auxview_Activate(&view);
+        view.Draw(1);
     }
-    if (history != nullptr)
+    if (UndoList* history = undo_GetCurrent(); history != nullptr)
         history->CloseList();
     // After its regeneration the view's display mode is its hidden-line mode, in which
     // its own Draw shows no contents when that mode draws nothing (0, the default); the
     // window's redraw shows the cut curves and hatches in the modes of both drawing passes.
     auxview_Input().RedrawWindow();
-    return updated;
+}
+
+bool auxview_CommitSectionView(AuxViewClass& parent, AuxViewClass& view, int16_t mode, const Pt3D& xAxis,
+                               const Pt3D& yAxis, const std::string& label) {
+    const bool shown = auxview_ShowSectionView(parent, view);
+    auxview_FinishSectionView(parent, view, shown, mode, xAxis, yAxis, label);
+    return shown;
 }
 
 namespace {
@@ -365,14 +378,19 @@ AuxViewClass* SectionRound(int16_t mode) {
     std::unique_ptr<AuxViewClass> view(auxview_NewSectionView(*parent, mode, points, label, &xAxis, &yAxis));
     if (view == nullptr)
         return nullptr;
-    auxview_PlaceView(*view, auxview_SectionPlacement(*parent, mode, points));
+    // The view is cut and framed first, so that the view itself, not an empty frame,
+    // follows the pointer to its place.
+    AuxViewClass* made = view.release();
+    const bool shown = auxview_ShowSectionView(*parent, *made);
+    auxview_PlaceView(*made, auxview_SectionPlacement(*parent, mode, points), shown);
     if (gLeaveTool != 0) {
-        // Left while placing: the view never joins the model.
-        link_RemoveAll(view.get(), 0, 0);
+        // Left while placing: the view and what it made are taken back.
+        if (UndoList* history = undo_GetCurrent(); history != nullptr && history->IsOpen())
+            history->AbortOpen();
+        auxview_Input().RedrawWindow();
         return nullptr;
     }
-    AuxViewClass* made = view.release();
-    auxview_CommitSectionView(*parent, *made, mode, xAxis, yAxis, label);
+    auxview_FinishSectionView(*parent, *made, shown, mode, xAxis, yAxis, label);
     return made;
 }
 

@@ -65,5 +65,12 @@ Pt3D auxview_SectionPlacement(AuxViewClass& parent, int16_t mode, const Pt3D poi
 // One made view: the view and its mark in one undo step; the view framed, aligned with
 // the parent and made active. The view must not be in the model yet. True when the view
 // was updated (it then has its mark).
+// Its first half: the view joins the model in a new open undo step, framed round what it
+// cuts and aligned with the parent; true when it was updated. The second half closes the
+// step: when shown, the view aligned again where it was placed, its mark made and the view
+// made active.
+bool auxview_ShowSectionView(AuxViewClass& parent, AuxViewClass& view);
+void auxview_FinishSectionView(AuxViewClass& parent, AuxViewClass& view, bool shown, int16_t mode,
+                               const Pt3D& xAxis, const Pt3D& yAxis, const std::string& label);
 bool auxview_CommitSectionView(AuxViewClass& parent, AuxViewClass& view, int16_t mode, const Pt3D& xAxis,
                                const Pt3D& yAxis, const std::string& label);

@@ -92,8 +92,10 @@ bool ListScreenRect(kelList& list, ScreenRect* rect) {
         auto* entity = static_cast<EntData*>(list.GetAt(i));
         if (entity == nullptr)
             continue;
-        if ((entity->Flags().displayOptions & kDrawsPastExtents) != 0) {
-            const ViewData& d = gCurView->Data();
+        // A drawing view takes what it shows along, drawn through its own camera: the
+        // whole window is shown again.
+        if ((entity->Flags().displayOptions & kDrawsPastExtents) != 0 || entity->Type() == ENT_AUXVIEW) {
+            const ViewData& d = (gWindowView != nullptr ? gWindowView : gCurView)->Data();
             *rect = ScreenRect{d.sMinX, d.sMinY, d.sMaxX, d.sMaxY};
             return true;
         }
@@ -500,23 +502,32 @@ int16_t entlist_NudgeList(kelList& list, uint8_t key) {
         return 0;
     const bool shift = globals != nullptr && globals->KeyState(KEY_SHIFT_STATE) != 0;
     const double d = shift ? distance * 10.0 : distance;
+    // Drawing views move on the sheet, whose plane is the world's x and y whatever work
+    // plane the active view brought with it.
+    bool views = list.GetCount() > 0;
+    for (int32_t i = 0; i < list.GetCount() && views; ++i) {
+        const auto* entity = static_cast<const EntData*>(list.GetAt(i));
+        views = entity != nullptr && entity->Type() == ENT_AUXVIEW;
+    }
+    const Pt3D xAxis = views ? Pt3D(1, 0, 0) : ActivePlane->GetXAxis();
+    const Pt3D yAxis = views ? Pt3D(0, 1, 0) : ActivePlane->GetYAxis();
     Pt3D axis;
     double length = 0.0;
     switch (key) {
         case INPUT_KEY_UP:
-            axis = ActivePlane->GetYAxis();
+            axis = yAxis;
             length = d;
             break;
         case INPUT_KEY_DOWN:
-            axis = ActivePlane->GetYAxis();
+            axis = yAxis;
             length = -d;
             break;
         case INPUT_KEY_LEFT:
-            axis = ActivePlane->GetXAxis();
+            axis = xAxis;
             length = -d;
             break;
         case INPUT_KEY_RIGHT:
-            axis = ActivePlane->GetXAxis();
+            axis = xAxis;
             length = d;
             break;
         default:
@@ -535,6 +546,10 @@ int16_t entlist_NudgeList(kelList& list, uint8_t key) {
 void entlist_Nudge(uint8_t key) {
     kelList list;
     entlist_CollectMovable(list);
+    // With nothing selected the drawing view picked on the sheet (the active one) moves.
+    if (list.GetCount() == 0 && globals != nullptr && IsLive(globals->ActiveDrawingView) &&
+        globals->ActiveDrawingView->IsVisible())
+        list.Add(globals->ActiveDrawingView);
     if (list.GetCount() == 0)
         return;
     ScreenRect old;

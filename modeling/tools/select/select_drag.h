@@ -3,7 +3,8 @@
 // A press on the selection followed by a drag moves the selection with the
 // pointer; with Control held the selection is copied first and the copies
 // are dragged; the arrow keys move it by "NudgeDistance" along the axes of
-// the active work plane (ten times that with Shift). Every drag and every
+// the active work plane (ten times that with Shift), drawing views along the
+// sheet's, and with nothing selected they move the active drawing view. Every drag and every
 // nudge is one undo command (text 888), opened on the first step that moves
 // and closed at the end; a drag that moved nothing leaves the history as it
 // was. A move that the user declines, or whose regeneration fails, takes back
