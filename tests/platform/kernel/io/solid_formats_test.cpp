@@ -102,8 +102,9 @@ BodyPtr SweptPipe() {
     const BodyPtr tube = Made(subtract(*outer, *inner));
     const BodyPtr ring = Made(sheetFromFace(*tube, FaceAt(*tube, 0)));
     const double s = 3 * std::numbers::sqrt2 / 2;
-    const std::vector<BodyPtr> legs = {Made(geom::makeSegment({0, 0, 0}, {0, 0, 4})),
-                                       Made(geom::makeArcThroughPoints({0, 0, 4}, {3 - s, 0, 4 + s}, {3, 0, 7}))};
+    const std::vector<BodyPtr> legs = {
+        Made(geom::makeSegment({0, 0, 0}, {0, 0, 4})),
+        Made(geom::makeArcThroughPoints({0, 0, 4}, {3 - s, 0, 4 + s}, {3, 0, 7}))};
     const BodyPtr path = Made(joinPathWire(legs));
     return Made(sweepFaceAlongPath(*ring, 0, *path));
 }
@@ -131,10 +132,16 @@ struct Part {
 
 std::vector<Part> Parts() {
     return {
-        {"block", [] { return std::vector<BodyPtr>{Made(makeBlock(Frame{{1, 2, 3}}, 2, 3, 4))}; }},
+        {"block",
+         [] {
+             return std::vector<BodyPtr>{Made(makeBlock(Frame{{1, 2, 3}}, 2, 3, 4))};
+         }},
         {"filleted plate with holes, in millimetres", [] { return std::vector<BodyPtr>{PlateWithHoles()}; }},
         {"turned part", [] { return std::vector<BodyPtr>{TurnedPart()}; }},
-        {"sphere", [] { return std::vector<BodyPtr>{Made(makeSphere({1, -2, 0.5}, 2))}; }},
+        {"sphere",
+         [] {
+             return std::vector<BodyPtr>{Made(makeSphere({1, -2, 0.5}, 2))};
+         }},
         {"swept pipe", [] { return std::vector<BodyPtr>{SweptPipe()}; }},
         {"B-spline sheet", [] { return std::vector<BodyPtr>{SplineSheet()}; }},
         {"two solids",
@@ -207,7 +214,8 @@ void ExpectSame(const outside::StepContent& theirs, const Measures& made, double
     const double cube = scale * scale * scale;
     for (size_t i = 0; i < volumes.size(); ++i) {
         EXPECT_NEAR(volumes[i], made.volumes[i] * cube, rel * made.volumes[i] * cube) << "volume " << i;
-        EXPECT_NEAR(areas[i], made.areas[i] * scale * scale, rel * made.areas[i] * scale * scale) << "area " << i;
+        EXPECT_NEAR(areas[i], made.areas[i] * scale * scale, rel * made.areas[i] * scale * scale)
+            << "area " << i;
     }
     EXPECT_NEAR(theirs.sheetArea, made.sheetArea * scale * scale, rel * made.sheetArea * scale * scale);
 }
@@ -273,7 +281,8 @@ MeshMeasures MeasureMesh(const outside::StlMesh& mesh) {
                     6;
         const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        m.area += 0.5 * std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+        m.area +=
+            0.5 * std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
         for (int k = 0; k < 3; ++k) {
             const int p = t[k], q = t[(k + 1) % 3];
             auto& use = uses[{std::min(p, q), std::max(p, q)}];
@@ -431,7 +440,8 @@ TEST_F(SolidFormats, OpenCascadesSampleBodiesWrittenToStepAndIgesComeInAsItsRead
         return m;
     };
     // `scale`: inches per unit of what OpenCASCADE measured.
-    auto sameAs = [](const outside::StepContent& theirs, const Ours& ours, const char* what, double scale = 1) {
+    auto sameAs = [](const outside::StepContent& theirs, const Ours& ours, const char* what,
+                     double scale = 1) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(theirs.read);
         std::vector<double> volumes;
