@@ -839,7 +839,8 @@ bool validByParts(const TopoDS_Shape& shape) {
 // the edge a loop uses twice (the seam) gets both, a turn apart. Each loop's
 // curves follow on from each other, a turn added or taken where the angle comes
 // round. False, with the face left to the fixer, for an edge of any other kind,
-// a loop that does not close on the surface, or a placed edge or surface.
+// a loop of more than 64 edges or one that does not close on the surface, or a
+// placed edge or surface.
 bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     TopLoc_Location where;
     const Handle(Geom_CylindricalSurface) surface =
@@ -890,53 +891,67 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         }
         return nullptr;
     };
-    // The uses of a loop's edges in this order, each curve a whole number of turns
-    // along so that it starts where the one before ends; false when they do not
-    // follow on or do not come round to the first.
+    // The uses of a loop's edges in the order of travel, found edge by edge (the
+    // wire need not hold them in that order), each curve a whole number of turns
+    // along so that it starts where the one before ends; false when no edge
+    // follows on or the last does not come round to the first.
+    constexpr size_t kMostEdges = 64;
     auto chain = [&](const std::vector<TopoDS_Edge>& edges, std::vector<Use>& loop) {
         loop.clear();
-        gp_Pnt2d previousEnd;
-        for (const TopoDS_Edge& edge : edges) {
-            double f = 0, l = 0;
-            const Handle(Geom2d_Curve) on = curveOf(edge, f, l);
-            if (on.IsNull())
-                return false;
-            const bool reversed = edge.Orientation() == TopAbs_REVERSED;
-            gp_Pnt2d start = on->Value(reversed ? l : f);
-            if (!loop.empty()) {
-                const double turns = std::round((previousEnd.X() - start.X()) / kTurn);
-                if (turns != 0) {
-                    on->Translate(gp_Vec2d(turns * kTurn, 0));
-                    start = on->Value(reversed ? l : f);
-                }
-                if (start.Distance(previousEnd) > near)
-                    return false;
-            }
-            previousEnd = on->Value(reversed ? f : l);
-            loop.push_back({edge, on, f, l});
-        }
-        if (loop.empty())
+        if (edges.empty() || edges.size() > kMostEdges)
             return false;
-        const Use& head = loop.front();
-        const bool headReversed = head.edge.Orientation() == TopAbs_REVERSED;
-        return previousEnd.Distance(head.curve->Value(headReversed ? head.last : head.first)) <= near;
+        std::vector<Use> uses;
+        for (const TopoDS_Edge& edge : edges) {
+            Use use{edge, nullptr, 0, 0};
+            use.curve = curveOf(edge, use.first, use.last);
+            if (use.curve.IsNull())
+                return false;
+            uses.push_back(use);
+        }
+        auto startOf = [](const Use& u) {
+            return u.curve->Value(u.edge.Orientation() == TopAbs_REVERSED ? u.last : u.first);
+        };
+        auto endOf = [](const Use& u) {
+            return u.curve->Value(u.edge.Orientation() == TopAbs_REVERSED ? u.first : u.last);
+        };
+        std::vector<char> taken(uses.size(), 0);
+        taken[0] = 1;
+        loop.push_back(uses[0]);
+        while (loop.size() < uses.size()) {
+            const gp_Pnt2d end = endOf(loop.back());
+            bool found = false;
+            for (size_t j = 0; j < uses.size() && !found; ++j) {
+                // Never straight back along the edge just run (the seam, whose
+                // other use starts at the same point as the edge after it).
+                if (taken[j] || uses[j].edge.IsSame(loop.back().edge))
+                    continue;
+                const double turns = std::round((end.X() - startOf(uses[j]).X()) / kTurn);
+                if (turns != 0)
+                    uses[j].curve->Translate(gp_Vec2d(turns * kTurn, 0));
+                if (startOf(uses[j]).Distance(end) <= near) {
+                    taken[j] = 1;
+                    loop.push_back(uses[j]);
+                    found = true;
+                } else if (turns != 0) {
+                    uses[j].curve->Translate(gp_Vec2d(-turns * kTurn, 0));
+                }
+            }
+            if (!found)
+                return false;
+        }
+        return endOf(loop.back()).Distance(startOf(loop.front())) <= near;
     };
     std::vector<std::vector<Use>> loops;
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
     for (TopoDS_Iterator w(forward); w.More(); w.Next()) {
         if (w.Value().ShapeType() != TopAbs_WIRE)
             return false;
-        // The loop's edges as the wire holds them, which may be against the
-        // direction of travel.
         std::vector<TopoDS_Edge> edges;
         for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
             edges.push_back(TopoDS::Edge(e.Value()));
         std::vector<Use> loop;
-        if (!chain(edges, loop)) {
-            std::reverse(edges.begin(), edges.end());
-            if (!chain(edges, loop))
-                return false;
-        }
+        if (!chain(edges, loop))
+            return false;
         loops.push_back(std::move(loop));
     }
     if (loops.empty())
