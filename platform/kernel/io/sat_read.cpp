@@ -17,6 +17,9 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
+#include <ElSLib.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
@@ -829,10 +832,159 @@ bool validByParts(const TopoDS_Shape& shape) {
     return true;
 }
 
+// The curves on a face on a cylinder whose edges are all circles about its axis
+// and lines along it (a drilled hole, a round between two planes), made straight
+// from the edges: a circle is a line across u at its height, a line along the
+// axis a line up v at its angle, at the same parameters as the edge's own curve;
+// the edge a loop uses twice (the seam) gets both, a turn apart. Each loop's
+// curves follow on from each other, a turn added or taken where the angle comes
+// round. False, with the face left to the fixer, for an edge of any other kind,
+// a loop of more than 64 edges or one that does not close on the surface, or a
+// placed edge or surface.
+bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
+    TopLoc_Location where;
+    const Handle(Geom_CylindricalSurface) surface =
+        Handle(Geom_CylindricalSurface)::DownCast(BRep_Tool::Surface(face, where));
+    if (surface.IsNull() || !where.IsIdentity())
+        return false;
+    const gp_Ax3 frame = surface->Position();
+    const double radius = surface->Radius();
+    const gp_Dir axis = frame.Direction();
+    constexpr double kTurn = 2 * M_PI;
+    const double near = 1e-9 * std::max(1.0, radius);
+    struct Use {
+        TopoDS_Edge edge;
+        Handle(Geom2d_Curve) curve;
+        double first = 0, last = 0;
+    };
+    // The curve of an edge on the surface at the edge's own parameters; null for
+    // an edge of another kind.
+    auto curveOf = [&](const TopoDS_Edge& edge, double& f, double& l) -> Handle(Geom2d_Curve) {
+        TopLoc_Location edgeWhere;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeWhere, f, l);
+        if (curve.IsNull() || !edgeWhere.IsIdentity())
+            return nullptr;
+        if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve); !circle.IsNull()) {
+            const gp_Circ c = circle->Circ();
+            const gp_Vec fromAxis(frame.Location(), c.Location());
+            const gp_Vec across = fromAxis - gp_Vec(axis) * fromAxis.Dot(gp_Vec(axis));
+            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near ||
+                std::fabs(c.Radius() - radius) > near)
+                return nullptr;
+            double u0 = 0, v = 0;
+            ElSLib::CylinderParameters(frame, radius, ElCLib::Value(0, c), u0, v);
+            gp_Pnt p;
+            gp_Vec du, dv;
+            ElSLib::CylinderD1(u0, v, frame, radius, p, du, dv);
+            const double sense = du.Dot(gp_Vec(c.YAxis().Direction())) > 0 ? 1.0 : -1.0;
+            return new Geom2d_Line(gp_Pnt2d(u0, v), gp_Dir2d(sense, 0));
+        }
+        if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve); !line.IsNull()) {
+            const gp_Lin g = line->Lin();
+            if (!g.Direction().IsParallel(axis, 1e-12))
+                return nullptr;
+            double u = 0, v0 = 0;
+            ElSLib::CylinderParameters(frame, radius, g.Location(), u, v0);
+            if (ElSLib::CylinderValue(u, v0, frame, radius).Distance(g.Location()) > near)
+                return nullptr;
+            return new Geom2d_Line(gp_Pnt2d(u, v0), gp_Dir2d(0, g.Direction().Dot(axis) > 0 ? 1.0 : -1.0));
+        }
+        return nullptr;
+    };
+    // The uses of a loop's edges in the order of travel, found edge by edge (the
+    // wire need not hold them in that order), each curve a whole number of turns
+    // along so that it starts where the one before ends; false when no edge
+    // follows on or the last does not come round to the first.
+    constexpr size_t kMostEdges = 64;
+    auto chain = [&](const std::vector<TopoDS_Edge>& edges, std::vector<Use>& loop) {
+        loop.clear();
+        if (edges.empty() || edges.size() > kMostEdges)
+            return false;
+        std::vector<Use> uses;
+        for (const TopoDS_Edge& edge : edges) {
+            Use use{edge, nullptr, 0, 0};
+            use.curve = curveOf(edge, use.first, use.last);
+            if (use.curve.IsNull())
+                return false;
+            uses.push_back(use);
+        }
+        auto startOf = [](const Use& u) {
+            return u.curve->Value(u.edge.Orientation() == TopAbs_REVERSED ? u.last : u.first);
+        };
+        auto endOf = [](const Use& u) {
+            return u.curve->Value(u.edge.Orientation() == TopAbs_REVERSED ? u.first : u.last);
+        };
+        std::vector<char> taken(uses.size(), 0);
+        taken[0] = 1;
+        loop.push_back(uses[0]);
+        while (loop.size() < uses.size()) {
+            const gp_Pnt2d end = endOf(loop.back());
+            bool found = false;
+            for (size_t j = 0; j < uses.size() && !found; ++j) {
+                // Never straight back along the edge just run (the seam, whose
+                // other use starts at the same point as the edge after it).
+                if (taken[j] || uses[j].edge.IsSame(loop.back().edge))
+                    continue;
+                const double turns = std::round((end.X() - startOf(uses[j]).X()) / kTurn);
+                if (turns != 0)
+                    uses[j].curve->Translate(gp_Vec2d(turns * kTurn, 0));
+                if (startOf(uses[j]).Distance(end) <= near) {
+                    taken[j] = 1;
+                    loop.push_back(uses[j]);
+                    found = true;
+                } else if (turns != 0) {
+                    uses[j].curve->Translate(gp_Vec2d(-turns * kTurn, 0));
+                }
+            }
+            if (!found)
+                return false;
+        }
+        return endOf(loop.back()).Distance(startOf(loop.front())) <= near;
+    };
+    std::vector<std::vector<Use>> loops;
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    for (TopoDS_Iterator w(forward); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE)
+            return false;
+        std::vector<TopoDS_Edge> edges;
+        for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+            edges.push_back(TopoDS::Edge(e.Value()));
+        std::vector<Use> loop;
+        if (!chain(edges, loop))
+            return false;
+        loops.push_back(std::move(loop));
+    }
+    if (loops.empty())
+        return false;
+    // An edge used twice goes in with both its curves, the one of its forward use first.
+    std::vector<const Use*> made;
+    for (const std::vector<Use>& loop : loops)
+        for (const Use& use : loop)
+            made.push_back(&use);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Use& use = *made[i];
+        const Use* twin = nullptr;
+        for (size_t j = 0; j < made.size(); ++j)
+            if (j != i && made[j]->edge.IsSame(use.edge))
+                twin = made[j];
+        if (twin == nullptr) {
+            builder.UpdateEdge(use.edge, use.curve, face, kEdgeTolerance);
+        } else if (use.edge.Orientation() == TopAbs_FORWARD && twin->edge.Orientation() == TopAbs_REVERSED) {
+            builder.UpdateEdge(use.edge, use.curve, twin->curve, face, kEdgeTolerance);
+        } else if (use.edge.Orientation() == twin->edge.Orientation()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The shape with the curves of its edges on its faces made, its loops closed
-// where a seam or pole needs it, and checked.
-Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber) {
+// where a seam or pole needs it, and checked. `direct`: the curves on cylinders
+// of circles and lines are made straight from the edges (cylinderCurves), the
+// other curved faces go through the fixer; otherwise every curved face does.
+Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
     const bool pairwise = mostLoops(shape) <= kPairwiseLoops;
+    BRep_Builder builder;
     if (shape.ShapeType() != TopAbs_VERTEX && shape.ShapeType() != TopAbs_WIRE) {
         // The curves on planes are made straight from the edges; the other faces go
         // through the face fixer, one by one with one record of what it replaced, so
@@ -846,6 +998,8 @@ Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber) {
                     BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
                 continue;
             }
+            if (direct && cylinderCurves(face, builder))
+                continue;
             ShapeFix_Face fix;
             fix.SetContext(context);
             fix.Init(face);
@@ -957,7 +1111,18 @@ Outcome readSat(const char* text, size_t size, std::vector<BodyPtr>& bodies, dou
                 } catch (const Refused& refused) {
                     return Outcome::failure(refused.code, refused.message);
                 }
-                Outcome checked = fixAndCheck(shape, number);
+                Outcome checked = fixAndCheck(shape, number, true);
+                if (!checked.ok()) {
+                    // The body again with every curved face through the fixer, in
+                    // case a curve made straight was what the check refused.
+                    Builder again(records, header.version);
+                    try {
+                        shape = again.body(i, number);
+                    } catch (const Refused& refused) {
+                        return Outcome::failure(refused.code, refused.message);
+                    }
+                    checked = fixAndCheck(shape, number, false);
+                }
                 if (checked.ok())
                     made.push_back(makeBody(shape));
                 return checked;

@@ -10,6 +10,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
+#include <Precision.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
@@ -237,6 +238,14 @@ Outcome readStep(const std::string& path, const StepReadOptions& options, StepRe
         setCommonSettings();
         Interface_Static::SetIVal("read.step.product.mode", 1);
         Interface_Static::SetIVal("read.step.assembly.level", 1);
+        // The precision the healing of the transfer works to is the file's length
+        // uncertainty. A file that names none, or whose uncertainty cannot be read,
+        // is healed at the kernel's own resolution: the translator's default of
+        // 1e-4 model units would merge and move the edges of small details (a
+        // part of a few millimetres loses a percent of its volume) and leave
+        // tolerances that later round trips keep shrinking.
+        Interface_Static::SetIVal("read.precision.mode", 0);
+        Interface_Static::SetRVal("read.precision.val", Precision::Confusion());
         XcafDocument document;
         STEPCAFControl_Reader reader;
         reader.SetColorMode(options.colours ? Standard_True : Standard_False);

@@ -1,6 +1,7 @@
 // The colour layer's parts shared by the STEP and IGES sources (see xcaf_items.h).
 #include "platform/kernel/io/xcaf_items.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
@@ -138,7 +139,16 @@ int XcafDocument::addBodies(const std::vector<const Body*>& bodies) {
     for (const Body* body : bodies) {
         if (body == nullptr || body->kind() == BodyKind::empty)
             continue;
-        const TDF_Label label = shapes->AddShape(shapeOf(*body), Standard_False);
+        // Two bodies of one shape (an item read twice, a copy that shares its
+        // body) are two items of the file: the translator would give the second
+        // the first's entity, so it goes in as a copy of its own.
+        TopoDS_Shape shape = shapeOf(*body);
+        std::optional<BRepBuilderAPI_Copy> copy;
+        if (!added_.Add(shape)) {
+            copy.emplace(shape);
+            shape = copy->Shape();
+        }
+        const TDF_Label label = shapes->AddShape(shape, Standard_False);
         ++added;
         const Attributes& attrs = body->attributes();
         if (attrs.body.color)
@@ -146,7 +156,8 @@ int XcafDocument::addBodies(const std::vector<const Body*>& bodies) {
         for (size_t f = 0; f < attrs.faces.size() && f < body->topology().faces.size(); ++f) {
             if (!attrs.faces[f].color || attrs.faces[f].color == attrs.body.color)
                 continue;
-            const TDF_Label face = shapes->AddSubShape(label, body->topology().faces[f]);
+            const TopoDS_Shape& own = body->topology().faces[f];
+            const TDF_Label face = shapes->AddSubShape(label, copy ? copy->ModifiedShape(own) : own);
             if (!face.IsNull())
                 colors->SetColor(face, toQuantity(*attrs.faces[f].color), XCAFDoc_ColorSurf);
         }
@@ -177,6 +188,8 @@ void ItemWalk::visit(const TopoDS_Shape& shape, std::optional<Color> inherited, 
     int level = levelOf(shape);
     if (level < 0)
         level = inheritedLevel;
+    if (shape.ShapeType() != TopAbs_COMPOUND && shape.ShapeType() != TopAbs_WIRE && !seen_.Add(shape))
+        return;
     switch (shape.ShapeType()) {
         case TopAbs_SOLID:
         case TopAbs_COMPSOLID:

@@ -6,6 +6,7 @@
 #include <Message_Printer.hxx>
 #include <Quantity_Color.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_LayerTool.hxx>
@@ -48,12 +49,14 @@ class XcafDocument {
     Handle(TDocStd_Document) & doc() { return doc_; }
 
     // Adds the bodies that are not empty as free shapes of the document, each
-    // with its colour and its faces' own colours; the number added.
+    // with its colour and its faces' own colours; the number added. Every body
+    // given is a shape of its own, even when two share one shape.
     int addBodies(const std::vector<const Body*>& bodies);
 
   private:
     Handle(XCAFApp_Application) app_;
     Handle(TDocStd_Document) doc_;
+    TopTools_MapOfShape added_;
 };
 
 // Whether the file at `path` exists and holds more than blanks.
@@ -82,6 +85,10 @@ class ItemWalk {
              std::vector<std::string>& refused, int& counted, Handle(XCAFDoc_LayerTool) layers = nullptr)
         : styles_(styles), items_(items), refused_(refused), counted_(counted), layers_(layers) {}
 
+    // Adds the shape's items. A shape reached again (the same shape at the same
+    // place: a representation that lists one solid twice, or a file whose data
+    // section repeats its entity numbers so that both references resolve to one
+    // entity) is the file's one item, added once.
     void visit(const TopoDS_Shape& shape, std::optional<Color> inherited, int inheritedLevel = -1);
 
   private:
@@ -97,6 +104,7 @@ class ItemWalk {
     std::vector<std::string>& refused_;
     int& counted_;
     Handle(XCAFDoc_LayerTool) layers_;
+    TopTools_MapOfShape seen_;
 };
 
 }  // namespace tvk

@@ -172,6 +172,18 @@ EdgePoints discretiseEdge(const TopoDS_Edge& edge, const EffectiveFacetParams& p
         out.points.push_back(td.Value(i));
         out.params.push_back(td.Parameter(i));
     }
+    // The ends are the vertices' own points: every edge at a vertex, and both ends of a closed
+    // edge, then meet at the very same point. The curve's values there differ in the last bits
+    // (a circle at 0 and at 2 pi, a seam line's origin), and a mesh whose faces meet at points
+    // that differ by 1e-16 is open along every seam once written out.
+    if (!out.points.empty()) {
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)), first, last);
+        if (!first.IsNull())
+            out.points.front() = BRep_Tool::Pnt(first);
+        if (!last.IsNull())
+            out.points.back() = BRep_Tool::Pnt(last);
+    }
     return out;
 }
 

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 
+#include "tests/platform/kernel/io/outside_measure.h"
 #include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::outside {
@@ -142,6 +143,19 @@ IgesContent ReadIges(const std::string& path) {
     for (int i = 1; i <= model->NbEntities(); ++i)
         content.types.push_back(model->Entity(i)->TypeNumber());
     content.roots = reader.NbRootsForTransfer();
+    return content;
+}
+
+StepContent ReadIgesShapes(const std::string& path, const char* unit) {
+    StepContent content;
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", unit);
+    IGESControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return content;
+    content.read = true;
+    reader.TransferRoots();
+    MeasureShape(reader.OneShape(), content);
     return content;
 }
 

@@ -43,9 +43,19 @@ struct StepContent {
     int vertices = 0;
     bool allValid = true;  // every shape passes BRepCheck
     std::string header;
+    std::vector<double> areas;  // the solids' areas, in file order
+    int faces = 0;              // every face, of solids and sheets
+    double sheetArea = 0;       // the faces outside every solid together
 };
 
 StepContent ReadStep(const std::string& path, const char* unit);
+
+// A native OpenCASCADE shape file (BRepTools' text form) converted by
+// OpenCASCADE's own writers to STEP (AP214) and to IGES (solids as manifold
+// solid objects), both in millimetres. Answers the shape measured as ReadStep
+// measures (in millimetres; not read when the file cannot be read or either
+// file cannot be written).
+StepContent ConvertBrep(const std::string& brep, const std::string& step, const std::string& iges);
 
 // STEP files written by OpenCASCADE's own writer, for the readers' tests.
 enum class StepFixture {
@@ -102,5 +112,9 @@ struct IgesContent {
     int Count(int type) const;
 };
 IgesContent ReadIges(const std::string& path);
+// The shapes OpenCASCADE's IGES reader (IGESControl_Reader) makes of a file
+// in the given unit ("INCH" or "MM"), measured as ReadStep measures them (no
+// header).
+StepContent ReadIgesShapes(const std::string& path, const char* unit);
 
 }  // namespace torvex::outside

@@ -34,6 +34,7 @@
 #include "platform/kernel/blends/blend.h"
 #include "platform/kernel/bodies/face_sheet.h"
 #include "platform/kernel/bodies/query.h"
+#include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/geom.h"
@@ -211,6 +212,23 @@ TEST(SatText, BodiesComeBackWithTheirFacesSizesVerticesAndKinds) {
         {"rational patch", rationalPatch},
         {"periodic tube", periodicTube},
         {"plate with a hole", plateWithHole},
+        // Cylinders whose curves are made straight from their circles and lines:
+        // along a slanted axis that runs down, hollow, and mirrored (a left-handed
+        // frame, so that u turns the other way about the axis).
+        {"cylinder down a slanted axis",
+         [] {
+             return made(makeCylinderCone({1, 2, 3}, {0, 0, 0}, 1.5, 1.5, 1.5, {1, 0, 0}));
+         }},
+        {"slanted pipe",
+         [] {
+             const BodyPtr outer = made(makeCylinderCone({1, 2, 3}, {0, 0, 0}, 1.5, 1.5, 1.5, {1, 0, 0}));
+             const BodyPtr inner = made(makeCylinderCone({2, 4, 6}, {-1, -2, -3}, 0.7, 0.7, 0.7, {1, 0, 0}));
+             return made(subtract(*outer, *inner));
+         }},
+        {"mirrored plate with a hole",
+         [] {
+             return made(scaleBody(*plateWithHole(), {0, 0, 0}, -1, 1, 1));
+         }},
         {"sheet", [] { return made(sheetFromFace(*made(makeBlock(Frame{}, 2, 2, 2)), 0)); }},
     };
     for (const RoundTrip& c : cases) {

@@ -35,6 +35,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/platform/kernel/io/outside_measure.h"
 #include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::outside {
@@ -89,6 +90,37 @@ TopoDS_Shape TurnedShaft() {
 
 }  // namespace
 
+void MeasureShape(const TopoDS_Shape& shape, StepContent& content) {
+    if (shape.IsNull())
+        return;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+        // OpenCASCADE's adaptive rule to a relative 1e-9: its fixed default
+        // rule is off by more than the 1e-6 the volumes are compared at.
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(e.Current(), props, 1e-9);
+        content.volumes.push_back(props.Mass());
+        GProp_GProps surface;
+        BRepGProp::SurfaceProperties(e.Current(), surface, 1e-9);
+        content.areas.push_back(surface.Mass());
+    }
+    for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next())
+        ++content.sheets;
+    for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next())
+        ++content.sheets;
+    for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SOLID); e.More(); e.Next()) {
+        GProp_GProps surface;
+        BRepGProp::SurfaceProperties(e.Current(), surface, 1e-9);
+        content.sheetArea += surface.Mass();
+    }
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+        ++content.faces;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
+        ++content.edges;
+    for (TopExp_Explorer e(shape, TopAbs_VERTEX, TopAbs_EDGE); e.More(); e.Next())
+        ++content.vertices;
+    content.allValid = BRepCheck_Analyzer(shape).IsValid() == Standard_True;
+}
+
 StepContent ReadStep(const std::string& path, const char* unit) {
     StepContent content;
     STEPCAFControl_Controller::Init();
@@ -99,24 +131,7 @@ StepContent ReadStep(const std::string& path, const char* unit) {
     content.read = true;
     reader.TransferRoots();
     const TopoDS_Shape shape = reader.OneShape();
-    if (!shape.IsNull()) {
-        for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
-            // OpenCASCADE's adaptive rule to a relative 1e-9: its fixed default
-            // rule is off by more than the 1e-6 the volumes are compared at.
-            GProp_GProps props;
-            BRepGProp::VolumeProperties(e.Current(), props, 1e-9);
-            content.volumes.push_back(props.Mass());
-        }
-        for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next())
-            ++content.sheets;
-        for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next())
-            ++content.sheets;
-        for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
-            ++content.edges;
-        for (TopExp_Explorer e(shape, TopAbs_VERTEX, TopAbs_EDGE); e.More(); e.Next())
-            ++content.vertices;
-        content.allValid = BRepCheck_Analyzer(shape).IsValid() == Standard_True;
-    }
+    MeasureShape(shape, content);
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();

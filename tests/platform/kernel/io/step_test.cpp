@@ -417,3 +417,116 @@ TEST_F(StepFiles, AFaceBoundedByALoopOfNoAreaIsRefusedAndNamed) {
 
 }  // namespace
 }  // namespace tvk
+
+namespace tvk {
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The file with its data section written out twice: every entity number is
+// defined twice, and each reference resolves to one of the two.
+std::string DataTwice(const std::string& text) {
+    const size_t start = text.find("DATA;");
+    const size_t end = text.rfind("ENDSEC;");
+    if (start == std::string::npos || end == std::string::npos || end < start)
+        return {};
+    const std::string data = text.substr(start + 5, end - start - 5);
+    return text.substr(0, end) + data + text.substr(end);
+}
+
+// A quote left inside the file's last unit: the string it opens runs on and
+// swallows the plane-angle unit and the length uncertainty after it.
+std::string StrayQuoteInTheLastUnit(const std::string& text) {
+    const size_t at = text.rfind("NAMED_UNIT(*) PLANE_ANGLE_UNIT");
+    if (at == std::string::npos)
+        return {};
+    std::string damaged = text;
+    damaged.insert(at + 2, "'");
+    return damaged;
+}
+
+std::vector<double> SolidVolumes(const StepReadResult& read) {
+    std::vector<double> v;
+    for (const StepItem& item : read.items)
+        if (item.body->kind() == BodyKind::solid)
+            v.push_back(VolumeOf(item.body));
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Damaged files read to the solids of the whole file, and written out and read
+// again, keep them round after round.
+TEST_F(StepFiles, DamagedFilesReadToTheWholeFilesSolidsAndSettleOverRounds) {
+    const std::string sphere = path("sphere.stp");
+    ASSERT_TRUE(torvex::outside::WriteStepFixture(sphere, StepFixture::sphere, "MM"));
+    const fs::path samples = "/usr/share/opencascade/data/step";
+    struct Case {
+        const char* name;
+        std::string whole;
+        std::function<std::string(const std::string&)> damage;
+    };
+    std::vector<Case> cases = {{"sphere, data written twice", sphere, DataTwice}};
+    if (fs::is_directory(samples)) {
+        cases.push_back({"linkrods, a stray quote in its last unit", (samples / "linkrods.step").string(),
+                         StrayQuoteInTheLastUnit});
+        cases.push_back({"screw, data written twice", (samples / "screw.step").string(), DataTwice});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepReadResult whole;
+        ASSERT_TRUE(readStep(c.whole, StepReadOptions{}, whole).ok());
+        const std::vector<double> expected = SolidVolumes(whole);
+        ASSERT_FALSE(expected.empty());
+        const std::string damaged = c.damage(FileText(c.whole));
+        ASSERT_FALSE(damaged.empty());
+        std::string file = path("damaged.stp");
+        std::ofstream(file, std::ios::binary) << damaged;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("read " + std::to_string(round + 1));
+            StepReadResult read;
+            ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+            const std::vector<double> volumes = SolidVolumes(read);
+            ASSERT_EQ(volumes.size(), expected.size());
+            for (size_t i = 0; i < volumes.size(); ++i)
+                EXPECT_NEAR(volumes[i], expected[i], 1e-6 * expected[i]) << i;
+            std::vector<const Body*> bodies;
+            for (const StepItem& item : read.items)
+                bodies.push_back(item.body.get());
+            file = path(("round " + std::to_string(round) + ".stp").c_str());
+            ASSERT_TRUE(writeStep(file, bodies, StepHeader{}).ok());
+        }
+    }
+}
+
+// Two bodies of one shape (a copy that shares its body) are two solids of the
+// file, each read back by OpenCASCADE and here.
+TEST_F(StepFiles, TwoBodiesOfOneShapeAreWrittenAsTwoSolids) {
+    const BodyPtr block = Made(makeBlock(Frame{}, 1, 2, 3));
+    ASSERT_TRUE(block);
+    Attributes red;
+    red.body.color = Color{1, 0, 0};
+    red.faces.resize(static_cast<size_t>(block->faceCount()));
+    red.faces[0].color = Color{0, 0, 1};
+    const BodyPtr coloured = block->withAttributes(red);
+    const std::string file = path("twice.stp");
+    ASSERT_TRUE(writeStep(file, {block.get(), coloured.get(), block.get()}, StepHeader{}).ok());
+    const torvex::outside::StepContent theirs = torvex::outside::ReadStep(file, "INCH");
+    ASSERT_TRUE(theirs.read);
+    ASSERT_EQ(theirs.volumes.size(), 3u);
+    StepReadResult read;
+    ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+    ASSERT_EQ(read.items.size(), 3u);
+    for (const StepItem& item : read.items)
+        EXPECT_NEAR(VolumeOf(item.body), 6, 1e-9);
+    EXPECT_EQ(read.items[1].body->attributes().body.color, (Color{1, 0, 0}));
+    int blue = 0;
+    for (const EntityAttrs& face : read.items[1].body->attributes().faces)
+        blue += face.color == (Color{0, 0, 1}) ? 1 : 0;
+    EXPECT_EQ(blue, 1);
+}
+
+}  // namespace
+}  // namespace tvk
