@@ -86,9 +86,8 @@ class ItemWalk {
         : styles_(styles), items_(items), refused_(refused), counted_(counted), layers_(layers) {}
 
     // Adds the shape's items. A shape reached again (the same shape at the same
-    // place: a representation that lists one solid twice, or a file whose data
-    // section repeats its entity numbers so that both references resolve to one
-    // entity) is the file's one item, added once.
+    // place: a representation that lists one solid twice) is the file's one
+    // item, added once.
     void visit(const TopoDS_Shape& shape, std::optional<Color> inherited, int inheritedLevel = -1);
 
   private:

@@ -427,7 +427,7 @@ std::string FileText(const std::string& path) {
 }
 
 // The file with its data section written out twice: every entity number is
-// defined twice, and each reference resolves to one of the two.
+// defined twice.
 std::string DataTwice(const std::string& text) {
     const size_t start = text.find("DATA;");
     const size_t end = text.rfind("ENDSEC;");
@@ -458,7 +458,8 @@ std::vector<double> SolidVolumes(const StepReadResult& read) {
 }
 
 // Damaged files read to the solids of the whole file, and written out and read
-// again, keep them round after round.
+// again, keep them round after round. A file whose data section is written twice
+// names every instance twice: it is refused, naming the first, every round.
 TEST_F(StepFiles, DamagedFilesReadToTheWholeFilesSolidsAndSettleOverRounds) {
     const std::string sphere = path("sphere.stp");
     ASSERT_TRUE(torvex::outside::WriteStepFixture(sphere, StepFixture::sphere, "MM"));
@@ -467,12 +468,13 @@ TEST_F(StepFiles, DamagedFilesReadToTheWholeFilesSolidsAndSettleOverRounds) {
         const char* name;
         std::string whole;
         std::function<std::string(const std::string&)> damage;
+        bool refused;
     };
-    std::vector<Case> cases = {{"sphere, data written twice", sphere, DataTwice}};
+    std::vector<Case> cases = {{"sphere, data written twice", sphere, DataTwice, true}};
     if (fs::is_directory(samples)) {
         cases.push_back({"linkrods, a stray quote in its last unit", (samples / "linkrods.step").string(),
-                         StrayQuoteInTheLastUnit});
-        cases.push_back({"screw, data written twice", (samples / "screw.step").string(), DataTwice});
+                         StrayQuoteInTheLastUnit, false});
+        cases.push_back({"screw, data written twice", (samples / "screw.step").string(), DataTwice, true});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,7 +489,15 @@ TEST_F(StepFiles, DamagedFilesReadToTheWholeFilesSolidsAndSettleOverRounds) {
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE("read " + std::to_string(round + 1));
             StepReadResult read;
-            ASSERT_TRUE(readStep(file, StepReadOptions{}, read).ok());
+            const Outcome outcome = readStep(file, StepReadOptions{}, read);
+            if (c.refused) {
+                EXPECT_EQ(outcome.code, Code::badData);
+                EXPECT_NE(outcome.message.find("is named a second time"), std::string::npos)
+                    << outcome.message;
+                EXPECT_TRUE(read.items.empty());
+                continue;
+            }
+            ASSERT_TRUE(outcome.ok()) << outcome.message;
             const std::vector<double> volumes = SolidVolumes(read);
             ASSERT_EQ(volumes.size(), expected.size());
             for (size_t i = 0; i < volumes.size(); ++i)
