@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "modeling/acis/draw/wireframe.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/dialogs/dialog_units.h"
+#include "modeling/display/redraw/redraw.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
 #include "modeling/ui/controls/buttons.h"
@@ -109,7 +111,32 @@ kelPickObjDlgC::kelPickObjDlgC(PickResult* table, int16_t* count, const PickRequ
     Create();
 }
 
-kelPickObjDlgC::~kelPickObjDlgC() = default;
+kelPickObjDlgC::~kelPickObjDlgC() {
+    if (painter_ != 0)
+        view_RemoveMarkPainter(painter_);
+}
+
+void kelPickObjDlgC::Light(EntData* entity, int32_t id) {
+    if (entity == litEntity_ && id == litId_)
+        return;
+    EntData* before = litEntity_;
+    litEntity_ = entity;
+    litId_ = id;
+    // A body's part marks keep it from drawing itself selected: the part
+    // itself is drawn by the painter after the model, so that neither the
+    // body's own redraw nor an expose wipes it.
+    if (entity != nullptr && painter_ == 0)
+        painter_ = view_AddMarkPainter([this](const ViewClass&) {
+            if (litEntity_ != nullptr && litEntity_->Flags().deleteState == ENT_LIVE)
+                GEI_HighlightSubEntity(litId_, litEntity_, 1);
+        });
+    else if (entity == nullptr && painter_ != 0) {
+        view_RemoveMarkPainter(painter_);
+        painter_ = 0;
+    }
+    if (before != nullptr && before != entity && before->Flags().deleteState == ENT_LIVE)
+        Redraw(before);
+}
 
 void kelPickObjDlgC::Create() {
     if (candidateTable_ == nullptr || count_ == nullptr || pickRequest_ == nullptr) {
@@ -240,12 +267,20 @@ void kelPickObjDlgC::Hover(int32_t row) {
     for (EntData* e : groupEntities_)
         e->Flags().selected = groupRow ? 1 : 0;
     if (groupRow) {
+        Light(nullptr, 0);
         for (int i = 0; i < n; ++i)
             if (EntData* e = candidateTable_[i].entity)
                 e->Flags().selected = 0;
     } else {
         EntData* current = candidateTable_[c].entity;
         const uint32_t bits = pickRequest_->subElements;
+        const PickResult& chosenHit = candidateTable_[c];
+        const int32_t chosenCategory = current != nullptr ? current->Category() : 0;
+        const bool part =
+            (chosenCategory == kSolidCategory || chosenCategory == kSurfaceCategory) &&
+            ((chosenHit.kind == PICK_KIND_FACE && (bits & (PICK_SUB_BODY_PARTS | PICK_SUB_FACES))) ||
+             (chosenHit.kind == PICK_KIND_EDGE && (bits & (PICK_SUB_BODY_PARTS | PICK_SUB_EDGES))));
+        Light(part ? current : nullptr, part ? chosenHit.FirstId() : 0);
         for (int i = 0; i < n; ++i) {
             const PickResult& hit = candidateTable_[i];
             EntData* e = hit.entity;
@@ -278,6 +313,8 @@ void kelPickObjDlgC::Finish(bool chosen) {
         return;
     finished_ = true;
     chosen_ = -1;
+    // The list goes: so does the part drawn for its row.
+    Light(nullptr, 0);
     if (!chosen) {
         // Everything as it was before the list opened: flags, marks and the table.
         for (const Saved& s : saved_) {

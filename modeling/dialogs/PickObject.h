@@ -2,7 +2,8 @@
 // pointer with which the user resolves an ambiguous click. One row per
 // candidate entity, face, edge or solid feature (and, when the opener passes
 // a group, the group's caption first); the row under the pointer is shown
-// selected in the drawing while the list is open. A row clicked (or OK)
+// selected in the drawing while the list is open, a face's or edge's row by
+// that face or edge drawn in the selection colour in every redraw. A row clicked (or OK)
 // chooses it; Escape, the close box or a press outside chooses nothing and
 // gives every candidate and group entity back the selected flag and the
 // marks it had before.
@@ -74,6 +75,10 @@ class kelPickObjDlgC : public kelDialog {
     void AddRow(const std::string& text, int32_t candidate);
     bool IsCandidateEntity(const EntData* entity) const;
     void Redraw(EntData* entity);
+    // The face or edge of the entity's body with the id becomes the one drawn
+    // in the selection colour (none for a null entity); the one before is
+    // redrawn without it.
+    void Light(EntData* entity, int32_t id);
     void SizeAndPlace(int16_t pointerX, int16_t pointerY);
 
     int32_t hoverRow_ = -1;
@@ -88,6 +93,10 @@ class kelPickObjDlgC : public kelDialog {
     std::vector<Saved> saved_;
     int32_t chosen_ = -1;
     bool finished_ = false;
+    // The part the row under the pointer names, and the redraw painter that draws it.
+    EntData* litEntity_ = nullptr;
+    int32_t litId_ = 0;
+    int painter_ = 0;
 };
 
 // The chooser picking asks on an ambiguous click: runs the dialog on the

@@ -14,11 +14,12 @@
 //
 // (one line; the wireframe part for the model's render settings; the text part for a text, its text and font
 // name and the layer name in hex digits of their bytes, so that blanks and line breaks survive; the part
-// part, in hex digits too, for a solid placed from a parts catalogue). Solids saved without their
-// bodies are rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the
-// origin and no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its
-// first face's degrees and pole counts in u and v. Messages the reader would show go to the standard error.
-// Exit status 0 when the document was read, 1 otherwise. A constraint prints its kind as its subtype.
+// part, in hex digits too, for a solid placed from a parts catalogue). Solids and kernel surfaces saved
+// without their bodies are rebuilt first; an entity without a body prints a volume of -1, an empty box, a
+// centroid at the origin and no faces. A kernel surface prints its area as the volume, its face count, and as
+// D1 to D4 its first face's degrees and pole counts in u and v. Messages the reader would show go to the
+// standard error. Exit status 0 when the document was read, 1 otherwise. A constraint prints its kind as its
+// subtype.
 #include <cstdio>
 #include <string>
 
@@ -89,7 +90,8 @@ void PrintEntity(EntData* entity, const LayerClass& layers) {
             faces = solid->Body()->faceCount();
         }
         d[0] = solid->data.D1, d[1] = solid->data.D2, d[2] = solid->data.D3, d[3] = solid->data.D4;
-    } else if (auto* surface = dynamic_cast<ASurfClass*>(entity); surface != nullptr && surface->body) {
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(entity);
+               surface != nullptr && (surface->body || (surface->Update() != 0 && surface->body))) {
         // A kernel surface: its area, its face count and its first face's spline
         // form (degrees, then pole counts, in u and v).
         double area = 0.0;

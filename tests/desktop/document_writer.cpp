@@ -110,6 +110,11 @@
 //                                        origin and, right of it, a blue solid
 //                                        whose body is five faces of a block
 //                                        of side 6: a shell left open
+//   desktop_document_writer shelledblock PATH
+//                                        a green block 5 x 2 x 2 on the base
+//                                        centre (0, 0, -1) shelled 0.25 with
+//                                        its top face open (the block hidden
+//                                        behind the shell)
 //   desktop_document_writer polarpattern PATH
 //                                        a red plate 12 x 12 x 1 on the world
 //                                        plane with a boss 2 x 2 x 1 at
@@ -130,6 +135,7 @@
 
 #include "modeling/acis/queries/body_query.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
@@ -403,6 +409,40 @@ bool AppendBlockAndOpenShell(EntListClass& model) {
     if (GEI_ReplaceBody(open, KernelObject::OfBody(torvex::test::OpenShellBody(6, {14, 0, 0})), false) != 1 ||
         !model.Append(open)) {
         delete open;
+        return false;
+    }
+    return true;
+}
+
+// A green 5 x 2 x 2 block shelled 0.25 with its top face opened.
+bool AppendShelledBlock(EntListClass& model) {
+    const Color8 green(0, 160, 0);
+    auto* block = new BlockClass(Pt3D(0, 0, -1), 5, 2, 2);
+    block->Pen().SetColor(green);
+    if (block->Update() != 1 || !block->Body() || !model.Append(block)) {
+        delete block;
+        return false;
+    }
+    int32_t top = -1;
+    const tvk::Body& body = *block->Body();
+    for (int f = 0; f < body.faceCount(); ++f) {
+        Pt3D normal;
+        if (GEI_PlanarFaceNormal(body, f, &normal) && normal.z > 0.999)
+            top = body.faceId(f);
+    }
+    if (top < 0)
+        return false;
+    auto* shell = new ShellSolidClass();
+    shell->SetSubType(230);
+    shell->data.D1 = 0.25;
+    shell->SetFaceThickness(top, 0.0, 0);
+    shell->Pen().SetColor(green);
+    shell->Flags().shown = 1;
+    link_Add(block, shell, LINK_SOLID_SHELL, 0, LINK_STATE_HISTORY);
+    block->Flags().hiddenState = 1;
+    if (shell->Update() != 1 || !model.Append(shell)) {
+        link_RemoveAll(shell, 0, 0);
+        delete shell;
         return false;
     }
     return true;
@@ -982,7 +1022,7 @@ int main(int argc, char** argv) {
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
         kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks" &&
-        kind != "drilledblock" && kind != "blendedblock" && kind != "blockshell") {
+        kind != "drilledblock" && kind != "blendedblock" && kind != "blockshell" && kind != "shelledblock") {
         std::fprintf(
             stderr,
             "usage: %s "
@@ -990,7 +1030,7 @@ int main(int argc, char** argv) {
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
             "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock|twoblocks|drilledblock|"
-            "blendedblock|blockshell PATH\n",
+            "blendedblock|blockshell|shelledblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -1005,6 +1045,7 @@ int main(int argc, char** argv) {
             : kind == "block"           ? AppendBlock(*document.model)
             : kind == "twoblocks"       ? AppendTwoBlocks(*document.model)
             : kind == "blockshell"      ? AppendBlockAndOpenShell(*document.model)
+            : kind == "shelledblock"    ? AppendShelledBlock(*document.model)
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "drilledblock"    ? AppendDrilledBlock(*document.model)

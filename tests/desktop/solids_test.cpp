@@ -6,7 +6,8 @@
 // the clicks. A face tool the same way: the Face Opts flyout torn off and
 // its Stretch tool used on a drawn block, and the Features flyout's Shell and Hole;
 // a hole clicked on a block's top face in the Isometric view lands there (the
-// saved document read back).
+// saved document read back), and the Pick Object list over the two faces such
+// a click meets draws the face of the row under the pointer.
 // The Profiles flyout's sweep buttons each start their tool. The Features
 // flyout's Blend, Chamfer and Hole tools show a picture on each of their
 // option buttons at the left end of the data-entry bar. A drawn block boxed
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -554,6 +556,50 @@ bool TopFacePoint(const QImage& picture, const Rect& within, int* x, int* y) {
 // The solid tools where the user's clicks land, a group of its own.
 class SolidPicks : public SolidTools {
   protected:
+    // The program started, the Primitives and Features flyouts torn off, a
+    // block drawn in the Top view (two base corners and a height) and the
+    // view turned by View > Isometric: the Features palette's name, the
+    // drawing left of the palettes and a point of the block's top face.
+    // Failures are fatal.
+    void BlockInTheIsometricView(std::string* featuresName, Rect* drawing, int* hx, int* hy) {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        WindowInfo solids;
+        ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+        const std::string primitivesName = TearOff(&solids, 0, 300, -300);
+        ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+        *featuresName = TearOff(&solids, kFeaturesGroup, 300, -250);
+        ASSERT_FALSE(featuresName->empty()) << "the Features flyout did not come off as a palette";
+        WindowInfo primitives;
+        const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+        ASSERT_GE(kinds.size(), 9u);
+        desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                        primitives.rect.y + kinds[kBlockButton].CentreY());
+        desktop_->Settle(1500);
+        const WindowInfo frame = Frame();
+        const int cx = frame.rect.CentreX() - 150, cy = frame.rect.CentreY() + 100;
+        for (const auto& [x, y] :
+             {std::pair{cx, cy}, std::pair{cx + 240, cy - 160}, std::pair{cx + 240, cy - 190}}) {
+            desktop_->Move(x, y);
+            desktop_->Settle(700);
+            desktop_->Click(x, y);
+            desktop_->Settle(700);
+        }
+        desktop_->Key("Escape");
+        ASSERT_NO_FATAL_FAILURE(ChooseView(kIsometricRow));
+        const QImage block = Still();
+        KeepPicture(block, "picks-isometric-block.png");
+        *drawing = Rect{frame.rect.x + 100, frame.rect.y + 120, 900, frame.rect.h - 250};
+        ASSERT_TRUE(TopFacePoint(block, *drawing, hx, hy))
+            << "no block's top face shows in the Isometric view";
+    }
+    // The Features palette's button pressed.
+    void PressFeature(const std::string& featuresName, size_t button) {
+        WindowInfo features;
+        const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
+        ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
+        desktop_->Click(features.rect.x + tools[button].CentreX(), features.rect.y + tools[button].CentreY());
+        desktop_->Settle(1500);
+    }
     void ChooseView(size_t row) {
         const WindowInfo menu = OpenMenu(kViewMenu);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
@@ -577,45 +623,12 @@ TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
     // with "AmbPopup" off the program takes the face without asking, as the
     // user who set it expects; the choice among candidates is not tested here.
     UserPreferences(kAmbPopupOff);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOff(&solids, 0, 300, -300);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    const std::string featuresName = TearOff(&solids, kFeaturesGroup, 300, -250);
-    ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
-
-    // A block drawn in the Top view: two base corners and a height.
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
-    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
-                    primitives.rect.y + kinds[kBlockButton].CentreY());
-    desktop_->Settle(1500);
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() - 150, cy = frame.rect.CentreY() + 100;
-    for (const auto& [x, y] :
-         {std::pair{cx, cy}, std::pair{cx + 240, cy - 160}, std::pair{cx + 240, cy - 190}}) {
-        desktop_->Move(x, y);
-        desktop_->Settle(700);
-        desktop_->Click(x, y);
-        desktop_->Settle(700);
-    }
-    desktop_->Key("Escape");
-    ASSERT_NO_FATAL_FAILURE(ChooseView(kIsometricRow));
-    const QImage block = Still();
-    KeepPicture(block, "picks-isometric-block.png");
-    // The drawing left of the torn-off palettes.
-    const Rect drawing{frame.rect.x + 100, frame.rect.y + 120, 900, frame.rect.h - 250};
+    std::string featuresName;
+    Rect drawing;
     int hx = 0, hy = 0;
-    ASSERT_TRUE(TopFacePoint(block, drawing, &hx, &hy)) << "no block's top face shows in the Isometric view";
+    ASSERT_NO_FATAL_FAILURE(BlockInTheIsometricView(&featuresName, &drawing, &hx, &hy));
 
-    WindowInfo features;
-    const std::vector<Rect> tools = ButtonsOf(featuresName, false, &features);
-    ASSERT_EQ(tools.size(), 7u) << "the Features palette shows no seven buttons";
-    desktop_->Click(features.rect.x + tools[kHoleButton].CentreX(),
-                    features.rect.y + tools[kHoleButton].CentreY());
-    desktop_->Settle(1500);
+    ASSERT_NO_FATAL_FAILURE(PressFeature(featuresName, kHoleButton));
     const QImage before = Still();
     // The top face, then the hole's place on it.
     desktop_->Move(hx, hy);
@@ -658,6 +671,63 @@ TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The Pick Object list over a click that meets two faces: the Hole tool
+// started in the Isometric view and the block's top face clicked, which in
+// wireframe also meets the bottom face behind it. The pointer rested on each
+// row in turn, without a click, draws that row's face in the selection
+// colour: the top face's highlight lies higher on the screen than the bottom
+// face's. Escape closes the list and the tool takes nothing.
+TEST_F(SolidPicks, ThePickObjectRowUnderThePointerHighlightsItsFace) {
+    std::string featuresName;
+    Rect drawing;
+    int hx = 0, hy = 0;
+    ASSERT_NO_FATAL_FAILURE(BlockInTheIsometricView(&featuresName, &drawing, &hx, &hy));
+    ASSERT_NO_FATAL_FAILURE(PressFeature(featuresName, kHoleButton));
+    desktop_->Move(hx, hy);
+    desktop_->Settle(500);
+    desktop_->Click(hx, hy);
+    desktop_->Settle(1000);
+    WindowInfo chooser;
+    ASSERT_TRUE(WaitForChooser(&chooser)) << "the click on the top face opened no Pick Object list";
+    const std::vector<std::pair<int, int>> rows = ChooserRows(desktop_->Capture(chooser.rect));
+    ASSERT_GE(rows.size(), 2u) << "the list does not show the two faces";
+    // The red of the selection colour in the drawing, away from the list.
+    auto redInk = [&](const QImage& screen, double* centreY) {
+        int count = 0;
+        double sum = 0;
+        for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+            for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
+                if (x >= chooser.rect.x - 10 && x < chooser.rect.x + chooser.rect.w + 10 &&
+                    y >= chooser.rect.y - 30 && y < chooser.rect.y + chooser.rect.h + 10)
+                    continue;
+                const QRgb p = screen.pixel(x, y);
+                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90) {
+                    ++count;
+                    sum += y;
+                }
+            }
+        *centreY = count > 0 ? sum / count : 0.0;
+        return count;
+    };
+    double centre[2] = {0, 0};
+    int ink[2] = {0, 0};
+    for (int r : {1, 0}) {
+        desktop_->Move(chooser.rect.x + 30, chooser.rect.y + (rows[r].first + rows[r].second) / 2);
+        desktop_->Settle(1000);
+        const QImage shown = desktop_->Capture();
+        KeepPicture(shown, "picks-chooser-row" + std::to_string(r) + ".png");
+        ink[r] = redInk(shown, &centre[r]);
+    }
+    EXPECT_GT(ink[0], 20) << "the first row's face is not drawn in the selection colour";
+    EXPECT_GT(ink[1], 20) << "the second row's face is not drawn in the selection colour";
+    EXPECT_GT(std::fabs(centre[0] - centre[1]), 8.0) << "both rows highlight the same place";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(chooser.name, false, &chooser); }, 5000))
+        << "Escape left the list open";
+    LeaveToolAndCheck();
 }
 
 namespace {

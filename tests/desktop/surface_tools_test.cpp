@@ -313,6 +313,63 @@ TEST_F(SurfaceToolsDesktop, TwoLinesSkinnedShowTheSheet) {
     ExpectShownThenUndone(before, Around(-3, 1, -3, -1), "skin", kSavedSurface, 13);
 }
 
+// Two parallel lines, the second drawn against the first, joined by the
+// Surface palette's Skin tool (both picked at once) or its Net tool (one line
+// as each direction's curves): the saved surface is the flat strip between
+// the lines, its area their length times their distance.
+TEST_F(SurfaceToolsDesktop, TwoParallelLinesSkinnedOrNettedMakeTheStripBetweenThem) {
+    const struct {
+        const char* name;
+        size_t button;
+        int subType;
+    } cases[] = {{"skin-against", kSkinButton, 13}, {"net-of-two-lines", kNetButton, 251}};
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, -1, -3, -1));
+    const std::vector<SavedEntity> lines = SaveAndReadBack("two-lines");
+    std::vector<SavedEntity> drawn;
+    for (const SavedEntity& e : lines)
+        if (e.type == kSavedLine && e.points.size() == 2)
+            drawn.push_back(e);
+    ASSERT_EQ(drawn.size(), 2u) << Describe(lines);
+    const SavedPoint &a = drawn[0].points[0], &b = drawn[0].points[1], &c = drawn[1].points[0];
+    const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+    // The distance of the second line's start from the first line.
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double apart = std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / length;
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const std::string palette =
+        TearOffGroup(&group_, kSurfaceGroup, 5, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    ASSERT_FALSE(palette.empty()) << "the Surface group did not come off as a palette";
+    for (const auto& tool : cases) {
+        const QImage before = Still();
+        ASSERT_NO_FATAL_FAILURE(Press(palette, tool.button, 9));
+        if (tool.button == kNetButton) {
+            PickAll({{0, 1}}, grid_.Cell() / 3);
+            PickAll({{1, -1}}, grid_.Cell() / 3);
+        } else {
+            PickAll({{0, 1}, {1, -1}}, grid_.Cell() / 3);
+        }
+        desktop_->Settle(1500);
+        KeepPicture(Still(), std::string("surftools-") + tool.name + ".png");
+        EXPECT_GT(DifferingPixels(before, Still(), Around(-3, 1, 3, -1)), 30)
+            << tool.name << " does not show";
+        const std::vector<SavedEntity> saved = SaveAndReadBack(tool.name);
+        std::vector<SavedEntity> strips;
+        for (const SavedEntity& e : saved)
+            if (e.type == kSavedSurface && e.subType == tool.subType && !e.hidden)
+                strips.push_back(e);
+        ASSERT_EQ(strips.size(), 1u) << tool.name << ": " << Describe(saved);
+        EXPECT_NEAR(strips[0].volume, length * apart, 1e-6 * length * apart)
+            << tool.name << ": the saved area is not the strip's";
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kEditMenu, 0));
+    }
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 class SkinEditDesktop : public SurfaceToolsDesktop {};
 
 // Three lines (the middle one short) skinned with the Surface palette's skin

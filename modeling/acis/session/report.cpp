@@ -14,6 +14,7 @@
 namespace {
 
 int16_t g_reporting = 1;
+uint32_t g_reports = 0;
 
 // The id of the edge behind a failure: the culprit edge's own, or the first edge of a
 // culprit face of the solid's body.
@@ -42,6 +43,10 @@ int16_t GEI_SetErrorReporting(int16_t on) {
 
 int16_t GEI_GetErrorReporting() {
     return g_reporting;
+}
+
+uint32_t GEI_ReportCount() {
+    return g_reports;
 }
 
 EntData* GEI_UserNamed(EntData* entity) {
@@ -89,6 +94,7 @@ void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* t
     }
 
     state.reporting = 1;
+    ++g_reports;
     const uint8_t savedUpdate = globals != nullptr ? globals->KernelUpdateEnabled : 1;
     if (globals != nullptr)
         globals->KernelUpdateEnabled = 0;

@@ -31,6 +31,10 @@ int16_t GEI_GetErrorReporting();
 // Nothing is shown while reports are switched off or one is already on screen; while
 // the program runs quietly the same bookkeeping is done but no box appears.
 void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* text);
+// How many reports have been shown (or, while the program runs quietly, would have
+// been) since the program started: a caller that sees it unchanged after a failed
+// operation knows that nothing told the user why.
+uint32_t GEI_ReportCount();
 
 // The entity when the user gave it a name, else null: a report that names the
 // solid a tool worked on names it only by the user's name, never by the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"
@@ -138,8 +139,14 @@ bool surftool_Commit(ASurfClass* surface, SurfInputs* made, uint32_t undoName) {
         surftool_DiscardEdgeCurves(made);
         return false;
     }
+    const uint32_t reports = GEI_ReportCount();
     if (surface->Update() == 0 || !surface->body || surface->fields.FailureState == ASURF_FAILED) {
         surftool_Discard(surface, made);
+        // A failure the kernel did not explain is still told: the user sees why
+        // nothing came of the pick. A caller that switched the reports off
+        // says why itself.
+        if (GEI_ReportCount() == reports && GEI_GetErrorReporting() != 0)
+            Refuse(app_Text(SURFTOOL_TEXT_NOT_BUILT));
         return false;
     }
     DrawCommand command(undoName);

@@ -82,6 +82,8 @@ inline constexpr uint32_t SURFTOOL_TEXT_SAME_CURVE = 6190;
 inline constexpr uint32_t SURFTOOL_TEXT_PICK_AXIS = 6192;
 inline constexpr uint32_t SURFTOOL_TEXT_PLANE_COUNT = 6197;
 inline constexpr uint32_t SURFTOOL_TEXT_DRAFT_LINES = 6204;
+// A surface that failed with no report of its own.
+inline constexpr uint32_t SURFTOOL_TEXT_NOT_BUILT = 6128;
 
 // What runs a palette item: the tool runs its own input loop until the user
 // leaves it, then returns.
@@ -153,7 +155,9 @@ EntData* surftool_InputOf(const PickResult& pick, std::vector<EntData*>* made);
 void surftool_DiscardEdgeCurves(std::vector<EntData*>* made);
 // The commit step: updates the surface; built, it joins the model with the
 // edge curves in one undo command named by `undoName` and is drawn (true);
-// not built, it is taken apart with the edge curves (false).
+// not built, it is taken apart with the edge curves (false), and when no kernel
+// report said why (and the caller left the reports on), a box says that the
+// surface could not be built.
 bool surftool_Commit(ASurfClass* surface, SurfInputs* made, uint32_t undoName);
 // The discard step: the surface and the edge curves unlinked and deleted.
 void surftool_Discard(ASurfClass* surface, std::vector<EntData*>* made);

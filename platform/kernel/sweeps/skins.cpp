@@ -243,6 +243,26 @@ bool cannotBeInvalid(const std::vector<TopoDS_Wire>& wires, const SkinOptions& o
     return true;
 }
 
+// Whether every section is one straight segment. Such sections are always matched
+// by direction before they are joined: joined as they run, two segments drawn
+// against each other would give a sheet that crosses itself.
+bool straightSegments(const std::vector<TopoDS_Wire>& wires) {
+    for (const TopoDS_Wire& w : wires) {
+        int count = 0;
+        TopoDS_Edge edge;
+        for (TopExp_Explorer e(w, TopAbs_EDGE); e.More(); e.Next()) {
+            edge = TopoDS::Edge(e.Current());
+            ++count;
+        }
+        if (count != 1 || BRep_Tool::Degenerated(edge))
+            return false;
+        const Handle(Geom_Curve) curve = lineOrCircle(edge);
+        if (curve.IsNull() || !curve->IsKind(STANDARD_TYPE(Geom_Line)))
+            return false;
+    }
+    return !wires.empty();
+}
+
 // The edges of the sheet that bound one face only (its seams and degenerate edges
 // left out), in the sheet's order.
 std::vector<TopoDS_Edge> freeEdges(const TopoDS_Shape& sheet) {
@@ -612,8 +632,9 @@ OpResult skinSectionWires(const std::vector<TopoDS_Wire>& wires, const SkinOptio
                                     options.ruled ? Standard_True : Standard_False, tolerance);
     // Without the compatibility step the sections are joined as they start and run;
     // with it the kernel matches their starts, directions and corners first: asked
-    // for by the no-twist switch, and by the kernel-wide corner matching.
-    const bool match = options.noTwist || skinCornerMatching();
+    // for by the no-twist switch, by the kernel-wide corner matching, and always
+    // for straight segments.
+    const bool match = options.noTwist || skinCornerMatching() || straightSegments(wires);
     skin.CheckCompatibility(match ? Standard_True : Standard_False);
     for (const TopoDS_Wire& w : wires)
         skin.AddWire(w);

@@ -675,6 +675,36 @@ TEST_F(SurfaceTools, ANetOfTwoFamilies) {
     ASSERT_TRUE(Run(s));
 }
 
+// The Net tool given one line in each direction makes the ruled strip between
+// them; given one line and then two, it makes nothing and says why.
+TEST_F(SurfaceTools, ANetOfOneLineEachIsTheirStripAndOneBesideTwoIsRefusedWithWhy) {
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            Line({0, 0, 0}, {6, 0, 0});
+            Line({6, 4, 0}, {0, 4, 0});
+            Line({0, 8, 0}, {6, 8, 0});
+        });
+    });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_NET);
+    PickAll(s, {{3, 0, 0}});
+    PickAll(s, {{3, 4, 0}});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> nets = Surfaces(SURF_NET);
+        ASSERT_EQ(nets.size(), 1u);
+        EXPECT_NEAR(Area(nets[0]), 24.0, 1e-6);
+        EXPECT_TRUE(g_messages.empty()) << testing::PrintToString(g_messages);
+    });
+    PickAll(s, {{3, 0, 0}});
+    PickAll(s, {{3, 4, 0}, {3, 8, 0}});
+    s.Wait(300).Do([&] {
+        EXPECT_EQ(Surfaces(SURF_NET).size(), 1u);
+        EXPECT_EQ(g_messages.size(), 1u) << testing::PrintToString(g_messages);
+        EXPECT_TRUE(Said(SURF_TEXT_NET_FAMILIES)) << testing::PrintToString(g_messages);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // Swept1: a line swept along two clicked points; a typed length keeps the
 // direction and changes the sweep as one undo step.
 TEST_F(SurfaceTools, ALineSweptAlongAVectorAndItsLengthRetyped) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fault_texts.h"
 #include "modeling/acis/session/fingerprints.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/session/report.h"
@@ -40,6 +41,7 @@ constexpr double kFaceMatch = 0.001;
 // itself and a face found again by its nearest point is the same face.
 constexpr double kFaceParam = 1000.5;
 constexpr int16_t kDirectCover = 10;
+constexpr const char* kNetFamilies = "A net needs two curves or more in each direction.";
 
 EntData* Parent(ASurfClass& surface, uint8_t link, int n) {
     EntData* parent = nullptr;
@@ -344,8 +346,23 @@ int16_t SURF_BuildNet(ASurfClass& surface) {
     kelList first, second;
     for (int32_t i = 0; i < all.GetCount(); ++i)
         (i < split ? first : second).Add(all.GetAt(i));
-    if (first.GetCount() < 2 || second.GetCount() < 2 || K().net == nullptr)
+    // One curve in each direction is no net: the surface through both is the
+    // ruled skin between them (two parallel lines give their flat strip).
+    if (first.GetCount() == 1 && second.GetCount() == 1) {
+        if (K().ruled == nullptr)
+            return 0;
+        kelList pair;
+        pair.Add(first.GetAt(0));
+        pair.Add(second.GetAt(0));
+        return K().ruled(&pair, surface);
+    }
+    if (K().net == nullptr)
         return 0;
+    if (first.GetCount() < 2 || second.GetCount() < 2) {
+        GEI_ReportError(GEI_TextRefusal(tvk::Code::invalidArgument, SURF_TEXT_NET_FAMILIES, kNetFamilies),
+                        nullptr, nullptr);
+        return 0;
+    }
     return K().net(&first, &second, surface, 1);
 }
 

@@ -35,7 +35,9 @@
 //   223 offset        LINK_SURFACE_OFFSET 1; a solid parent's face followed by its
 //                     reference point and kind, its colour taken
 //   251 net           every LINK_SURFACE_NET: positions 1 .. Option1 the first
-//                     family, the rest the second, each at least 2
+//                     family, the rest the second, each at least 2 (a family
+//                     of one beside another of more is refused with a report);
+//                     one curve in each is the ruled skin between the two
 //   15, 17, 23, 24, 26, 31, 32, 56, 59, 61, 65
 //                     skinned through sampled sections (section_surfaces.h)
 #pragma once
@@ -66,6 +68,9 @@ inline constexpr uint8_t SURF_BEND_CURVE = 71;
 inline constexpr uint8_t SURF_CLIP = 72;
 inline constexpr uint8_t SURF_OFFSET = 223;
 inline constexpr uint8_t SURF_NET = 251;
+
+// The refusal of a net whose family has one curve while the other has more.
+inline constexpr uint32_t SURF_TEXT_NET_FAMILIES = 6127;
 
 // Skin closure codes of Option2: the ring net, the kernel's closed skin, a guided skin.
 inline constexpr int16_t SURF_SKIN_RING = 1;

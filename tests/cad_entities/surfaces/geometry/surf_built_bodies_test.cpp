@@ -2,7 +2,8 @@
 // surface's regeneration gathers their parents: revolved, tube, swept profile,
 // extruded, offset, ruled, cover, fillet and bent surfaces against closed forms;
 // every body a valid single-sided sheet whose ids stay over a rebuild; a profile
-// crossing its axis refused with one message and the old body kept.
+// crossing its axis refused with one message and the old body kept; skins,
+// ruled surfaces and nets of one line each between two parallel lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -427,10 +428,51 @@ TEST_F(BuiltSurfaces, NetsThroughTwoFamiliesOfCurves) {
     EXPECT_NEAR(AreaOf(net), 6.0, 1e-6);
     EXPECT_TRUE(SingleSidedSheet(net));
 
+    // One curve beside three is no net: refused with a report saying so.
+    Boxes boxes;
     net.fields.ShortParam1 = 1;
     const tvk::BodyPtr before = net.body.body;
     EXPECT_EQ(net.Update(), 0);
     EXPECT_EQ(net.body.body, before) << "a failed net keeps its body";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("two curves or more in each direction"), std::string::npos)
+        << boxes.shown[0];
+}
+
+// Two parallel lines 6 long and 2 apart, drawn the same way or against each
+// other: the skin, the ruled surface and the net of one line in each
+// direction are each the flat 6 by 2 strip between them, with no report.
+TEST_F(BuiltSurfaces, StraightLineSkinsMakeTheirRuledStrip) {
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        uint8_t link;
+        bool against;
+    } cases[] = {
+        {"skin", SURF_SKINNED, LINK_SURFACE_SKIN, false},
+        {"skin of lines drawn against each other", SURF_SKINNED, LINK_SURFACE_SKIN, true},
+        {"ruled", SURF_RULED, LINK_RULED_SURF, false},
+        {"ruled of lines drawn against each other", SURF_RULED, LINK_RULED_SURF, true},
+        {"net of one and one", SURF_NET, LINK_SURFACE_NET, false},
+        {"net of one and one drawn against each other", SURF_NET, LINK_SURFACE_NET, true},
+    };
+    for (const Case& c : cases) {
+        Boxes boxes;
+        auto near = Polyline({{0, 0, 0}, {6, 0, 0}});
+        auto far = c.against ? Polyline({{6, 2, 0}, {0, 2, 0}}) : Polyline({{0, 2, 0}, {6, 2, 0}});
+        ASurfClass& strip = Surface(c.kind);
+        if (c.kind == SURF_NET) {
+            strip.fields.ShortParam1 = 1;
+            strip.fields.ShortParam2 = 1;
+        }
+        link_Add(near.get(), &strip, c.link, 0, 1);
+        link_Add(far.get(), &strip, c.link, 0, 2);
+        EXPECT_EQ(strip.Update(), 1) << c.what;
+        EXPECT_NEAR(AreaOf(strip), 12.0, 1e-6) << c.what;
+        EXPECT_TRUE(SingleSidedSheet(strip)) << c.what;
+        EXPECT_TRUE(boxes.shown.empty()) << c.what << ": " << boxes.shown.front();
+        link_RemoveAll(&strip, 0, 0);
+    }
 }
 
 }  // namespace
