@@ -112,6 +112,11 @@ bool ren2_MenuRenderMode(int32_t mode, int16_t crop) {
         host.RefreshDesignTree();
     }
     host.ViewRenderBracket(false);
+    // The mode stays the window's until the user picks another: a wheel zoom,
+    // a right click or a colour change redraws the view rendered, not in the
+    // wireframe it showed before. A cropped render is a one-off picture.
+    if (crop == 0 && !kelRenderApp::IsActive())
+        host.KeepRenderMode(mode);
     // A render made without its progress shown is drawn into the window here.
     if (REN2_pRenderWorld != nullptr)
         REN2_pRenderWorld->RefreshLastRender();
