@@ -168,6 +168,11 @@ TEST_F(RenderMenu, SmoothShadedShadesGreyAndStaysThroughZoomRightClickAndSun) {
     ASSERT_TRUE(ChooseRow(kSmoothShadedRow)) << "the Render menu has no Smooth Shaded row";
     desktop_->Settle(3000);
     expectShadedGrey("smooth-shaded");
+    ASSERT_TRUE(ChooseRow(kPhotorealisticRow)) << "the Render menu has no Photorealistic row";
+    desktop_->Settle(3000);
+    expectShadedGrey("photorealistic");
+    ASSERT_TRUE(ChooseRow(kSmoothShadedRow));
+    desktop_->Settle(3000);
 
     // The wheel zooms about the pointer, which rests on the face: in, then out again.
     desktop_->Move(faceX, faceY);
