@@ -25,6 +25,11 @@ constexpr size_t kHiddenLineRow = 1;
 constexpr size_t kSmoothShadedRow = 3;
 constexpr size_t kPhotorealisticRow = 5;
 constexpr size_t kSunRow = 10;
+// The Pen menu, its Color row and that sub-menu's row that colours pure red
+// (the third: the rows' colours run black, white, red, ...).
+constexpr size_t kPenMenu = 5;
+constexpr size_t kPenColorRow = 1;
+constexpr size_t kRedRow = 2;
 
 // The mean colour of a rectangle of the screen.
 QRgb MeanColour(const QImage& screen, const Rect& r) {
@@ -195,6 +200,32 @@ TEST_F(RenderMenu, SmoothShadedShadesGreyAndStaysThroughZoomRightClickAndSun) {
     desktop_->Settle(3000);
     expectShadedGrey("sun");
 
+    // Ctrl+A selects the block (the Select tool current) and Pen > Color
+    // colours it red: it shades red, and a redraw with Control held renders
+    // the whole window again without asking for a rectangle.
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_FALSE(cells.empty()) << "the Tools palette shows no buttons";
+    ClickSelectButton(tools, cells);
+    desktop_->Move(faceX, faceY);
+    desktop_->Key("ctrl+a");
+    desktop_->Settle(1500);
+    ASSERT_TRUE(DesktopTest::ChooseRow(kPenMenu, {kPenColorRow}, kRedRow)) << "Pen > Color has no red row";
+    desktop_->Settle(3000);
+    desktop_->Key("Escape");
+    desktop_->Settle(3000);
+    const QImage red = Still();
+    KeepPicture(red, "smooth-shaded-after-colour.png");
+    EXPECT_LT(PaperShare(red, face), 0.3) << "after the colour change the block's face shows the paper";
+    const QRgb mean = MeanColour(red, face);
+    EXPECT_GT(qRed(mean), qGreen(mean) + 40) << "the face does not shade red: " << Describe(mean);
+    desktop_->Key("ctrl+r");
+    desktop_->Settle(3000);
+    const QImage redrawn = Still();
+    KeepPicture(redrawn, "smooth-shaded-after-ctrl-r.png");
+    EXPECT_LT(PaperShare(redrawn, face), 0.3) << "after Ctrl+R the block's face shows the paper";
+    EXPECT_GT(qRed(MeanColour(redrawn, face)), qGreen(MeanColour(redrawn, face)) + 40)
+        << "after Ctrl+R the face does not shade red: " << Describe(MeanColour(redrawn, face));
     EXPECT_TRUE(program_->Running());
 }
 
