@@ -177,11 +177,26 @@ void PalettesAfterSketch::TripThroughSketchMode() {
 
     ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow(name, false, &solids); }, 8000))
         << "the Solids palette did not show again after sketch mode";
-    cells = ButtonsOfPalette(name, &solids, kSolidsGroups);
+    // The palette as it came back, not raised first: a user presses its
+    // buttons as it shows.
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow(name, false, &solids);
+            cells = PaletteCells(desktop_->Capture(solids.rect));
+            return cells.size() == kSolidsGroups;
+        },
+        5000);
     ASSERT_EQ(cells.size(), kSolidsGroups) << "the Solids palette came back without its five group buttons";
     EXPECT_LE(std::abs(solids.rect.x - placeBefore.x) + std::abs(solids.rect.y - placeBefore.y), 4)
         << "the Solids palette came back at (" << solids.rect.x << ", " << solids.rect.y << "), not at ("
         << placeBefore.x << ", " << placeBefore.y << ")";
+    const std::vector<Started> toolsAfter = GroupTools(name, cells, selectPrompt);
+    for (size_t g = 0; g < kSolidsGroups; ++g) {
+        SCOPED_TRACE(kGroupNames[g]);
+        EXPECT_EQ(toolsAfter[g].window, toolsBefore[g].window) << "the button opens another window";
+        EXPECT_TRUE(toolsAfter[g].prompt == toolsBefore[g].prompt)
+            << "the button starts another tool than before sketch mode";
+    }
     const std::vector<Rect> flyoutsAfter = GroupFlyouts(solids, cells);
     for (size_t g = 0; g < kSolidsGroups; ++g) {
         SCOPED_TRACE(kGroupNames[g]);
@@ -193,13 +208,6 @@ void PalettesAfterSketch::TripThroughSketchMode() {
         EXPECT_TRUE(f.x >= solids.rect.x + solids.rect.w - 8 && f.x <= solids.rect.x + solids.rect.w + 40)
             << "the flyout at x " << f.x << " is not beside the palette";
         EXPECT_EQ(f, flyoutsBefore[g]) << "the flyout opens elsewhere than before sketch mode";
-    }
-    const std::vector<Started> toolsAfter = GroupTools(name, cells, selectPrompt);
-    for (size_t g = 0; g < kSolidsGroups; ++g) {
-        SCOPED_TRACE(kGroupNames[g]);
-        EXPECT_EQ(toolsAfter[g].window, toolsBefore[g].window) << "the button opens another window";
-        EXPECT_TRUE(toolsAfter[g].prompt == toolsBefore[g].prompt)
-            << "the button starts another tool than before sketch mode";
     }
     ASSERT_TRUE(program_->Running()) << "the program ended";
     for (const std::string& fault : WindowFaults())
