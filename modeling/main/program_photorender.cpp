@@ -13,6 +13,7 @@
 #include "modeling/dialogs/modeling/featuretree/DEObjectsCtlPg.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/dialogs/render/library/RenderLibraryDlg.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_document.h"
@@ -46,6 +47,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
+#include "modeling/tools/view/viewtools.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/keluserobj.h"
@@ -323,6 +325,19 @@ class ProgramRenderMenu : public RenderMenuHost {
             view_Host().Redraw(*gCurView, view_Host().StaticMode());
     }
     void RefreshDesignTree() override { DesignExplorer_RefreshTree(0); }
+    // The Render menu's modes 1 to 6 are the display's photorender modes 21
+    // to 26, the user's preset its mode 27: the mode the View Tools palette
+    // sets and its buttons show.
+    void KeepRenderMode(int32_t mode) override {
+        if (gRenderOptions == nullptr || !::HasDrawingWindow() || (mode != -1 && (mode < 1 || mode > 6)))
+            return;
+        const auto display =
+            mode == -1 ? RENDER_USER_PRESET : static_cast<uint8_t>(RENDER_PHOTO_FIRST - 1 + mode);
+        gRenderOptions->staticMode = display;
+        if (render_IsShadedMode(display))
+            gRenderOptions->shadedStaticMode = display;
+        viewtool_RefreshPalette();
+    }
 };
 ProgramRenderMenu g_renderMenu;
 

@@ -47,6 +47,9 @@
 
 namespace {
 
+// Set while View > Render Now draws the view.
+bool g_renderNowRunning = false;
+
 // What the redraw asks of the subsystems above it: the language texts, the
 // prompt line and the leave-current-tool flag of the shell, the cursor
 // state's reset; the text members of groups; whether a dimension is lettered
@@ -100,7 +103,9 @@ class ProgramRedrawServices : public RedrawServices {
     void SoftwarePass(int16_t mode) override { render_SoftwareDispatch(mode); }
     // The photorender view modes render the view through the render
     // pipeline; a refused or failed render leaves the view to the shaded pass.
-    bool PhotoRender(int preset) override { return ren2_MenuRender(preset, 0, 0); }
+    bool PhotoRender(int preset) override {
+        return ren2_MenuRender(preset, 0, g_renderNowRunning ? REN_CROP_WITH_CONTROL : REN_CROP_NEVER);
+    }
     void DrawSelectionHandles(const ViewClass& view, EntData& entity) override {
         if (!ent_Services().WindowHighlightsByColor())
             hittest_HighlightEntity(view, entity, 1);
@@ -244,6 +249,10 @@ class ProgramTrackballServices : public TrackballServices {
 ProgramTrackballServices g_trackballServices;
 
 }  // namespace
+
+void program_SetRenderNowRunning(bool running) {
+    g_renderNowRunning = running;
+}
 
 void program_InstallRedraw() {
     refresh_SetPort(&g_refreshPort);

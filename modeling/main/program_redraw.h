@@ -10,3 +10,6 @@
 
 void program_InstallRedraw();
 void program_RemoveRedraw();
+// While View > Render Now draws, a photorender pass asks for the rectangle to
+// render when Control is held; any other redraw renders the whole window.
+void program_SetRenderNowRunning(bool running);

@@ -89,6 +89,7 @@
 #include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_photorender.h"
 #include "modeling/main/program_preferences.h"
+#include "modeling/main/program_redraw.h"
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
@@ -172,7 +173,9 @@ class ProgramShellServices : public ShellServices {
     void ViewRedrawInRenderMode() override {
         if (gCurView == nullptr || gRenderOptions == nullptr)
             return;
+        program_SetRenderNowRunning(true);
         view_Redraw(gCurView, gRenderOptions->nowMode, 0, 0, nullptr);
+        program_SetRenderNowRunning(false);
         gRenderOptions->passMode = gRenderOptions->staticMode;
     }
     // "-unittest": the built-in self-check's result is the exit code.

@@ -73,6 +73,14 @@ struct Entry {
     // layer's geometry epoch.
     QPoint origin;
     uint64_t originEpoch = 0;
+    // Where the pointer's own events put the client area, when that differs
+    // from what Qt answers for a top-level window (a palette hidden and shown
+    // again under a window manager can keep Qt's idea of its place from
+    // before), and Qt's answer at that moment: while Qt still gives that
+    // answer, the pointer's origin stands.
+    QPoint pointerOrigin;
+    QPoint qtOriginAtPointer;
+    bool pointerOriginKnown = false;
     // The geometry last reported by WM_SIZE and WM_MOVE.
     QSize reportedSize{-1, -1};
     QPoint reportedPos{INT_MIN, INT_MIN};
@@ -112,6 +120,9 @@ void LayoutClient(HWND hwnd);
 void GeometryChanged();
 // The screen position of the client area's top left.
 QPoint ClientOrigin(Entry& e);
+// A pointer event over the client area at its screen and client points:
+// the client's origin is where the event puts it.
+void NotePointerOrigin(Entry& e, const QPoint& global, const QPoint& local);
 
 // Sends the size and move messages when the widgets' geometry changed since
 // the last report (wingeometry.cpp).

@@ -80,10 +80,24 @@ void GeometryChanged() {
 
 QPoint ClientOrigin(Entry& e) {
     if (e.originEpoch != gGeometryEpoch) {
-        e.origin = e.client->mapToGlobal(QPoint(0, 0));
+        const QPoint qt = e.client->mapToGlobal(QPoint(0, 0));
+        // Qt has learnt where the window is once its answer changes.
+        if (e.pointerOriginKnown && qt != e.qtOriginAtPointer)
+            e.pointerOriginKnown = false;
+        e.origin = e.pointerOriginKnown ? e.pointerOrigin : qt;
         e.originEpoch = gGeometryEpoch;
     }
     return e.origin;
+}
+
+void NotePointerOrigin(Entry& e, const QPoint& global, const QPoint& local) {
+    const QPoint seen = global - local;
+    const QPoint qt = e.client->mapToGlobal(QPoint(0, 0));
+    e.pointerOriginKnown = seen != qt;
+    e.pointerOrigin = seen;
+    e.qtOriginAtPointer = qt;
+    e.origin = seen;
+    e.originEpoch = gGeometryEpoch;
 }
 
 void ReportGeometry(HWND hwnd) {

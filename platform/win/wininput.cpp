@@ -284,6 +284,12 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
     Entry* e = FindRaw(h);
     QPoint global = me->globalPosition().toPoint();
     QPoint local = w == e->client ? me->position().toPoint() : global - ClientOrigin(*e);
+    // The event's two points are the X server's own: where they put the
+    // client is where it is, whatever Qt last heard of its place. The
+    // program converts this event's screen point back through that origin,
+    // and places flyouts beside the window by it.
+    if (w == e->client)
+        NotePointerOrigin(*e, global, local);
     K().cursor = POINT{global.x(), global.y()};
     SyncModifiers(h, me->modifiers(), global);
 

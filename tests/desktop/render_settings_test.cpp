@@ -23,7 +23,6 @@ namespace {
 constexpr size_t kViewMenu = 3;
 constexpr size_t kRenderOptionsRow = 28;
 constexpr size_t kRenderMenu = 10;
-constexpr size_t kSmoothShadedRow = 3;
 constexpr size_t kRenderSettingsRow = 18;
 
 class RenderSettings : public DesktopTest {
@@ -105,8 +104,9 @@ TEST_F(RenderSettings, TheTransparencySliderChangesTheShadedBlockWhileItMoves) {
     // Low on the left, where the centred dialog leaves it in sight.
     const int cx = frame.rect.x + 200, cy = frame.rect.y + frame.rect.h - 120;
     ASSERT_NO_FATAL_FAILURE(DrawBlock(cx, cy));
-    ASSERT_TRUE(ChooseMenuRow(kRenderMenu, kSmoothShadedRow)) << "Render > Smooth Shaded";
-    desktop_->Settle(1500);
+    // The View Tools palette's Shaded mode: the display the transparency
+    // options shade (a Render menu row keeps its ray-traced mode instead).
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
     const int faceX = cx + 80, faceY = cy - 50;
     const QImage shaded = Still();
     KeepPicture(shaded, "shade-options-before.png");

@@ -326,8 +326,9 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
 }
 
 // The Render menu's mode rows photorender the window: each row is enabled,
-// a render leaves the window's interactive mode as it was and keeps its
-// picture for the Redisplay and Save Last Image rows. The View Tools
+// a render makes its mode the window's display mode (the photorender mode
+// the View Tools palette shows as shaded), so later redraws render again,
+// and keeps its picture for the Redisplay and Save Last Image rows. The View Tools
 // palette's mode items choose the interactive mode, which is saved with the
 // document and comes back when it is opened again.
 TEST_F(ProgramReach, TheRenderMenusModeRowsRenderAndTheDocumentKeepsThePalettesMode) {
@@ -340,11 +341,11 @@ TEST_F(ProgramReach, TheRenderMenusModeRowsRenderAndTheDocumentKeepsThePalettesM
     const Pt3D c0(0, 0, 0), c1(10, 10, 0);
     ASSERT_TRUE(ModelList->Append(new LineClass(&c0, &c1)));
     int32_t at = 1000;
-    const uint8_t mode = gRenderOptions->staticMode;
     for (int16_t item : {4, 5, 6, 7, 8, 9, 26})
         EXPECT_TRUE(Row(MENUID_RENDERING, item)->IsEnabled()) << Row(MENUID_RENDERING, item)->GetText();
     ASSERT_TRUE(PickRow(MENUID_RENDERING, 4, at += 1000));
-    EXPECT_EQ(gRenderOptions->staticMode, mode) << "a render leaves the interactive mode";
+    EXPECT_EQ(gRenderOptions->staticMode, RENDER_PHOTO_FIRST) << "the row's mode stays the window's";
+    EXPECT_EQ(viewtool_ItemValue(VIEWTOOL_SHADED), 1.0) << "the View Tools palette shows the mode shaded";
     EXPECT_NE(REN2_pRenderWorld->LastPicture(), nullptr) << "the render keeps its picture";
     EXPECT_TRUE(Row(MENUID_RENDERING, 12)->IsEnabled());
 

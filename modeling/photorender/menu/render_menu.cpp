@@ -99,6 +99,9 @@ void renmenu_SetHost(RenderMenuHost* host) {
 
 bool ren2_MenuRenderMode(int32_t mode, int16_t crop) {
     RenderMenuHost& host = renmenu_Host();
+    // A row chosen with Control held renders the rectangle the user drags.
+    const int16_t cropping = crop != 0 ? REN_CROP_ASK : REN_CROP_WITH_CONTROL;
+    const bool whole = !ren_AsksForCrop(cropping);
     host.ViewRenderBracket(true);
     {
         MenusLocked locked;
@@ -107,11 +110,16 @@ bool ren2_MenuRenderMode(int32_t mode, int16_t crop) {
             host.EnableItem(MENUID_RENDERING, RENMENU_ITEM_REDISPLAY, true);
             host.EnableItem(MENUID_RENDERING, RENMENU_ITEM_SAVE_LAST, true);
         } else {
-            ren2_MenuRender(mode, 0, crop != 0 ? 1 : 0);
+            ren2_MenuRender(mode, 0, cropping);
         }
         host.RefreshDesignTree();
     }
     host.ViewRenderBracket(false);
+    // The mode stays the window's until the user picks another: a wheel zoom,
+    // a right click or a colour change redraws the view rendered, not in the
+    // wireframe it showed before. A cropped render is a one-off picture.
+    if (whole && !kelRenderApp::IsActive())
+        host.KeepRenderMode(mode);
     // A render made without its progress shown is drawn into the window here.
     if (REN2_pRenderWorld != nullptr)
         REN2_pRenderWorld->RefreshLastRender();

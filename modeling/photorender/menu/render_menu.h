@@ -32,6 +32,9 @@ class RenderMenuHost {
     virtual void ViewRenderBracket(bool /*begin*/) {}
     // The Design Explorer's tree rebuilt after a render.
     virtual void RefreshDesignTree() {}
+    // The window's display mode becomes a Render menu mode (1 to 6, -1 the
+    // user's): its later redraws render in it until the user picks another.
+    virtual void KeepRenderMode(int32_t /*mode*/) {}
 };
 
 RenderMenuHost& renmenu_Host();
@@ -48,8 +51,10 @@ inline constexpr int16_t RENMENU_ITEM_SHOW_PROGRESS = 27;
 
 // Renders the current view in a mode (1 to 6, -1 the user's), a crop
 // rectangle asked for first when crop is set; the menus are disabled while
-// it runs and the last render is shown after. True when the menu bar has at
-// least one menu.
+// it runs and the last render is shown after. A render of the whole view
+// made here keeps its mode as the window's display mode, so that a zoom, a
+// menu, a change to the model or the sun renders the view in it again. True
+// when the menu bar has at least one menu.
 bool ren2_MenuRenderMode(int32_t mode, int16_t crop);
 // Renders to a file through the Render to File dialog of a dialog kind.
 bool ren2_MenuRenderToFile(int32_t kind, int32_t value);

@@ -301,6 +301,10 @@ void ren_KeepFileSize(const RenderFileSize& size) {
     ini.WriteBool("ToFile", "KeepProportions", size.keepProportions);
 }
 
+bool ren_AsksForCrop(int16_t cropPrompt) {
+    return cropPrompt == REN_CROP_ASK || (cropPrompt == REN_CROP_WITH_CONTROL && win_IsKeyDown(kVkControl));
+}
+
 bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
     RenderWorld* world = REN2_pRenderWorld;
     if (world == nullptr)
@@ -364,7 +368,7 @@ bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt) {
 
     RenderToFileChoice choice;
     if (!toFile) {
-        if (cropPrompt || win_IsKeyDown(kVkControl)) {
+        if (ren_AsksForCrop(cropPrompt)) {
             status_Port().ui_ShowStatus(kStatusKind, 0, Text(kCropPrompt).c_str());
             int16_t left = 0, top = 0, right = 0, bottom = 0, isPoint = 0;
             if (!input_TrackRectangle(&left, &top, &right, &bottom, 0, &isPoint) || isPoint) {

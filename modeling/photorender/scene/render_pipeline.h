@@ -19,12 +19,22 @@ class RenderWorld;
 // stops photorendering; true when on and the world exists.
 bool ren2_Init(bool on);
 
+// Whether a render to the window asks for the rectangle to render first:
+// never (a redraw in a photorender display mode, whatever keys are held),
+// always, or when Control is held (the commands a user gives: Render Now,
+// the Render menu's rows).
+inline constexpr int16_t REN_CROP_NEVER = 0;
+inline constexpr int16_t REN_CROP_ASK = 1;
+inline constexpr int16_t REN_CROP_WITH_CONTROL = 2;
+// Whether a render given that choice asks for its rectangle now.
+bool ren_AsksForCrop(int16_t cropPrompt);
+
 // Renders the current drawing window in a render mode (1 to 12, -1), or with
 // toFile through the Render to File dialog (mode is then the dialog's kind);
-// cropPrompt (or Control held) asks for a crop rectangle first. A render
-// without a drawing window, in an unknown mode, or whose crop or dialog is
-// cancelled ends with a message and changes nothing. True when a picture was
-// made.
+// cropPrompt (one of the three above) says whether a crop rectangle is asked
+// for first. A render without a drawing window, in an unknown mode, or whose
+// crop or dialog is cancelled ends with a message and changes nothing. True
+// when a picture was made.
 bool ren2_MenuRender(int32_t mode, int16_t toFile, int16_t cropPrompt);
 
 // The picture size Render to File proposes and whether the height follows

@@ -761,7 +761,7 @@ void kelRenderMaterialDlgC::RenderInView() {
         if (Text(mattext::kQualities[i]) == quality)
             mode = 7 + i;
     // The pipeline refines the view's last render of the same scene further.
-    ren2_MenuRender(mode, 0, 0);
+    ren2_MenuRender(mode, 0, REN_CROP_NEVER);
     if (savedMaterial != nullptr)
         *callerMaterial_ = *savedMaterial;
     else if (savedShader != nullptr)
