@@ -29,6 +29,17 @@ endif()
 add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf> $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
+# Inline member functions (those defined in a class, and the members of class
+# templates instantiated in each library) are kept out of every library's
+# exported symbols: each library that uses one has its own copy anyway, and
+# exported, every such copy was a symbol the dynamic loader looked up and bound
+# for every library before main (about half the symbols our libraries exported).
+# Classes, their type information and virtual tables, function-local statics
+# and out-of-line functions stay exported as before, so dynamic_cast and
+# exceptions across libraries are unchanged; what no code may do is compare
+# the addresses of one inline member function taken in two libraries.
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
 # Every library is written to one folder of the build tree, so each program's
 # run path names one folder. The dynamic loader looks for every library a
 # program needs (its own and the system's) in each run-path folder in turn

@@ -760,3 +760,18 @@ void Solid_SetBlendDistance(SolidClass& s, double value) {
     if (double* field = Solid_BlendDistanceField(s, -1))
         *field = std::fabs(value);
 }
+
+SphereClass::~SphereClass() = default;
+BlockClass::~BlockClass() = default;
+ConeClass::~ConeClass() = default;
+CylinderClass::~CylinderClass() = default;
+EllipsoidClass::~EllipsoidClass() = default;
+PrismClass::~PrismClass() = default;
+PyramidClass::~PyramidClass() = default;
+SlabClass::~SlabClass() = default;
+ShellSolidClass::~ShellSolidClass() = default;
+TorusClass::~TorusClass() = default;
+TaperSolidClass::~TaperSolidClass() = default;
+AssemblyClass::~AssemblyClass() = default;
+HoleClass::~HoleClass() = default;
+BlendSolidClass::~BlendSolidClass() = default;

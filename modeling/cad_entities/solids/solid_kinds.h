@@ -1,6 +1,10 @@
 // The solid subclasses. Each only sets a subtype, defining points and
 // defaults in its constructors (most then build the body with Update); every
 // behaviour is SolidClass's, so nothing may depend on the run-time class.
+// Each kind's destructor is defined in solid_kinds.cpp, so that the kind's
+// virtual table and destructor are made once, in this library: a program that
+// deletes a kind it made knows the exact type and calls that destructor
+// directly, and the inline member functions of a library are not exported.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +21,7 @@ class SphereClass : public SolidClass {
     static SphereClass* FromOffset(const Pt3D& centre, const Pt3D& offset);
     // Subtype 102: opposite corners of a rectangle in the work plane.
     static SphereClass* FromCorners(const Pt3D& corner1, const Pt3D& corner2);
-    ~SphereClass() override = default;
+    ~SphereClass() override;
 
   private:
     struct NoUpdate {};
@@ -31,7 +35,7 @@ class BlockClass : public SolidClass {
     BlockClass(const Pt3D& point0, const Pt3D& point1, double sizeX, double sizeY);
     BlockClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
                const Pt3D& yAxis);
-    ~BlockClass() override = default;
+    ~BlockClass() override;
 };
 
 class ConeClass : public SolidClass {
@@ -41,7 +45,7 @@ class ConeClass : public SolidClass {
     ConeClass(const Pt3D& baseCentre, const Pt3D& topCentre, double radius);
     ConeClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
               const Pt3D& yAxis);
-    ~ConeClass() override = default;
+    ~ConeClass() override;
 };
 
 class CylinderClass : public SolidClass {
@@ -51,7 +55,7 @@ class CylinderClass : public SolidClass {
     CylinderClass(const Pt3D& baseCentre, const Pt3D& topCentre, double radius, double topRadius);
     CylinderClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
                   const Pt3D& yAxis);
-    ~CylinderClass() override = default;
+    ~CylinderClass() override;
 };
 
 class EllipsoidClass : public SolidClass {
@@ -62,7 +66,7 @@ class EllipsoidClass : public SolidClass {
     EllipsoidClass(const Pt3D& axis, const Pt3D& centre, double b, double c);
     // Subtype 165: the box's three corners and its frame (first two vectors used).
     EllipsoidClass(const Pt3D& corner1, const Pt3D& baseCorner, const Pt3D& topCorner, const Pt3D frame[3]);
-    ~EllipsoidClass() override = default;
+    ~EllipsoidClass() override;
 
     // The centre of any ellipsoid solid (read from a document or not): point 0
     // for the centre and axis forms; for the box form the midpoint of point 0
@@ -83,7 +87,7 @@ class PrismClass : public SolidClass {
     PrismClass(const Pt3D& baseCentre, const Pt3D& farCentre, double radius, int sides);
     PrismClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
                const Pt3D& yAxis, int sides);
-    ~PrismClass() override = default;
+    ~PrismClass() override;
 };
 
 class PyramidClass : public SolidClass {
@@ -93,7 +97,7 @@ class PyramidClass : public SolidClass {
     PyramidClass(const Pt3D& baseCentre, const Pt3D& farCentre, double radius, int sides);
     PyramidClass(const Pt3D& corner1, const Pt3D& baseCorner, double height, const Pt3D& xAxis,
                  const Pt3D& yAxis, int sides);
-    ~PyramidClass() override = default;
+    ~PyramidClass() override;
 };
 
 class SlabClass : public SolidClass {
@@ -102,13 +106,13 @@ class SlabClass : public SolidClass {
     // apart), swept against its normal by the thickness with the draft angle.
     // Two points or fewer, or no normal: no points and no body.
     SlabClass(const std::vector<Pt3D>& outline, double thickness, double draftDegrees);
-    ~SlabClass() override = default;
+    ~SlabClass() override;
 };
 
 class ShellSolidClass : public SolidClass {
   public:
     ShellSolidClass() = default;
-    ~ShellSolidClass() override = default;
+    ~ShellSolidClass() override;
     void SetFaceThickness(int32_t faceId, double thickness, int16_t openFlag);
     int16_t GetFaceThickness(int32_t faceId, double* thickness, int16_t* openFlag) const;
 };
@@ -121,7 +125,7 @@ class TorusClass : public SolidClass {
     // Subtype 151: the centre and the offset to a point of the ring.
     TorusClass(const Pt3D& centre, const Pt3D& offset);
     TorusClass(const Pt3D& corner1, const Pt3D& corner2, double height, const Pt3D& xAxis, const Pt3D& yAxis);
-    ~TorusClass() override = default;
+    ~TorusClass() override;
 
     static Pt3D GetCenter(const SolidClass& solid);
     static double GetRingRadius(const SolidClass& solid) { return solid.data.D1; }
@@ -133,7 +137,7 @@ class TorusClass : public SolidClass {
 class TaperSolidClass : public SolidClass {
   public:
     TaperSolidClass() = default;
-    ~TaperSolidClass() override = default;
+    ~TaperSolidClass() override;
     void SetFaceRecord(int32_t faceId, int32_t secondId, double value);
     bool GetFaceRecord(int32_t faceId, int32_t* secondId, double* value) const;
 };
@@ -146,7 +150,7 @@ class TaperSolidClass : public SolidClass {
 class AssemblyClass : public SolidClass {
   public:
     AssemblyClass() { SetSubType(solidsub::assembly); }
-    ~AssemblyClass() override = default;
+    ~AssemblyClass() override;
 
     static void SetKind(SolidClass& s, int16_t kind) { s.data.S1 = kind; }
     static int16_t GetKind(const SolidClass& s) { return s.data.S1; }
@@ -180,7 +184,7 @@ class AssemblyClass : public SolidClass {
 class HoleClass : public SolidClass {
   public:
     HoleClass(uint8_t kind, int16_t optionB, int16_t optionA);
-    ~HoleClass() override = default;
+    ~HoleClass() override;
 
     bool SetHoleKind(int kind);
     uint8_t GetHoleKind() const { return IsSubType(); }
@@ -218,7 +222,7 @@ class HoleClass : public SolidClass {
 class BlendSolidClass : public SolidClass {
   public:
     BlendSolidClass() = default;
-    ~BlendSolidClass() override = default;
+    ~BlendSolidClass() override;
 
     void SetEdgeBlend(int32_t edgeId, int32_t ref3, int32_t ref4, double value1, int16_t kind);
     bool GetEdgeBlend(int32_t edgeId, int32_t* ref3, int32_t* ref4, double* value1, int16_t* kind) const;
