@@ -5,7 +5,8 @@
 // the Sheet Tools palette then picks the front view by a click inside it, cuts it through
 // its middle and places the section; Escape leaves the tool, and the document saved and
 // read back holds the four views and the one section view. File > Print into a PDF file
-// gives a landscape page that shows the title block and the views.
+// gives a landscape page that shows the title block and the views. A 3-inch cube comes on
+// the sheet at the standard scale Model To Sheet proposes, its views filling the sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,8 +3,9 @@
 // main window, clear of its title and menu bars (Model To Sheet opened at the screen's
 // top-left corner, over them); the modeless windows (Edit Object, Design Explorer, Render
 // Library, Bill of Materials) and the Sheet Tools and Sketch palettes open clear of the
-// main window's title and menu bars and of the drawing window's title bar; a palette and
-// a modeless window the user moved open again where they were left.
+// main window's title and menu bars and of the drawing window's title bar, the palettes
+// docked beside the drawing under the Tools palette rather than over the drawing's corner;
+// a palette and a modeless window the user moved open again where they were left.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,6 +51,16 @@ class WindowPlaces : public DrawingSheetTest {
         const Rect bar = DrawingTitleBar(screen, frame_.rect);
         ASSERT_GE(bar.y, 0) << "no drawing window's title bar";
         drawingBar_ = Rect{frame_.rect.x, bar.y, frame_.rect.w, bar.h};
+        // The drawing window's left side: where its title bar's blue ends, going left past
+        // the window's icon.
+        const int row = bar.y + bar.h / 2;
+        drawingLeft_ = bar.x;
+        for (int x = bar.x, gap = 0; x > frame_.rect.x && gap <= 24; --x) {
+            const QRgb p = screen.pixel(x - 1, row);
+            gap = qBlue(p) > qRed(p) + 40 ? 0 : gap + 1;
+            if (gap == 0)
+                drawingLeft_ = x - 1;
+        }
         ASSERT_TRUE(ClickFirstPixelWhere(screen, drawing_, Red)) << "the block is not on the screen";
     }
     // Layout > Drawing Sheet...: the Model To Sheet dialog, once it shows.
@@ -86,9 +97,10 @@ class WindowPlaces : public DrawingSheetTest {
             << "\"" << name << "\" " << Text(framed) << " does not lie on the screen";
     }
 
-    Rect framed_;      // the main window with its frame
-    Rect bars_;        // its title and menu bars
-    Rect drawingBar_;  // the drawing window's title bar
+    Rect framed_;          // the main window with its frame
+    Rect bars_;            // its title and menu bars
+    Rect drawingBar_;      // the drawing window's title bar
+    int drawingLeft_ = 0;  // the drawing window's left side
 };
 
 // Layout > Drawing Sheet... on a picked block: the Model To Sheet dialog opens centred on
@@ -134,6 +146,14 @@ TEST_F(WindowPlaces, ModelessWindowsAndPalettesOpenClearOfTheTitleBars) {
         desktop_->Settle(1000);
         ASSERT_TRUE(desktop_->FindWindow(w.name, false, &shown));
         ExpectClearOfTheBars(w.name, shown);
+        // A palette narrow enough opens docked beside the drawing, as the Tools palette
+        // is, not over it.
+        if (IsPalette(shown) && shown.rect.w < drawingLeft_ - frame_.rect.x) {
+            const Rect framed = desktop_->FramedRect(shown);
+            EXPECT_LE(framed.x + framed.w, drawingLeft_ + 1)
+                << "\"" << w.name << "\" " << Text(framed)
+                << " opens over the drawing, whose left side is at " << drawingLeft_;
+        }
     }
     KeepPicture(desktop_->Capture(), "places-modeless.png");
 }
