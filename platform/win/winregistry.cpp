@@ -237,16 +237,16 @@ constexpr int kUseDefault = CW_USEDEFAULT;
 // wherever the manager's own rule put it.
 QPoint CentredOnOwner(const QWidget& window, HWND owner) {
     const RECT w = qwin_WorkArea();
-    const QRect work(QPoint(w.left, w.top), QPoint(w.right - 1, w.bottom - 1));
+    const QRect work(QPoint(w.left, w.top), QSize(w.right - w.left, w.bottom - w.top));
     QRect around = work;
     if (QWidget* o = qwin_OuterWidget(owner);
         o != nullptr && o->window() != nullptr && o->window()->isVisible())
         around = o->window()->frameGeometry();
     const QSize size = window.size();
-    QPoint at(around.center().x() - size.width() / 2, around.center().y() - size.height() / 2);
-    at.setX(std::clamp(at.x(), work.left(), std::max(work.left(), work.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() + 1 - size.height())));
-    return at;
+    const int x = around.x() + (around.width() - size.width()) / 2;
+    const int y = around.y() + (around.height() - size.height()) / 2;
+    return QPoint(std::clamp(x, work.x(), std::max(work.x(), work.x() + work.width() - size.width())),
+                  std::clamp(y, work.y(), std::max(work.y(), work.y() + work.height() - size.height())));
 }
 
 void PlaceNew(Entry& e, const CREATESTRUCT& cs) {
