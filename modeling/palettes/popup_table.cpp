@@ -263,8 +263,11 @@ std::vector<WinScreenRect> Obstacles(HWND self, bool toolWindows) {
 }
 
 // A palette shown for the first time stays where it was built when that
-// place is clear; otherwise it takes the first clear place of a row along
-// the top of the drawing window, left to right, the rows going down. A tool
+// place is clear; otherwise it takes the first clear place down the strip
+// beside the drawing window's left side (where the Tools palette is docked),
+// and when it is too wide for that strip or the strip is full, the first
+// clear place of a row along the top of the drawing window, left to right,
+// the rows going down. A tool
 // window takes the first clear place of a column down the drawing window's
 // right side, the columns going left: the property windows gather at the
 // right, out of the middle of the drawing, as the palettes do at the left.
@@ -301,6 +304,17 @@ bool ClearPlace(HWND window, Gather gather, int* x, int* y) {
         return true;
     };
     if (gather == Gather::Left) {
+        // Beside the drawing first, docked down the strip left of the drawing window under
+        // the palettes already there (the Tools palette), when the palette is narrow
+        // enough for it: there it covers none of the drawing.
+        int16_t deskLeft = 0, deskTop = 0, deskRight = 0, deskBottom = 0, ok = 0;
+        win_GetDesktopRect(&deskLeft, &deskTop, &deskRight, &deskBottom, &ok, true);
+        const int16_t drawingOuterLeft = OuterRect(win_TableWindow(drawing)).left;
+        const int beside = drawingOuterLeft - width;
+        if (beside >= deskLeft - 2)
+            for (int cy = top + kTidyGap; cy + height <= bottom; cy += kTidyStep)
+                if (found(beside, cy))
+                    return true;
         for (int cy = top + kTidyGap; cy + height <= bottom; cy += kTidyStep)
             for (int cx = left + kTidyGap; cx + width <= right; cx += kTidyStep)
                 if (found(cx, cy))

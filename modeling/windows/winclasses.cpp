@@ -224,7 +224,11 @@ HWND win_CreateDialogWindow(HWND owner, const char* title, const RECT& rect, uin
     win_DialogStyles(flags, &style, &exStyle);
     RECT wr = rect;
     AdjustWindowRectEx(&wr, style, false, exStyle);
-    HWND h = CreateWindowEx(exStyle, WIN_CLASS_DIALOG, title ? title : "", style, wr.left, wr.top,
+    // A dialog's box at the origin gives its size only: the window opens where the window
+    // layer puts a window without a place (centred on its owner) until the dialog moves it.
+    const bool placed = rect.left != 0 || rect.top != 0;
+    HWND h = CreateWindowEx(exStyle, WIN_CLASS_DIALOG, title ? title : "", style,
+                            placed ? wr.left : CW_USEDEFAULT, placed ? wr.top : CW_USEDEFAULT,
                             wr.right - wr.left, wr.bottom - wr.top, o, 0, nullptr);
     if (h)
         win_Services().DialogWindowCreated(h);

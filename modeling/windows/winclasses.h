@@ -82,7 +82,8 @@ void win_DialogStyles(uint32_t flags, uint32_t* style, uint32_t* exStyle);
 // A dialog window over the client rectangle (left, top, right, bottom as given),
 // or null: the owner is none with DLG_NO_OWNER, else the given window when it
 // is a dialog window, else the frame; when an owner is needed and none exists
-// nothing is made.
+// nothing is made. A rectangle at the origin gives the size only: the window
+// opens centred on its owner until the dialog places it.
 HWND win_CreateDialogWindow(HWND owner, const char* title, const RECT& rect, uint32_t flags);
 // Only for dialog windows; 1 when destroyed.
 int16_t win_DestroyDialogWindow(HWND hwnd);

@@ -152,6 +152,8 @@ inline constexpr int IDNO = 7;
 inline constexpr uint32_t WS_OVERLAPPED = 0x00000000;
 inline constexpr uint32_t WS_POPUP = 0x80000000;
 inline constexpr uint32_t WS_CHILD = 0x40000000;
+// CreateWindowEx's x (and cx): no position (size) of the caller's; the layer chooses.
+inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 inline constexpr uint32_t WS_MINIMIZE = 0x20000000;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000;
 inline constexpr uint32_t WS_DISABLED = 0x08000000;

@@ -229,12 +229,34 @@ WinWidgets DefaultWidgets(const CREATESTRUCT& cs, HWND hwnd) {
     return ww;
 }
 
-constexpr int kUseDefault = static_cast<int>(0x80000000u);
+constexpr int kUseDefault = CW_USEDEFAULT;
+
+// Where a top-level window the caller gave no place opens: centred on its owner's frame,
+// or on the work area without one, and inside the work area. Left to the window manager
+// it opened at the screen's corner, over the main window's title and menu bars, or
+// wherever the manager's own rule put it.
+QPoint CentredOnOwner(const QWidget& window, HWND owner) {
+    const RECT w = qwin_WorkArea();
+    const QRect work(QPoint(w.left, w.top), QSize(w.right - w.left, w.bottom - w.top));
+    QRect around = work;
+    if (QWidget* o = qwin_OuterWidget(owner);
+        o != nullptr && o->window() != nullptr && o->window()->isVisible())
+        around = o->window()->frameGeometry();
+    const QSize size = window.size();
+    const int x = around.x() + (around.width() - size.width()) / 2;
+    const int y = around.y() + (around.height() - size.height()) / 2;
+    return QPoint(std::clamp(x, work.x(), std::max(work.x(), work.x() + work.width() - size.width())),
+                  std::clamp(y, work.y(), std::max(work.y(), work.y() + work.height() - size.height())));
+}
 
 void PlaceNew(Entry& e, const CREATESTRUCT& cs) {
     if (cs.x == kUseDefault || cs.cx == kUseDefault) {
         if (cs.cx != kUseDefault && cs.cx > 0 && cs.cy > 0)
             e.outer->resize(cs.cx, cs.cy);
+        // A move places the frame's corner (the window manager adds the title bar
+        // below it, not above).
+        if (cs.x == kUseDefault && e.outer->isWindow())
+            e.outer->move(CentredOnOwner(*e.outer, cs.hwndParent));
         return;
     }
     e.outer->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));

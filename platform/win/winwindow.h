@@ -69,7 +69,9 @@ uint32_t qwin_ClassStyle(HWND hwnd);
 // parent window; otherwise it is the owner (or null). Sends WM_CREATE (lParam
 // points at the CREATESTRUCT); -1 from it destroys the window and answers
 // null. WS_VISIBLE shows the window. The new window is invalid, so it gets a
-// WM_PAINT once the queue is empty.
+// WM_PAINT once the queue is empty. A top-level window made at CW_USEDEFAULT
+// opens with its frame centred on its owner's frame (on the work area without
+// an owner), inside the work area.
 HWND CreateWindowEx(uint32_t exStyle, const char* className, const char* title, uint32_t style, int x, int y,
                     int width, int height, HWND parent, intptr_t id, void* param);
 // Sends WM_DESTROY to the window and then to its child windows, forgets them

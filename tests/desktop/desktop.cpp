@@ -119,6 +119,17 @@ Rect Desktop::ScreenRect(xcb_window_t w) {
     return r;
 }
 
+Rect Desktop::FramedRect(const WindowInfo& w) {
+    const std::string value = connection_ ? Property(w.id, Atom("_NET_FRAME_EXTENTS")) : std::string();
+    if (value.size() < 16)
+        return w.rect;
+    uint32_t e[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    std::memcpy(e, value.data(), sizeof e);
+    const int left = static_cast<int>(e[0]), right = static_cast<int>(e[1]), top = static_cast<int>(e[2]),
+              bottom = static_cast<int>(e[3]);
+    return Rect{w.rect.x - left, w.rect.y - top, w.rect.w + left + right, w.rect.h + top + bottom};
+}
+
 bool Desktop::HasFocus(xcb_window_t w) {
     if (!connection_)
         return false;

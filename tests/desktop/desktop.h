@@ -51,6 +51,10 @@ class Desktop {
     // The viewable windows that carry a name or bypass the window manager,
     // bottom of the stack first (the window manager's own frames left out).
     std::vector<WindowInfo> Windows();
+    // The window with the window manager's frame around it: its title bar and borders as
+    // the manager tells them (_NET_FRAME_EXTENTS); the window's own rectangle when it
+    // tells none.
+    Rect FramedRect(const WindowInfo& w);
     // The first viewable named window whose name is, or starts with, the text.
     bool FindWindow(const std::string& name, bool prefix, WindowInfo* out);
     // Whether the window, or a window inside it, has the keyboard focus.

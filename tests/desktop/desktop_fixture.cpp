@@ -767,13 +767,18 @@ void DesktopTest::ClickAfterRest(int x, int y, int rest, int settle) {
     desktop_->Settle(settle);
 }
 
+Rect DesktopTest::ToolBarArea(const WindowInfo& frame, const WindowInfo& palette) {
+    const Rect band{frame.rect.x, frame.rect.y, frame.rect.w / 2, 100};
+    const bool inBand = !band.Intersected(palette.rect).Empty();
+    return Rect{band.x, band.y, inBand ? std::min(band.w, palette.rect.x - frame.rect.x) : band.w, band.h};
+}
+
 void DesktopTest::CutVerticalSection(const WindowInfo& frame, const WindowInfo& palette,
                                      const std::vector<Rect>& cells, const QImage& before, int pickX,
                                      int cutX, int placeX, int y) {
     ASSERT_GT(cells.size(), kSectionButton);
     // The tool's bar (the three cutting-line pictures and the label) shows under the menus.
-    const Rect bar{frame.rect.x, frame.rect.y, std::min(frame.rect.w / 2, palette.rect.x - frame.rect.x),
-                   100};
+    const Rect bar = ToolBarArea(frame, palette);
     desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
                     palette.rect.y + cells[kSectionButton].CentreY());
     EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), bar) > 0; }, 8000))

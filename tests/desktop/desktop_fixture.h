@@ -295,6 +295,10 @@ class DesktopTest : public ::testing::Test {
     // at (pickX, y), the vertical cutting line by a click at (cutX, y), and
     // the new view dragged to (placeX, y) and placed; Escape leaves the tool.
     // A window the pick or the cut opens is a failure.
+    // Where a tool's bar (its pictures and its label) shows: the band under the menus
+    // across the frame's left half, up to the palette when the palette lies in that band
+    // (pressing its button changes the palette's own face).
+    static Rect ToolBarArea(const WindowInfo& frame, const WindowInfo& palette);
     void CutVerticalSection(const WindowInfo& frame, const WindowInfo& palette,
                             const std::vector<Rect>& cells, const QImage& before, int pickX, int cutX,
                             int placeX, int y);

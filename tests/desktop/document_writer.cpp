@@ -384,6 +384,19 @@ bool AppendBlock(EntListClass& model) {
     return true;
 }
 
+// A red cube three inches on a side: a small part, as a part a drawing sheet shows at a
+// larger scale.
+bool AppendSmallCube(EntListClass& model) {
+    auto* cube = new BlockClass(Pt3D(0, 0, 0), 3, 3, 3);
+    cube->Flags().shown = 1;
+    cube->Pen().SetColor(Color8(255, 0, 0));
+    if (cube->Update() != 1 || !model.Append(cube)) {
+        delete cube;
+        return false;
+    }
+    return true;
+}
+
 // Two blocks that overlap by a quarter of their width.
 bool AppendTwoBlocks(EntListClass& model) {
     for (double x : {0.0, 7.5}) {
@@ -1022,7 +1035,8 @@ int main(int argc, char** argv) {
         kind != "sphere" && kind != "spherecylinder" && kind != "crossing" && kind != "marks" &&
         kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern" &&
         kind != "materialblock" && kind != "eyedrop" && kind != "decalblock" && kind != "twoblocks" &&
-        kind != "drilledblock" && kind != "blendedblock" && kind != "blockshell" && kind != "shelledblock") {
+        kind != "drilledblock" && kind != "blendedblock" && kind != "blockshell" && kind != "shelledblock" &&
+        kind != "smallcube") {
         std::fprintf(
             stderr,
             "usage: %s "
@@ -1030,7 +1044,7 @@ int main(int argc, char** argv) {
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
             "damagedhatch|roundedblock|polarpattern|materialblock|eyedrop|decalblock|twoblocks|drilledblock|"
-            "blendedblock|blockshell|shelledblock PATH\n",
+            "blendedblock|blockshell|shelledblock|smallcube PATH\n",
             argv[0]);
         return 2;
     }
@@ -1044,6 +1058,7 @@ int main(int argc, char** argv) {
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
             : kind == "twoblocks"       ? AppendTwoBlocks(*document.model)
+            : kind == "smallcube"       ? AppendSmallCube(*document.model)
             : kind == "blockshell"      ? AppendBlockAndOpenShell(*document.model)
             : kind == "shelledblock"    ? AppendShelledBlock(*document.model)
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)

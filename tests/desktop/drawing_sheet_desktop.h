@@ -161,11 +161,13 @@ inline std::vector<PixelBox> DrawingGroups(const QImage& picture, const Rect& r,
 
 class DrawingSheetTest : public DrawingViewSheetTest {
   protected:
-    // The block opened, picked, and put on a drawing sheet by Layout > Drawing Sheet...
-    // and OK in its dialog; the screen before and after, and the four views' red groups in
-    // the order front, top, right, isometric. Failures are fatal.
-    void MakeSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views) {
-        ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene("block", "block.tx"));
+    // The block (or another red part of the suite's writer, by its scene's name) opened,
+    // picked, and put on a drawing sheet by Layout > Drawing Sheet... and OK in its
+    // dialog; the screen before and after, and the four views' red groups in the order
+    // front, top, right, isometric. Failures are fatal.
+    void MakeSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views,
+                   const std::string& scene = "block") {
+        ASSERT_NO_FATAL_FAILURE(StartWithWrittenScene(scene, scene + ".tx"));
         frame_ = Frame();
         drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
         const QImage opened = Still();

@@ -5,7 +5,8 @@
 // the Sheet Tools palette then picks the front view by a click inside it, cuts it through
 // its middle and places the section; Escape leaves the tool, and the document saved and
 // read back holds the four views and the one section view. File > Print into a PDF file
-// gives a landscape page that shows the title block and the views.
+// gives a landscape page that shows the title block and the views. A 3-inch cube comes on
+// the sheet at the standard scale Model To Sheet proposes, its views filling the sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,67 @@ namespace torvex::desktop {
 namespace {
 
 class DesktopDrawingSheet : public DrawingSheetTest {};
+
+// A 3-inch cube put on the shipped sheet by Layout > Drawing Sheet... with the dialog's
+// defaults: the views come at the scale Model To Sheet proposes, 2.5 (the largest of the
+// series at which the isometric view, the tallest, takes no more than 85 % of its frame),
+// not 1:1, where the cube is some 27 pixels wide; together they span a good part of the
+// sheet, and none overlaps another. The scale is read from the screen: a view's width in
+// the sheet's units, the border being 110 of them wide.
+TEST_F(DesktopDrawingSheet, ASmallPartComesAtTheProposedScaleAndFillsTheSheet) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("smallcube", &made, &views, "smallcube"));
+    // The sheet's border: the first and the last row holding a dark run longer than half
+    // the drawing, its sides where the first such run starts and ends.
+    // The window's own edges, which run from side to side, are no border.
+    Rect border;
+    const Rect inner{drawing_.x + 8, drawing_.y + 8, drawing_.w - 16, drawing_.h - 16};
+    for (int y = inner.y; y < inner.y + inner.h; ++y) {
+        int longest = 0, end = 0;
+        for (int x = inner.x, run = 0; x < inner.x + inner.w; ++x) {
+            run = DarkNotRed(made.pixel(x, y)) ? run + 1 : 0;
+            if (run > longest)
+                longest = run, end = x;
+        }
+        if (longest <= drawing_.w / 2 || end - longest + 1 <= inner.x || end >= inner.x + inner.w - 1)
+            continue;
+        if (border.w == 0)
+            border = Rect{end - longest + 1, y, longest, 1};
+        border.h = y - border.y + 1;
+    }
+    const std::string where = "the border [" + std::to_string(border.x) + "," + std::to_string(border.y) +
+                              " " + std::to_string(border.w) + "x" + std::to_string(border.h) + "]";
+    ASSERT_GT(border.w, drawing_.w / 2) << "no sheet border on the screen: " << where;
+    ASSERT_GT(border.h, drawing_.h / 2) << "no sheet border on the screen: " << where;
+    const double perUnit = border.w / 110.0;
+    constexpr double kCube = 3, kProposed = 2.5;
+    const char* names[4] = {"front", "top", "right", "isometric"};
+    for (int i = 0; i < 3; ++i) {
+        // The front, top and right views are squares of the cube's side at the scale.
+        const PixelBox& v = views[static_cast<size_t>(i)];
+        const double scale = (v.x1 - v.x0 + 1) / perUnit / kCube;
+        EXPECT_NEAR(scale, kProposed, 0.25)
+            << "the " << names[i] << " view is not at the proposed scale; " << where;
+        EXPECT_NEAR(v.x1 - v.x0, v.y1 - v.y0, 4) << "the " << names[i] << " view is no square";
+    }
+    PixelBox all;
+    for (size_t i = 0; i < views.size(); ++i) {
+        const PixelBox& a = views[i];
+        all.Add(a.x0, a.y0);
+        all.Add(a.x1, a.y1);
+        EXPECT_TRUE(a.x0 > border.x && a.x1 < border.x + border.w && a.y0 > border.y &&
+                    a.y1 < border.y + border.h)
+            << "the " << names[i] << " view leaves the sheet";
+        for (size_t j = i + 1; j < views.size(); ++j) {
+            const PixelBox& b = views[j];
+            EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0)
+                << "the " << names[i] << " and " << names[j] << " views overlap";
+        }
+    }
+    EXPECT_GT(all.x1 - all.x0, border.w / 2) << "the views fill no good part of the sheet's width";
+    EXPECT_GT(all.y1 - all.y0, border.h / 3) << "the views fill no good part of the sheet's height";
+}
 
 TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionToolPicks) {
     QImage made;

@@ -245,8 +245,7 @@ TEST_F(DesktopSectionViews, ACutBesideTheModelIsRefusedInABoxThatShowsWithTheFoc
     const WindowInfo frame = sheet.frame;
     const PixelBox view = sheet.view;
     const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
-    const Rect bar{frame.rect.x, frame.rect.y,
-                   std::min(frame.rect.w / 2, sheet.palette.rect.x - frame.rect.x), 100};
+    const Rect bar = ToolBarArea(frame, sheet.palette);
     desktop_->Click(sheet.palette.rect.x + sheet.cells[kSectionButton].CentreX(),
                     sheet.palette.rect.y + sheet.cells[kSectionButton].CentreY());
     EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(sheet.before, desktop_->Capture(), bar) > 0; }, 8000))

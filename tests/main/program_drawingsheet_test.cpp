@@ -7,6 +7,7 @@
 // and pen rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -409,6 +410,107 @@ TEST_F(ProgramDrawingSheet, SettingsGiveScalesPatternScalesAndPens) {
         history_.PerformUndo(0);
         EXPECT_TRUE(Views().empty());
         dialog_.edit = nullptr;
+    }
+}
+
+// Model To Sheet proposes the largest scale of the series 1, 2, 2.5, 4, 5 a decade (and
+// 1:2, 1:2.5, 1:4, 1:5 ...) at which the chosen views of the part fit their frames on the
+// template's sheet with room around them, measured before the template is read. The table
+// holds parts (a block's length, width and height) on the shipped sheet and on one twice
+// its size, with the scale worked out by hand from the sheet's frames; the proposal taken
+// as the dialog takes it puts every view at that scale, inside its frame and apart from
+// the others, and it is the scale the sheet fitted on its own would take.
+TEST_F(ProgramDrawingSheet, TheProposedScaleIsTheLargestStandardOneTheChosenViewsFitTheSheetAt) {
+    struct Case {
+        const char* name;
+        double length, width, height;
+        double sheetSize;
+        std::array<int16_t, 4> views;
+        double scale;
+    };
+    constexpr std::array<int16_t, 4> kAll{1, 1, 1, 1};
+    const Case cases[] = {
+        {"a 3-inch cube", 3, 3, 3, 1, kAll, 2.5},
+        {"a 1.5-inch cube", 1.5, 1.5, 1.5, 1, kAll, 5},
+        {"a 12-inch cube", 12, 12, 12, 1, kAll, 0.5},
+        {"a 12-inch cube, the front view alone", 12, 12, 12, 1, {1, 0, 0, 0}, 1},
+        {"a long bar", 20, 2, 1, 1, kAll, 1},
+        {"a longer bar", 60, 4, 2, 1, kAll, 0.5},
+        {"a 3-inch cube on a sheet twice the size", 3, 3, 3, 2, kAll, 5},
+        {"a 1.5-inch cube on a sheet twice the size", 1.5, 1.5, 1.5, 2, kAll, 10},
+        {"a 12-inch cube on a sheet twice the size", 12, 12, 12, 2, kAll, 1},
+        {"a long bar on a sheet twice the size", 20, 2, 1, 2, kAll, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), c.length, c.width, c.height));
+        ASSERT_EQ(block->Update(), 1);
+        select_.Select(block, false, 1, false);
+        SheetTemplate sheet = TitleBlockTemplate();
+        sheet.size = c.sheetSize;
+        dialog_.templatePath = Template(sheet);
+        const int liveBefore = LiveCount();
+        const int32_t layersBefore = static_cast<int32_t>(LayerNames().size());
+        double proposed = 0, fitted = 0;
+        // As the dialog takes it: the proposal for its template in the scale field, the
+        // typed scale holding for every view.
+        dialog_.edit = [&](DrawingSheetSettings& s) {
+            s.views = c.views;
+            ASSERT_TRUE(s.proposeScale) << "the dialog is given no proposal";
+            proposed = s.proposeScale(s.templatePath, s.views);
+            EXPECT_EQ(LiveCount(), liveBefore) << "proposing read the template into the model";
+            EXPECT_EQ(static_cast<int32_t>(LayerNames().size()), layersBefore);
+            s.viewScale = proposed;
+            s.fitSheet = 0;
+        };
+        ASSERT_TRUE(DrawingSheet_Command());
+        EXPECT_DOUBLE_EQ(proposed, c.scale);
+        std::vector<AuxViewClass*> views = Views();
+        const size_t chosen = static_cast<size_t>(std::count(c.views.begin(), c.views.end(), 1));
+        ASSERT_EQ(views.size(), chosen);
+        std::vector<std::array<double, 4>> frames;
+        double fullest = 0;
+        for (AuxViewClass* v : views) {
+            char nameText[64] = {0};
+            const std::string name = v->GetName(nameText, sizeof nameText);
+            EXPECT_DOUBLE_EQ(v->GetScale(), c.scale) << name;
+            // What the view shows lies inside its frame on the sheet.
+            double box[4];
+            ASSERT_TRUE(v->MeasureContents(false, box));
+            const double w = (box[2] - box[0]) * v->GetScale(), h = (box[3] - box[1]) * v->GetScale();
+            const Pt3D* corners = v->AccessPts(ENT_PTS_START);
+            const double fw = std::abs(corners[1].x - corners[0].x),
+                         fh = std::abs(corners[1].y - corners[0].y);
+            EXPECT_LE(w, fw) << name;
+            EXPECT_LE(h, fh) << name;
+            fullest = std::max(fullest, std::max(w / fw, h / fh));
+            frames.push_back({std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                              std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)});
+        }
+        // One view fills a good part of its frame: at the next scale of the series (at most
+        // twice this one) it would take more than the 85 % the proposal leaves it.
+        EXPECT_GT(fullest, 0.85 / 2) << "no view fills its frame";
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (size_t j = i + 1; j < frames.size(); ++j)
+                EXPECT_TRUE(frames[i][2] < frames[j][0] || frames[j][2] < frames[i][0] ||
+                            frames[i][3] < frames[j][1] || frames[j][3] < frames[i][1])
+                    << "views " << i << " and " << j << " overlap";
+        history_.PerformUndo(0);
+        // The sheet fitted on its own, from the views it made, takes the same scale.
+        select_.Select(block, false, 1, false);
+        dialog_.edit = [&](DrawingSheetSettings& s) {
+            s.views = c.views;
+            s.fitSheet = 1;
+        };
+        ASSERT_TRUE(DrawingSheet_Command());
+        views = Views();
+        ASSERT_FALSE(views.empty());
+        fitted = views.front()->GetScale();
+        EXPECT_DOUBLE_EQ(fitted, c.scale) << "the fitted sheet";
+        history_.PerformUndo(0);
+        dialog_.edit = nullptr;
+        select_.DeselectAll(false);
+        block->Flags().deleteState = 1;
     }
 }
 

@@ -32,6 +32,9 @@ struct TemplateView {
 struct SheetTemplate {
     std::vector<TemplateView> views;
     bool titleTexts = true;
+    // Every length of the sheet times this (2: a sheet of 220 x 160 with its title block
+    // and views in the same places).
+    double size = 1;
 };
 
 // The shipped template: a 110 x 80 sheet, a front view at the top left, a top view at
@@ -59,21 +62,21 @@ T* Put(T* e) {
     return e;
 }
 
-inline void Line(double x0, double y0, double x1, double y1) {
-    const Pt3D a(x0, y0, 0), b(x1, y1, 0);
+inline void Line(double x0, double y0, double x1, double y1, double k) {
+    const Pt3D a(x0 * k, y0 * k, 0), b(x1 * k, y1 * k, 0);
     Put(new LineClass(&a, &b));
 }
 
-inline void Box(double x0, double y0, double x1, double y1) {
-    Line(x0, y0, x1, y0);
-    Line(x1, y0, x1, y1);
-    Line(x1, y1, x0, y1);
-    Line(x0, y1, x0, y0);
+inline void Box(double x0, double y0, double x1, double y1, double k) {
+    Line(x0, y0, x1, y0, k);
+    Line(x1, y0, x1, y1, k);
+    Line(x1, y1, x0, y1, k);
+    Line(x0, y1, x0, y0, k);
 }
 
-inline void Text(double x, double y, const char* text) {
-    auto* t = new TextClass(Pt3D(x, y, 0), text);
-    t->Block().font.SetHeight(3.0f, 1.0f);
+inline void Text(double x, double y, const char* text, double k) {
+    auto* t = new TextClass(Pt3D(x * k, y * k, 0), text);
+    t->Block().font.SetHeight(static_cast<float>(3.0 * k), 1.0f);
     Put(t);
 }
 
@@ -82,12 +85,13 @@ inline void Text(double x, double y, const char* text) {
 // Appends the template's entities to the current model.
 inline void sheet_FillTemplate(const SheetTemplate& t) {
     using namespace sheet_template_detail;
-    Box(0, 0, 110, 80);
-    Box(60, 5, 105, 25);
-    Line(60, 15, 105, 15);
+    const double k = t.size;
+    Box(0, 0, 110, 80, k);
+    Box(60, 5, 105, 25, k);
+    Line(60, 15, 105, 15, k);
     if (t.titleTexts) {
-        Text(62, 18, "Company Name");
-        Text(62, 8, "Drawing Title");
+        Text(62, 18, "Company Name", k);
+        Text(62, 8, "Drawing Title", k);
     }
     for (const TemplateView& v : t.views) {
         auto* view = new AuxViewClass();
@@ -96,9 +100,9 @@ inline void sheet_FillTemplate(const SheetTemplate& t) {
         camera->SetEyeAndTarget(v.eye, Pt3D(0, 0, 0), v.up);
         camera->SetViewName(v.name);
         view->SetCamera(std::move(camera));
-        view->SetPtsArray({v.topLeft, v.bottomRight});
+        view->SetPtsArray({v.topLeft * k, v.bottomRight * k});
         AuxViewSettings& s = view->Settings();
-        const double w = (v.bottomRight.x - v.topLeft.x) / 2, h = (v.topLeft.y - v.bottomRight.y) / 2;
+        const double w = (v.bottomRight.x - v.topLeft.x) * k / 2, h = (v.topLeft.y - v.bottomRight.y) * k / 2;
         s.frameMinX = -w, s.frameMaxX = w, s.frameMinY = -h, s.frameMaxY = h;
         s.showFrame = 1;
         s.edgePens = {255, 255, 0, 0, 0};

@@ -186,6 +186,11 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
         layoutList_->AddString(name.c_str());
 
     LoadSettings();
+    // The scale proposed for the selection on the layout shown replaces the one
+    // remembered from another part.
+    proposed_ = Proposal(layoutIndex_);
+    if (proposed_ > 0)
+        scale_ = proposed_;
     methods_[0] = Shown(methods_[0]);
     methods_[2] = Shown(methods_[2]);
     for (int i = 0; i < 3; ++i)
@@ -196,6 +201,29 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
 
 kelDrawWizDlgC::~kelDrawWizDlgC() {
     SavePosition();
+}
+
+double kelDrawWizDlgC::Proposal(int32_t layout) const {
+    if (settings_ == nullptr || !settings_->proposeScale || layout < 0 ||
+        layout >= static_cast<int32_t>(layoutPaths_.size()))
+        return 0;
+    const double scale = settings_->proposeScale(layoutPaths_[static_cast<size_t>(layout)], settings_->views);
+    return std::isfinite(scale) && scale >= DRAWWIZ_MIN_SCALE ? scale : 0;
+}
+
+void kelDrawWizDlgC::OnLayoutChosen() {
+    int32_t chosen = -1;
+    layoutList_->GetCurSel(&chosen, nullptr, 0);
+    double typed = 0;
+    // A scale the user typed stays; the one proposed follows the layout.
+    const bool proposedShown = proposed_ > 0 && scaleField_->GetDouble(&typed) != 0 &&
+                               std::abs(typed - proposed_) <= 1e-9 * proposed_;
+    proposed_ = Proposal(chosen);
+    if (proposedShown && proposed_ > 0) {
+        scale_ = proposed_;
+        scaleField_->SetDouble(scale_, 0, 16);
+        UpdateOkButton();
+    }
 }
 
 void kelDrawWizDlgC::FillMethods(kelDropDownControl* list, int32_t listId, int32_t value) {
@@ -363,6 +391,13 @@ void kelDrawWizDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     }
     switch (controlId) {
+        case DRAWWIZ_LAYOUT:
+            if (event->code == KEL_LIST_SELCHANGE) {
+                OnLayoutChosen();
+                event->result = 1;
+                return;
+            }
+            break;
         case DRAWWIZ_SHADED:
         case DRAWWIZ_WIREFRAME:
             if (event->code == KEL_LIST_SELCHANGE) {

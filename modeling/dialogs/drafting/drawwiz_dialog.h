@@ -6,7 +6,10 @@
 // edges. It edits working copies and fills the drawing-sheet settings only on
 // OK, then remembers the choices in its own section of the dialogs' settings
 // file ("Model To Sheet"), from which the next opening starts. Cancel changes
-// neither the settings nor the remembered choices.
+// neither the settings nor the remembered choices. The scale field opens with the
+// scale the settings propose for the layout shown (the largest standard scale the
+// selection's views fit the sheet at), in place of the one remembered, and follows
+// the layout chosen until the user types another.
 //
 // The lists show the hidden-line method as code 36; the settings and the
 // file hold it as 7. The settings keep the view methods in their own order
@@ -77,6 +80,9 @@ class kelDrawWizDlgC : public kelDialog {
     void OnMethodChosen(int32_t listId);
     void OnOk();
     void EnableScale();
+    // The scale the settings propose for the layout of the list's row; 0 for none.
+    double Proposal(int32_t layout) const;
+    void OnLayoutChosen();
 
     DrawingSheetSettings* settings_;
     std::vector<std::string> layoutNames_;
@@ -89,6 +95,7 @@ class kelDrawWizDlgC : public kelDialog {
     kelCheckBtnControl* zoom_ = nullptr;
     int32_t layoutIndex_ = 0;
     double scale_ = 1.0;
+    double proposed_ = 0;  // the scale proposed for the layout chosen; 0 for none
     int32_t methods_[3] = {DRAWWIZ_HIDDEN_LINE_STORED, 5, DRAWWIZ_HIDDEN_LINE_STORED};
     std::array<int32_t, 5> styles_{};
     std::array<int32_t, 5> stylesOpened_{};

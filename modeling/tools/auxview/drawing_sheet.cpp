@@ -11,6 +11,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/units.h"
@@ -25,7 +26,10 @@
 #include "modeling/display/view/view_camera.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
+#include "modeling/files/doc_sections.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
@@ -243,6 +247,70 @@ AuxViewClass* NewStandardView(int index, const AuxViewClass* like) {
     return view;
 }
 
+// The document type of a template: the native text form by its extension, else binary.
+short TemplateType(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    return FILETYPE_IdByExt(extension.c_str()) == FILETYPE_NATIVE_TEXT ? FILETYPE_NATIVE_TEXT
+                                                                       : FILETYPE_NATIVE;
+}
+
+// A view list of its own for the life of the scope, so that the cameras of a template
+// read aside do not join the document's.
+class ViewListScope {
+  public:
+    ViewListScope() : saved_(ViewList), own_(EntListOwnership::Owning) { ViewList = &own_; }
+    ~ViewListScope() { ViewList = saved_; }
+    ViewListScope(const ViewListScope&) = delete;
+    ViewListScope& operator=(const ViewListScope&) = delete;
+
+  private:
+    EntListClass* saved_;
+    EntListClass own_;
+};
+
+// The template's sheet measured on a copy read into a list of its own: the model, its
+// layers and views are not touched. False when it cannot be read or draws no sheet.
+bool TemplateArea(const std::string& path, double sheet[4], double* titleTop) {
+    const signed char mode =
+        TemplateType(path) == FILETYPE_NATIVE_TEXT ? FIO_MODE_TEXT_DOC : FIO_MODE_BINARY_DOC;
+    if (path.empty() || !FILE_Exists(path))
+        return false;
+    double version = 0;
+    FILE* stream = FIO_Open(mode, FIO_OP_READ, path.c_str(), &version, true);
+    if (stream == nullptr)
+        return false;
+    if (!std::isfinite(version) || version < DOC_OLDEST_VERSION - 0.00001 ||
+        version > DOC_NEWEST_VERSION + 0.00001) {
+        FIO_Close(stream, mode);
+        return false;
+    }
+    EntListClass read(EntListOwnership::Owning);
+    bool measured = false;
+    {
+        LayerClass layers(1, 0);
+        DocReadContext context;
+        context.layers = &layers;
+        // Code that consults the current model, views or layers while reading sees these.
+        DocGlobalsScope scope(&read, &layers);
+        ViewListScope cameras;
+        FILE_SetReadVersion(version);
+        if (DOC_ReadBody(stream, mode, version, nullptr, read, context)) {
+            std::vector<EntData*> entities;
+            for (EntListElement* el = read.GetHead(); el != nullptr; el = el->Next())
+                if (el->GetEntity() != nullptr)
+                    entities.push_back(el->GetEntity());
+            measured = DrawingSheet_Area(entities, sheet, titleTop);
+        }
+        for (EntListElement* el = read.GetHead(); el != nullptr; el = el->Next())
+            if (EntData* e = el->GetEntity())
+                link_FreeList(&e->LinkHead());
+        read.Clear(1);
+    }
+    FIO_Close(stream, mode);
+    return measured;
+}
+
 void Widen(double box[4], const Pt3D& lo, const Pt3D& hi) {
     box[0] = std::min(box[0], std::min(lo.x, hi.x));
     box[1] = std::min(box[1], std::min(lo.y, hi.y));
@@ -318,6 +386,97 @@ DrawingSheetCells DrawingSheet_Cells(const double sheet[4], double titleTop) {
     return cells;
 }
 
+double DrawingSheet_FitScale(const DrawingSheetCells& cells, const DrawingSheetSizes& sizes,
+                             const std::array<int16_t, 4>& views) {
+    double fit = 1e300;
+    for (int i = 0; i < 4; ++i) {
+        if (views[static_cast<size_t>(i)] == 0)
+            continue;
+        const double w = sizes.size[i][0], h = sizes.size[i][1];
+        const double fw = (cells.frame[i][2] - cells.frame[i][0]) * kFitFactor;
+        const double fh = (cells.frame[i][3] - cells.frame[i][1]) * kFitFactor;
+        if (w > 1e-9)
+            fit = std::min(fit, fw / w);
+        if (h > 1e-9)
+            fit = std::min(fit, fh / h);
+    }
+    return fit < 1e299 ? DrawingSheet_RoundScale(fit) : 0;
+}
+
+DrawingSheetSizes DrawingSheet_ViewSizes(const std::vector<EntData*>& entities) {
+    // The box of everything the views show, in model space.
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    bool any = false;
+    for (EntData* e : entities) {
+        if (e == nullptr)
+            continue;
+        Pt3D a(1e300, 1e300, 1e300), b(-1e300, -1e300, -1e300);
+        e->GetExtents(1, &a, &b);
+        if (!(a.x <= b.x && a.y <= b.y && a.z <= b.z) ||
+            !(std::abs(a.x) < 1e12 && std::abs(b.x) < 1e12 && std::abs(a.y) < 1e12 && std::abs(b.y) < 1e12 &&
+              std::abs(a.z) < 1e12 && std::abs(b.z) < 1e12))
+            continue;
+        lo = Pt3D(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+        hi = Pt3D(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
+        any = true;
+    }
+    DrawingSheetSizes sizes;
+    if (!any)
+        return sizes;
+    for (int i = 0; i < 4; ++i) {
+        // The box's corners seen from the view's camera, the one a made view gets.
+        ViewClass camera;
+        camera.SetSubType(2);
+        const StandardCamera& c = kStandardCameras[i];
+        camera.SetEyeAndTarget(Pt3D_Unit(c.toEye) * kCameraDistance, Pt3D(0, 0, 0), c.up);
+        Pt3D corners[8];
+        for (int k = 0; k < 8; ++k)
+            corners[k] =
+                Pt3D((k & 1) != 0 ? hi.x : lo.x, (k & 2) != 0 ? hi.y : lo.y, (k & 4) != 0 ? hi.z : lo.z);
+        camera.WorldToViewPoints(8, corners);
+        double box[4] = {1e300, 1e300, -1e300, -1e300};
+        for (const Pt3D& p : corners)
+            Widen(box, p, p);
+        sizes.size[i][0] = box[2] - box[0];
+        sizes.size[i][1] = box[3] - box[1];
+    }
+    return sizes;
+}
+
+bool DrawingSheet_Area(const std::vector<EntData*>& entities, double sheet[4], double* titleTop) {
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    double texts[4] = {1e300, 1e300, -1e300, -1e300};
+    for (EntData* e : entities) {
+        if (!Live(e) || auxview_Of(e) != nullptr || e->Flags().ownerViewId != 0)
+            continue;
+        Pt3D lo, hi;
+        e->GetExtents(1, &lo, &hi);
+        if (!(std::abs(lo.x) < 1e12 && std::abs(hi.x) < 1e12))
+            continue;
+        Widen(box, lo, hi);
+        if (e->Type() == ENT_TEXT)
+            Widen(texts, lo, hi);
+    }
+    if (!(box[2] > box[0] && box[3] > box[1]))
+        return false;
+    std::copy(box, box + 4, sheet);
+    if (titleTop != nullptr)
+        *titleTop = texts[3] > texts[1] ? texts[3] + 0.08 * (box[3] - box[1]) : box[1];
+    return true;
+}
+
+double DrawingSheet_ProposedScale(const std::string& templatePath, const std::array<int16_t, 4>& views) {
+    const std::vector<EntData*> inputs = Inputs(true);
+    if (inputs.empty())
+        return 0;
+    const DrawingSheetSizes sizes = DrawingSheet_ViewSizes(inputs);
+    double sheet[4];
+    double titleTop = 0;
+    if (!TemplateArea(templatePath, sheet, &titleTop))
+        return 0;
+    return DrawingSheet_FitScale(DrawingSheet_Cells(sheet, titleTop), sizes, views);
+}
+
 DrawingSheetDialog& drawingsheet_Dialog() {
     return g_dialog != nullptr ? *g_dialog : g_defaultDialog;
 }
@@ -379,12 +538,7 @@ bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* coun
     const std::vector<EntData*> inputs = Inputs(true);
     FileSpec spec;
     spec.SetPath(s.templatePath);
-    const std::string& path = s.templatePath;
-    const size_t dot = path.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    const short type =
-        FILETYPE_IdByExt(extension.c_str()) == FILETYPE_NATIVE_TEXT ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE;
-    if (s.templatePath.empty() || DOC_MergeOnCurrentLayer(spec, type) == 0)
+    if (s.templatePath.empty() || DOC_MergeOnCurrentLayer(spec, TemplateType(s.templatePath)) == 0)
         return false;
 
     std::vector<AuxViewClass*> views;
@@ -445,42 +599,23 @@ bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* coun
 
     // The sheet: what the template drew; its title block: the box of its texts with a
     // margin above them.
-    double sheet[4] = {1e300, 1e300, -1e300, -1e300};
-    double texts[4] = {1e300, 1e300, -1e300, -1e300};
-    for (EntData* e : After(tail)) {
-        if (!Live(e) || auxview_Of(e) != nullptr || e->Flags().ownerViewId != 0)
-            continue;
-        Pt3D lo, hi;
-        e->GetExtents(1, &lo, &hi);
-        if (!(std::abs(lo.x) < 1e12 && std::abs(hi.x) < 1e12))
-            continue;
-        Widen(sheet, lo, hi);
-        if (e->Type() == ENT_TEXT)
-            Widen(texts, lo, hi);
-    }
-    if (sheet[2] > sheet[0] && sheet[3] > sheet[1] && !views.empty()) {
-        const double titleTop = texts[3] > texts[1] ? texts[3] + 0.08 * (sheet[3] - sheet[1]) : sheet[1];
+    double sheet[4];
+    double titleTop = 0;
+    if (DrawingSheet_Area(After(tail), sheet, &titleTop) && !views.empty()) {
         const DrawingSheetCells cells = DrawingSheet_Cells(sheet, titleTop);
-        double fit = 1e300;
+        DrawingSheetSizes sizes;
         for (int i = 0; i < 4; ++i) {
-            if (chosen[i] == nullptr || s.views[static_cast<size_t>(i)] == 0)
-                continue;
             double box[4];
-            if (!chosen[i]->MeasureContents(false, box))
-                continue;
-            const double w = box[2] - box[0], h = box[3] - box[1];
-            const double fw = (cells.frame[i][2] - cells.frame[i][0]) * kFitFactor;
-            const double fh = (cells.frame[i][3] - cells.frame[i][1]) * kFitFactor;
-            if (w > 1e-9)
-                fit = std::min(fit, fw / w);
-            if (h > 1e-9)
-                fit = std::min(fit, fh / h);
+            if (chosen[i] != nullptr && chosen[i]->MeasureContents(false, box)) {
+                sizes.size[i][0] = box[2] - box[0];
+                sizes.size[i][1] = box[3] - box[1];
+            }
         }
         // Fitted, every view takes one rounded scale; otherwise each keeps the scale
         // its set-up gave it (the stored one, times the settings' factor).
         double scale = 0;
         if (s.fitSheet != 0) {
-            scale = DrawingSheet_RoundScale(fit < 1e299 ? fit : 1.0);
+            scale = DrawingSheet_FitScale(cells, sizes, s.views);
             if (!(scale > 0))
                 scale = 1.0;
         }
@@ -518,6 +653,9 @@ bool DrawingSheet_Command() {
         status_Port().ui_ShowStatus(4, 0, Text(DRAWINGSHEET_TEXT_NOTHING_TO_SHOW).c_str());
         return false;
     }
+    // The dialog proposes the scale the chosen views of the selection fit the sheet at,
+    // measured before any template is read into the model.
+    settings.proposeScale = &DrawingSheet_ProposedScale;
     if (!drawingsheet_Dialog().Run(&settings))
         return false;
     if (settings.templatePath.empty() || !FILE_Exists(settings.templatePath)) {

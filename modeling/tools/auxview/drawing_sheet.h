@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class EntData;
 
@@ -54,6 +56,10 @@ struct DrawingSheetSettings {
     // Lay the views out over the sheet at one scale that fits them all (viewScale is then
     // not used); off: every view at viewScale.
     int16_t fitSheet = 1;
+    // The scale the dialog proposes for a template (its path) and the views chosen: the one
+    // they fit its sheet at (DrawingSheet_ProposedScale); empty, or 0 from it, when there
+    // is none to propose.
+    std::function<double(const std::string& templatePath, const std::array<int16_t, 4>& views)> proposeScale;
 };
 
 // The standard views a sheet can show, and where each goes: the top view above the
@@ -76,6 +82,33 @@ struct DrawingSheetCells {
     double frame[4][4];
 };
 DrawingSheetCells DrawingSheet_Cells(const double sheet[4], double titleTop);
+
+// The width and height of what each standard view (same order) shows at 1:1, in model
+// units; 0 by 0 for a view not measured.
+struct DrawingSheetSizes {
+    double size[4][2] = {};
+};
+// The scale the views fit the cells at: the largest of the series (DrawingSheet_RoundScale)
+// at which every chosen view with a size takes no more than 85 % of its frame's width and
+// height, so that the views keep room between them and their labels; 0 when no chosen
+// view has a size.
+double DrawingSheet_FitScale(const DrawingSheetCells& cells, const DrawingSheetSizes& sizes,
+                             const std::array<int16_t, 4>& views);
+
+// The sizes of the standard views of the entities, from their extents seen from each
+// view's direction, before any view is made.
+DrawingSheetSizes DrawingSheet_ViewSizes(const std::vector<EntData*>& entities);
+
+// The sheet a template draws: the box of its entities that are no view and belong to
+// none (minimum x, y, maximum x, y) and the top of its title block (its texts' top with a
+// margin above them; the sheet's bottom without texts). False when they draw no box.
+bool DrawingSheet_Area(const std::vector<EntData*>& entities, double sheet[4], double* titleTop);
+
+// The scale Model To Sheet proposes for the selection on the template at the path: the
+// scale the chosen views fit its sheet at (DrawingSheet_FitScale), the selection measured
+// before the template is read and the template read aside, leaving the model as it is.
+// 0 when nothing is selected that a view shows or the template cannot be read.
+double DrawingSheet_ProposedScale(const std::string& templatePath, const std::array<int16_t, 4>& views);
 
 // The drawing-sheet dialog on the settings; false when cancelled. The default accepts
 // them as they are.

@@ -6,6 +6,7 @@
 // read key by key, Cancel storing nothing but the placement, and OK held back
 // while both method lists draw nothing.
 #include <QtTest/QTest>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +215,53 @@ TEST_F(DrawWizDialogTest, RememberedEdgeStylesReachTheSettingsByName) {
     EXPECT_EQ(settings_.edgePenChoice[2], 0) << "an untouched hole style changed";
     EXPECT_EQ(Key("HiddenStyle"), "Bold Edge");
     EXPECT_EQ(Key("OutlineStyle"), "") << "a name naming no style reads as none";
+}
+
+// The scale field opens with the scale proposed for the selection on the layout shown,
+// not the one remembered from another part, and follows the layout chosen until the
+// user types a scale; that typed scale stays and reaches the settings. Without a
+// proposal the remembered scale comes back.
+TEST_F(DrawWizDialogTest, TheScaleFieldProposesTheScaleTheViewsFitTheChosenLayoutAt) {
+    Store({{"Layout", "Title Block A.asc"}, {"Scale", "3"}});
+    std::vector<std::string> asked;
+    settings_.proposeScale = [&](const std::string& path, const std::array<int16_t, 4>& views) {
+        asked.push_back(std::filesystem::path(path).filename().string());
+        EXPECT_EQ(views, settings_.views);
+        return asked.back() == "Wide Sheet.asc" ? 5.0 : 2.5;
+    };
+    auto field = [](kelDialog& d) {
+        double scale = 0;
+        EXPECT_EQ(d.GetItemDouble(DRAWWIZ_SCALE, &scale), 1);
+        return scale;
+    };
+    {
+        kelDrawWizDlgC d(&settings_, 0, DLG_MODAL);
+        Start(d);
+        EXPECT_DOUBLE_EQ(field(d), 2.5) << "the remembered scale, not the proposed one";
+        Choose(d, DRAWWIZ_LAYOUT, 1);
+        EXPECT_DOUBLE_EQ(field(d), 5.0) << "the proposal did not follow the layout";
+        Push(d, KEL_ID_OK);
+        ASSERT_EQ(d.GetResult(), 1);
+    }
+    EXPECT_DOUBLE_EQ(settings_.viewScale, 5.0);
+    EXPECT_EQ(settings_.fitSheet, 0);
+    {
+        kelDrawWizDlgC d(&settings_, 0, DLG_MODAL);
+        Start(d);
+        Type(d, DRAWWIZ_SCALE, "4");
+        Choose(d, DRAWWIZ_LAYOUT, 0);
+        EXPECT_DOUBLE_EQ(field(d), 4.0) << "a typed scale was replaced";
+        Push(d, KEL_ID_OK);
+        ASSERT_EQ(d.GetResult(), 1);
+    }
+    EXPECT_DOUBLE_EQ(settings_.viewScale, 4.0);
+    EXPECT_FALSE(asked.empty());
+    // Nothing to propose: the remembered scale.
+    settings_.proposeScale = [](const std::string&, const std::array<int16_t, 4>&) { return 0.0; };
+    Store({{"Scale", "3"}});
+    kelDrawWizDlgC d(&settings_, 0, DLG_MODAL);
+    Start(d);
+    EXPECT_DOUBLE_EQ(field(d), 3.0);
 }
 
 }  // namespace

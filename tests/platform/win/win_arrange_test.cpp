@@ -79,6 +79,47 @@ TEST_F(WinArrangeTest, OwnedTopLevelWindowsAreDialogsOfTheirOwner) {
     }
 }
 
+// A top-level window made without a place of its own (CW_USEDEFAULT) opens with its frame
+// centred on its owner's frame, or on the work area without an owner, and never reaches
+// out of the work area; one made at a place keeps it. Left to the window system, it opened
+// at the screen's corner, over the main window's title and menu bars.
+TEST_F(WinArrangeTest, ATopLevelWindowWithoutAPlaceOpensCentredOnItsOwner) {
+    const RECT screen{0, 0, 1600, 1000}, work{0, 20, 1600, 1000};
+    qwin_SetScreenOverride(&screen, &work);
+    struct Case {
+        const char* what;
+        QRect owner;  // empty: no owner
+        int x, y, w, h;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"centred on its owner", QRect(100, 100, 800, 600), CW_USEDEFAULT, CW_USEDEFAULT, 200, 100,
+         QPoint(400, 350)},
+        {"kept inside the work area", QRect(0, 20, 300, 200), CW_USEDEFAULT, CW_USEDEFAULT, 500, 400,
+         QPoint(0, 20)},
+        {"centred on the work area without an owner", QRect(), CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
+         QPoint(600, 410)},
+        {"made at a place", QRect(100, 100, 800, 600), 30, 40, 200, 100, QPoint(30, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND owner = nullptr;
+        if (!c.owner.isEmpty())
+            owner = MakeTop(c.owner.x(), c.owner.y(), c.owner.width(), c.owner.height(),
+                            WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        HWND h = CreateWindowEx(0, kRecordingClass, c.what, WS_POPUP | WS_CAPTION, c.x, c.y, c.w, c.h, owner,
+                                0, nullptr);
+        ASSERT_TRUE(h);
+        made_.push_back(h);
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(h, &r));
+        EXPECT_EQ(QPoint(r.left, r.top), c.corner);
+        EXPECT_EQ(r.right - r.left, c.w);
+        EXPECT_EQ(r.bottom - r.top, c.h);
+    }
+    qwin_SetScreenOverride(nullptr, nullptr);
+}
+
 TEST_F(WinArrangeTest, ADisabledOwnerIsNotBroughtForwardOverItsDialog) {
     HWND owner = MakeTop(0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND dialog = CreateWindowEx(0, kRecordingClass, "dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50,
