@@ -146,11 +146,11 @@ kelMenu* ListMenu(int16_t menu, uint32_t titleId, int16_t count, uint32_t firstT
     return m;
 }
 
-kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText) {
+kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText, uint32_t otherText) {
     kelMenu* m = NewMenu(menu, titleId);
     Items(m, menu, 1, 8, firstText);
     Separator(m);
-    Item(m, menu, 10, firstText + 8);
+    Item(m, menu, 10, otherText);
     return m;
 }
 

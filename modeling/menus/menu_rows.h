@@ -40,8 +40,13 @@ void CheckRow(kelMenu* parent, int16_t menu, int16_t item, bool on);
 // string ids from firstText:
 // a plain list: rows 1 to count;
 kelMenu* ListMenu(int16_t menu, uint32_t titleId, int16_t count, uint32_t firstText);
-// a named-colour menu: rows 1 to 8, a separator, row 10 (another colour);
-kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
+// a named-colour menu: rows 1 to 8, a separator, row 10 (another colour)
+// named by otherText;
+kelMenu* ColorMenu(int16_t menu, uint32_t titleId, uint32_t firstText, uint32_t otherText);
+// The names of rows 1 to 8 of the colour menus, in the order of the colours
+// those rows give (penui_MenuColor, the entity menu's fixed colours): black,
+// white, red, yellow, green, cyan, blue, magenta.
+inline constexpr uint32_t kColorRowNames = 1969;
 // a weight menu: rows 1 to 8, a separator, rows 10 to 13, a separator, row 15;
 kelMenu* WeightMenu(int16_t menu, uint32_t titleId, uint32_t firstText);
 // a text size menu: rows 1 to 9, a separator, rows 11 to 15, a separator, row 17.

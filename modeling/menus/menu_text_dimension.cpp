@@ -152,7 +152,7 @@ kelMenu* menu_BuildStandardMenu() {
 }
 
 kelMenu* menu_BuildDimColorMenu() {
-    return ColorMenu(kDimColorMenu, 1968, 1969);
+    return ColorMenu(kDimColorMenu, 1968, kColorRowNames, 1977);
 }
 
 kelMenu* menu_BuildDimWeightMenu() {

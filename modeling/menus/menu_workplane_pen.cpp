@@ -73,7 +73,7 @@ kelMenu* menu_BuildPenStyleMenu() {
 }
 
 kelMenu* menu_BuildPenColorMenu() {
-    return ColorMenu(kPenColorMenu, 1911, 1912);
+    return ColorMenu(kPenColorMenu, 1911, kColorRowNames, 1920);
 }
 
 kelMenu* menu_BuildPenWeightMenu() {
@@ -102,7 +102,7 @@ kelMenu* menu_BuildFillPatternMenu() {
 }
 
 kelMenu* menu_BuildFillColorMenu() {
-    return ColorMenu(kFillColorMenu, 1865, 1866);
+    return ColorMenu(kFillColorMenu, 1865, kColorRowNames, 1874);
 }
 
 kelMenu* menu_BuildDimArrowMenu() {

@@ -199,7 +199,8 @@ Lines PenMenu() {
     Rows(&l, 187, 5, 47877, 4781, 9);
     Sep(&l, 187, 14);
     Sub(&l, 134, 2, 188, 1911);
-    Rows(&l, 188, 1, 48129, 1912, 8);
+    // The colour rows are named after the colours they give, as in every colour menu.
+    Rows(&l, 188, 1, 48129, 1969, 8);
     Sep(&l, 188, 9);
     Row(&l, 188, 10, 48138, S(1920));
     Sub(&l, 134, 3, 189, 1896);
@@ -224,7 +225,7 @@ Lines PenMenu() {
     Sep(&l, 147, 10);
     Row(&l, 147, 11, 37643, S(1878));
     Sub(&l, 134, 12, 192, 1865);
-    Rows(&l, 192, 1, 49153, 1866, 8);
+    Rows(&l, 192, 1, 49153, 1969, 8);
     Sep(&l, 192, 9);
     Row(&l, 192, 10, 49162, S(1874));
     Row(&l, 134, 13, 34316, S(3158));

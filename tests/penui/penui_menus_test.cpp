@@ -1,6 +1,7 @@
 // The Pen and Fill menu commands through the dispatcher: the default path
 // (value and key, no undo command), the selection path (one undo command that
 // undo takes back), the check marks and the pen-style menu rebuild.
+#include "modeling/menus/menu_rows.h"
 #include "modeling/shell/app_menu.h"
 #include "tests/penui/penui_fixture.h"
 
@@ -20,6 +21,25 @@ class PenMenus : public PenTest {
         PenTest::TearDown();
     }
 };
+
+// The colour menus' rows are named by the texts from kColorRowNames on (the
+// menu bars' golden walk holds them to those texts): each names the colour its
+// row gives.
+TEST_F(PenMenus, EachColourRowIsNamedAfterTheColourItGives) {
+    const std::vector<std::string> texts = MasterTexts(TORVEX_SOURCE_DATA_DIR);
+    const std::map<std::string, Color8> named = {
+        {"Black", Color8(0, 0, 0)},      {"White", Color8(255, 255, 255)}, {"Red", Color8(255, 0, 0)},
+        {"Yellow", Color8(255, 255, 0)}, {"Green", Color8(0, 255, 0)},     {"Cyan", Color8(0, 255, 255)},
+        {"Blue", Color8(0, 0, 255)},     {"Magenta", Color8(255, 0, 255)}};
+    for (int16_t row = 1; row <= 8; ++row) {
+        const size_t text = menu_rows::kColorRowNames + static_cast<size_t>(row) - 1;
+        ASSERT_LE(text, texts.size());
+        const std::string& name = texts[text - 1];
+        SCOPED_TRACE(std::to_string(row) + " " + name);
+        ASSERT_EQ(named.count(name), 1u);
+        EXPECT_EQ(penui_MenuColor(row), named.at(name));
+    }
+}
 
 TEST_F(PenMenus, WithNothingSelectedAColourBecomesTheDefault) {
     app_DoMenuCommand(PENUI_MENU_COLOR, 3);
