@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,8 +160,37 @@ inline std::vector<PixelBox> DrawingGroups(const QImage& picture, const Rect& r,
     return groups;
 }
 
+// Boxes as text, for failure messages.
+inline std::string Describe(const std::vector<PixelBox>& boxes) {
+    std::ostringstream out;
+    for (const PixelBox& b : boxes)
+        out << " [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+    return out.str();
+}
+
+// A move on the screen, in pixels.
+struct Shift {
+    int dx = 0, dy = 0;
+};
+
 class DrawingSheetTest : public DrawingViewSheetTest {
   protected:
+    // A press inside the view, a drag in steps the program takes one by one, a release.
+    void DragView(const PixelBox& view, Shift by) {
+        const int x = (view.x0 + view.x1) / 2, y = (view.y0 + view.y1) / 2;
+        desktop_->Move(x, y);
+        desktop_->Settle(300);
+        desktop_->Press(x, y);
+        desktop_->WaitIdle();
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i) {
+            desktop_->Move(x + by.dx * i / kSteps, y + by.dy * i / kSteps);
+            desktop_->WaitIdle();
+        }
+        desktop_->Release(x + by.dx, y + by.dy);
+        desktop_->Settle(1000);
+    }
+
     // The block (or another red part of the suite's writer, by its scene's name) opened,
     // picked, and put on a drawing sheet by Layout > Drawing Sheet... and OK in its
     // dialog; the screen before and after, and the four views' red groups in the order
@@ -198,11 +228,8 @@ class DrawingSheetTest : public DrawingViewSheetTest {
 
         // Four drawings of the block, two above two, none where the block was.
         std::vector<PixelBox> groups = DrawingGroups(*made, drawing_, 12, 30, drawing_.w / 5, 15);
-        std::string boxes;
-        for (const PixelBox& g : groups)
-            boxes += " [" + std::to_string(g.x0) + "," + std::to_string(g.y0) + " - " + std::to_string(g.x1) +
-                     "," + std::to_string(g.y1) + "]";
-        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block:" << boxes;
+        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block:"
+                                     << Describe(groups);
         std::sort(groups.begin(), groups.end(),
                   [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
         const auto byX = [](const PixelBox& a, const PixelBox& b) { return a.x0 < b.x0; };

@@ -1,7 +1,8 @@
 // A drawing sheet on paper as on the screen: the block's sheet with a section of its front
-// view and a detail of its right view, made by real clicks, printed by File > Print and by
-// File > Print to Fit into PDF files; each page, rendered by pdftoppm, shows the drawings
-// of every view where the screen shows them on the sheet, filling the page.
+// view and a detail of its right view, made by real clicks, its isometric view dragged to a
+// new place, printed by File > Print and by File > Print to Fit into PDF files; each page,
+// rendered by pdftoppm, shows the drawings of every view where the screen shows them on
+// the sheet, filling the page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,25 +37,19 @@ Place PlaceIn(const PixelBox& b, const PixelBox& all) {
     return {((b.x0 + b.x1) / 2.0 - all.x0) / w, ((b.y0 + b.y1) / 2.0 - all.y0) / h};
 }
 
-std::string Describe(const std::vector<PixelBox>& boxes) {
-    std::ostringstream out;
-    for (const PixelBox& b : boxes)
-        out << " [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
-    return out.str();
-}
-
 class DesktopSheetPaper : public DrawingSheetTest {
   protected:
     // The sheet made, its front view cut by the Section tool and the section placed right
     // of it, a detail of the right view's top-right corner placed low on the left; the
-    // screen's red drawings afterwards, one group per view. Failures are fatal.
-    void MakeSheetWithSectionAndDetail(std::vector<PixelBox>* onScreen) {
+    // screen's drawings afterwards, one group per view, and the four views as the sheet
+    // first showed them (front, top, right, isometric). Failures are fatal.
+    void MakeSheetWithSectionAndDetail(std::vector<PixelBox>* onScreen, std::vector<PixelBox>* first) {
         QImage made;
-        std::vector<PixelBox> views;
+        std::vector<PixelBox>& views = *first;
         ASSERT_NO_FATAL_FAILURE(MakeSheet("paper", &made, &views));
-        WindowInfo palette;
         std::vector<Rect> cells;
-        ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+        ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette_, &cells));
+        const WindowInfo& palette = palette_;
         const auto press = [&](size_t button) {
             ClickAfterRest(palette.rect.x + cells[button].CentreX(), palette.rect.y + cells[button].CentreY(),
                            400, 1500);
@@ -90,21 +85,27 @@ class DesktopSheetPaper : public DrawingSheetTest {
         desktop_->Settle(1000);
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << "the section or the detail was refused: " << stuck;
-        Park();
-        const QImage shown = desktop_->Settle(1000);
-        KeepPicture(shown, "paper-sheet.png");
-        *onScreen = DrawingGroups(shown, drawing_, 12, 30, drawing_.w / 5, 15);
-        // The palette's buttons are no drawing.
-        const Rect& p = palette.rect;
-        onScreen->erase(std::remove_if(onScreen->begin(), onScreen->end(),
-                                       [&](const PixelBox& b) {
-                                           return b.x0 < p.x + p.w && b.x1 >= p.x && b.y0 < p.y + p.h &&
-                                                  b.y1 >= p.y;
-                                       }),
-                        onScreen->end());
+        *onScreen = SheetDrawings("paper-sheet.png");
         // The section lies beside the front view, close enough to make one group with it.
         ASSERT_EQ(onScreen->size(), 5u)
             << "the screen does not show four views, a section and a detail:" << Describe(*onScreen);
+    }
+
+    // The drawings on the screen now, with the pointer parked, one group per view; the Sheet
+    // Tools palette's buttons are no drawing.
+    std::vector<PixelBox> SheetDrawings(const std::string& picture) {
+        Park();
+        const QImage shown = desktop_->Settle(1000);
+        KeepPicture(shown, picture);
+        std::vector<PixelBox> groups = DrawingGroups(shown, drawing_, 12, 30, drawing_.w / 5, 15);
+        const Rect& p = palette_.rect;
+        groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                    [&](const PixelBox& b) {
+                                        return b.x0 < p.x + p.w && b.x1 >= p.x && b.y0 < p.y + p.h &&
+                                               b.y1 >= p.y;
+                                    }),
+                     groups.end());
+        return groups;
     }
 
     // The menu command that `open` starts, answered by Return in its print dialog, whose
@@ -160,11 +161,29 @@ class DesktopSheetPaper : public DrawingSheetTest {
                                << "; the screen's:" << Describe(onScreen);
         }
     }
+
+    WindowInfo palette_;
 };
 
 TEST_F(DesktopSheetPaper, PrintAndPrintToFitShowEveryViewSectionAndDetailOfTheSheet) {
-    std::vector<PixelBox> onScreen;
-    ASSERT_NO_FATAL_FAILURE(MakeSheetWithSectionAndDetail(&onScreen));
+    std::vector<PixelBox> placed, views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheetWithSectionAndDetail(&placed, &views));
+    // The isometric view dragged left and down, as a user tidies the sheet before printing:
+    // it moves with the pointer, and the page shows it where it now stands.
+    const PixelBox iso = views[3];
+    const Shift by{-30, 20};
+    DragView(iso, by);
+    const std::vector<PixelBox> onScreen = SheetDrawings("paper-sheet-dragged.png");
+    ASSERT_EQ(onScreen.size(), placed.size())
+        << "the drag changed what the sheet shows:" << Describe(onScreen);
+    EXPECT_TRUE(std::any_of(onScreen.begin(), onScreen.end(),
+                            [&](const PixelBox& g) {
+                                return std::abs(g.x0 - (iso.x0 + by.dx)) <= 4 &&
+                                       std::abs(g.y0 - (iso.y0 + by.dy)) <= 4 &&
+                                       std::abs((g.x1 - g.x0) - (iso.x1 - iso.x0)) <= 6;
+                            }))
+        << "the isometric view did not move with the pointer:" << Describe(onScreen)
+        << "; before:" << Describe(placed);
 
     QImage printed;
     ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "print", &printed));

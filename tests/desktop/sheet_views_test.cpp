@@ -15,17 +15,6 @@
 namespace torvex::desktop {
 namespace {
 
-std::string Describe(const std::vector<PixelBox>& boxes) {
-    std::ostringstream out;
-    for (const PixelBox& b : boxes)
-        out << " [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
-    return out.str();
-}
-
-struct Shift {
-    int dx = 0, dy = 0;
-};
-
 class DesktopSheetViews : public DrawingSheetTest {
   protected:
     // The views on the screen now, with the pointer parked: one group per view.
@@ -72,22 +61,6 @@ class DesktopSheetViews : public DrawingSheetTest {
             EXPECT_NEAR(got.dx, want[i].dx, 3) << "the " << names[i] << " view moved across by " << got.dx;
             EXPECT_NEAR(got.dy, want[i].dy, 3) << "the " << names[i] << " view moved down by " << got.dy;
         }
-    }
-
-    // A press inside the view, a drag in steps the program takes one by one, a release.
-    void DragView(const PixelBox& view, Shift by) {
-        const int x = (view.x0 + view.x1) / 2, y = (view.y0 + view.y1) / 2;
-        desktop_->Move(x, y);
-        desktop_->Settle(300);
-        desktop_->Press(x, y);
-        desktop_->WaitIdle();
-        constexpr int kSteps = 6;
-        for (int i = 1; i <= kSteps; ++i) {
-            desktop_->Move(x + by.dx * i / kSteps, y + by.dy * i / kSteps);
-            desktop_->WaitIdle();
-        }
-        desktop_->Release(x + by.dx, y + by.dy);
-        desktop_->Settle(1000);
     }
 
     const std::vector<std::string> names_ = {"front", "top", "right", "isometric"};
