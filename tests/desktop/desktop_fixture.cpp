@@ -837,6 +837,21 @@ bool DesktopTest::OpenPreferences(WindowInfo* dialog) {
     return true;
 }
 
+bool DesktopTest::QuitFromTheFileMenu() {
+    const std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo menu = OpenMenu(0);
+    if (menu.id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    if (rows.empty())
+        return false;
+    desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+    if (program_->WaitExit(20000) != -1)
+        return true;
+    AnswerNewWindows(ids);
+    return program_->WaitExit(10000) != -1;
+}
+
 bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms) {
     return WaitUntil(
         [&] {

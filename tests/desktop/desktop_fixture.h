@@ -162,6 +162,9 @@ class DesktopTest : public ::testing::Test {
     // File > Save As into the path, typed into the box that comes; false when
     // no box came or nothing was saved.
     bool SaveAs(const std::string& path);
+    // File > Exit, the last row of the File menu, each question it raises
+    // answered; false when the program did not end.
+    bool QuitFromTheFileMenu();
 
     // Waits up to ms for a dialog or box that is not in the set of ids;
     // false when none came.

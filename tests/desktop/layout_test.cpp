@@ -36,21 +36,6 @@ class DesktopLayout : public DesktopTest {
             std::ofstream(folder + "/txDialogs.ini") << "[Preferences]\nLastPrefsGroup=General\n";
         }
     }
-    // File > Exit, the last row of the File menu; false when the program did not end.
-    bool QuitFromTheFileMenu() {
-        const std::set<xcb_window_t> ids = WindowIds();
-        const WindowInfo menu = OpenMenu(kFileMenu);
-        if (menu.id == XCB_WINDOW_NONE)
-            return false;
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.empty())
-            return false;
-        desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
-        if (program_->WaitExit(20000) != -1)
-            return true;
-        AnswerNewWindows(ids);
-        return program_->WaitExit(10000) != -1;
-    }
 };
 
 TEST_F(DesktopLayout, APaletteDroppedSomewhereIsThereAfterARestartAndResetPalettesHidesIt) {

@@ -25,16 +25,7 @@ class PalettesAfterSketch : public SketchDesktopTest {
     // Window > Sketch until the constraint palette shows.
     void ShowSketchPalette() {
         WindowInfo palette;
-        for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
-            const WindowInfo window = OpenMenu(kWindowMenu);
-            ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-            const std::vector<MenuRow> rows = RowsOf(window);
-            ASSERT_GT(rows.size(), kSketchPaletteRow);
-            desktop_->Click(rows[kSketchPaletteRow].rect.x + 40, rows[kSketchPaletteRow].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-            WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenSketchPalette(&palette));
         ASSERT_NE(palette.id, XCB_WINDOW_NONE) << "Window > Sketch showed no constraint palette";
     }
 
@@ -127,23 +118,6 @@ class PalettesAfterSketch : public SketchDesktopTest {
     // flyouts and tools tried, sketch mode entered and left, and the same
     // tried again.
     void TripThroughSketchMode();
-
-    // File > Exit, the last row of the File menu, each question answered;
-    // false when the program did not end.
-    bool QuitFromTheFileMenu() {
-        const std::set<xcb_window_t> ids = WindowIds();
-        const WindowInfo menu = OpenMenu(0);
-        if (menu.id == XCB_WINDOW_NONE)
-            return false;
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.empty())
-            return false;
-        desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
-        if (program_->WaitExit(20000) != -1)
-            return true;
-        AnswerNewWindows(ids);
-        return program_->WaitExit(10000) != -1;
-    }
 };
 
 void PalettesAfterSketch::TripThroughSketchMode() {

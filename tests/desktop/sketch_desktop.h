@@ -91,11 +91,11 @@ class SketchDesktopTest : public DesktopTest {
         desktop_->Click(rows[row].rect.x + 30, rows[row].rect.CentreY());
         desktop_->Settle(2000);
     }
-    // Window > Sketch shows the constraint palette; its Sketch Mode, then a
-    // click on empty space at (x, y), sketches on the work plane.
-    void SketchOnTheWorkPlane(int x, int y) {
-        WindowInfo palette;
-        for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
+    // Window > Sketch, chosen again if the constraint palette did not show;
+    // the palette, or no window when it never showed.
+    void OpenSketchPalette(WindowInfo* palette) {
+        *palette = WindowInfo{};
+        for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, palette); ++attempt) {
             const WindowInfo window = OpenMenu(kWindowMenu);
             ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
             const std::vector<MenuRow> rows = RowsOf(window);
@@ -103,8 +103,14 @@ class SketchDesktopTest : public DesktopTest {
             desktop_->Click(rows[kSketchPaletteRow].rect.x + 40, rows[kSketchPaletteRow].rect.CentreY());
             Park();
             desktop_->Settle(2000);
-            WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+            WaitUntil([&] { return desktop_->FindWindow("Sketch", false, palette); }, 5000);
         }
+    }
+    // Window > Sketch shows the constraint palette; its Sketch Mode, then a
+    // click on empty space at (x, y), sketches on the work plane.
+    void SketchOnTheWorkPlane(int x, int y) {
+        WindowInfo palette;
+        ASSERT_NO_FATAL_FAILURE(OpenSketchPalette(&palette));
         if (palette.id == XCB_WINDOW_NONE) {
             std::string names;
             for (const WindowInfo& w : desktop_->Windows())
