@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -237,6 +240,50 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         std::sort(groups.begin() + 2, groups.end(), byX);
         // Top row: top, isometric; bottom row: front, right.
         *views = {groups[2], groups[0], groups[3], groups[1]};
+    }
+
+    // File > Print to Fit, the row above Exit in the File menu.
+    void ChoosePrintToFit() {
+        const WindowInfo menu = OpenMenu(0);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GE(rows.size(), 3u);
+        const MenuRow& row = rows[rows.size() - 2];
+        desktop_->Click(row.rect.x + 40, row.rect.CentreY());
+    }
+
+    // The print that `open` starts, answered by Return in its print dialog (its title in
+    // *dialogName when asked), whose file printer prints into print.pdf in the home
+    // folder; the page rendered by pdftoppm and kept as <name>.png. Failures are fatal.
+    void PrintPage(const std::function<void()>& open, const std::string& name, QImage* page,
+                   std::string* dialogName = nullptr) {
+        const std::string pdf = home_.path().string() + "/print.pdf";
+        std::filesystem::remove(pdf);
+        std::set<xcb_window_t> ids = WindowIds();
+        ASSERT_NO_FATAL_FAILURE(open());
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << name << ": the print opened no print dialog";
+        if (dialogName != nullptr)
+            *dialogName = dialog.name;
+        desktop_->Settle(1500);
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                std::error_code error;
+                return std::filesystem::file_size(pdf, error) > 1000 && !error &&
+                       !desktop_->FindWindow(dialog.name, false, nullptr);
+            },
+            20000))
+            << name << ": the print wrote no PDF file";
+        desktop_->Settle(2000);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        const std::string stem = Scratch() + "/" + name;
+        const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+        *page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(page->isNull()) << "no picture of the page";
+        KeepPicture(*page, name + ".png");
     }
 
     // Window > Sheet Tools: the palette and its six buttons (palette coordinates).

@@ -313,42 +313,13 @@ TEST_F(DesktopDrawingSheet, PrintToFitAsksItsFileFitsTheSheetAndLeavesThePalette
     Park();
     const QImage before = desktop_->Settle(1000);
 
-    const std::string pdf = home_.path().string() + "/print.pdf";
-    std::filesystem::remove(pdf);
-    std::set<xcb_window_t> ids = WindowIds();
-    const WindowInfo menu = OpenMenu(0);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GE(rows.size(), 3u);
-    // Print to Fit is the row above Exit.
-    const MenuRow& row = rows[rows.size() - 2];
-    desktop_->Click(row.rect.x + 40, row.rect.CentreY());
-    WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Print to Fit asked for no printer or file";
-    EXPECT_EQ(dialog.name, "Print");
-    desktop_->Settle(1500);
-    desktop_->Key("Return");
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            std::error_code error;
-            return std::filesystem::file_size(pdf, error) > 1000 && !error &&
-                   !desktop_->FindWindow(dialog.name, false, nullptr);
-        },
-        20000))
-        << "Print to Fit wrote no PDF file";
-    desktop_->Settle(2500);
+    QImage page;
+    std::string dialog;
+    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { ChoosePrintToFit(); }, "drawingsheet-fit-page", &page, &dialog));
+    EXPECT_EQ(dialog, "Print") << "Print to Fit asked for no printer or file";
     Park();
     const QImage after = desktop_->Settle(1500);
     KeepPicture(after, "drawingsheet-fit-after.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-
-    const std::string stem = Scratch() + "/fit";
-    const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
-    QImage page(QString::fromStdString(stem + ".png"));
-    ASSERT_FALSE(page.isNull()) << "no picture of the page";
-    KeepPicture(page, "drawingsheet-fit-page.png");
     EXPECT_GT(page.width(), page.height()) << "the sheet is not fitted to a landscape page";
     // Both palettes show again, where they were and as they were.
     EXPECT_LT(DifferingPixels(before, after, tools.rect), tools.rect.w * tools.rect.h / 20)

@@ -108,37 +108,6 @@ class DesktopSheetPaper : public DrawingSheetTest {
         return groups;
     }
 
-    // The menu command that `open` starts, answered by Return in its print dialog, whose
-    // file printer prints into print.pdf in the home folder; the page rendered. Failures
-    // are fatal.
-    void PrintPage(const std::function<void()>& open, const std::string& name, QImage* page) {
-        const std::string pdf = home_.path().string() + "/print.pdf";
-        std::filesystem::remove(pdf);
-        std::set<xcb_window_t> ids = WindowIds();
-        open();
-        WindowInfo dialog;
-        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << name << " opened no print dialog";
-        desktop_->Settle(1500);
-        desktop_->Key("Return");
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                std::error_code error;
-                return std::filesystem::file_size(pdf, error) > 1000 && !error &&
-                       !desktop_->FindWindow(dialog.name, false, nullptr);
-            },
-            20000))
-            << name << " wrote no PDF file";
-        desktop_->Settle(2000);
-        for (const std::string& stuck : AnswerNewWindows(ids))
-            ADD_FAILURE() << stuck;
-        const std::string stem = Scratch() + "/" + name;
-        const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
-        *page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(page->isNull()) << "no picture of the page";
-        KeepPicture(*page, "paper-" + name + ".png");
-    }
-
     // The page shows a drawing where the screen shows each view, in the same arrangement
     // (each group's place within all of them), and the drawings spread over most of the page.
     static void ExpectTheViews(const QImage& page, const std::vector<PixelBox>& onScreen,
@@ -186,20 +155,11 @@ TEST_F(DesktopSheetPaper, PrintAndPrintToFitShowEveryViewSectionAndDetailOfTheSh
         << "; before:" << Describe(placed);
 
     QImage printed;
-    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "print", &printed));
+    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "paper-print", &printed));
     ExpectTheViews(printed, onScreen, "File > Print");
 
     QImage fitted;
-    ASSERT_NO_FATAL_FAILURE(PrintPage(
-        [&] {
-            const WindowInfo menu = OpenMenu(0);
-            ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            ASSERT_GE(rows.size(), 3u);
-            // Print to Fit is the row above Exit.
-            desktop_->Click(rows[rows.size() - 2].rect.x + 40, rows[rows.size() - 2].rect.CentreY());
-        },
-        "fit", &fitted));
+    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { ChoosePrintToFit(); }, "paper-fit", &fitted));
     ExpectTheViews(fitted, onScreen, "File > Print to Fit");
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
@@ -224,7 +184,7 @@ TEST_F(DesktopSheetPaper, HiddenEdgesAreDashedOnTheScreenAndOnThePrintedPage) {
         << "the isometric view's hidden edges are not dashed on the screen:" << Describe(onScreen);
 
     QImage page;
-    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "dashes", &page));
+    ASSERT_NO_FATAL_FAILURE(PrintPage([&] { desktop_->Key("ctrl+p"); }, "paper-dashes-page", &page));
     std::vector<PixelBox> printed =
         DrawingGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20, page.width() / 5,
                       page.width() / 40, &PageInk);
