@@ -207,16 +207,9 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing_, Red)) << "the block is not on the screen";
         before_ = Still();
 
-        std::set<xcb_window_t> ids = WindowIds();
-        const WindowInfo menu = OpenMenu(kLayoutMenu);
-        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        ASSERT_GT(rows.size(), kDrawingSheetRow);
-        desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+        std::set<xcb_window_t> ids;
         WindowInfo dialog;
-        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Drawing Sheet... opened no dialog";
-        EXPECT_EQ(dialog.name, "Model To Sheet");
-        desktop_->Settle(1000);
+        ASSERT_NO_FATAL_FAILURE(OpenModelToSheet(&ids, &dialog));
         KeepPicture(desktop_->Capture(dialog.rect), picture + "-dialog.png");
         for (const std::string& fault : WindowFaults())
             ADD_FAILURE() << fault;
@@ -240,6 +233,20 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         std::sort(groups.begin() + 2, groups.end(), byX);
         // Top row: top, isometric; bottom row: front, right.
         *views = {groups[2], groups[0], groups[3], groups[1]};
+    }
+
+    // Layout > Drawing Sheet...: the Model To Sheet dialog shown and settled, and the
+    // windows there were before it. Failures are fatal.
+    void OpenModelToSheet(std::set<xcb_window_t>* before, WindowInfo* dialog) {
+        *before = WindowIds();
+        const WindowInfo menu = OpenMenu(kLayoutMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kDrawingSheetRow);
+        desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+        ASSERT_TRUE(WaitForDialog(*before, dialog)) << "Drawing Sheet... opened no dialog";
+        EXPECT_EQ(dialog->name, "Model To Sheet");
+        desktop_->Settle(1000);
     }
 
     // File > Print to Fit, the row above Exit in the File menu.

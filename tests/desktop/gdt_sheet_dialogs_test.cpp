@@ -15,15 +15,12 @@
 #include <string>
 
 #include "tests/desktop/dimen_desktop.h"
-#include "tests/desktop/drawing_view_sheet.h"
+#include "tests/desktop/drawing_sheet_desktop.h"
 
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kLayoutMenu = 2;
-constexpr size_t kDrawingSheetRow = 8;
-
-class DesktopGdtSheetDialogs : public DrawingViewSheetTest {
+class DesktopGdtSheetDialogs : public DrawingSheetTest {
   protected:
     // The program started on a document of the suite's writer, opened by Ctrl+O and fitted;
     // the drawing's area inside the frame.
@@ -55,16 +52,9 @@ TEST_F(DesktopGdtSheetDialogs, ATypedScaleAndOkPutTheBlockOnASheet) {
     ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing, Red)) << "the block is not on the screen";
     const QImage before = Still();
 
-    std::set<xcb_window_t> ids = WindowIds();
-    const WindowInfo menu = OpenMenu(kLayoutMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kDrawingSheetRow);
-    desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+    std::set<xcb_window_t> ids;
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "the row opened no dialog";
-    EXPECT_EQ(dialog.name, "Model To Sheet");
-    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(OpenModelToSheet(&ids, &dialog));
     // The scale field has the keys with its text selected: typing replaces it.
     desktop_->Type("2");
     desktop_->Settle(500);
