@@ -721,7 +721,7 @@ void DesktopTest::ShowShaded() {
     ASSERT_TRUE(ShowPaletteNamed("Tools", &tools)) << "the Tools palette cannot be shown";
 }
 
-void DesktopTest::ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, const std::string& length) {
+void DesktopTest::ChooseExtrudeTool() {
     // The Solids palette's Profiles group: its first item shown is Extrude.
     constexpr size_t kProfilesGroup = 1;
     WindowInfo solids;
@@ -731,6 +731,10 @@ void DesktopTest::ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, c
     desktop_->Click(solids.rect.x + groups[kProfilesGroup].CentreX(),
                     solids.rect.y + groups[kProfilesGroup].CentreY());
     desktop_->Settle(1500);
+}
+
+void DesktopTest::ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, const std::string& length) {
+    ASSERT_NO_FATAL_FAILURE(ChooseExtrudeTool());
     // A length typed into the drawing window goes into the tool's length
     // field; Enter makes the extrusion of the picked profile.
     desktop_->Click(pickX, pickY);

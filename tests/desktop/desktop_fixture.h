@@ -130,7 +130,10 @@ class DesktopTest : public ::testing::Test {
     // and the Tools palette (which finding View Tools may hide) shows again.
     // Failures are fatal.
     void ShowShaded();
-    // The Solids palette's Profiles button (its Extrude tool), the profile
+    // Window > Solids and its Profiles button: the Extrude tool chosen.
+    // Failures are fatal.
+    void ChooseExtrudeTool();
+    // The Extrude tool chosen (ChooseExtrudeTool), the profile
     // picked by a click at (pickX, pickY), the pointer rested at (restX,
     // restY) while the length is typed into the drawing window, Enter, and
     // the tool left. Failures are fatal.

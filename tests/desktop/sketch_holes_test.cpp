@@ -17,9 +17,7 @@
 namespace torvex::desktop {
 namespace {
 
-// The Solids palette's Profiles group (its first item shown is Extrude), and
-// the Apply button's centre in the Edit Object window's client area.
-constexpr size_t kProfilesGroup = 1;
+// The Apply button's centre in the Edit Object window's client area.
 constexpr int kApplyX = 91, kApplyY = 381;
 
 // The sides of a sketch's rectangle around a point inside it, read from the
@@ -91,19 +89,7 @@ class SketchHoles : public SketchValuesDesktopTest {
     // sketch's side at (x, y) opens the chooser, whose last row is the
     // sketch; the depth typed and Enter extrude it.
     void Extrude(int x, int y, const std::string& depth) {
-        WindowInfo solids;
-        ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-        std::vector<Rect> groups;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(solids.name, false, &solids);
-                groups = PaletteCells(desktop_->Capture(solids.rect));
-                return groups.size() > kProfilesGroup;
-            },
-            5000);
-        ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
-        ClickAt(solids.rect.x + groups[kProfilesGroup].CentreX(),
-                solids.rect.y + groups[kProfilesGroup].CentreY(), 1500);
+        ASSERT_NO_FATAL_FAILURE(ChooseExtrudeTool());
         ClickAt(x, y, 1500);
         WindowInfo chooser;
         ASSERT_TRUE(WaitForChooser(&chooser)) << "the click on the sketch's side opened no chooser";

@@ -146,9 +146,6 @@ TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
     EXPECT_TRUE(program_->Running());
 }
 
-// The Solids palette's Profiles group (its first item shown is Extrude).
-constexpr size_t kProfilesGroup = 1;
-
 TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Long) {
     int cx = 0, cy = 0;
     ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
@@ -165,19 +162,7 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
 
     // Window > Solids, its Profiles button: Extrude; one click on the
     // sketch's left side takes the sketch, 2 typed and Enter extrude it.
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    std::vector<Rect> groups;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow(solids.name, false, &solids);
-            groups = PaletteCells(desktop_->Capture(solids.rect));
-            return groups.size() > kProfilesGroup;
-        },
-        5000);
-    ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
-    ClickAt(solids.rect.x + groups[kProfilesGroup].CentreX(),
-            solids.rect.y + groups[kProfilesGroup].CentreY(), 1500);
+    ASSERT_NO_FATAL_FAILURE(ChooseExtrudeTool());
     ClickAt(left, cy + 20, 1500);
     // The side and its sketch are both under the pointer: the chooser asks,
     // and its last row, the sketch, is the profile.
