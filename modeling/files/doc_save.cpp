@@ -109,38 +109,27 @@ std::string NotWrittenText(EntData* entity) {
 void ShowSaveFailure(const FileSpec& spec, short fileType, short kind, EntData* notWritten) {
     const DocServices& s = DOC_Services();
     const std::string title = DOC_Text(3760, "Save Document");
-    if (fileType == FILETYPE_NATIVE_TEXT) {
-        // The user is told why: the file error, and the object whose record failed.
-        std::string text = "Could Not Save ASCII File";
-        const std::string error = DOC_ReportFileError(false);
-        if (!error.empty())
-            text += " - " + error;
-        if (const std::string entity = NotWrittenText(notWritten); !entity.empty())
-            text += " " + entity;
-        if (kind == DOC_SAVE_AUTOSAVE) {
-            LOGGER_Error(text.c_str(), __FILE__, __LINE__);
-            return;
-        }
-        s.messageBox(text, title);
-    } else if (!spec.name.empty() && spec.name[0] == '.') {
+    if (fileType != FILETYPE_NATIVE_TEXT && !spec.name.empty() && spec.name[0] == '.') {
         s.messageBox(DOC_Text(3757, "A file name may not begin with a point."), title);
-    } else {
-        std::string text = kind == DOC_SAVE_AUTOSAVE
-                               ? DOC_Text(3759, "The autosave copy could not be written")
-                               : DOC_Text(3758, "The document could not be saved");
-        const std::string error = DOC_ReportFileError(false);
-        if (!error.empty())
-            text += " - " + error;
-        if (const std::string entity = NotWrittenText(notWritten); !entity.empty())
-            text += " " + entity;
-        // A backup runs behind the user's work: its failure is logged, once,
-        // and the next change tries again; no box interrupts the work.
-        if (kind == DOC_SAVE_AUTOSAVE) {
-            LOGGER_Error(text.c_str(), __FILE__, __LINE__);
-            return;
-        }
-        s.messageBox(text, title);
+        s.beep();
+        return;
     }
+    // The user is told why: the file error, and the object whose record failed.
+    std::string text = fileType == FILETYPE_NATIVE_TEXT ? std::string("Could Not Save ASCII File")
+                       : kind == DOC_SAVE_AUTOSAVE ? DOC_Text(3759, "The autosave copy could not be written")
+                                                   : DOC_Text(3758, "The document could not be saved");
+    const std::string error = DOC_ReportFileError(false);
+    if (!error.empty())
+        text += " - " + error;
+    if (const std::string entity = NotWrittenText(notWritten); !entity.empty())
+        text += " " + entity;
+    // A backup runs behind the user's work: its failure is logged, once,
+    // and the next change tries again; no box interrupts the work.
+    if (kind == DOC_SAVE_AUTOSAVE) {
+        LOGGER_Error(text.c_str(), __FILE__, __LINE__);
+        return;
+    }
+    s.messageBox(text, title);
     s.beep();
 }
 
