@@ -19,6 +19,10 @@
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TFace.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Bnd_Box2d.hxx>
@@ -28,6 +32,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <ShapeAnalysis_Surface.hxx>
@@ -44,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/measures_occt.h"
@@ -1158,22 +1164,135 @@ bool shellsOfSolidsValid(const TopoDS_Shape& shape) {
            !TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More();
 }
 
+// Whether a plane face has an edge that carries no curve on its plane.
+bool lacksPlaneCurve(const TopoDS_Face& face) {
+    if (!BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)))
+        return false;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        Standard_Boolean stored = Standard_False;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) curve =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last, &stored);
+        if (!curve.IsNull() && !stored)
+            return true;
+    }
+    return false;
+}
+
+// A copy of a shape's topology, every face, wire, edge and container new, its
+// vertices and all its geometry shared: each new edge holds copies of all the
+// curve representations of the old one (the same curves and surfaces over the
+// same ranges), and each new sub-shape the old one's tolerance, flags,
+// orientation and location. What the checker finds in the copy it finds in the
+// original; the copy can be given more without the original changing.
+class TopologyCopy {
+  public:
+    TopoDS_Shape of(const TopoDS_Shape& shape) {
+        if (shape.IsNull() || shape.ShapeType() == TopAbs_VERTEX)
+            return shape;
+        TopoDS_Shape copy = shape;
+        const auto known = made_.find(shape.TShape().get());
+        if (known != made_.end()) {
+            copy.TShape(known->second);
+            return copy;
+        }
+        TopoDS_Shape container;
+        container.TShape(emptyOf(shape));
+        container.Orientation(TopAbs_FORWARD);
+        BRep_Builder builder;
+        for (TopoDS_Iterator it(shape, Standard_False, Standard_False); it.More(); it.Next())
+            builder.Add(container, of(it.Value()));
+        const Handle(TopoDS_TShape)& from = shape.TShape();
+        const Handle(TopoDS_TShape)& to = container.TShape();
+        to->Orientable(from->Orientable());
+        to->Closed(from->Closed());
+        to->Infinite(from->Infinite());
+        to->Convex(from->Convex());
+        to->Checked(from->Checked());
+        to->Modified(from->Modified());
+        made_.emplace(from.get(), to);
+        copy.TShape(to);
+        return copy;
+    }
+
+  private:
+    static Handle(TopoDS_TShape) emptyOf(const TopoDS_Shape& shape) {
+        if (shape.ShapeType() == TopAbs_EDGE) {
+            const Handle(BRep_TEdge) from = Handle(BRep_TEdge)::DownCast(shape.TShape());
+            Handle(BRep_TEdge) to = new BRep_TEdge();
+            to->Tolerance(from->Tolerance());
+            for (BRep_ListIteratorOfListOfCurveRepresentation it(from->Curves()); it.More(); it.Next())
+                to->ChangeCurves().Append(it.Value()->Copy());
+            to->Degenerated(from->Degenerated());
+            to->SameParameter(from->SameParameter());
+            to->SameRange(from->SameRange());
+            return to;
+        }
+        if (shape.ShapeType() == TopAbs_FACE) {
+            const Handle(BRep_TFace) from = Handle(BRep_TFace)::DownCast(shape.TShape());
+            Handle(BRep_TFace) to = new BRep_TFace();
+            to->Surface(from->Surface());
+            to->Location(from->Location());
+            to->Tolerance(from->Tolerance());
+            to->NaturalRestriction(from->NaturalRestriction());
+            to->Triangulations(from->Triangulations(), from->ActiveTriangulation());
+            return to;
+        }
+        return shape.TShape()->EmptyCopy();
+    }
+
+    std::unordered_map<const TopoDS_TShape*, Handle(TopoDS_TShape)> made_;
+};
+
+// The shape the check is run on. An edge of a plane face may carry no curve on
+// the plane: OpenCASCADE then projects its 3D curve onto the plane each time the
+// curve is asked for, and the checker asks for it in every test of the face, its
+// loops and each pair of them, for one face of many loops thousands of times the
+// same projection. Such a shape is checked as a copy (above) in which each of
+// those edges holds its projection, made once: what the checker reads from it is
+// what it would have projected. Otherwise the shape itself.
+TopoDS_Shape checkedForm(const TopoDS_Shape& shape) {
+    bool lacking = false;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && !lacking; f.Next())
+        lacking = lacksPlaneCurve(TopoDS::Face(f.Current()));
+    if (!lacking)
+        return shape;
+    const TopoDS_Shape copy = TopologyCopy().of(shape);
+    BRep_Builder builder;
+    for (TopExp_Explorer f(copy, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        if (!BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)))
+            continue;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            Standard_Boolean stored = Standard_False;
+            double first = 0.0, last = 0.0;
+            const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last, &stored);
+            if (!curve.IsNull() && !stored)
+                builder.UpdateEdge(edge, curve, face, BRep_Tool::Tolerance(edge));
+        }
+    }
+    return copy;
+}
+
 }  // namespace
 
 bool isValid(const Body& body) {
-    const TopoDS_Shape& shape = shapeOf(body);
-    bool loopByLoop = false;
-    if (!shape.IsNull() && body.kind() == BodyKind::solid)
-        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && !loopByLoop; f.Next())
-            loopByLoop = checkedLoopByLoop(TopoDS::Face(f.Current()));
-    if (!loopByLoop) {
-        CheckReport report;
-        return checkBody(body, report).ok() && report.valid;
-    }
-    // The solids and their shells (closed, their faces agreeing in sense); then
-    // each face with its geometry, on its own.
+    if (shapeOf(body).IsNull())
+        return false;
     bool valid = false;
     const Outcome done = guarded("check", [&] {
+        const TopoDS_Shape shape = checkedForm(shapeOf(body));
+        bool loopByLoop = false;
+        if (body.kind() == BodyKind::solid)
+            for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && !loopByLoop; f.Next())
+                loopByLoop = checkedLoopByLoop(TopoDS::Face(f.Current()));
+        if (!loopByLoop) {
+            valid = BRepCheck_Analyzer(shape).IsValid();
+            return Outcome::success();
+        }
+        // The solids and their shells (closed, their faces agreeing in sense);
+        // then each face with its geometry, on its own.
         valid = shellsOfSolidsValid(shape);
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && valid; f.Next()) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());

@@ -1,10 +1,23 @@
 // STEP files both ways: what a read makes of a coloured model written by
 // OpenCASCADE in inches and in millimetres, bodies written and read back by
-// OpenCASCADE's own reader with the header texts, an empty write, and files that
-// are no STEP refused with a message.
+// OpenCASCADE's own reader with the header texts, an empty write, files that
+// are no STEP refused with a message, and read bodies judged valid or not as
+// OpenCASCADE's checker judges them.
 #include "platform/kernel/io/io_step.h"
 
 #include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +33,7 @@
 #include "platform/kernel/blends/blend.h"
 #include "platform/kernel/bodies/attr.h"
 #include "platform/kernel/bodies/body_attrs.h"
+#include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
@@ -536,6 +550,97 @@ TEST_F(StepFiles, TwoBodiesOfOneShapeAreWrittenAsTwoSolids) {
     for (const EntityAttrs& face : read.items[1].body->attributes().faces)
         blue += face.color == (Color{0, 0, 1}) ? 1 : 0;
     EXPECT_EQ(blue, 1);
+}
+
+// Slabs whose top and bottom are plane faces of a few or of many loops, one of
+// them placed as the case says, written by OpenCASCADE's writer and read: the
+// edges of the planes read carry no curves on them. The check judges every read
+// body as OpenCASCADE's checker judges it, with faces of few loops and of many,
+// and leaves the body's edges as they were.
+TEST_F(StepFiles, ReadSlabsAreJudgedAsTheCheckerJudgesThemAndLeftAsTheyWere) {
+    auto square = [](double x, double y, double size, bool clockwise) {
+        BRepBuilderAPI_MakePolygon polygon;
+        const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+        for (int i = 0; i < 4; ++i)
+            polygon.Add(corners[clockwise ? 3 - i : i]);
+        polygon.Close();
+        return polygon.Wire();
+    };
+    // How many curves each edge of a shape holds, in the shape's order.
+    auto curvesOfEdges = [](const TopoDS_Shape& shape) {
+        std::vector<int> counts;
+        for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
+            counts.push_back(Handle(BRep_TEdge)::DownCast(e.Current().TShape())->Curves().Extent());
+        return counts;
+    };
+    // Whether an edge of a plane face has no curve of its own on the plane.
+    auto lacksPlaneCurves = [](const TopoDS_Shape& shape) {
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            if (!BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)))
+                continue;
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                Standard_Boolean stored = Standard_False;
+                double first = 0, last = 0;
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last, &stored);
+                if (!stored)
+                    return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* what;
+        // The added loop's corner, size and sense (the others lie apart on a grid).
+        double x, y, size;
+        bool clockwise;
+    };
+    const Case cases[] = {
+        {"holes apart", 9.0, 9.0, 0.5, true},
+        {"a hole crossing another", 1.3, 1.3, 0.5, true},
+        {"a hole inside another", 1.1, 1.1, 0.2, true},
+        {"a hole around another", 0.8, 0.8, 1.4, true},
+        {"a hole outside the outer loop", 30.0, 1.0, 0.5, true},
+        {"a hole crossing the outer loop", 11.7, 3.0, 0.5, true},
+        {"a hole of the outer loop's sense", 9.0, 9.0, 0.5, false},
+    };
+    int valid = 0, invalid = 0;
+    // With 4 holes the faces are checked whole, with 16 loop by loop.
+    for (const int side : {2, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(side * side) + " holes");
+            BRepBuilderAPI_MakeFace make(gp_Pln(gp::XOY()), square(0, 0, 12, false));
+            for (int i = 0; i < side; ++i)
+                for (int j = 0; j < side; ++j)
+                    make.Add(square(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
+            make.Add(square(c.x, c.y, c.size, c.clockwise));
+            ASSERT_TRUE(make.IsDone());
+            const std::string brep = path("slab.brep"), step = path("slab.stp"), iges = path("slab.igs");
+            ASSERT_TRUE(
+                BRepTools::Write(BRepPrimAPI_MakePrism(make.Face(), gp_Vec(0, 0, 1)).Shape(), brep.c_str()));
+            ASSERT_TRUE(torvex::outside::ConvertBrep(brep, step, iges).read);
+            StepReadResult read;
+            ASSERT_TRUE(readStep(step, StepReadOptions{}, read).ok());
+            ASSERT_FALSE(read.items.empty());
+            for (const StepItem& item : read.items) {
+                const Body& body = *item.body;
+                const TopoDS_Shape& shape = shapeOf(body);
+                ASSERT_TRUE(lacksPlaneCurves(shape));
+                const std::vector<int> before = curvesOfEdges(shape);
+                const bool checker = BRepCheck_Analyzer(shape).IsValid();
+                EXPECT_EQ(isValid(body), checker);
+                CheckReport report;
+                ASSERT_TRUE(checkBody(body, report).ok());
+                EXPECT_EQ(report.valid, checker);
+                EXPECT_EQ(curvesOfEdges(shape), before);
+                EXPECT_TRUE(lacksPlaneCurves(shape));
+                ++(checker ? valid : invalid);
+            }
+        }
+    }
+    // Both verdicts are given, with faces of either kind.
+    EXPECT_GE(valid, 2);
+    EXPECT_GE(invalid, 2);
 }
 
 }  // namespace
