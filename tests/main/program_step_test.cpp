@@ -1,6 +1,7 @@
 // STEP files under the program's wiring: a coloured model written by
 // OpenCASCADE imports as solids, a sheet, a curve and a point in inches from a
-// file in inches or millimetres, as one undo step; repair closes a gapped box;
+// file in inches or millimetres, as one undo step; repair closes a gapped box
+// and leaves a valid body as it was read;
 // a body that makes nothing and a point far out are left out with one summary;
 // the export is read back by OpenCASCADE with its volumes, units and header,
 // takes a polygon's closed outline and changes nothing in the model; files that
@@ -171,6 +172,43 @@ TEST_F(ProgramStep, RepairClosesAGappedBoxAndABodyThatMakesNothingIsLeftOut) {
     EXPECT_EQ(STEP_ImportBody(pointBody, 1, &counts), 0);
     EXPECT_EQ(counts.skippedBodies, 1);
     EXPECT_TRUE(Entities(ModelList).empty());
+}
+
+// The repair on reading leaves a valid body as it was read, the very body, with
+// faces of few loops and of many. Any other goes to the healing: the gapped box,
+// read as an open shell, comes back a closed valid solid; the solid whose loops
+// nest, which no healing mends, comes back as it was read.
+TEST_F(ProgramStep, RepairLeavesValidBodiesAsReadAndHealsWhatItCan) {
+    struct Case {
+        const char* name;
+        StepFixture fixture;
+        bool validSolid;  // as read
+        bool healed;      // another body, a valid solid, comes back
+    };
+    const Case cases[] = {
+        {"sphere.stp", StepFixture::sphere, true, false},
+        {"pipe.stp", StepFixture::pipe, true, false},
+        {"drilled.stp", StepFixture::drilledPlate, true, false},
+        {"gapped.stp", StepFixture::gappedBox, false, true},
+        {"nested.stp", StepFixture::nestedHoles, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tvk::StepReadResult read;
+        ASSERT_TRUE(tvk::readStep(Fixture(c.name, c.fixture), {}, read).ok());
+        ASSERT_EQ(read.items.size(), 1u);
+        const tvk::BodyPtr body = read.items[0].body;
+        EXPECT_EQ(body->kind() == tvk::BodyKind::solid && tvk::isValid(*body), c.validSolid);
+        const tvk::BodyPtr repaired = STEP_RepairBody(body);
+        ASSERT_TRUE(repaired);
+        if (c.healed) {
+            EXPECT_NE(repaired.get(), body.get());
+            EXPECT_EQ(repaired->kind(), tvk::BodyKind::solid);
+            EXPECT_TRUE(tvk::isValid(*repaired));
+        } else {
+            EXPECT_EQ(repaired.get(), body.get());
+        }
+    }
 }
 
 TEST_F(ProgramStep, AFarPointIsLeftOutWithOneSummaryAndTheRestImported) {

@@ -4,7 +4,10 @@
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_CheckTool.hxx>
 #include <Interface_HArray1OfHAsciiString.hxx>
+#include <Interface_HGraph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -32,6 +35,7 @@
 #include <Transfer_Binder.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_SimpleBinderOfTransient.hxx>
+#include <Transfer_TransientProcess.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -223,6 +227,23 @@ std::optional<RepeatedName> repeatedInstanceName(const std::string& path) {
     return std::nullopt;
 }
 
+// The messages of the file's load and of the check of its entities, printed to the
+// default messenger as the reader's own PrintCheckLoad prints them, but checked
+// against the session's graph rather than a copy of it.
+void printLoadChecks(STEPControl_Reader& reader) {
+    const Handle(XSControl_WorkSession)& session = reader.WS();
+    const Handle(Interface_HGraph) graph = session->HGraph();
+    if (graph.IsNull()) {
+        reader.PrintCheckLoad(Standard_False, IFSelect_ItemsByEntity);
+        return;
+    }
+    Interface_CheckTool tool(graph);
+    Interface_CheckIterator checks = tool.CompleteCheckList();
+    checks.SetName("Model Complete Check List");
+    Message_Messenger::StreamBuffer out = Message::SendInfo();
+    session->PrintCheckList(out, checks, Standard_False, IFSelect_ItemsByEntity);
+}
+
 }  // namespace
 
 Outcome readStep(const std::string& path, const StepReadOptions& options, StepReadResult& result) {
@@ -266,7 +287,7 @@ Outcome readStep(const std::string& path, const StepReadOptions& options, StepRe
         plain.FileUnits(lengths, angles, solidAngles);
         if (!lengths.IsEmpty())
             result.fileUnit = lengths.First().ToCString();
-        plain.PrintCheckLoad(Standard_False, IFSelect_ItemsByEntity);
+        printLoadChecks(plain);
         if (plain.NbRootsForTransfer() == 0)
             return Outcome::success();
         result.roots = plain.NbRootsForTransfer();
@@ -278,7 +299,10 @@ Outcome readStep(const std::string& path, const StepReadOptions& options, StepRe
         const Handle(XSControl_TransferReader) transfers = plain.WS()->TransferReader();
         for (int i = 1; i <= result.roots; ++i) {
             const Handle(Standard_Transient) root = plain.RootForTransfer(i);
-            const TopoDS_Shape made = transfers->ShapeResult(root);
+            // The shape bound to the root by the transfer. (The transfer
+            // reader's own ShapeResult would encode the regularity of its
+            // edges again, which the transfer has done.)
+            const TopoDS_Shape made = TransferBRep::ShapeResult(transfers->TransientProcess(), root);
             if (!made.IsNull() && TopoDS_Iterator(made).More()) {
                 ++result.translatedRoots;
                 continue;

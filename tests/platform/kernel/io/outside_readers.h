@@ -73,6 +73,13 @@ enum class StepFixture {
     // A shaft turned about z from 0 to 4: radius 0.5 up to z = 1, a cone out to radius
     // 1 at z = 1.5, radius 1 up to z = 3 and radius 0.6 up to z = 4.
     turnedPart,
+    // A 12 x 12 x 1 plate drilled through by 16 holes of radius 0.25 on a grid of
+    // pitch 2 from (1.5, 1.5): its top and bottom are faces of 17 loops.
+    drilledPlate,
+    // A 12 x 12 x 1 slab through which four square holes of side 0.5 run at (1, 1),
+    // (3, 1), (1, 3) and (3, 3), and a fifth of side 0.2 at (1.1, 1.1), inside the
+    // first: the loops of its top and bottom nest, which no reading mends.
+    nestedHoles,
 };
 // Writes the fixture with lengths in the unit ("INCH" or "MM"): the numbers
 // above are in that unit. False when it could not be written.

@@ -9,6 +9,7 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
@@ -24,12 +25,14 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <fstream>
@@ -86,6 +89,41 @@ TopoDS_Shape TurnedShaft() {
     polygon.Close();
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face();
     return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
+}
+
+// The square loop of side `size` at (x, y) on the plane z = 0, counter-clockwise
+// seen from +z unless clockwise.
+TopoDS_Wire SquareLoop(double x, double y, double size, bool clockwise) {
+    BRepBuilderAPI_MakePolygon polygon;
+    const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+    for (int i = 0; i < 4; ++i)
+        polygon.Add(corners[clockwise ? 3 - i : i]);
+    polygon.Close();
+    return polygon.Wire();
+}
+
+TopoDS_Shape DrilledPlate() {
+    TopTools_ListOfShape objects, tools;
+    objects.Append(BRepPrimAPI_MakeBox(12, 12, 1).Shape());
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            tools.Append(BRepPrimAPI_MakeCylinder(
+                             gp_Ax2(gp_Pnt(1.5 + 2.0 * i, 1.5 + 2.0 * j, -1), gp_Dir(0, 0, 1)), 0.25, 3)
+                             .Shape());
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(objects);
+    cut.SetTools(tools);
+    cut.Build();
+    return cut.Shape();
+}
+
+TopoDS_Shape NestedHoles() {
+    BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), SquareLoop(0, 0, 12, false));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            face.Add(SquareLoop(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
+    face.Add(SquareLoop(1.1, 1.1, 0.2, true));
+    return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 1)).Shape();
 }
 
 }  // namespace
@@ -180,6 +218,12 @@ bool WriteStepFixture(const std::string& path, StepFixture fixture, const char* 
             break;
         case StepFixture::turnedPart:
             add(TurnedShaft(), &red);
+            break;
+        case StepFixture::drilledPlate:
+            add(DrilledPlate(), nullptr);
+            break;
+        case StepFixture::nestedHoles:
+            add(NestedHoles(), nullptr);
             break;
     }
     Interface_Static::SetCVal("xstep.cascade.unit", unit);
