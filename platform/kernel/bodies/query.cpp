@@ -1080,6 +1080,10 @@ namespace {
 // compares every loop of a face with every other (each classified against each),
 // which grows with the square of the loops.
 constexpr int kLoopsCheckedTogether = 16;
+// The inner loops that go with the outer one into each part of such a face: the
+// checker's work on a part grows with the square of its loops, and each part
+// checks the outer loop again.
+constexpr size_t kInnerLoopsOfAPart = 7;
 
 bool noFaults(const BRepCheck_ListOfStatus& list) {
     for (BRepCheck_ListIteratorOfListOfStatus it(list); it.More(); it.Next())
@@ -1096,13 +1100,14 @@ bool checkedLoopByLoop(const TopoDS_Face& face) {
     return loops > kLoopsCheckedTogether && BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
 }
 
-// A plane face of many loops, checked in time linear in its loops. Each inner
-// loop goes with the outer one into a face of their own on the same plane, which
-// the checker checks whole: the edges on the face, each loop closed and not
-// crossing itself or the outer one, the inner one inside it and of the opposite
-// sense. The inner loops are compared with each other by their boxes on the
-// plane, sorted: two whose boxes do not overlap can neither cross nor nest. Where
-// two boxes overlap, the face is checked whole.
+// A plane face of many loops, checked in time linear in its loops. The inner
+// loops are compared with each other by their boxes on the plane, sorted: two
+// whose boxes do not overlap can neither cross nor nest. Where two boxes overlap,
+// the face is checked whole. Otherwise the inner loops go a few at a time with
+// the outer one into faces of their own on the same plane, each of which the
+// checker checks whole: the edges on the face, each loop closed and not crossing
+// itself or another, the inner ones inside the outer one, apart and of the
+// opposite sense.
 bool planeFaceValid(const TopoDS_Face& face) {
     const TopoDS_Wire outer = BRepTools::OuterWire(face);
     if (outer.IsNull())
@@ -1116,12 +1121,6 @@ bool planeFaceValid(const TopoDS_Face& face) {
         if (w.Value().ShapeType() != TopAbs_WIRE || w.Value().IsSame(outer))
             continue;
         const TopoDS_Wire& wire = TopoDS::Wire(w.Value());
-        TopoDS_Face pair = TopoDS::Face(face.EmptyCopied());
-        BRep_Builder builder;
-        builder.Add(pair, outer);
-        builder.Add(pair, wire);
-        if (!BRepCheck_Analyzer(pair).IsValid())
-            return false;
         Bnd_Box2d box;
         BRepTools::AddUVBounds(face, wire, box);
         if (box.IsVoid())
@@ -1130,11 +1129,23 @@ bool planeFaceValid(const TopoDS_Face& face) {
         box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
         inner.push_back(loop);
     }
-    std::sort(inner.begin(), inner.end(), [](const Loop& a, const Loop& b) { return a.umin < b.umin; });
-    for (size_t i = 0; i < inner.size(); ++i)
-        for (size_t j = i + 1; j < inner.size() && inner[j].umin <= inner[i].umax; ++j)
-            if (inner[j].vmin <= inner[i].vmax && inner[i].vmin <= inner[j].vmax)
+    std::vector<const Loop*> sorted;
+    for (const Loop& loop : inner)
+        sorted.push_back(&loop);
+    std::sort(sorted.begin(), sorted.end(), [](const Loop* a, const Loop* b) { return a->umin < b->umin; });
+    for (size_t i = 0; i < sorted.size(); ++i)
+        for (size_t j = i + 1; j < sorted.size() && sorted[j]->umin <= sorted[i]->umax; ++j)
+            if (sorted[j]->vmin <= sorted[i]->vmax && sorted[i]->vmin <= sorted[j]->vmax)
                 return BRepCheck_Analyzer(face).IsValid();
+    for (size_t first = 0; first < inner.size(); first += kInnerLoopsOfAPart) {
+        TopoDS_Face part = TopoDS::Face(face.EmptyCopied());
+        BRep_Builder builder;
+        builder.Add(part, outer);
+        for (size_t k = first; k < inner.size() && k < first + kInnerLoopsOfAPart; ++k)
+            builder.Add(part, inner[k].wire);
+        if (!BRepCheck_Analyzer(part).IsValid())
+            return false;
+    }
     return true;
 }
 
