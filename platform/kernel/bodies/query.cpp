@@ -1092,12 +1092,18 @@ bool noFaults(const BRepCheck_ListOfStatus& list) {
     return true;
 }
 
+// Whether a face lies on a plane (a face may lack its surface).
+bool onPlane(const TopoDS_Face& face) {
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face);
+    return !surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_Plane));
+}
+
 bool checkedLoopByLoop(const TopoDS_Face& face) {
     int loops = 0;
     for (TopoDS_Iterator w(face); w.More() && loops <= kLoopsCheckedTogether; w.Next())
         if (w.Value().ShapeType() == TopAbs_WIRE)
             ++loops;
-    return loops > kLoopsCheckedTogether && BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
+    return loops > kLoopsCheckedTogether && onPlane(face);
 }
 
 // A plane face of many loops, checked in time linear in its loops. The inner
@@ -1177,7 +1183,7 @@ bool shellsOfSolidsValid(const TopoDS_Shape& shape) {
 
 // Whether a plane face has an edge that carries no curve on its plane.
 bool lacksPlaneCurve(const TopoDS_Face& face) {
-    if (!BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)))
+    if (!onPlane(face))
         return false;
     for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
         Standard_Boolean stored = Standard_False;
@@ -1228,8 +1234,7 @@ class TopologyCopy {
 
   private:
     static Handle(TopoDS_TShape) emptyOf(const TopoDS_Shape& shape) {
-        if (shape.ShapeType() == TopAbs_EDGE) {
-            const Handle(BRep_TEdge) from = Handle(BRep_TEdge)::DownCast(shape.TShape());
+        if (const Handle(BRep_TEdge) from = Handle(BRep_TEdge)::DownCast(shape.TShape()); !from.IsNull()) {
             Handle(BRep_TEdge) to = new BRep_TEdge();
             to->Tolerance(from->Tolerance());
             for (BRep_ListIteratorOfListOfCurveRepresentation it(from->Curves()); it.More(); it.Next())
@@ -1239,8 +1244,7 @@ class TopologyCopy {
             to->SameRange(from->SameRange());
             return to;
         }
-        if (shape.ShapeType() == TopAbs_FACE) {
-            const Handle(BRep_TFace) from = Handle(BRep_TFace)::DownCast(shape.TShape());
+        if (const Handle(BRep_TFace) from = Handle(BRep_TFace)::DownCast(shape.TShape()); !from.IsNull()) {
             Handle(BRep_TFace) to = new BRep_TFace();
             to->Surface(from->Surface());
             to->Location(from->Location());
@@ -1255,14 +1259,15 @@ class TopologyCopy {
     std::unordered_map<const TopoDS_TShape*, Handle(TopoDS_TShape)> made_;
 };
 
-// The shape the check is run on. An edge of a plane face may carry no curve on
-// the plane: OpenCASCADE then projects its 3D curve onto the plane each time the
-// curve is asked for, and the checker asks for it in every test of the face, its
-// loops and each pair of them, for one face of many loops thousands of times the
-// same projection. Such a shape is checked as a copy (above) in which each of
-// those edges holds its projection, made once: what the checker reads from it is
-// what it would have projected. Otherwise the shape itself.
-TopoDS_Shape checkedForm(const TopoDS_Shape& shape) {
+// A shape whose plane faces' edges carry their curves on the planes. An edge of
+// a plane face may carry no curve on the plane: OpenCASCADE then projects its 3D
+// curve onto the plane each time the curve is asked for, and the checker asks
+// for it in every test of the face, its loops and each pair of them, for one
+// face of many loops thousands of times the same projection. Such a shape is
+// given as a copy (above) in which each of those edges holds its projection,
+// made once: what the checker reads from it is what it would have projected.
+// Any other shape is given as it is.
+TopoDS_Shape planeCurvesStored(const TopoDS_Shape& shape) {
     bool lacking = false;
     for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && !lacking; f.Next())
         lacking = lacksPlaneCurve(TopoDS::Face(f.Current()));
@@ -1272,7 +1277,7 @@ TopoDS_Shape checkedForm(const TopoDS_Shape& shape) {
     BRep_Builder builder;
     for (TopExp_Explorer f(copy, TopAbs_FACE); f.More(); f.Next()) {
         const TopoDS_Face& face = TopoDS::Face(f.Current());
-        if (!BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)))
+        if (!onPlane(face))
             continue;
         for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
@@ -1284,6 +1289,17 @@ TopoDS_Shape checkedForm(const TopoDS_Shape& shape) {
         }
     }
     return copy;
+}
+
+// The shape the check is run on: the copy above where it can be made, the shape
+// itself otherwise.
+TopoDS_Shape checkedForm(const TopoDS_Shape& shape) {
+    try {
+        return planeCurvesStored(shape);
+    } catch (const Standard_Failure&) {
+        // A shape the copy cannot be made of is checked as it is.
+        return shape;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Pln.hxx>
@@ -748,6 +749,54 @@ TEST(Checks, ValidBodyPassesAndAnOpenShellFails) {
     EXPECT_FALSE(report.findings[0].problem.empty());
     EXPECT_FALSE(isValid(*broken));
     EXPECT_FALSE(isValid(*makeBody(TopoDS_Shape())));
+}
+
+// A solid of a box's faces, one of them (a plane face, or a face of many loops)
+// given without its surface: the check finds it invalid, as the checker does,
+// and does not fail on the face it cannot look at.
+TEST(Checks, AFaceWithoutItsSurfaceMakesTheBodyInvalid) {
+    for (const int holes : {0, 16}) {
+        SCOPED_TRACE(std::to_string(holes) + " holes");
+        BRepBuilderAPI_MakeFace bottom(gp_Pln(gp::XOY()),
+                                       BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(0, 12, 0),
+                                                                  gp_Pnt(12, 12, 0), gp_Pnt(12, 0, 0), true)
+                                           .Wire());
+        for (int i = 0; i < holes; ++i) {
+            const double x = 1.0 + 2.0 * (i % 4), y = 1.0 + 2.0 * (i / 4);
+            bottom.Add(BRepBuilderAPI_MakePolygon(gp_Pnt(x, y, 0), gp_Pnt(x + 0.5, y, 0),
+                                                  gp_Pnt(x + 0.5, y + 0.5, 0), gp_Pnt(x, y + 0.5, 0), true)
+                           .Wire());
+        }
+        ASSERT_TRUE(bottom.IsDone());
+        const TopoDS_Shape prism = BRepPrimAPI_MakePrism(bottom.Face(), gp_Vec(0, 0, 1)).Shape();
+        // The same solid with the first face replaced by one of the same loops and no surface.
+        BRep_Builder builder;
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        bool replaced = false;
+        for (TopExp_Explorer f(prism, TopAbs_FACE); f.More(); f.Next()) {
+            if (replaced) {
+                builder.Add(shell, f.Current());
+                continue;
+            }
+            TopoDS_Face bare;
+            builder.MakeFace(bare);
+            for (TopoDS_Iterator w(f.Current(), Standard_False, Standard_False); w.More(); w.Next())
+                builder.Add(bare, w.Value());
+            bare.Orientation(f.Current().Orientation());
+            builder.Add(shell, bare);
+            replaced = true;
+        }
+        TopoDS_Solid solid;
+        builder.MakeSolid(solid);
+        builder.Add(solid, shell);
+        const BodyPtr body = makeBody(solid);
+        ASSERT_TRUE(body);
+        CheckReport report;
+        ASSERT_TRUE(checkBody(*body, report).ok());
+        EXPECT_FALSE(report.valid);
+        EXPECT_FALSE(isValid(*body));
+    }
 }
 
 // A slab whose top and bottom are faces of many loops: the validity check takes
