@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -171,6 +172,25 @@ inline std::string Describe(const std::vector<PixelBox>& boxes) {
     return out.str();
 }
 
+// A box's centre as a fraction of a bounding box's width and height.
+struct Place {
+    double x = 0, y = 0;
+};
+
+inline PixelBox Union(const std::vector<PixelBox>& boxes) {
+    PixelBox all;
+    for (const PixelBox& b : boxes) {
+        all.Add(b.x0, b.y0);
+        all.Add(b.x1, b.y1);
+    }
+    return all;
+}
+
+inline Place PlaceIn(const PixelBox& b, const PixelBox& all) {
+    const double w = std::max(1, all.x1 - all.x0), h = std::max(1, all.y1 - all.y0);
+    return {((b.x0 + b.x1) / 2.0 - all.x0) / w, ((b.y0 + b.y1) / 2.0 - all.y0) / h};
+}
+
 // A move on the screen, in pixels.
 struct Shift {
     int dx = 0, dy = 0;
@@ -205,6 +225,15 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
         const QImage opened = Still();
         ASSERT_TRUE(ClickFirstPixelWhere(opened, drawing_, Red)) << "the block is not on the screen";
+        ASSERT_NO_FATAL_FAILURE(PutSelectionOnSheet(picture, made, views));
+    }
+
+    // What is selected put on a drawing sheet by Layout > Drawing Sheet... and OK in its
+    // dialog; the screen before (before_) and after, and the four views' groups in the
+    // order front, top, right, isometric. Failures are fatal.
+    void PutSelectionOnSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views) {
+        frame_ = Frame();
+        drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
         before_ = Still();
 
         std::set<xcb_window_t> ids;
@@ -222,9 +251,9 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
 
-        // Four drawings of the block, two above two, none where the block was.
+        // Four drawings of the model, two above two, none where the model was.
         std::vector<PixelBox> groups = DrawingGroups(*made, drawing_, 12, 30, drawing_.w / 5, 15);
-        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block:"
+        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the model:"
                                      << Describe(groups);
         std::sort(groups.begin(), groups.end(),
                   [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
@@ -293,6 +322,29 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         KeepPicture(*page, name + ".png");
     }
 
+    // The page shows a drawing where the screen shows each view, in the same arrangement
+    // (each group's place within all of them), and the drawings spread over most of the page.
+    static void ExpectTheViews(const QImage& page, const std::vector<PixelBox>& onScreen,
+                               const std::string& name) {
+        SCOPED_TRACE(name);
+        const std::vector<PixelBox> printed =
+            DrawingGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20,
+                          page.width() / 5, page.width() / 40, &PageInk);
+        ASSERT_FALSE(printed.empty()) << "the page shows no view";
+        const PixelBox screenAll = Union(onScreen), pageAll = Union(printed);
+        EXPECT_GT(pageAll.x1 - pageAll.x0, page.width() / 2) << "the views fill less than half the page";
+        for (const PixelBox& view : onScreen) {
+            const Place want = PlaceIn(view, screenAll);
+            const bool found = std::any_of(printed.begin(), printed.end(), [&](const PixelBox& p) {
+                const Place got = PlaceIn(p, pageAll);
+                return std::abs(got.x - want.x) < 0.06 && std::abs(got.y - want.y) < 0.06;
+            });
+            EXPECT_TRUE(found) << "no drawing on the page where the screen shows the view at (" << want.x
+                               << ", " << want.y << ") of the views; the page's:" << Describe(printed)
+                               << "; the screen's:" << Describe(onScreen);
+        }
+    }
+
     // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
     void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
         ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, palette, cells));
@@ -306,6 +358,10 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         std::vector<SavedEntity> entities;
         std::string error;
         ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+        CountViews(entities, model, section);
+    }
+    // A saved document's model-to-sheet and section views counted.
+    static void CountViews(const std::vector<SavedEntity>& entities, int* model, int* section) {
         *model = *section = 0;
         for (const SavedEntity& e : entities)
             if (e.type == kSavedView) {

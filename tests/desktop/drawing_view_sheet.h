@@ -36,7 +36,9 @@ struct DrawingViewSheet {
     std::set<xcb_window_t> ids;
 };
 
-class DrawingViewSheetTest : public DesktopTest {
+// The desktop is a virtual base: a case may join these steps with another
+// fixture's (the sketch's) on the one program and screen.
+class DrawingViewSheetTest : public virtual DesktopTest {
   protected:
     // Writes and opens the sheet, shows the palette and finds the view; the
     // screen before any tool is kept as `picture`. Failures are fatal.

@@ -18,25 +18,6 @@
 namespace torvex::desktop {
 namespace {
 
-// A box's centre as a fraction of a bounding box's width and height.
-struct Place {
-    double x = 0, y = 0;
-};
-
-PixelBox Union(const std::vector<PixelBox>& boxes) {
-    PixelBox all;
-    for (const PixelBox& b : boxes) {
-        all.Add(b.x0, b.y0);
-        all.Add(b.x1, b.y1);
-    }
-    return all;
-}
-
-Place PlaceIn(const PixelBox& b, const PixelBox& all) {
-    const double w = std::max(1, all.x1 - all.x0), h = std::max(1, all.y1 - all.y0);
-    return {((b.x0 + b.x1) / 2.0 - all.x0) / w, ((b.y0 + b.y1) / 2.0 - all.y0) / h};
-}
-
 class DesktopSheetPaper : public DrawingSheetTest {
   protected:
     // The sheet made, its front view cut by the Section tool and the section placed right
@@ -106,29 +87,6 @@ class DesktopSheetPaper : public DrawingSheetTest {
                                     }),
                      groups.end());
         return groups;
-    }
-
-    // The page shows a drawing where the screen shows each view, in the same arrangement
-    // (each group's place within all of them), and the drawings spread over most of the page.
-    static void ExpectTheViews(const QImage& page, const std::vector<PixelBox>& onScreen,
-                               const std::string& name) {
-        SCOPED_TRACE(name);
-        const std::vector<PixelBox> printed =
-            DrawingGroups(page, Rect{0, 0, page.width(), page.height()}, page.width() / 70, 20,
-                          page.width() / 5, page.width() / 40, &PageInk);
-        ASSERT_FALSE(printed.empty()) << "the page shows no view";
-        const PixelBox screenAll = Union(onScreen), pageAll = Union(printed);
-        EXPECT_GT(pageAll.x1 - pageAll.x0, page.width() / 2) << "the views fill less than half the page";
-        for (const PixelBox& view : onScreen) {
-            const Place want = PlaceIn(view, screenAll);
-            const bool found = std::any_of(printed.begin(), printed.end(), [&](const PixelBox& p) {
-                const Place got = PlaceIn(p, pageAll);
-                return std::abs(got.x - want.x) < 0.06 && std::abs(got.y - want.y) < 0.06;
-            });
-            EXPECT_TRUE(found) << "no drawing on the page where the screen shows the view at (" << want.x
-                               << ", " << want.y << ") of the views; the page's:" << Describe(printed)
-                               << "; the screen's:" << Describe(onScreen);
-        }
     }
 
     WindowInfo palette_;

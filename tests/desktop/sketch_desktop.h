@@ -26,7 +26,9 @@ inline constexpr size_t kSketchPaletteRow = 17;
 inline constexpr size_t kSketchEditMenu = 1;
 inline constexpr int kSketchIdleItems = 2;
 
-class SketchDesktopTest : public DesktopTest {
+// The desktop is a virtual base: a case may join these steps with another
+// fixture's (the drawing sheet's) on the one program and screen.
+class SketchDesktopTest : public virtual DesktopTest {
   protected:
     // The badge's square in the lower right quarter of the frame.
     bool Badge(Rect* box) {

@@ -20,32 +20,6 @@ namespace {
 // The Apply button's centre in the Edit Object window's client area.
 constexpr int kApplyX = 91, kApplyY = 381;
 
-// The sides of a sketch's rectangle around a point inside it, read from the
-// screen: the first solid blue met going up, down, left and right of the
-// point (-1 where none is met).
-struct Sides {
-    int top = -1, bottom = -1, left = -1, right = -1;
-};
-Sides SidesAround(const QImage& image, int x, int y) {
-    Sides s;
-    for (int py = y; py > 0 && s.top < 0; --py)
-        if (SketchBlue(image.pixel(x, py)))
-            s.top = py;
-    for (int py = y; py < image.height() - 1 && s.bottom < 0; ++py)
-        if (SketchBlue(image.pixel(x, py)))
-            s.bottom = py;
-    const int row = s.top + 15;
-    if (s.top < 0)
-        return s;
-    for (int px = x; px > 0 && s.left < 0; --px)
-        if (SketchBlue(image.pixel(px, row)))
-            s.left = px;
-    for (int px = x; px < image.width() - 1 && s.right < 0; ++px)
-        if (SketchBlue(image.pixel(px, row)))
-            s.right = px;
-    return s;
-}
-
 // The top row of the first white field on the window's page (the diameter
 // field of the circle tab); -1 when none shows.
 int FirstFieldRow(const QImage& screen, const Rect& window) {
@@ -85,43 +59,6 @@ class SketchHoles : public SketchValuesDesktopTest {
         desktop_->Key("Escape");
         desktop_->Settle(1000);
     }
-    // Window > Solids, its Profiles button (Extrude); a click on the
-    // sketch's side at (x, y) opens the chooser, whose last row is the
-    // sketch; the depth typed and Enter extrude it.
-    void Extrude(int x, int y, const std::string& depth) {
-        ASSERT_NO_FATAL_FAILURE(ChooseExtrudeTool());
-        ClickAt(x, y, 1500);
-        WindowInfo chooser;
-        ASSERT_TRUE(WaitForChooser(&chooser)) << "the click on the sketch's side opened no chooser";
-        const std::vector<std::pair<int, int>> choices = ChooserRows(desktop_->Capture(chooser.rect));
-        ASSERT_GE(choices.size(), 2u) << "the chooser shows fewer than two rows";
-        ASSERT_TRUE(ChooseRow(chooser, choices.back())) << "the chooser stayed after its row was clicked";
-        ASSERT_NO_FATAL_FAILURE(TypeValue(depth, x + 10, y - 150));
-        desktop_->Key("Escape");
-        desktop_->Settle(700);
-        desktop_->Key("Escape");
-        desktop_->Settle(700);
-    }
-    // The rectangle drawn about (cx, cy) dimensioned by Smart Dimension: its
-    // bottom side typed as 4 and its right side as 2; the pictures kept as
-    // <name>-width.png and <name>-height.png.
-    void DimensionRectangleFourByTwo(int cx, int cy, const std::string& name) {
-        const int bottom = cy + 90;
-        ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
-        ClickAt(cx + 40, bottom, 1000);
-        PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
-        ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, cy - 220));
-        const QImage wide = Parked();
-        KeepPicture(wide, name + "-width.png");
-        const int right = BlueColumn(wide, cx + 160, cy);
-        ASSERT_GE(right, 0);
-        ClickAt(right, cy + 20, 1000);
-        PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
-        ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy - 220));
-        KeepPicture(Parked(), name + "-height.png");
-        desktop_->Key("Escape");
-        desktop_->Settle(1000);
-    }
     // A 4 by 2 rectangle by the Rectangle tool about (cx, cy), its width and
     // height dimensioned and typed, and a circle 400 pixels to its right
     // whose diameter is dimensioned and typed as 1.
@@ -137,7 +74,7 @@ class SketchHoles : public SketchValuesDesktopTest {
         desktop_->Key("Escape");
         desktop_->Settle(1000);
         KeepPicture(Parked(), "rt-rect.png");
-        ASSERT_NO_FATAL_FAILURE(DimensionRectangleFourByTwo(cx, cy, "rt"));
+        ASSERT_NO_FATAL_FAILURE(DimensionRectangle(cx, cy, "4", "2", "rt"));
         ASSERT_NO_FATAL_FAILURE(DrawCircle(cx + 400, cy, kRadius));
         const QImage circle = Parked();
         KeepPicture(circle, "rt-circle.png");
@@ -170,7 +107,7 @@ TEST_F(SketchHoles, ARectangleWithADimensionedHoleTakesEveryValueAndItsExtrusion
     int cx = 0, cy = 0;
     ASSERT_NO_FATAL_FAILURE(StartSketching(&cx, &cy));
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
-    ASSERT_NO_FATAL_FAILURE(DimensionRectangleFourByTwo(cx, cy, "holes"));
+    ASSERT_NO_FATAL_FAILURE(DimensionRectangle(cx, cy, "4", "2", "holes"));
     ASSERT_NO_FATAL_FAILURE(DrawCircle(cx, cy, kRadius));
     const QImage circle = Parked();
     KeepPicture(circle, "holes-circle.png");
@@ -209,7 +146,7 @@ TEST_F(SketchHoles, ARectangleWithADimensionedHoleTakesEveryValueAndItsExtrusion
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
 
     // Extruded 2 deep from its left side.
-    ASSERT_NO_FATAL_FAILURE(Extrude(sides.left, sides.top + 30, "2"));
+    ASSERT_NO_FATAL_FAILURE(ExtrudeSketch(sides.left, sides.top + 30, "2"));
     KeepPicture(Parked(), "holes-extruded.png");
     std::vector<SavedEntity> entities = SavedAs("holes-extruded.tx");
     ASSERT_NO_FATAL_FAILURE(ExpectOneCircleOfRadius(entities, 0.5));

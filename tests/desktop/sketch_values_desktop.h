@@ -2,7 +2,8 @@
 // circle, line and dimension buttons, the blues of solved geometry and of a
 // driving dimension on the screen and the widths and places read from them,
 // and the steps of the cases: sketch mode entered, a rectangle and a circle
-// drawn, a dimension tool chosen, a value typed into the drawing, and the
+// drawn, a dimension tool chosen, a value typed into the drawing, the
+// rectangle's sides dimensioned and typed, the sketch extruded, and the
 // sketch saved and read back.
 #pragma once
 
@@ -57,6 +58,32 @@ inline int BlueColumn(const QImage& image, int x, int y) {
             if (column >= 0 && column < image.width() && SketchBlue(image.pixel(column, y)))
                 return column;
     return -1;
+}
+
+// The sides of a sketch's rectangle around a point inside it, read from the
+// screen: the first solid blue met going up, down, left and right of the
+// point (-1 where none is met).
+struct Sides {
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+inline Sides SidesAround(const QImage& image, int x, int y) {
+    Sides s;
+    for (int py = y; py > 0 && s.top < 0; --py)
+        if (SketchBlue(image.pixel(x, py)))
+            s.top = py;
+    for (int py = y; py < image.height() - 1 && s.bottom < 0; ++py)
+        if (SketchBlue(image.pixel(x, py)))
+            s.bottom = py;
+    const int row = s.top + 15;
+    if (s.top < 0)
+        return s;
+    for (int px = x; px > 0 && s.left < 0; --px)
+        if (SketchBlue(image.pixel(px, row)))
+            s.left = px;
+    for (int px = x; px < image.width() - 1 && s.right < 0; ++px)
+        if (SketchBlue(image.pixel(px, row)))
+            s.right = px;
+    return s;
 }
 
 class SketchValuesDesktopTest : public SketchDesktopTest {
@@ -151,6 +178,44 @@ class SketchValuesDesktopTest : public SketchDesktopTest {
         desktop_->Move(cx + radius, cy);
         desktop_->Settle(700);
         ClickAt(cx + radius, cy, 700);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+    }
+    // Window > Solids, its Profiles button (Extrude); a click on the
+    // sketch's side at (x, y) opens the chooser, whose last row is the
+    // sketch; the depth typed and Enter extrude it.
+    void ExtrudeSketch(int x, int y, const std::string& depth) {
+        ASSERT_NO_FATAL_FAILURE(ChooseExtrudeTool());
+        ClickAt(x, y, 1500);
+        WindowInfo chooser;
+        ASSERT_TRUE(WaitForChooser(&chooser)) << "the click on the sketch's side opened no chooser";
+        const std::vector<std::pair<int, int>> choices = ChooserRows(desktop_->Capture(chooser.rect));
+        ASSERT_GE(choices.size(), 2u) << "the chooser shows fewer than two rows";
+        ASSERT_TRUE(ChooseRow(chooser, choices.back())) << "the chooser stayed after its row was clicked";
+        ASSERT_NO_FATAL_FAILURE(TypeValue(depth, x + 10, y - 150));
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+    }
+    // The rectangle drawn about (cx, cy) dimensioned by Smart Dimension: its
+    // bottom side typed as the width and its right side as the height; the
+    // pictures kept as <name>-width.png and <name>-height.png.
+    void DimensionRectangle(int cx, int cy, const std::string& width, const std::string& height,
+                            const std::string& name) {
+        const int bottom = cy + 90;
+        ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+        ClickAt(cx + 40, bottom, 1000);
+        PlaceAfterApproach(cx + 40, bottom + 60, cx + 40, bottom + 50);
+        ASSERT_NO_FATAL_FAILURE(TypeValue(width, cx - 200, cy - 220));
+        const QImage wide = Parked();
+        KeepPicture(wide, name + "-width.png");
+        const int right = BlueColumn(wide, cx + 160, cy);
+        ASSERT_GE(right, 0);
+        ClickAt(right, cy + 20, 1000);
+        PlaceAfterApproach(right + 60, cy + 20, right + 50, cy + 20);
+        ASSERT_NO_FATAL_FAILURE(TypeValue(height, cx - 200, cy - 220));
+        KeepPicture(Parked(), name + "-height.png");
         desktop_->Key("Escape");
         desktop_->Settle(1000);
     }
