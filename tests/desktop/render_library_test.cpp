@@ -4,7 +4,8 @@
 // mouse onto a block drawn in the drawing window, and Render > Smooth Shaded
 // afterwards shows the block in the material's red; the decals' New item of the
 // grid's menu opens the Decal dialog, closed with Cancel. A decal of the user's
-// dragged over the block shows its preview on the face before the release.
+// dragged over the block shows its preview on the face before the release,
+// also when the program, busy, takes the press after the pointer has moved on.
 // View > Ambient Light and Render > Environment Map (its Add to Library prompt
 // answered) each open their dialog, closed with OK by clicks; with a block
 // selected, Information > Display Modes' first row opens the environment-map
@@ -12,6 +13,7 @@
 // group on Update and a preview shape is chosen from its drop-down, closed
 // with OK by a click.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,9 @@ class DesktopRenderLibrary : public DesktopTest {
         picture.fill(qRgb(40, 90, 200));
         picture.save(QString::fromStdString(folder + "/Desk.bmp"), "BMP");
     }
+    // A decal cell dragged over the block drawn, the program busy (stopped)
+    // from the press until the pointer is over the block or not.
+    void DragDecalOverTheBlock(bool busy);
     // A decal among the user's library decals.
     void UserDecal() {
         const std::string folder = home_.path().string() + "/data/torvex/PhotoRender/Decals";
@@ -291,11 +296,33 @@ int ChangedPixels(const QImage& a, const QImage& b, const Rect& area, const std:
     return changed;
 }
 
+// The program stopped while the lifetime of the object lasts, as a busy
+// program is: the input sent meanwhile waits for it, and it takes it all at
+// once when it goes on.
+class ProgramHeld {
+  public:
+    explicit ProgramHeld(pid_t pid) : pid_(pid) {
+        if (pid_ > 0)
+            kill(pid_, SIGSTOP);
+    }
+    ~ProgramHeld() {
+        if (pid_ > 0)
+            kill(pid_, SIGCONT);
+    }
+    ProgramHeld(const ProgramHeld&) = delete;
+    ProgramHeld& operator=(const ProgramHeld&) = delete;
+
+  private:
+    pid_t pid_;
+};
+
 // The user's decal cell dragged with the mouse over the block's top face:
 // while the button is still held the decal's preview shows on the face (its
 // pixels change before the drop); the release over the face leaves the
-// placed decal there.
-TEST_F(DesktopRenderLibrary, ADecalCellDraggedOverABlockShowsItsPreviewBeforeTheDrop) {
+// placed decal there. A program too busy to take the press before the
+// pointer has left the cell still takes the press at the cell and drags
+// from it.
+void DesktopRenderLibrary::DragDecalOverTheBlock(bool busy) {
     UserDecal();
     int cx = 0, cy = 0;
     const WindowInfo library = BlockAndLibrary(&cx, &cy);
@@ -310,24 +337,36 @@ TEST_F(DesktopRenderLibrary, ADecalCellDraggedOverABlockShowsItsPreviewBeforeThe
     const int cellX = library.rect.x + 45, cellY = library.rect.y + 45;
     desktop_->Move(cellX, cellY);
     const QImage before = desktop_->Settle(1000);
-    desktop_->Press(cellX, cellY);
-    desktop_->Move(cellX + 10, cellY + 10);
-    desktop_->Move((cellX + faceX) / 2, (cellY + faceY) / 2);
-    desktop_->Move(faceX, faceY);
-    desktop_->Move(faceX + 2, faceY + 1);
+    {
+        const ProgramHeld held(busy ? program_->Pid() : 0);
+        desktop_->Press(cellX, cellY);
+        desktop_->Move(cellX + 10, cellY + 10);
+        desktop_->Move((cellX + faceX) / 2, (cellY + faceY) / 2);
+        desktop_->Move(faceX, faceY);
+        desktop_->Move(faceX + 2, faceY + 1);
+    }
     const QImage dragging = desktop_->Settle(1000);
-    KeepPicture(dragging, "render-library-decal-dragging.png");
+    KeepPicture(dragging,
+                busy ? "render-library-decal-dragging-busy.png" : "render-library-decal-dragging.png");
     // The library window and the snap label the drawing shows beside the
     // pointer once it tracks it again are no part of the decal.
     const std::vector<Rect> leaveOut{library.rect, Rect{faceX - 2, faceY - 24, 90, 26}};
     const int previewed = ChangedPixels(before, dragging, around, leaveOut);
     desktop_->Release(faceX + 2, faceY + 1);
     const QImage dropped = desktop_->Settle(1500);
-    KeepPicture(dropped, "render-library-decal-dropped.png");
+    KeepPicture(dropped, busy ? "render-library-decal-dropped-busy.png" : "render-library-decal-dropped.png");
     EXPECT_GT(previewed, 20) << "the face shows no preview decal while the cell is dragged over it";
     EXPECT_GT(ChangedPixels(before, dropped, around, leaveOut), 20) << "the dropped decal does not show";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopRenderLibrary, ADecalCellDraggedOverABlockShowsItsPreviewBeforeTheDrop) {
+    DragDecalOverTheBlock(false);
+}
+
+TEST_F(DesktopRenderLibrary, ADecalCellDraggedWhileTheProgramIsBusyStillShowsItsPreviewAndDrops) {
+    DragDecalOverTheBlock(true);
 }
 
 TEST_F(DesktopRenderLibrary, TheAmbientAndTheEnvironmentMapDialogsCloseWithOk) {

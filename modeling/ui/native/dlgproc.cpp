@@ -62,6 +62,24 @@ int16_t Dispatch(kelUserObj* dialog, int32_t target, kelEvent& ev) {
     return ev.result;
 }
 
+// A mouse message of the dialog's client area as a raw event at the
+// message's own point (its client point, on the screen). Where the pointer
+// is by the time the message is handled is no answer: a busy program takes
+// a press and the moves after it at once, the pointer long gone from the
+// place it was pressed.
+int16_t SendMouseEvent(kelUserObj* dialog, int16_t code, uint32_t flags, int32_t target, HWND hwnd,
+                       LPARAM lParam) {
+    kelEvent ev(code, KEL_GROUP_RAW, nullptr);
+    ev.flags |= flags;
+    ev.source = hwnd;
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (ClientToScreen(hwnd, &p)) {
+        ev.x = static_cast<int16_t>(p.x);
+        ev.y = static_cast<int16_t>(p.y);
+    }
+    return Dispatch(dialog, target, ev);
+}
+
 void AutoHidePass(kelUserObj* dialog) {
     if (gCollapseOthers)
         gCollapseOthers(dialog);
@@ -723,7 +741,7 @@ LRESULT Translate(HWND hwnd, kelUserObj* dialog, UINT message, WPARAM wParam, LP
             return Scroll(dialog, wParam, lParam);
         case WM_MOUSEMOVE:
             AutoHidePass(dialog);
-            return win_SendRawEvent(dialog, KEL_RAW_MOUSEMOVE, dlg_KeyStateFlags(wParam), self, hwnd, nullptr)
+            return SendMouseEvent(dialog, KEL_RAW_MOUSEMOVE, dlg_KeyStateFlags(wParam), self, hwnd, lParam)
                        ? 1
                        : 0;
         case WM_LBUTTONDOWN:
@@ -735,9 +753,8 @@ LRESULT Translate(HWND hwnd, kelUserObj* dialog, UINT message, WPARAM wParam, LP
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
         case WM_MBUTTONDBLCLK:
-            return win_SendRawEvent(dialog, KEL_RAW_MOUSEBTN,
-                                    dlg_TransitionOf(message) | dlg_KeyStateFlags(wParam), self, hwnd,
-                                    nullptr)
+            return SendMouseEvent(dialog, KEL_RAW_MOUSEBTN,
+                                  dlg_TransitionOf(message) | dlg_KeyStateFlags(wParam), self, hwnd, lParam)
                        ? 1
                        : 0;
         case WM_MOUSEWHEEL: {

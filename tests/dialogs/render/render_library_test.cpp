@@ -63,8 +63,14 @@ class AnsweringPort : public RenderLibraryPort {
             answers.pop_front();
         return yes;
     }
+    // The drop targets asked for while a drag goes on: over no drawing window.
+    bool DropTarget(int16_t, int16_t, bool, RenderLibDrop*) override {
+        ++dropTargets;
+        return false;
+    }
     std::vector<std::string> asked;
     std::deque<bool> answers;
+    int dropTargets = 0;
 };
 
 class RenderLibraryDialogs : public GeneralWindowsTest {
@@ -461,6 +467,31 @@ TEST_F(RenderLibraryDialogs, DropsOnNothingChangeNothing) {
     }
     EXPECT_EQ(ModelList != nullptr ? ModelList->Count() : 0, before) << "a preview decal was left behind";
     EXPECT_EQ(undoSteps(), steps) << "a drop on nothing recorded an undo step";
+}
+
+// A busy program takes a press on a cell and the held moves after it at
+// once, the pointer long gone: the press is still taken at the cell it was
+// made on (not where the pointer is when it is handled), and the one held
+// move, ending far off the window, starts the drag of that cell's item and
+// asks what lies under it. The release over no drawing window ends the drag.
+TEST_F(RenderLibraryDialogs, APressAndAHeldMoveTakenLateDragTheCellPressed) {
+    kelRenderLibraryDlgC& w = OpenWindow();
+    ChooseLibrary(w, "Materials");
+    const kelRect& grid = w.GridRect();
+    const int16_t cellX = static_cast<int16_t>(grid.left + 20), cellY = static_cast<int16_t>(grid.top + 20);
+    kelRenderSpec* pressed = w.ItemAt(cellX, cellY);
+    ASSERT_NE(pressed, nullptr) << "no item in the first cell";
+    HWND window = w.GetHwnd();
+    POINT far{-300, 400};
+    ClientToScreen(window, &far);
+    SetCursorPos(far.x, far.y);
+    SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cellX, cellY));
+    EXPECT_EQ(w.Hovered(), pressed) << "the press was not taken at its cell";
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-300, 400));
+    EXPECT_TRUE(w.Dragging()) << "the held move off the cell started no drag";
+    EXPECT_EQ(port_.dropTargets, 1) << "the move's drop target was not asked for";
+    SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(-300, 400));
+    EXPECT_FALSE(w.Dragging()) << "the release did not end the drag";
 }
 
 // Update All Previews, run on the materials with the program's preview

@@ -363,6 +363,7 @@ void kelRenderLibraryDlgC::LibraryChanged(bool forced) {
         return;
     current_ = index;
     hovered_ = nullptr;
+    pressed_ = nullptr;
     FillCategoryList();
     kelDropDownControl* categories = List(*this, RENDERLIB_CATEGORIES);
     const std::string& remembered = records_[static_cast<std::size_t>(current_)].category;
@@ -661,6 +662,8 @@ bool kelRenderLibraryDlgC::RemoveSpec(kelRenderSpec* item) {
     pictures_.erase(item);
     if (hovered_ == item)
         hovered_ = nullptr;
+    if (pressed_ == item)
+        pressed_ = nullptr;
     if (dragged_ == item)
         dragged_ = nullptr;
     const std::string own = item->GetCategory();
@@ -992,6 +995,18 @@ void kelRenderLibraryDlgC::MouseMoved(kelEvent* event) {
     int16_t x = 0, y = 0;
     ClientPoint(*this, *event, &x, &y);
     kelRenderSpec* item = ItemAt(x, y);
+    // The drag starts with the first move of the held button away from the
+    // press, wherever that move ends: a busy program may take the press and
+    // the pointer's moves at once, the moves merged into one that is off the
+    // cell already, or over a drawing window.
+    if (dragged_ == nullptr && pressed_ != nullptr) {
+        if ((event->flags & KEL_FLAG_PRIMARY_DOWN) == 0)
+            pressed_ = nullptr;
+        else if (x != lastX_ || y != lastY_) {
+            dragged_ = pressed_;
+            pressed_ = nullptr;
+        }
+    }
     if (dragged_ != nullptr) {
         if ((event->flags & KEL_FLAG_PRIMARY_DOWN) == 0) {
             CancelDrag();
@@ -1006,11 +1021,6 @@ void kelRenderLibraryDlgC::MouseMoved(kelEvent* event) {
                 drop = RenderLibDrop();
             DragMoved(drop);
         }
-        return;
-    }
-    if ((event->flags & KEL_FLAG_PRIMARY_DOWN) != 0 && hovered_ != nullptr && item == hovered_ &&
-        (x != lastX_ || y != lastY_)) {
-        dragged_ = hovered_;
         return;
     }
     UpdateHover(item);
@@ -1046,12 +1056,14 @@ void kelRenderLibraryDlgC::MouseButton(kelEvent* event) {
         lastX_ = x;
         lastY_ = y;
         UpdateHover(ItemAt(x, y));
+        pressed_ = hovered_;
     } else if ((event->flags & KEL_FLAG_SECONDARY_DOWN) != 0 && (event->flags & KEL_FLAG_PRIMARY_DOWN) == 0) {
         lastX_ = x;
         lastY_ = y;
         UpdateHover(ItemAt(x, y));
         ShowItemMenu(x, y, (event->flags & KEL_FLAG_CONTROL) != 0);
     } else if ((event->flags & KEL_FLAG_PRIMARY_UP) != 0) {
+        pressed_ = nullptr;
         if (dragged_ != nullptr)
             EndDrag(event);
         UpdateHover(ItemAt(x, y));

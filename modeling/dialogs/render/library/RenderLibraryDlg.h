@@ -270,6 +270,8 @@ class kelRenderLibraryDlgC : public kelDialog {
     uint16_t previousColumns_ = 0;
     std::vector<VisibleItem> visible_;
     kelRenderSpec* hovered_ = nullptr;
+    // The item under the button's press, until the drag starts or the button goes up.
+    kelRenderSpec* pressed_ = nullptr;
     kelRenderSpec* dragged_ = nullptr;
     // The decal shown while a decal is dragged over a face, the drawing
     // window it is drawn in, and whether it is drawn there now.
