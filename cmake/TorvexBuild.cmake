@@ -108,6 +108,8 @@ endfunction()
 
 # The layer order of the libraries, checked at the end of configuring.
 include(TorvexLayers)
+# The program's own code in one library, made at the end of configuring.
+include(TorvexProgramLibrary)
 
 # torvex_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One library per source folder. Its headers are included as "<folder>/<file>.h"
