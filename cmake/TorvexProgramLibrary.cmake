@@ -97,6 +97,24 @@ endfunction()
 
 function(_torvex_program_library_make executable library root)
   _torvex_program_closure(${root} objects ours external)
+  # The objects in the layer order, bottom-up: the one library runs its
+  # objects' static initialisers in the order they are linked, and so runs a
+  # library's before those of the libraries above it, as the dynamic loader
+  # does for the per-folder libraries.
+  get_property(order GLOBAL PROPERTY TORVEX_LIBRARY_ORDER)
+  set(objects "")
+  foreach(lib IN LISTS order)
+    if(lib IN_LIST ours)
+      list(APPEND objects "$<TARGET_OBJECTS:${lib}>")
+    endif()
+  endforeach()
+  foreach(lib IN LISTS ours)
+    if(NOT lib IN_LIST order)
+      message(FATAL_ERROR "${lib}, in the link closure of ${root}, has no place in the layer order "
+                          "(make it with torvex_library()), so the program's one library cannot "
+                          "place its objects")
+    endif()
+  endforeach()
   add_library(${library} SHARED ${objects})
   set_target_properties(${library} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY
                                               ${TORVEX_PROGRAM_LIBRARY_DIR})
@@ -106,7 +124,6 @@ function(_torvex_program_library_make executable library root)
   target_link_options(${library} PRIVATE LINKER:-Bsymbolic-functions)
 
   # Every module of ours, in the form the program opens.
-  get_property(order GLOBAL PROPERTY TORVEX_LIBRARY_ORDER)
   foreach(module IN LISTS order)
     get_target_property(type ${module} TYPE)
     if(NOT type STREQUAL "MODULE_LIBRARY")
