@@ -63,24 +63,29 @@ QProcessEnvironment ProgramEnvironment(const std::string& base) {
     return env;
 }
 
+// A path with its links resolved: the loader names a library by the path it
+// opened, /proc/self/maps by the file's real path.
+std::string Real(const std::string& path) {
+    return std::filesystem::weakly_canonical(path).string();
+}
+
 // The paths among `paths` in the folder of the per-folder libraries, one a line.
 std::string PerFolderLibraries(const std::set<std::string>& paths) {
-    const std::string folder =
-        std::filesystem::path(TORVEX_FOLDER_LIBRARY_DIR).lexically_normal().string() + "/";
+    const std::string folder = Real(TORVEX_FOLDER_LIBRARY_DIR) + "/";
     std::string found;
     for (const std::string& p : paths)
-        if (std::filesystem::path(p).lexically_normal().string().rfind(folder, 0) == 0)
+        if (Real(p).rfind(folder, 0) == 0)
             found += p + "\n";
     return found;
 }
 
 std::string InFolder(const char* folder, const char* file) {
-    return (std::filesystem::path(folder) / file).lexically_normal().string();
+    return Real((std::filesystem::path(folder) / file).string());
 }
 
 bool Holds(const std::set<std::string>& paths, const std::string& path) {
     for (const std::string& p : paths)
-        if (std::filesystem::path(p).lexically_normal().string() == path)
+        if (Real(p) == path)
             return true;
     return false;
 }
@@ -102,7 +107,7 @@ TEST(StartupLibraries, NoLibraryLoadedOnFirstUseIsLoadedAtTheFirstIdle) {
 
     // What the list must hold for it to mean anything: the program's own code
     // in its one library, the toolkits'.
-    EXPECT_TRUE(Holds(loaded, TORVEX_PROGRAM_LIBRARY))
+    EXPECT_TRUE(Holds(loaded, Real(TORVEX_PROGRAM_LIBRARY)))
         << TORVEX_PROGRAM_LIBRARY << " among " << loaded.size() << " libraries";
     for (const char* present : {"/libQt6Core.so", "/libTKernel.so"})
         EXPECT_TRUE(AnyHolds(loaded, present)) << present << " among " << loaded.size() << " libraries";
@@ -184,7 +189,7 @@ TEST(StartupLibraries, EachFirstUseModuleRunsOnTheProgramsOneLibrary) {
             EXPECT_TRUE(std::filesystem::exists(c.written)) << c.written;
 
         const std::set<std::string> loaded = InitialisedObjects(base, trace);
-        EXPECT_TRUE(Holds(loaded, TORVEX_PROGRAM_LIBRARY)) << loaded.size() << " objects initialised";
+        EXPECT_TRUE(Holds(loaded, Real(TORVEX_PROGRAM_LIBRARY))) << loaded.size() << " objects initialised";
         EXPECT_TRUE(Holds(loaded, InFolder(TORVEX_PROGRAM_LIBRARY_DIR, c.module)))
             << c.module << " is not opened from " << TORVEX_PROGRAM_LIBRARY_DIR;
         EXPECT_EQ(PerFolderLibraries(loaded), "") << "loaded beside the program's one library";
