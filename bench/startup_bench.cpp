@@ -38,6 +38,9 @@
 //   2  Qt's offscreen platform (nothing is mapped: interactive only; it has no
 //      OpenGL, so the OpenGL floor does not run)
 // The X servers (and openbox) are started once, before the benchmarks run.
+// Other builds of the program, named in TORVEX_STARTUP_OTHER_PROGRAMS (paths
+// separated by ":"), each run as StartupOf_<file name> in the same invocation,
+// against floors measured in that run: two builds compared side by side.
 //
 // What all produce: a main window with a menu bar, mapped and exposed; each
 // run checks that a window was mapped (under the window manager: that it was
@@ -76,7 +79,10 @@
 //   idle_libraries, idle_libraries_MB  the shared libraries the program has
 //                                   loaded at the interactive moment (its probe
 //                                   reads /proc/self/maps) and the MB they map
-//   own_libraries, own_libraries_MB    of them, the program's own
+//   own_libraries, own_libraries_MB    of them, the program's own (the one
+//                                   library of its code and the modules beside
+//                                   it, or the per-folder libraries the test
+//                                   programs link)
 //   drawn_floor_libraries, drawn_floor_libraries_MB  the same of the drawing floor
 //   quit_above_floor_ms             torvex_quit_ms less floor_quit_ms (target:
 //                                   within 50 ms)
@@ -520,7 +526,8 @@ RunResult Launch(const std::vector<std::string>& command, const Folders& folders
             fields >> kb >> path;
             ++result.libraries;
             result.librariesMb += static_cast<double>(kb) / 1024.0;
-            if (path.rfind(TORVEX_LIBRARY_DIR "/", 0) == 0) {
+            if (path.rfind(TORVEX_LIBRARY_DIR "/", 0) == 0 ||
+                path.rfind(TORVEX_PROGRAM_LIBRARY_DIR "/", 0) == 0) {
                 ++result.ownLibraries;
                 result.ownLibrariesMb += static_cast<double>(kb) / 1024.0;
             }
@@ -555,7 +562,7 @@ double StepDuration(const RunResult& r, int step) {
     return it->second - std::prev(it)->second;
 }
 
-void StartupVsEmptyWindow(benchmark::State& state) {
+void StartupOf(benchmark::State& state, const std::string& program) {
     const auto conditions = static_cast<Conditions>(state.range(0));
     const XServer* server = ServerFor(conditions);
     if (conditions != Conditions::offscreen && (server == nullptr || server->Display().empty())) {
@@ -565,7 +572,7 @@ void StartupVsEmptyWindow(benchmark::State& state) {
     const bool onScreen = server != nullptr;
     // Qt's offscreen platform has no OpenGL: there the second floor has no context to make.
     const bool withGLFloor = onScreen;
-    const std::vector<std::string> torvexCommand{TORVEX_PROGRAM_PATH};
+    const std::vector<std::string> torvexCommand{program};
     const std::vector<std::string> floorCommand{STARTUP_FLOOR_PATH};
     const std::vector<std::string> glFloorCommand{STARTUP_FLOOR_PATH, "gl"};
     const std::vector<std::string> drawnFloorCommand{STARTUP_FLOOR_PATH, "gl-draw"};
@@ -707,6 +714,10 @@ void StartupVsEmptyWindow(benchmark::State& state) {
     state.counters["floor_peak_MB"] = sum.floorPeak;
 }
 
+void StartupVsEmptyWindow(benchmark::State& state) {
+    StartupOf(state, TORVEX_PROGRAM_PATH);
+}
+
 BENCHMARK(StartupVsEmptyWindow)
     ->Arg(0)
     ->Arg(1)
@@ -803,6 +814,20 @@ int main(int argc, char** argv) {
         XServer bare(false), managed(true);
         gBare = &bare;
         gManaged = &managed;
+        std::istringstream others(
+            std::getenv("TORVEX_STARTUP_OTHER_PROGRAMS") ? std::getenv("TORVEX_STARTUP_OTHER_PROGRAMS") : "");
+        for (std::string program; std::getline(others, program, ':');) {
+            const std::string name = "StartupOf_" + std::filesystem::path(program).filename().string();
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [program](benchmark::State& state) { StartupOf(state, program); })
+                ->Arg(0)
+                ->Arg(1)
+                ->Arg(2)
+                ->ArgName("conditions")
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(10);
+        }
         benchmark::AddCustomContext("conditions", "0: Xvfb alone, 1: Xvfb with openbox, 2: offscreen");
         benchmark::RunSpecifiedBenchmarks();
         gBare = gManaged = nullptr;

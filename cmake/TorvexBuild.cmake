@@ -23,7 +23,10 @@ endif()
 # Every library is a shared library, so each test program holds only its own
 # code and the tree holds each library's code and debug information once (linked
 # statically, the 550 test programs carried a copy of everything they link: some
-# 10 GB). Split DWARF keeps each object's debug information in a .dwo file beside
+# 10 GB). That holds for the test programs, the benchmarks and the helper
+# programs; the program torvex links one shared library linked from the same
+# objects instead (TorvexProgramLibrary.cmake), so that its start maps one file
+# of our code, not two hundred and forty. Split DWARF keeps each object's debug information in a .dwo file beside
 # it, and both the objects and those files are written compressed (-gz): gdb reads
 # them from the build tree as they are.
 add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf> $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
@@ -108,6 +111,8 @@ endfunction()
 
 # The layer order of the libraries, checked at the end of configuring.
 include(TorvexLayers)
+# The program's own code in one library, made at the end of configuring.
+include(TorvexProgramLibrary)
 
 # torvex_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One library per source folder. Its headers are included as "<folder>/<file>.h"
