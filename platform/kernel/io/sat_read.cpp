@@ -13,6 +13,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Shell.hxx>
 #include <BRepCheck_Wire.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
@@ -50,6 +51,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/io/sat_format.h"
@@ -978,28 +980,97 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     return true;
 }
 
+// The faces whose curves were made straight from their edges, by their shared
+// part (which a face keeps when no neighbour of it was replaced).
+using ExactFaces = std::unordered_set<const TopoDS_TShape*>;
+
+// The check of a body whose curves on planes and on cylinders of circles and
+// lines were made straight from the edges. Those curves are exact by how they
+// were made (a plane maps its edges without distortion; on the cylinder each
+// curve was placed on the surface and each loop closed on it), so such a face
+// has its loops checked closed in space and its edges on their own, and its
+// loops taken as the modeller nested them. Every other face is checked as the
+// whole-body check would, within its own context. Shells that bound solids must
+// be closed, and every shell's faces agree in orientation where they meet. Each
+// edge is checked once, however many faces it bounds.
+bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwise) {
+    std::unordered_set<const TopoDS_TShape*> edgesSeen;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        const bool made = exact.count(face.TShape().get()) != 0;
+        if (!made && pairwise) {
+            if (!BRepCheck_Analyzer(face).IsValid())
+                return false;
+            continue;
+        }
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
+            if (wire.Closed() != BRepCheck_NoError || (!made && wire.Closed2d(face) != BRepCheck_NoError))
+                return false;
+        }
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            const bool first = edgesSeen.insert(edge.TShape().get()).second;
+            if (!first && made)
+                continue;
+            BRepCheck_Edge check(edge);
+            if (first && !noFaults(check.Status()))
+                return false;
+            if (made)
+                continue;
+            check.InContext(face);
+            if (!noFaults(check.StatusOnShape(face)))
+                return false;
+        }
+    }
+    if (!pairwise)
+        return true;
+    std::unordered_set<const TopoDS_TShape*> inSolids;
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next())
+        for (TopoDS_Iterator shell(s.Current()); shell.More(); shell.Next())
+            inSolids.insert(shell.Value().TShape().get());
+    for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
+        BRepCheck_Shell shell(TopoDS::Shell(s.Current()));
+        const BRepCheck_Status closed = shell.Closed();
+        if (closed != BRepCheck_NoError &&
+            (closed != BRepCheck_NotClosed || inSolids.count(s.Current().TShape().get()) != 0))
+            return false;
+        if (shell.Orientation() != BRepCheck_NoError || !noFaults(shell.Status()))
+            return false;
+    }
+    return true;
+}
+
 // The shape with the curves of its edges on its faces made, its loops closed
 // where a seam or pole needs it, and checked. `direct`: the curves on cylinders
 // of circles and lines are made straight from the edges (cylinderCurves), the
-// other curved faces go through the fixer; otherwise every curved face does.
+// other curved faces go through the fixer, and the check takes the curves made
+// straight as exact (validAsMade); otherwise every curved face goes through the
+// fixer and the whole body is checked.
 Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
     const bool pairwise = mostLoops(shape) <= kPairwiseLoops;
     BRep_Builder builder;
+    ExactFaces exact;
     if (shape.ShapeType() != TopAbs_VERTEX && shape.ShapeType() != TopAbs_WIRE) {
         // The curves on planes are made straight from the edges; the other faces go
         // through the face fixer, one by one with one record of what it replaced, so
         // that neighbouring faces keep sharing their edges.
-        Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+        Handle(ShapeBuild_ReShape) context;
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());
             if (BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)) &&
                 face.Closed() == Standard_False && TopoDS_Iterator(face).More()) {
                 for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
                     BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+                exact.insert(face.TShape().get());
                 continue;
             }
-            if (direct && cylinderCurves(face, builder))
+            if (direct && cylinderCurves(face, builder)) {
+                exact.insert(face.TShape().get());
                 continue;
+            }
+            if (context.IsNull())
+                context = new ShapeBuild_ReShape();
             ShapeFix_Face fix;
             fix.SetContext(context);
             fix.Init(face);
@@ -1010,15 +1081,15 @@ Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
             }
             fix.Perform();
         }
-        shape = context->Apply(shape);
+        // With no face through the fixer nothing was replaced.
+        if (!context.IsNull())
+            shape = context->Apply(shape);
     }
-    // Solids face outward whatever the senses of their faces said; the test
-    // needs the faces' own curves, made by the fixer.
-    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
-        TopoDS_Solid solid = TopoDS::Solid(s.Current());
-        BRepLib::OrientClosedSolid(solid);
-    }
-    const bool valid = pairwise ? BRepCheck_Analyzer(shape).IsValid() : validByParts(shape);
+    bool valid = false;
+    if (direct)
+        valid = validAsMade(shape, exact, pairwise);
+    else
+        valid = pairwise ? BRepCheck_Analyzer(shape).IsValid() : validByParts(shape);
     if (!valid)
         return Outcome::failure(Code::badData,
                                 "SAT: body " + std::to_string(bodyNumber) + " does not make a valid body");
