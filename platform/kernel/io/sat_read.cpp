@@ -13,17 +13,19 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
-#include <BRepCheck_Shell.hxx>
 #include <BRepCheck_Wire.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <ElSLib.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom2d_Ellipse.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Conic.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
@@ -51,6 +53,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/kernel/bodies/body_occt.h"
@@ -980,6 +983,153 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     return true;
 }
 
+// The curve of an edge on a plane it lies in: a line, circle or ellipse is the
+// same curve in the plane's coordinates, at the same parameters (true). An edge
+// of another kind, out of the plane or placed is projected by OpenCASCADE
+// (false: the face is then checked as a whole).
+bool planeCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, const Geom_Plane& plane,
+                BRep_Builder& builder) {
+    const gp_Ax3 frame = plane.Position();
+    const gp_Dir normal = frame.Direction();
+    auto at = [&](const gp_Pnt& p) {
+        const gp_Vec d(frame.Location(), p);
+        return gp_Pnt2d(d.Dot(gp_Vec(frame.XDirection())), d.Dot(gp_Vec(frame.YDirection())));
+    };
+    auto along = [&](const gp_Dir& d) { return gp_XY(d.Dot(frame.XDirection()), d.Dot(frame.YDirection())); };
+    TopLoc_Location where;
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, where, first, last);
+    Handle(Geom2d_Curve) made;
+    constexpr double kFlat = 1e-12;
+    if (!curve.IsNull() && where.IsIdentity()) {
+        auto inPlane = [&](const gp_Pnt& p) {
+            return std::fabs(gp_Vec(frame.Location(), p).Dot(gp_Vec(normal))) <= kEdgeTolerance * 1e-2;
+        };
+        if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve); !line.IsNull()) {
+            const gp_Lin g = line->Lin();
+            if (std::fabs(g.Direction().Dot(normal)) <= kFlat && inPlane(g.Location()))
+                made = new Geom2d_Line(at(g.Location()), gp_Dir2d(along(g.Direction())));
+        } else if (const Handle(Geom_Conic) conic = Handle(Geom_Conic)::DownCast(curve);
+                   !conic.IsNull() && conic->Axis().Direction().IsParallel(normal, kFlat) &&
+                   inPlane(conic->Location())) {
+            const gp_Ax22d axes(at(conic->Location()), gp_Dir2d(along(conic->XAxis().Direction())),
+                                gp_Dir2d(along(conic->YAxis().Direction())));
+            if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(conic); !circle.IsNull())
+                made = new Geom2d_Circle(axes, circle->Radius());
+            else if (const Handle(Geom_Ellipse) ellipse = Handle(Geom_Ellipse)::DownCast(conic);
+                     !ellipse.IsNull())
+                made = new Geom2d_Ellipse(axes, ellipse->MajorRadius(), ellipse->MinorRadius());
+        }
+    }
+    if (made.IsNull()) {
+        BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
+        return false;
+    }
+    builder.UpdateEdge(edge, made, face, BRep_Tool::Tolerance(edge));
+    return true;
+}
+
+// A loop closed in space: at each of its vertices as many of its edges end as
+// start, and its edges all meet, one after another, in one ring.
+bool closedInSpace(const TopoDS_Wire& wire) {
+    std::vector<std::pair<const TopoDS_TShape*, int>> ends;  // vertex, +1 start, -1 end
+    std::vector<std::pair<const TopoDS_TShape*, const TopoDS_TShape*>> links;
+    for (TopoDS_Iterator e(wire); e.More(); e.Next()) {
+        if (e.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        const TopoDS_TShape* from = nullptr;
+        const TopoDS_TShape* to = nullptr;
+        for (TopoDS_Iterator v(e.Value()); v.More(); v.Next()) {
+            // The iterator turns the vertex with its edge: forward where the edge,
+            // as the loop runs it, starts.
+            const TopAbs_Orientation o = v.Value().Orientation();
+            if (o == TopAbs_FORWARD)
+                from = v.Value().TShape().get();
+            else if (o == TopAbs_REVERSED)
+                to = v.Value().TShape().get();
+        }
+        if (from == nullptr || to == nullptr)
+            return false;
+        ends.push_back({from, 1});
+        ends.push_back({to, -1});
+        links.push_back({from, to});
+    }
+    if (ends.empty())
+        return false;
+    std::sort(ends.begin(), ends.end());
+    for (size_t i = 0; i < ends.size();) {
+        int sum = 0;
+        size_t j = i;
+        for (; j < ends.size() && ends[j].first == ends[i].first; ++j)
+            sum += ends[j].second;
+        if (sum != 0) {
+            return false;
+        }
+        i = j;
+    }
+    // One ring: every vertex reached from the first edge's.
+    std::unordered_set<const TopoDS_TShape*> reached{links.front().first};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [a, b] : links) {
+            const bool hasA = reached.count(a) != 0, hasB = reached.count(b) != 0;
+            if (hasA != hasB) {
+                reached.insert(hasA ? b : a);
+                grew = true;
+            }
+        }
+    }
+    for (const auto& link : links)
+        if (reached.count(link.first) == 0)
+            return false;
+    return true;
+}
+
+// A shell whose faces agree: an edge bounds at most two of its faces, once each
+// way (an edge that one face uses both ways, its seam, bounds that face alone),
+// the faces hang together by their edges, and a shell that bounds a solid has
+// every edge bounding two faces or a face's seam.
+bool shellAgrees(const TopoDS_Shape& shell, bool bounding) {
+    struct Use {
+        int face;
+        TopAbs_Orientation sense;
+    };
+    std::unordered_map<const TopoDS_TShape*, std::vector<Use>> uses;
+    int faces = 0;
+    for (TopExp_Explorer f(shell, TopAbs_FACE); f.More(); f.Next(), ++faces)
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+            if (!BRep_Tool::Degenerated(TopoDS::Edge(e.Current())))
+                uses[e.Current().TShape().get()].push_back({faces, e.Current().Orientation()});
+    if (faces == 0)
+        return false;
+    std::vector<int> parent(static_cast<size_t>(faces));
+    for (int i = 0; i < faces; ++i)
+        parent[static_cast<size_t>(i)] = i;
+    auto root = [&](int i) {
+        while (parent[static_cast<size_t>(i)] != i)
+            i = parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+        return i;
+    };
+    for (const auto& [edge, list] : uses) {
+        if (list.size() > 2)
+            return false;
+        if (list.size() == 1) {
+            if (bounding || (list[0].sense != TopAbs_FORWARD && list[0].sense != TopAbs_REVERSED))
+                return false;
+            continue;
+        }
+        if (list[0].sense == list[1].sense ||
+            (list[0].sense != TopAbs_FORWARD && list[0].sense != TopAbs_REVERSED) ||
+            (list[1].sense != TopAbs_FORWARD && list[1].sense != TopAbs_REVERSED))
+            return false;
+        parent[static_cast<size_t>(root(list[0].face))] = root(list[1].face);
+    }
+    for (int i = 1; i < faces; ++i)
+        if (root(i) != root(0))
+            return false;
+    return true;
+}
+
 // The faces whose curves were made straight from their edges, by their shared
 // part (which a face keeps when no neighbour of it was replaced).
 using ExactFaces = std::unordered_set<const TopoDS_TShape*>;
@@ -1004,8 +1154,13 @@ bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwi
             continue;
         }
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            if (made) {
+                if (!closedInSpace(TopoDS::Wire(w.Current())))
+                    return false;
+                continue;
+            }
             BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
-            if (wire.Closed() != BRepCheck_NoError || (!made && wire.Closed2d(face) != BRepCheck_NoError))
+            if (wire.Closed() != BRepCheck_NoError || wire.Closed2d(face) != BRepCheck_NoError)
                 return false;
         }
         for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
@@ -1029,15 +1184,9 @@ bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwi
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next())
         for (TopoDS_Iterator shell(s.Current()); shell.More(); shell.Next())
             inSolids.insert(shell.Value().TShape().get());
-    for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
-        BRepCheck_Shell shell(TopoDS::Shell(s.Current()));
-        const BRepCheck_Status closed = shell.Closed();
-        if (closed != BRepCheck_NoError &&
-            (closed != BRepCheck_NotClosed || inSolids.count(s.Current().TShape().get()) != 0))
+    for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next())
+        if (!shellAgrees(s.Current(), inSolids.count(s.Current().TShape().get()) != 0))
             return false;
-        if (shell.Orientation() != BRepCheck_NoError || !noFaults(shell.Status()))
-            return false;
-    }
     return true;
 }
 
@@ -1060,9 +1209,12 @@ Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());
             if (BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)) &&
                 face.Closed() == Standard_False && TopoDS_Iterator(face).More()) {
+                const auto& plane = static_cast<const Geom_Plane&>(*BRep_Tool::Surface(face));
+                bool straight = true;
                 for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
-                    BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
-                exact.insert(face.TShape().get());
+                    straight = planeCurve(TopoDS::Edge(e.Current()), face, plane, builder) && straight;
+                if (straight)
+                    exact.insert(face.TShape().get());
                 continue;
             }
             if (direct && cylinderCurves(face, builder)) {
