@@ -837,62 +837,88 @@ bool validByParts(const TopoDS_Shape& shape) {
     return true;
 }
 
-// The curves on a face on a cylinder whose edges are all circles about its axis
-// and lines along it (a drilled hole, a round between two planes), made straight
-// from the edges: a circle is a line across u at its height, a line along the
-// axis a line up v at its angle, at the same parameters as the edge's own curve;
-// the edge a loop uses twice (the seam) gets both, a turn apart. Each loop's
-// curves follow on from each other, a turn added or taken where the angle comes
-// round. False, with the face left to the fixer, for an edge of any other kind,
-// a loop of more than 64 edges or one that does not close on the surface, or a
-// placed edge or surface.
-bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
+// The curves on a face on a cylinder or cone whose edges are all circles about
+// its axis and lines along it (a drilled hole, a countersink, a round between
+// two planes), made straight from the edges: a circle is a line across u at its
+// height, a line along the surface a line up v at its angle, at the same
+// parameters as the edge's own curve (on both surfaces a circle about the axis
+// runs one unit of u, and a line along the surface one unit of v, for each unit
+// of its own parameter); the edge a loop uses twice (the seam) gets both, a turn
+// apart. Each loop's curves follow on from each other, a turn added or taken
+// where the angle comes round. False, with the face left to the fixer, for an
+// edge of any other kind or off the surface, a loop of more than 64 edges or one
+// that does not close on the surface (a cone's point, whose edge the text leaves
+// out), or a placed edge or surface.
+bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     TopLoc_Location where;
-    const Handle(Geom_CylindricalSurface) surface =
-        Handle(Geom_CylindricalSurface)::DownCast(BRep_Tool::Surface(face, where));
-    if (surface.IsNull() || !where.IsIdentity())
+    const Handle(Geom_Surface) base = BRep_Tool::Surface(face, where);
+    if (base.IsNull() || !where.IsIdentity())
         return false;
-    const gp_Ax3 frame = surface->Position();
-    const double radius = surface->Radius();
+    const Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(base);
+    const Handle(Geom_ConicalSurface) cone = Handle(Geom_ConicalSurface)::DownCast(base);
+    if (cylinder.IsNull() && cone.IsNull())
+        return false;
+    const gp_Ax3 frame = cylinder.IsNull() ? cone->Position() : cylinder->Position();
+    const double radius = cylinder.IsNull() ? cone->RefRadius() : cylinder->Radius();
+    const double angle = cylinder.IsNull() ? cone->SemiAngle() : 0.0;
     const gp_Dir axis = frame.Direction();
     constexpr double kTurn = 2 * M_PI;
     const double near = 1e-9 * std::max(1.0, radius);
+    auto parameters = [&](const gp_Pnt& p, double& u, double& v) {
+        if (cylinder.IsNull())
+            ElSLib::ConeParameters(frame, radius, angle, p, u, v);
+        else
+            ElSLib::CylinderParameters(frame, radius, p, u, v);
+    };
+    auto derivatives = [&](double u, double v, gp_Pnt& p, gp_Vec& du, gp_Vec& dv) {
+        if (cylinder.IsNull())
+            ElSLib::ConeD1(u, v, frame, radius, angle, p, du, dv);
+        else
+            ElSLib::CylinderD1(u, v, frame, radius, p, du, dv);
+    };
     struct Use {
         TopoDS_Edge edge;
         Handle(Geom2d_Curve) curve;
         double first = 0, last = 0;
     };
     // The curve of an edge on the surface at the edge's own parameters; null for
-    // an edge of another kind.
+    // an edge of another kind or off the surface.
     auto curveOf = [&](const TopoDS_Edge& edge, double& f, double& l) -> Handle(Geom2d_Curve) {
         TopLoc_Location edgeWhere;
         const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeWhere, f, l);
         if (curve.IsNull() || !edgeWhere.IsIdentity())
             return nullptr;
         if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve); !circle.IsNull()) {
+            // About the axis and through a point of the surface: all of it on the
+            // surface, which is one of revolution about that axis.
             const gp_Circ c = circle->Circ();
             const gp_Vec fromAxis(frame.Location(), c.Location());
             const gp_Vec across = fromAxis - gp_Vec(axis) * fromAxis.Dot(gp_Vec(axis));
-            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near ||
-                std::fabs(c.Radius() - radius) > near)
+            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near)
                 return nullptr;
+            const gp_Pnt start = ElCLib::Value(0, c);
             double u0 = 0, v = 0;
-            ElSLib::CylinderParameters(frame, radius, ElCLib::Value(0, c), u0, v);
+            parameters(start, u0, v);
             gp_Pnt p;
             gp_Vec du, dv;
-            ElSLib::CylinderD1(u0, v, frame, radius, p, du, dv);
+            derivatives(u0, v, p, du, dv);
+            if (p.Distance(start) > near || std::fabs(du.Magnitude() - c.Radius()) > near)
+                return nullptr;
             const double sense = du.Dot(gp_Vec(c.YAxis().Direction())) > 0 ? 1.0 : -1.0;
             return new Geom2d_Line(gp_Pnt2d(u0, v), gp_Dir2d(sense, 0));
         }
         if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve); !line.IsNull()) {
+            // Through a point of the surface along its line there (of unit length).
             const gp_Lin g = line->Lin();
-            if (!g.Direction().IsParallel(axis, 1e-12))
-                return nullptr;
             double u = 0, v0 = 0;
-            ElSLib::CylinderParameters(frame, radius, g.Location(), u, v0);
-            if (ElSLib::CylinderValue(u, v0, frame, radius).Distance(g.Location()) > near)
+            parameters(g.Location(), u, v0);
+            gp_Pnt p;
+            gp_Vec du, dv;
+            derivatives(u, v0, p, du, dv);
+            if (p.Distance(g.Location()) > near || dv.Magnitude() < 0.5 ||
+                !g.Direction().IsParallel(gp_Dir(dv), 1e-12))
                 return nullptr;
-            return new Geom2d_Line(gp_Pnt2d(u, v0), gp_Dir2d(0, g.Direction().Dot(axis) > 0 ? 1.0 : -1.0));
+            return new Geom2d_Line(gp_Pnt2d(u, v0), gp_Dir2d(0, g.Direction().Dot(dv) > 0 ? 1.0 : -1.0));
         }
         return nullptr;
     };
@@ -1134,10 +1160,11 @@ bool shellAgrees(const TopoDS_Shape& shell, bool bounding) {
 // part (which a face keeps when no neighbour of it was replaced).
 using ExactFaces = std::unordered_set<const TopoDS_TShape*>;
 
-// The check of a body whose curves on planes and on cylinders of circles and
-// lines were made straight from the edges. Those curves are exact by how they
-// were made (a plane maps its edges without distortion; on the cylinder each
-// curve was placed on the surface and each loop closed on it), so such a face
+// The check of a body whose curves on planes, and on cylinders and cones of
+// circles and lines, were made straight from the edges. Those curves are exact by
+// how they were made (a plane maps its edges without distortion; on the cylinder
+// or cone each curve was placed on the surface and each loop closed on it), so
+// such a face
 // has its loops checked closed in space and its edges on their own, and its
 // loops taken as the modeller nested them. Every other face is checked as the
 // whole-body check would, within its own context. Shells that bound solids must
@@ -1192,7 +1219,8 @@ bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwi
 
 // The shape with the curves of its edges on its faces made, its loops closed
 // where a seam or pole needs it, and checked. `direct`: the curves on cylinders
-// of circles and lines are made straight from the edges (cylinderCurves), the
+// and cones of circles and lines are made straight from the edges
+// (revolvedCurves), the
 // other curved faces go through the fixer, and the check takes the curves made
 // straight as exact (validAsMade); otherwise every curved face goes through the
 // fixer and the whole body is checked.
@@ -1217,7 +1245,7 @@ Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
                     exact.insert(face.TShape().get());
                 continue;
             }
-            if (direct && cylinderCurves(face, builder)) {
+            if (direct && revolvedCurves(face, builder)) {
                 exact.insert(face.TShape().get());
                 continue;
             }

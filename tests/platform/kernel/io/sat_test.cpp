@@ -229,6 +229,25 @@ TEST(SatText, BodiesComeBackWithTheirFacesSizesVerticesAndKinds) {
          [] {
              return made(scaleBody(*plateWithHole(), {0, 0, 0}, -1, 1, 1));
          }},
+        // Cones whose curves are made straight from their circles and lines: a
+        // countersink (the cone's face turned inward), a frustum down a slanted
+        // axis, and a frustum bored through (its seam and the bore's).
+        {"countersunk plate",
+         [] {
+             const BodyPtr plate = made(makeBlock(Frame{}, 4, 4, 1));
+             const BodyPtr sink = made(makeCylinderCone({0, 0, 0.6}, {0, 0, -0.6}, 1.2, 1.2, 0.3, {1, 0, 0}));
+             return made(subtract(*plate, *sink));
+         }},
+        {"frustum down a slanted axis",
+         [] {
+             return made(makeCylinderCone({1, 2, 3}, {0, 0, 0}, 1.5, 1.5, 0.5, {1, 0, 0}));
+         }},
+        {"bored frustum",
+         [] {
+             const BodyPtr outer = made(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 2, 2, 1, {1, 0, 0}));
+             const BodyPtr bore = made(makeCylinderCone({0, 0, -1}, {0, 0, 4}, 0.5, 0.5, 0.5, {1, 0, 0}));
+             return made(subtract(*outer, *bore));
+         }},
         {"sheet", [] { return made(sheetFromFace(*made(makeBlock(Frame{}, 2, 2, 2)), 0)); }},
     };
     for (const RoundTrip& c : cases) {
