@@ -837,18 +837,20 @@ bool validByParts(const TopoDS_Shape& shape) {
     return true;
 }
 
-// The curves on a face on a cylinder or cone whose edges are all circles about
-// its axis and lines along it (a drilled hole, a countersink, a round between
-// two planes), made straight from the edges: a circle is a line across u at its
-// height, a line along the surface a line up v at its angle, at the same
-// parameters as the edge's own curve (on both surfaces a circle about the axis
-// runs one unit of u, and a line along the surface one unit of v, for each unit
-// of its own parameter); the edge a loop uses twice (the seam) gets both, a turn
-// apart. Each loop's curves follow on from each other, a turn added or taken
-// where the angle comes round. False, with the face left to the fixer, for an
-// edge of any other kind or off the surface, a loop of more than 64 edges or one
-// that does not close on the surface (a cone's point, whose edge the text leaves
-// out), or a placed edge or surface.
+// The curves on a face on a surface of revolution (cylinder, cone, sphere or
+// torus) whose edges are all circles about its axis, lines along it and circles
+// around it in a plane through the axis (a drilled hole, a countersink, a round
+// between two planes, a band of a sphere, a quarter of a torus), made straight
+// from the edges: a circle about the axis is a line across u at its height, the
+// others lines up v at their angle, at the same parameters as the edge's own
+// curve (a circle about the axis runs one unit of u, and the other edges one unit
+// of v, for each unit of their own parameter); the edge a loop uses twice (the
+// seam) gets both, a turn apart. The loop's curves follow on from each other, a
+// turn added or taken where an angle comes round. False, with the face left to
+// the fixer, for an edge of any other kind or off the surface, a face of more than
+// one loop, a loop of more than 64 edges, one that does not close on the surface
+// (at a pole or a cone's point, whose edge the text leaves out) or one whose next
+// edge is not the only one to follow on, or a placed edge or surface.
 bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     TopLoc_Location where;
     const Handle(Geom_Surface) base = BRep_Tool::Surface(face, where);
@@ -856,25 +858,50 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         return false;
     const Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(base);
     const Handle(Geom_ConicalSurface) cone = Handle(Geom_ConicalSurface)::DownCast(base);
-    if (cylinder.IsNull() && cone.IsNull())
+    const Handle(Geom_SphericalSurface) sphere = Handle(Geom_SphericalSurface)::DownCast(base);
+    const Handle(Geom_ToroidalSurface) torus = Handle(Geom_ToroidalSurface)::DownCast(base);
+    gp_Ax3 frame;
+    double radius = 0, second = 0;  // the radius, and the cone's angle or the torus's tube
+    if (!cylinder.IsNull()) {
+        frame = cylinder->Position();
+        radius = cylinder->Radius();
+    } else if (!cone.IsNull()) {
+        frame = cone->Position();
+        radius = cone->RefRadius();
+        second = cone->SemiAngle();
+    } else if (!sphere.IsNull()) {
+        frame = sphere->Position();
+        radius = sphere->Radius();
+    } else if (!torus.IsNull()) {
+        frame = torus->Position();
+        radius = torus->MajorRadius();
+        second = torus->MinorRadius();
+    } else {
         return false;
-    const gp_Ax3 frame = cylinder.IsNull() ? cone->Position() : cylinder->Position();
-    const double radius = cylinder.IsNull() ? cone->RefRadius() : cylinder->Radius();
-    const double angle = cylinder.IsNull() ? cone->SemiAngle() : 0.0;
+    }
     const gp_Dir axis = frame.Direction();
     constexpr double kTurn = 2 * M_PI;
+    const bool turnsInV = !torus.IsNull();
     const double near = 1e-9 * std::max(1.0, radius);
     auto parameters = [&](const gp_Pnt& p, double& u, double& v) {
-        if (cylinder.IsNull())
-            ElSLib::ConeParameters(frame, radius, angle, p, u, v);
-        else
+        if (!cylinder.IsNull())
             ElSLib::CylinderParameters(frame, radius, p, u, v);
+        else if (!cone.IsNull())
+            ElSLib::ConeParameters(frame, radius, second, p, u, v);
+        else if (!sphere.IsNull())
+            ElSLib::SphereParameters(frame, radius, p, u, v);
+        else
+            ElSLib::TorusParameters(frame, radius, second, p, u, v);
     };
     auto derivatives = [&](double u, double v, gp_Pnt& p, gp_Vec& du, gp_Vec& dv) {
-        if (cylinder.IsNull())
-            ElSLib::ConeD1(u, v, frame, radius, angle, p, du, dv);
-        else
+        if (!cylinder.IsNull())
             ElSLib::CylinderD1(u, v, frame, radius, p, du, dv);
+        else if (!cone.IsNull())
+            ElSLib::ConeD1(u, v, frame, radius, second, p, du, dv);
+        else if (!sphere.IsNull())
+            ElSLib::SphereD1(u, v, frame, radius, p, du, dv);
+        else
+            ElSLib::TorusD1(u, v, frame, radius, second, p, du, dv);
     };
     struct Use {
         TopoDS_Edge edge;
@@ -889,13 +916,44 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         if (curve.IsNull() || !edgeWhere.IsIdentity())
             return nullptr;
         if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve); !circle.IsNull()) {
-            // About the axis and through a point of the surface: all of it on the
-            // surface, which is one of revolution about that axis.
             const gp_Circ c = circle->Circ();
             const gp_Vec fromAxis(frame.Location(), c.Location());
             const gp_Vec across = fromAxis - gp_Vec(axis) * fromAxis.Dot(gp_Vec(axis));
-            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near)
-                return nullptr;
+            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near) {
+                // Around the axis in a plane through it (a sphere's or torus's
+                // meridian): at the middle of the edge on the surface, running
+                // along v at v's own speed, with its ends on the surface at the
+                // same angle about the axis.
+                if (sphere.IsNull() && torus.IsNull())
+                    return nullptr;
+                const double mid = 0.5 * (f + l);
+                double um = 0, vm = 0;
+                const gp_Pnt pm = ElCLib::Value(mid, c);
+                parameters(pm, um, vm);
+                gp_Pnt p;
+                gp_Vec du, dv;
+                derivatives(um, vm, p, du, dv);
+                const gp_Vec tangent = ElCLib::DN(mid, c, 1);
+                if (p.Distance(pm) > near || du.Magnitude() < near ||
+                    !c.Axis().Direction().IsParallel(gp_Dir(du), 1e-12) ||
+                    std::fabs(dv.Magnitude() - c.Radius()) > near || !tangent.IsParallel(dv, 1e-12))
+                    return nullptr;
+                const double sense = tangent.Dot(dv) > 0 ? 1.0 : -1.0;
+                // On a sphere the edge stays on one side of the poles.
+                if (!sphere.IsNull() &&
+                    (vm + sense * (f - mid) < -M_PI / 2 - 1e-12 ||
+                     vm + sense * (f - mid) > M_PI / 2 + 1e-12 ||
+                     vm + sense * (l - mid) < -M_PI / 2 - 1e-12 || vm + sense * (l - mid) > M_PI / 2 + 1e-12))
+                    return nullptr;
+                const Handle(Geom2d_Line) made =
+                    new Geom2d_Line(gp_Pnt2d(um, vm - sense * mid), gp_Dir2d(0, sense));
+                for (const double t : {f, l}) {
+                    const gp_Pnt2d uv = made->Value(t);
+                    if (base->Value(uv.X(), uv.Y()).Distance(ElCLib::Value(t, c)) > near)
+                        return nullptr;
+                }
+                return Handle(Geom2d_Curve)(made);
+            }
             const gp_Pnt start = ElCLib::Value(0, c);
             double u0 = 0, v = 0;
             parameters(start, u0, v);
@@ -950,25 +1008,29 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         loop.push_back(uses[0]);
         while (loop.size() < uses.size()) {
             const gp_Pnt2d end = endOf(loop.back());
-            bool found = false;
-            for (size_t j = 0; j < uses.size() && !found; ++j) {
+            size_t next = uses.size();
+            gp_Vec2d shift;
+            for (size_t j = 0; j < uses.size(); ++j) {
                 // Never straight back along the edge just run (the seam, whose
                 // other use starts at the same point as the edge after it).
                 if (taken[j] || uses[j].edge.IsSame(loop.back().edge))
                     continue;
-                const double turns = std::round((end.X() - startOf(uses[j]).X()) / kTurn);
-                if (turns != 0)
-                    uses[j].curve->Translate(gp_Vec2d(turns * kTurn, 0));
-                if (startOf(uses[j]).Distance(end) <= near) {
-                    taken[j] = 1;
-                    loop.push_back(uses[j]);
-                    found = true;
-                } else if (turns != 0) {
-                    uses[j].curve->Translate(gp_Vec2d(-turns * kTurn, 0));
-                }
+                const gp_Pnt2d start = startOf(uses[j]);
+                const gp_Vec2d turns(std::round((end.X() - start.X()) / kTurn) * kTurn,
+                                     turnsInV ? std::round((end.Y() - start.Y()) / kTurn) * kTurn : 0.0);
+                if (start.Translated(turns).Distance(end) > near)
+                    continue;
+                if (next != uses.size())
+                    return false;  // two edges follow on: which one is not known
+                next = j;
+                shift = turns;
             }
-            if (!found)
+            if (next == uses.size())
                 return false;
+            if (shift.Magnitude() > 0)
+                uses[next].curve->Translate(shift);
+            taken[next] = 1;
+            loop.push_back(uses[next]);
         }
         return endOf(loop.back()).Distance(startOf(loop.front())) <= near;
     };
@@ -981,7 +1043,7 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
             edges.push_back(TopoDS::Edge(e.Value()));
         std::vector<Use> loop;
-        if (!chain(edges, loop))
+        if (!loops.empty() || !chain(edges, loop))
             return false;
         loops.push_back(std::move(loop));
     }

@@ -248,6 +248,33 @@ TEST(SatText, BodiesComeBackWithTheirFacesSizesVerticesAndKinds) {
              const BodyPtr bore = made(makeCylinderCone({0, 0, -1}, {0, 0, 4}, 0.5, 0.5, 0.5, {1, 0, 0}));
              return made(subtract(*outer, *bore));
          }},
+        // Spheres and tori whose curves are made straight from their circles: a
+        // band of a sphere (two circles about its axis and its seam), a ball with
+        // a band-shaped groove (the band's face turned inward), a half torus (two
+        // circles around the tube, and its seam about the axis) and the half torus
+        // taken out of a block.
+        {"band of a sphere",
+         [] {
+             const BodyPtr ball = made(makeSphere({1, -2, 0.5}, 2));
+             return made(intersect(*ball, *made(makeBlock(Frame{{1, -2, 0.2}}, 5, 5, 2))));
+         }},
+        {"block hollowed by a band of a sphere",
+         [] {
+             const BodyPtr ball = made(makeSphere({0, 0, 0}, 2));
+             const BodyPtr band = made(intersect(*ball, *made(makeBlock(Frame{{0, 0, 0.3}}, 5, 5, 2))));
+             return made(subtract(*made(makeBlock(Frame{}, 6, 6, 6)), *band));
+         }},
+        {"half torus",
+         [] {
+             const BodyPtr ring = made(makeTorus(Frame{{0, 0, 1}}, 3, 1));
+             return made(intersect(*ring, *made(makeBlock(Frame{{0, 2.5, 1}}, 10, 5, 4))));
+         }},
+        {"block less a half torus",
+         [] {
+             const BodyPtr ring = made(makeTorus(Frame{{0, 0, 1}}, 3, 1));
+             const BodyPtr half = made(intersect(*ring, *made(makeBlock(Frame{{0, 2.5, 1}}, 10, 5, 4))));
+             return made(subtract(*made(makeBlock(Frame{{0, 2, 1}}, 10, 6, 3)), *half));
+         }},
         {"sheet", [] { return made(sheetFromFace(*made(makeBlock(Frame{}, 2, 2, 2)), 0)); }},
     };
     for (const RoundTrip& c : cases) {
