@@ -71,9 +71,11 @@ struct Token {
     bool string = false;  // an "@length text" string
 };
 
+// A record: its type and its fields, a run of the text's one list of tokens.
 struct Record {
     std::string_view type;
-    std::vector<Token> fields;
+    size_t first = 0, count = 0;  // where its fields start in that list, and how many
+    const Token* fields = nullptr;
 };
 
 // A failure while reading: the text is damaged (or of a kind not read here).
@@ -130,9 +132,10 @@ class Scanner {
         if (p_ < end_)
             ++p_;
     }
-    // One record's tokens up to its "#"; false at the end marker.
-    bool record(size_t index, Record& out) {
-        out.fields.clear();
+    // One record's tokens up to its "#", added to `tokens`; false at the end marker.
+    bool record(size_t index, Record& out, std::vector<Token>& tokens) {
+        out.first = tokens.size();
+        out.count = 0;
         std::string_view first = word();
         if (first == sat::kEndMarker) {
             skipLine();
@@ -147,13 +150,15 @@ class Scanner {
             if (p_ >= end_)
                 throw Refused{Code::badData, "SAT: " + recordName(index, out.type) + " is cut short"};
             if (*p_ == '@') {
-                out.fields.push_back({string("string").value(), true});
+                tokens.push_back({string("string").value(), true});
+                ++out.count;
                 continue;
             }
             const std::string_view w = word();
             if (w == "#")
                 return true;
-            out.fields.push_back({w, false});
+            tokens.push_back({w, false});
+            ++out.count;
         }
     }
 
@@ -174,7 +179,7 @@ class Fields {
     Fields(const std::vector<Record>& records, size_t index, int version)
         : records_(records), index_(index), r_(records[index]) {
         pointer();  // attributes, not read
-        if (version >= sat::kHistoryFieldsFrom && i_ < r_.fields.size() && !isPointer(r_.fields[i_].text)) {
+        if (version >= sat::kHistoryFieldsFrom && i_ < r_.count && !isPointer(r_.fields[i_].text)) {
             ++i_;
             pointer();
         }
@@ -182,13 +187,13 @@ class Fields {
     [[noreturn]] void fail(const std::string& what) const {
         throw Refused{Code::badData, "SAT: " + recordName(index_, r_.type) + " " + what};
     }
-    bool more() const { return i_ < r_.fields.size(); }
+    bool more() const { return i_ < r_.count; }
     std::string_view word() {
-        if (i_ >= r_.fields.size())
+        if (i_ >= r_.count)
             fail("has too few fields");
         return r_.fields[i_++].text;
     }
-    bool nextIsString() const { return i_ < r_.fields.size() && r_.fields[i_].string; }
+    bool nextIsString() const { return i_ < r_.count && r_.fields[i_].string; }
     int pointer() {
         const std::string_view w = word();
         if (!isPointer(w))
@@ -261,7 +266,7 @@ class Fields {
             return true;
         fail("has \"" + std::string(w) + "\" where a sense belongs");
     }
-    size_t remaining() const { return r_.fields.size() - i_; }
+    size_t remaining() const { return r_.count - i_; }
 
   private:
     static bool isPointer(std::string_view w) { return !w.empty() && w.front() == '$'; }
@@ -1396,9 +1401,15 @@ Outcome readSat(const char* text, size_t size, std::vector<BodyPtr>& bodies, dou
         std::vector<Record> records;
         if (header.records > 0)
             records.reserve(static_cast<size_t>(header.records));
+        // The tokens of all records in one list, each record's fields a run of it
+        // (pointed at once the list has stopped growing).
+        std::vector<Token> tokens;
+        tokens.reserve(size / 16);
         Record r;
-        while (!scanner.atEnd() && scanner.record(records.size(), r))
+        while (!scanner.atEnd() && scanner.record(records.size(), r, tokens))
             records.push_back(r);
+        for (Record& record : records)
+            record.fields = tokens.data() + record.first;
         used = scanner.offset();
         if (header.records > 0 && static_cast<long long>(records.size()) < header.records)
             throw Refused{Code::badData, "SAT: the text is cut short: " + std::to_string(records.size()) +

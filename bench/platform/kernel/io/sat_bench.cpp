@@ -15,10 +15,14 @@
 //   SatReadLength   readSat of texts of 150 to 1,200 blocks (about 13,000 to
 //                   102,000 entities): the fitted complexity must be linear in the
 //                   entity count (records are found by index, no search)
+//   OcctReadLength  BRepTools::Read of the same blocks, each made a body: what
+//                   the growth of building that many shapes alone looks like
 #include <benchmark/benchmark.h>
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
 #include <cstdlib>
@@ -150,6 +154,31 @@ void SatReadLength(benchmark::State& state) {
     state.SetComplexityN(entry.second);
 }
 
+// The same blocks as SatReadLength, in OpenCASCADE's text form, read and made bodies.
+void OcctReadLength(benchmark::State& state) {
+    std::vector<BodyPtr> blocks;
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        blocks.push_back(makeBlock(Frame{{3.0 * i, 0, 0}}, 1, 1, 1).body);
+        builder.Add(all, shapeOf(*blocks.back()));
+    }
+    std::ostringstream s;
+    BRepTools::Write(all, s);
+    const std::string text = s.str();
+    for (auto _ : state) {
+        std::istringstream in(text);
+        TopoDS_Shape shape;
+        BRepTools::Read(shape, in, builder);
+        std::vector<BodyPtr> bodies;
+        for (TopoDS_Iterator it(shape); it.More(); it.Next())
+            bodies.push_back(makeBody(it.Value()));
+        benchmark::DoNotOptimize(bodies.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(SatWriteVsOcct)->Unit(benchmark::kMillisecond);
 BENCHMARK(SatReadVsOcct)
     ->Args({2, 3})
@@ -158,6 +187,13 @@ BENCHMARK(SatReadVsOcct)
     ->Args({67, 67})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SatReadLength)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(OcctReadLength)
     ->Arg(150)
     ->Arg(300)
     ->Arg(600)
