@@ -858,7 +858,7 @@ bool validByParts(const TopoDS_Shape& shape) {
 // edge is not the only one to follow on, or a placed edge or surface.
 bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     TopLoc_Location where;
-    const Handle(Geom_Surface) base = BRep_Tool::Surface(face, where);
+    const Handle(Geom_Surface)& base = BRep_Tool::Surface(face, where);
     if (base.IsNull() || !where.IsIdentity())
         return false;
     const Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(base);
@@ -917,7 +917,7 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     // an edge of another kind or off the surface.
     auto curveOf = [&](const TopoDS_Edge& edge, double& f, double& l) -> Handle(Geom2d_Curve) {
         TopLoc_Location edgeWhere;
-        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeWhere, f, l);
+        const Handle(Geom_Curve)& curve = BRep_Tool::Curve(edge, edgeWhere, f, l);
         if (curve.IsNull() || !edgeWhere.IsIdentity())
             return nullptr;
         if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve); !circle.IsNull()) {
@@ -994,14 +994,14 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         loop.clear();
         if (edges.empty() || edges.size() > kMostEdges)
             return false;
-        std::vector<Use> uses;
-        for (const TopoDS_Edge& edge : edges) {
-            Use use{edge, nullptr, 0, 0};
-            use.curve = curveOf(edge, use.first, use.last);
-            if (use.curve.IsNull())
+        std::vector<Use> uses(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            uses[i].edge = edges[i];
+            uses[i].curve = curveOf(edges[i], uses[i].first, uses[i].last);
+            if (uses[i].curve.IsNull())
                 return false;
-            uses.push_back(use);
         }
+        loop.reserve(uses.size());
         auto startOf = [](const Use& u) {
             return u.curve->Value(u.edge.Orientation() == TopAbs_REVERSED ? u.last : u.first);
         };
@@ -1010,7 +1010,7 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         };
         std::vector<char> taken(uses.size(), 0);
         taken[0] = 1;
-        loop.push_back(uses[0]);
+        loop.push_back(std::move(uses[0]));
         while (loop.size() < uses.size()) {
             const gp_Pnt2d end = endOf(loop.back());
             size_t next = uses.size();
@@ -1035,7 +1035,7 @@ bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
             if (shift.Magnitude() > 0)
                 uses[next].curve->Translate(shift);
             taken[next] = 1;
-            loop.push_back(uses[next]);
+            loop.push_back(std::move(uses[next]));
         }
         return endOf(loop.back()).Distance(startOf(loop.front())) <= near;
     };
@@ -1091,7 +1091,7 @@ bool planeCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, const Geom_Pla
     auto along = [&](const gp_Dir& d) { return gp_XY(d.Dot(frame.XDirection()), d.Dot(frame.YDirection())); };
     TopLoc_Location where;
     double first = 0, last = 0;
-    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, where, first, last);
+    const Handle(Geom_Curve)& curve = BRep_Tool::Curve(edge, where, first, last);
     Handle(Geom2d_Curve) made;
     constexpr double kFlat = 1e-12;
     if (!curve.IsNull() && where.IsIdentity()) {
