@@ -409,6 +409,8 @@ TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
         {"huge count", replaced(good, "700 85", "700 1000000000"), "entity count 1000000000"},
         {"huge knot count", replaced(spline, "none none 2 2", "none none 1000000000 2"),
          "knot count of 1000000000"},
+        {"face turned against its neighbours", replaced(good, "forward single", "reversed single"),
+         "body 1 does not make a valid body"},
         {"empty", "", "empty"},
     };
     for (const Case& c : cases) {
