@@ -5,8 +5,10 @@
 // followed; then each body record is built by following its pointers, every one
 // checked against that count and every chain walked at most once per record.
 // Faces are made from their surface and the 3D edges of their loops; the curves
-// of the edges on the faces (which the text may leave out) are made afterwards by
-// the shape fixer, which also closes the loops where a seam or a pole needs it.
+// of the edges on the faces (which the text may leave out) are made afterwards:
+// straight from the edges on planes, and on cylinders, cones, spheres and tori
+// bounded by circles and lines about their axis, and otherwise by the shape
+// fixer, which also closes the loops where a seam or a pole needs it.
 #include "platform/kernel/io/sat_read.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
