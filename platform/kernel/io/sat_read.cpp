@@ -17,8 +17,10 @@
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Wire.hxx>
 #include <BRepLib.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box2d.hxx>
 #include <ElCLib.hxx>
 #include <ElSLib.hxx>
 #include <Geom2d_Circle.hxx>
@@ -53,7 +55,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <queue>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -811,6 +815,128 @@ bool noFaults(const BRepCheck_ListOfStatus& list) {
     return true;
 }
 
+// How many times a face's loop winds about the point p on the face's surface, from
+// its curves on the face, which must be lines or arcs of circles: nullopt for any
+// other curve, or for a point too near the loop to tell.
+std::optional<int> windings(const TopoDS_Wire& loop, const TopoDS_Face& face, const gp_Pnt2d& p) {
+    auto turn = [&](const gp_Pnt2d& a, const gp_Pnt2d& b) {
+        const gp_Vec2d pa(p, a), pb(p, b);
+        return std::atan2(pa.Crossed(pb), pa.Dot(pb));
+    };
+    double angle = 0;
+    for (TopoDS_Iterator e(loop); e.More(); e.Next()) {
+        if (e.Value().ShapeType() != TopAbs_EDGE)
+            return std::nullopt;
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
+        double first = 0, last = 0;
+        Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (curve.IsNull() || !(last > first))
+            return std::nullopt;
+        const double sense = edge.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0;
+        const gp_Pnt2d a = curve->Value(first), b = curve->Value(last);
+        double part = turn(a, b);
+        if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
+            // The arc turns as its chord does, and a whole turn more where p
+            // lies between the chord and the arc.
+            const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
+            const double r = circle.Radius(), d = p.Distance(circle.Location());
+            const gp_Pnt2d middle = curve->Value(0.5 * (first + last));
+            const gp_Vec2d chord(a, b);
+            const double side = chord.Crossed(gp_Vec2d(a, p)), arcSide = chord.Crossed(gp_Vec2d(a, middle));
+            const bool whole = last - first >= 2 * M_PI - 1e-12;
+            if (std::abs(d - r) <= 1e-9 * r || (!whole && std::abs(side) <= 1e-12 * r * r))
+                return std::nullopt;
+            const bool direct = circle.XAxis().Direction().Crossed(circle.YAxis().Direction()) > 0;
+            if (d < r && (whole || (side > 0) == (arcSide > 0)))
+                part += direct ? 2 * M_PI : -2 * M_PI;
+        } else if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+            return std::nullopt;
+        }
+        angle += sense * part;
+    }
+    const double turns = angle / (2 * M_PI);
+    if (std::abs(turns - std::round(turns)) > 0.25)
+        return std::nullopt;
+    return static_cast<int>(std::lround(turns));
+}
+
+// A face of many loops whose curves are lines and arcs whose holes lie apart
+// from each other and inside the outer loop, told in time that grows with the
+// loops' edges, not with their pairs: the loop of the largest box on the face is
+// the outer one; the boxes of the others lie strictly inside its box and apart
+// from each other (so that no two can cross or nest), and a point of each lies
+// within the outer loop. False where this cannot be told (boxes that touch or
+// overlap, a hole reaching out of the outer box, a point outside), which the
+// whole check of the face then judges.
+bool holesApart(const TopoDS_Face& face) {
+    struct Loop {
+        TopoDS_Wire wire;
+        double umin, vmin, umax, vmax;
+    };
+    TopoDS_Iterator second(face);
+    if (second.More())
+        second.Next();
+    if (!second.More())
+        return true;
+    std::vector<Loop> loops;
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE)
+            return false;
+        Bnd_Box2d box;
+        BRepTools::AddUVBounds(face, TopoDS::Wire(w.Value()), box);
+        if (box.IsVoid())
+            return false;
+        Loop loop{TopoDS::Wire(w.Value()), 0, 0, 0, 0};
+        box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
+        loops.push_back(loop);
+    }
+    const auto outer = std::max_element(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) {
+        return (a.umax - a.umin) * (a.vmax - a.vmin) < (b.umax - b.umin) * (b.vmax - b.vmin);
+    });
+    const Loop out = *outer;
+    loops.erase(outer);
+    for (const Loop& l : loops)
+        if (!(l.umin > out.umin && l.vmin > out.vmin && l.umax < out.umax && l.vmax < out.vmax))
+            return false;
+    // Sweep across u: the boxes the sweep is within lie apart in v, so a new box
+    // need only be compared with the one below its top among them.
+    std::sort(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) { return a.umin < b.umin; });
+    std::multimap<double, const Loop*> across;  // by vmin
+    std::priority_queue<std::pair<double, const Loop*>, std::vector<std::pair<double, const Loop*>>,
+                        std::greater<>>
+        ending;  // by umax
+    for (const Loop& l : loops) {
+        while (!ending.empty() && ending.top().first < l.umin) {
+            const Loop* gone = ending.top().second;
+            ending.pop();
+            for (auto it = across.find(gone->vmin); it != across.end(); ++it)
+                if (it->second == gone) {
+                    across.erase(it);
+                    break;
+                }
+        }
+        auto below = across.upper_bound(l.vmax);
+        if (below != across.begin() && std::prev(below)->second->vmax >= l.vmin)
+            return false;
+        across.emplace(l.vmin, &l);
+        ending.push({l.umax, &l});
+    }
+    for (const Loop& l : loops) {
+        TopoDS_Iterator e(l.wire);
+        if (!e.More() || e.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) curve =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
+        if (curve.IsNull())
+            return false;
+        const std::optional<int> around = windings(out.wire, face, curve->Value(0.5 * (first + last)));
+        if (!around || *around == 0)
+            return false;
+    }
+    return true;
+}
+
 // Every edge on its own and within each face it bounds, and every loop closed in
 // space and on its face: the checker's findings less those that compare the
 // loops of one face with each other. On a plane of many loops the edges and loops
@@ -825,6 +951,8 @@ bool validByParts(const TopoDS_Shape& shape) {
             ++loops;
         const bool inFace =
             loops <= kPairwiseLoops || !BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
+        if (!inFace && !holesApart(face) && !BRepCheck_Analyzer(face).IsValid())
+            return false;
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
             BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
             if (wire.Closed() != BRepCheck_NoError || (inFace && wire.Closed2d(face) != BRepCheck_NoError))
@@ -1249,6 +1377,10 @@ bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwi
                 return false;
             continue;
         }
+        // The loops of one face against each other, which a face made from its
+        // edges otherwise takes as the modeller nested them.
+        if (made && !holesApart(face) && !BRepCheck_Analyzer(face).IsValid())
+            return false;
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
             if (made) {
                 if (!closedInSpace(TopoDS::Wire(w.Current())))

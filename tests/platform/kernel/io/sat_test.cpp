@@ -23,6 +23,7 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -383,6 +384,34 @@ TEST(SatText, FacesOfOtherKindsAreRefusedByName) {
 }
 
 // Damaged text: each refused with the record named, no body given.
+// A square loop of side `size` at (x, y) on the plane z = 0, counter-clockwise
+// seen from +z unless `clockwise`.
+TopoDS_Wire squareLoop(double x, double y, double size, bool clockwise) {
+    BRepBuilderAPI_MakePolygon polygon;
+    const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+    for (int i = 0; i < 4; ++i)
+        polygon.Add(corners[clockwise ? 3 - i : i]);
+    polygon.Close();
+    return polygon.Wire();
+}
+
+struct Hole {
+    double x, y, size;
+};
+
+// A square sheet of side 12 with the given holes, and with a grid of sixteen
+// more holes apart from them when `many`.
+BodyPtr holedSheet(std::initializer_list<Hole> holes, bool many) {
+    BRepBuilderAPI_MakeFace make(gp_Pln(gp::XOY()), squareLoop(0, 0, 12, false));
+    if (many)
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                make.Add(squareLoop(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
+    for (const Hole& h : holes)
+        make.Add(squareLoop(h.x, h.y, h.size, true));
+    return makeBody(make.Face());
+}
+
 TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
     const BodyPtr block = made(makeBlock(Frame{}, 1, 1, 1));
     const std::string good = writeOne(*block, 7, 0);
@@ -410,6 +439,18 @@ TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
         {"huge knot count", replaced(spline, "none none 2 2", "none none 1000000000 2"),
          "knot count of 1000000000"},
         {"face turned against its neighbours", replaced(good, "forward single", "reversed single"),
+         "body 1 does not make a valid body"},
+        {"a hole outside its face", writeOne(*holedSheet({{30, 1, 0.5}}, false), 7, 0),
+         "body 1 does not make a valid body"},
+        {"two crossing holes", writeOne(*holedSheet({{9, 9, 1}, {9.5, 9.5, 1}}, false), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole crossing the outer loop", writeOne(*holedSheet({{11.7, 3, 0.5}}, false), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole outside its face among many", writeOne(*holedSheet({{30, 1, 0.5}}, true), 7, 0),
+         "body 1 does not make a valid body"},
+        {"two crossing holes among many", writeOne(*holedSheet({{9, 9, 1}, {9.5, 9.5, 1}}, true), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole crossing the outer loop among many", writeOne(*holedSheet({{11.7, 3, 0.5}}, true), 7, 0),
          "body 1 does not make a valid body"},
         {"empty", "", "empty"},
     };
