@@ -11,6 +11,7 @@
 // fixer, which also closes the loops where a seam or a pole needs it.
 #include "platform/kernel/io/sat_read.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Edge.hxx>
@@ -20,6 +21,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Bnd_Box2d.hxx>
 #include <ElCLib.hxx>
 #include <ElSLib.hxx>
@@ -37,6 +39,7 @@
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
+#include <Precision.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -51,6 +54,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <charconv>
@@ -1418,6 +1422,82 @@ bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwi
     return true;
 }
 
+// Where a closed solid's matter lies, told from a plane face on its box: all of
+// the solid lies on one side of that face's plane, so its matter does, and the
+// face's normal points away from the matter where the solid faces outward. 1 for
+// a solid facing outward, -1 for one inside out, 0 where no plane face lies on
+// the box (which a test from a point far off then tells).
+int matterSide(const TopoDS_Solid& solid) {
+    Bnd_Box box;
+    BRepBndLib::Add(solid, box, false);
+    if (box.IsVoid())
+        return 0;
+    double lo[3], hi[3];
+    box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    const double slack = box.GetGap() + 1e-9 * size + Precision::Confusion();
+    if (!(size > 1000 * slack))
+        return 0;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        TopLoc_Location where;
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
+        if (surface.IsNull() || !surface->IsKind(STANDARD_TYPE(Geom_Plane)))
+            continue;
+        const gp_Pln plane =
+            static_cast<const Geom_Plane&>(*surface).Pln().Transformed(where.Transformation());
+        gp_Dir normal = plane.Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED)
+            normal.Reverse();
+        for (int k = 0; k < 3; ++k) {
+            const double along = normal.Coord(k + 1);
+            if (std::abs(along) < 1 - 1e-12)
+                continue;
+            const double at = plane.Location().Coord(k + 1);
+            if (at >= hi[k] - slack)
+                return along > 0 ? 1 : -1;
+            if (at <= lo[k] + slack)
+                return along < 0 ? 1 : -1;
+        }
+    }
+    return 0;
+}
+
+// The shape's closed solids with their matter inside, whatever the senses of
+// their faces said: an inside-out solid has its shells turned (its voids with
+// them), the solid itself kept forward.
+void orientSolids(TopoDS_Shape& shape) {
+    BRep_Builder builder;
+    auto outward = [&](const TopoDS_Solid& solid) -> TopoDS_Shape {
+        const int side = matterSide(solid);
+        if (side > 0)
+            return solid;
+        TopoDS_Solid turned = solid;
+        if (side < 0)
+            turned.Reverse();
+        else if (!BRepLib::OrientClosedSolid(turned) || turned.Orientation() == solid.Orientation())
+            return solid;
+        TopoDS_Solid made;
+        builder.MakeSolid(made);
+        for (TopoDS_Iterator shell(turned); shell.More(); shell.Next())
+            builder.Add(made, shell.Value());
+        made.Orientation(solid.Orientation());
+        return made;
+    };
+    if (shape.ShapeType() == TopAbs_SOLID) {
+        shape = outward(TopoDS::Solid(shape));
+        return;
+    }
+    if (shape.ShapeType() != TopAbs_COMPOUND)
+        return;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (TopoDS_Iterator part(shape); part.More(); part.Next())
+        builder.Add(compound, part.Value().ShapeType() == TopAbs_SOLID ? outward(TopoDS::Solid(part.Value()))
+                                                                       : part.Value());
+    shape = compound;
+}
+
 // The shape with the curves of its edges on its faces made, its loops closed
 // where a seam or pole needs it, and checked. `direct`: the curves on cylinders
 // and cones of circles and lines are made straight from the edges
@@ -1474,6 +1554,7 @@ Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
     if (!valid)
         return Outcome::failure(Code::badData,
                                 "SAT: body " + std::to_string(bodyNumber) + " does not make a valid body");
+    orientSolids(shape);
     return Outcome::success();
 }
 

@@ -467,6 +467,56 @@ TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
     }
 }
 
+// A closed solid comes in with its matter inside, whatever the senses of its
+// faces said; a solid's void stays a void.
+TEST(SatText, ClosedSolidsComeInWithTheirMatterInside) {
+    // Each face's sense against its surface turned the other way.
+    auto everyFaceFlipped = [](const std::string& text, int faces) {
+        std::string out;
+        int flipped = 0;
+        size_t from = 0;
+        for (size_t at = text.find(" single #"); at != std::string::npos;
+             at = text.find(" single #", at + 1)) {
+            const size_t word = text.rfind(' ', at - 1) + 1;
+            const std::string sense = text.substr(word, at - word);
+            out += text.substr(from, word - from) + (sense == "forward" ? "reversed" : "forward");
+            flipped += sense == "forward" || sense == "reversed";
+            from = at;
+        }
+        EXPECT_EQ(flipped, faces);
+        return out + text.substr(from);
+    };
+    const BodyPtr block = made(makeBlock(Frame{}, 1, 1, 1));
+    const BodyPtr big = made(makeBlock(Frame{}, 2, 2, 2));
+    const BodyPtr hollow = made(subtract(*big, *block));
+    ASSERT_NEAR(test::volumeOf(*hollow), 7.0, 1e-9);
+    // No plane face on the box: told from a point far off.
+    const BodyPtr torus = made(makeTorus(Frame{}, 3, 1));
+    const BodyPtr tilted = made(makeBlock(Frame{{0, 0, 0}, {0.6, 0.8, 0}, {-0.48, 0.36, 0.8}}, 1, 2, 3));
+    struct Case {
+        const char* name;
+        std::string text;
+        double volume;
+        int faces;
+    } cases[] = {
+        {"block", writeOne(*block, 7, 0), 1.0, 6},
+        {"block with every face flipped", everyFaceFlipped(writeOne(*block, 7, 0), 6), 1.0, 6},
+        {"block with a cavity", writeOne(*hollow, 7, 0), 7.0, 12},
+        {"block with a cavity, every face flipped", everyFaceFlipped(writeOne(*hollow, 7, 0), 12), 7.0, 12},
+        {"tilted block with every face flipped", everyFaceFlipped(writeOne(*tilted, 7, 0), 6), 6.0, 6},
+        {"torus with its face flipped", everyFaceFlipped(writeOne(*torus, 7, 0), 1), 2 * M_PI * M_PI * 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr body = readOne(c.text);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->kind(), BodyKind::solid);
+        EXPECT_EQ(body->faceCount(), c.faces);
+        EXPECT_NEAR(test::volumeOf(*body), c.volume, 1e-9);
+        EXPECT_TRUE(isValid(*body));
+    }
+}
+
 // Hand-written files of the documented form read into bodies of the analytic size.
 TEST(SatText, HandWrittenFilesReadToTheirAnalyticSize) {
     const std::filesystem::path dir = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/sat";
