@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <queue>
@@ -864,6 +865,46 @@ std::optional<int> windings(const TopoDS_Wire& loop, const TopoDS_Face& face, co
     return static_cast<int>(std::lround(turns));
 }
 
+// The box on the face of a loop whose curves are lines and arcs of circles, from
+// their ends and the points where an arc turns back in u or v; false for a loop
+// of other curves.
+bool loopBox(const TopoDS_Wire& loop, const TopoDS_Face& face, double& umin, double& vmin, double& umax,
+             double& vmax) {
+    umin = vmin = std::numeric_limits<double>::infinity();
+    umax = vmax = -umin;
+    auto add = [&](const gp_Pnt2d& p) {
+        umin = std::min(umin, p.X());
+        umax = std::max(umax, p.X());
+        vmin = std::min(vmin, p.Y());
+        vmax = std::max(vmax, p.Y());
+    };
+    for (TopoDS_Iterator e(loop); e.More(); e.Next()) {
+        if (e.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) curve =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
+        if (curve.IsNull() || !(last >= first))
+            return false;
+        add(curve->Value(first));
+        add(curve->Value(last));
+        if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
+            const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
+            const gp_Dir2d x = circle.XAxis().Direction(), y = circle.YAxis().Direction();
+            // Where the arc's u (or v), cos t x + sin t y, turns back: at t = atan2(y, x) and half a turn on.
+            for (const double t0 : {std::atan2(y.X(), x.X()), std::atan2(y.Y(), x.Y())})
+                for (const double t : {t0, t0 + M_PI}) {
+                    const double at = first + std::fmod(std::fmod(t - first, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+                    if (at <= last)
+                        add(curve->Value(at));
+                }
+        } else if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+            return false;
+        }
+    }
+    return umin <= umax && vmin <= vmax;
+}
+
 // A face of many loops whose curves are lines and arcs whose holes lie apart
 // from each other and inside the outer loop, told in time that grows with the
 // loops' edges, not with their pairs: the loop of the largest box on the face is
@@ -886,12 +927,14 @@ bool holesApart(const TopoDS_Face& face) {
     for (TopoDS_Iterator w(face); w.More(); w.Next()) {
         if (w.Value().ShapeType() != TopAbs_WIRE)
             return false;
-        Bnd_Box2d box;
-        BRepTools::AddUVBounds(face, TopoDS::Wire(w.Value()), box);
-        if (box.IsVoid())
-            return false;
         Loop loop{TopoDS::Wire(w.Value()), 0, 0, 0, 0};
-        box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
+        if (!loopBox(loop.wire, face, loop.umin, loop.vmin, loop.umax, loop.vmax)) {
+            Bnd_Box2d box;
+            BRepTools::AddUVBounds(face, loop.wire, box);
+            if (box.IsVoid())
+                return false;
+            box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
+        }
         loops.push_back(loop);
     }
     const auto outer = std::max_element(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) {
@@ -1422,14 +1465,61 @@ bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwi
     return true;
 }
 
+// A box holding the solid: its edges (lines by their ends, circles whole), and
+// its faces on other surfaces than planes, cylinders and cones. A face on those
+// lies within its edges' box: each of its points is on a line of the surface
+// that leaves the face through its boundary on both sides.
+Bnd_Box reachOf(const TopoDS_Solid& solid) {
+    Bnd_Box box;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face);
+        if (surface.IsNull())
+            return Bnd_Box();
+        if (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+            !surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) &&
+            !surface->IsKind(STANDARD_TYPE(Geom_ConicalSurface)))
+            BRepBndLib::Add(face, box, false);
+    }
+    for (TopExp_Explorer e(solid, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        TopLoc_Location where;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, where, first, last);
+        if (curve.IsNull()) {
+            if (!BRep_Tool::Degenerated(edge))
+                BRepBndLib::Add(edge, box, false);
+            continue;
+        }
+        const double tolerance = BRep_Tool::Tolerance(edge);
+        if (curve->IsKind(STANDARD_TYPE(Geom_Line))) {
+            box.Add(curve->Value(first).Transformed(where.Transformation()));
+            box.Add(curve->Value(last).Transformed(where.Transformation()));
+        } else if (curve->IsKind(STANDARD_TYPE(Geom_Circle))) {
+            const gp_Circ circle =
+                static_cast<const Geom_Circle&>(*curve).Circ().Transformed(where.Transformation());
+            const gp_XYZ c = circle.Location().XYZ(), n = circle.Axis().Direction().XYZ();
+            const double r = circle.Radius();
+            gp_XYZ half;
+            for (int k = 1; k <= 3; ++k)
+                half.SetCoord(k, r * std::sqrt(std::max(0.0, 1 - n.Coord(k) * n.Coord(k))));
+            box.Add(gp_Pnt(c - half));
+            box.Add(gp_Pnt(c + half));
+        } else {
+            BRepBndLib::Add(edge, box, false);
+        }
+        box.Enlarge(tolerance);
+    }
+    return box;
+}
+
 // Where a closed solid's matter lies, told from a plane face on its box: all of
 // the solid lies on one side of that face's plane, so its matter does, and the
 // face's normal points away from the matter where the solid faces outward. 1 for
 // a solid facing outward, -1 for one inside out, 0 where no plane face lies on
 // the box (which a test from a point far off then tells).
 int matterSide(const TopoDS_Solid& solid) {
-    Bnd_Box box;
-    BRepBndLib::Add(solid, box, false);
+    Bnd_Box box = reachOf(solid);
     if (box.IsVoid())
         return 0;
     double lo[3], hi[3];
