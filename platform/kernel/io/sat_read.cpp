@@ -820,56 +820,80 @@ bool noFaults(const BRepCheck_ListOfStatus& list) {
     return true;
 }
 
-// How many times a face's loop winds about the point p on the face's surface, from
-// its curves on the face, which must be lines or arcs of circles: nullopt for any
-// other curve, or for a point too near the loop to tell.
-std::optional<int> windings(const TopoDS_Wire& loop, const TopoDS_Face& face, const gp_Pnt2d& p) {
-    auto turn = [&](const gp_Pnt2d& a, const gp_Pnt2d& b) {
-        const gp_Vec2d pa(p, a), pb(p, b);
-        return std::atan2(pa.Crossed(pb), pa.Dot(pb));
-    };
-    double angle = 0;
-    for (TopoDS_Iterator e(loop); e.More(); e.Next()) {
-        if (e.Value().ShapeType() != TopAbs_EDGE)
-            return std::nullopt;
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
-        double first = 0, last = 0;
-        Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
-        if (curve.IsNull() || !(last > first))
-            return std::nullopt;
-        const double sense = edge.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0;
-        const gp_Pnt2d a = curve->Value(first), b = curve->Value(last);
-        double part = turn(a, b);
-        if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
-            // The arc turns as its chord does, and a whole turn more where p
-            // lies between the chord and the arc.
-            const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
-            const double r = circle.Radius(), d = p.Distance(circle.Location());
-            const gp_Pnt2d middle = curve->Value(0.5 * (first + last));
-            const gp_Vec2d chord(a, b);
-            const double side = chord.Crossed(gp_Vec2d(a, p)), arcSide = chord.Crossed(gp_Vec2d(a, middle));
-            const bool whole = last - first >= 2 * M_PI - 1e-12;
-            if (std::abs(d - r) <= 1e-9 * r || (!whole && std::abs(side) <= 1e-12 * r * r))
-                return std::nullopt;
-            const bool direct = circle.XAxis().Direction().Crossed(circle.YAxis().Direction()) > 0;
-            if (d < r && (whole || (side > 0) == (arcSide > 0)))
-                part += direct ? 2 * M_PI : -2 * M_PI;
-        } else if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
-            return std::nullopt;
+// A face's loop as pieces of lines and arcs of circles on the face, to tell how
+// many times it winds about a point.
+class Winder {
+  public:
+    // False for a loop of other curves.
+    bool load(const TopoDS_Wire& loop, const TopoDS_Face& face) {
+        for (TopoDS_Iterator e(loop); e.More(); e.Next()) {
+            if (e.Value().ShapeType() != TopAbs_EDGE)
+                return false;
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+            if (curve.IsNull() || !(last > first))
+                return false;
+            Piece piece;
+            piece.sense = edge.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0;
+            piece.a = curve->Value(first);
+            piece.b = curve->Value(last);
+            if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
+                const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
+                piece.arc = true;
+                piece.centre = circle.Location();
+                piece.radius = circle.Radius();
+                piece.direct = circle.XAxis().Direction().Crossed(circle.YAxis().Direction()) > 0;
+                piece.whole = last - first >= 2 * M_PI - 1e-12;
+                piece.middle = curve->Value(0.5 * (first + last));
+            } else if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+                return false;
+            }
+            pieces_.push_back(piece);
         }
-        angle += sense * part;
+        return !pieces_.empty();
     }
-    const double turns = angle / (2 * M_PI);
-    if (std::abs(turns - std::round(turns)) > 0.25)
-        return std::nullopt;
-    return static_cast<int>(std::lround(turns));
-}
+
+    // How many times the loop winds about p; nullopt for a point too near it to tell.
+    std::optional<int> around(const gp_Pnt2d& p) const {
+        double angle = 0;
+        for (const Piece& piece : pieces_) {
+            const gp_Vec2d pa(p, piece.a), pb(p, piece.b);
+            double part = std::atan2(pa.Crossed(pb), pa.Dot(pb));
+            if (piece.arc) {
+                // The arc turns as its chord does, and a whole turn more where p
+                // lies between the chord and the arc.
+                const double r = piece.radius, d = p.Distance(piece.centre);
+                const gp_Vec2d chord(piece.a, piece.b);
+                const double side = chord.Crossed(gp_Vec2d(piece.a, p));
+                const double arcSide = chord.Crossed(gp_Vec2d(piece.a, piece.middle));
+                if (std::abs(d - r) <= 1e-9 * r || (!piece.whole && std::abs(side) <= 1e-12 * r * r))
+                    return std::nullopt;
+                if (d < r && (piece.whole || (side > 0) == (arcSide > 0)))
+                    part += piece.direct ? 2 * M_PI : -2 * M_PI;
+            }
+            angle += piece.sense * part;
+        }
+        const double turns = angle / (2 * M_PI);
+        if (std::abs(turns - std::round(turns)) > 0.25)
+            return std::nullopt;
+        return static_cast<int>(std::lround(turns));
+    }
+
+  private:
+    struct Piece {
+        gp_Pnt2d a, b, centre, middle;
+        double sense = 1, radius = 0;
+        bool arc = false, direct = true, whole = false;
+    };
+    std::vector<Piece> pieces_;
+};
 
 // The box on the face of a loop whose curves are lines and arcs of circles, from
 // their ends and the points where an arc turns back in u or v; false for a loop
 // of other curves.
 bool loopBox(const TopoDS_Wire& loop, const TopoDS_Face& face, double& umin, double& vmin, double& umax,
-             double& vmax) {
+             double& vmax, gp_Pnt2d& start) {
     umin = vmin = std::numeric_limits<double>::infinity();
     umax = vmax = -umin;
     auto add = [&](const gp_Pnt2d& p) {
@@ -886,10 +910,20 @@ bool loopBox(const TopoDS_Wire& loop, const TopoDS_Face& face, double& umin, dou
             BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
         if (curve.IsNull() || !(last >= first))
             return false;
-        add(curve->Value(first));
-        add(curve->Value(last));
+        const gp_Pnt2d from = curve->Value(first);
+        if (umin > umax)
+            start = from;
+        add(from);
         if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
             const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
+            if (last - first >= 2 * M_PI - 1e-12) {
+                const gp_Pnt2d c = circle.Location();
+                const double r = circle.Radius();
+                add({c.X() - r, c.Y() - r});
+                add({c.X() + r, c.Y() + r});
+                continue;
+            }
+            add(curve->Value(last));
             const gp_Dir2d x = circle.XAxis().Direction(), y = circle.YAxis().Direction();
             // Where the arc's u (or v), cos t x + sin t y, turns back: at t = atan2(y, x) and half a turn on.
             for (const double t0 : {std::atan2(y.X(), x.X()), std::atan2(y.Y(), x.Y())})
@@ -898,7 +932,9 @@ bool loopBox(const TopoDS_Wire& loop, const TopoDS_Face& face, double& umin, dou
                     if (at <= last)
                         add(curve->Value(at));
                 }
-        } else if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+        } else if (curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+            add(curve->Value(last));
+        } else {
             return false;
         }
     }
@@ -917,6 +953,7 @@ bool holesApart(const TopoDS_Face& face) {
     struct Loop {
         TopoDS_Wire wire;
         double umin, vmin, umax, vmax;
+        gp_Pnt2d start;  // a point of the loop
     };
     TopoDS_Iterator second(face);
     if (second.More())
@@ -927,13 +964,21 @@ bool holesApart(const TopoDS_Face& face) {
     for (TopoDS_Iterator w(face); w.More(); w.Next()) {
         if (w.Value().ShapeType() != TopAbs_WIRE)
             return false;
-        Loop loop{TopoDS::Wire(w.Value()), 0, 0, 0, 0};
-        if (!loopBox(loop.wire, face, loop.umin, loop.vmin, loop.umax, loop.vmax)) {
+        Loop loop{TopoDS::Wire(w.Value()), 0, 0, 0, 0, {}};
+        if (!loopBox(loop.wire, face, loop.umin, loop.vmin, loop.umax, loop.vmax, loop.start)) {
+            // A loop of other curves, boxed by the general means.
             Bnd_Box2d box;
             BRepTools::AddUVBounds(face, loop.wire, box);
-            if (box.IsVoid())
+            TopoDS_Iterator e(loop.wire);
+            if (box.IsVoid() || !e.More() || e.Value().ShapeType() != TopAbs_EDGE)
                 return false;
             box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) curve =
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
+            if (curve.IsNull())
+                return false;
+            loop.start = curve->Value(first);
         }
         loops.push_back(loop);
     }
@@ -968,16 +1013,11 @@ bool holesApart(const TopoDS_Face& face) {
         across.emplace(l.vmin, &l);
         ending.push({l.umax, &l});
     }
+    Winder winder;
+    if (!winder.load(out.wire, face))
+        return false;
     for (const Loop& l : loops) {
-        TopoDS_Iterator e(l.wire);
-        if (!e.More() || e.Value().ShapeType() != TopAbs_EDGE)
-            return false;
-        double first = 0, last = 0;
-        const Handle(Geom2d_Curve) curve =
-            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
-        if (curve.IsNull())
-            return false;
-        const std::optional<int> around = windings(out.wire, face, curve->Value(0.5 * (first + last)));
+        const std::optional<int> around = winder.around(l.start);
         if (!around || *around == 0)
             return false;
     }
