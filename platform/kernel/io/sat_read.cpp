@@ -5,24 +5,33 @@
 // followed; then each body record is built by following its pointers, every one
 // checked against that count and every chain walked at most once per record.
 // Faces are made from their surface and the 3D edges of their loops; the curves
-// of the edges on the faces (which the text may leave out) are made afterwards by
-// the shape fixer, which also closes the loops where a seam or a pole needs it.
+// of the edges on the faces (which the text may leave out) are made afterwards:
+// straight from the edges on planes, and on cylinders, cones, spheres and tori
+// bounded by circles and lines about their axis, and otherwise by the shape
+// fixer, which also closes the loops where a seam or a pole needs it.
 #include "platform/kernel/io/sat_read.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Wire.hxx>
 #include <BRepLib.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Bnd_Box2d.hxx>
 #include <ElCLib.hxx>
 #include <ElSLib.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom2d_Ellipse.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Conic.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
@@ -30,6 +39,7 @@
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
+#include <Precision.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -44,12 +54,18 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
+#include <queue>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/io/sat_format.h"
@@ -66,9 +82,11 @@ struct Token {
     bool string = false;  // an "@length text" string
 };
 
+// A record: its type and its fields, a run of the text's one list of tokens.
 struct Record {
     std::string_view type;
-    std::vector<Token> fields;
+    size_t first = 0, count = 0;  // where its fields start in that list, and how many
+    const Token* fields = nullptr;
 };
 
 // A failure while reading: the text is damaged (or of a kind not read here).
@@ -125,9 +143,10 @@ class Scanner {
         if (p_ < end_)
             ++p_;
     }
-    // One record's tokens up to its "#"; false at the end marker.
-    bool record(size_t index, Record& out) {
-        out.fields.clear();
+    // One record's tokens up to its "#", added to `tokens`; false at the end marker.
+    bool record(size_t index, Record& out, std::vector<Token>& tokens) {
+        out.first = tokens.size();
+        out.count = 0;
         std::string_view first = word();
         if (first == sat::kEndMarker) {
             skipLine();
@@ -142,13 +161,15 @@ class Scanner {
             if (p_ >= end_)
                 throw Refused{Code::badData, "SAT: " + recordName(index, out.type) + " is cut short"};
             if (*p_ == '@') {
-                out.fields.push_back({string("string").value(), true});
+                tokens.push_back({string("string").value(), true});
+                ++out.count;
                 continue;
             }
             const std::string_view w = word();
             if (w == "#")
                 return true;
-            out.fields.push_back({w, false});
+            tokens.push_back({w, false});
+            ++out.count;
         }
     }
 
@@ -169,7 +190,7 @@ class Fields {
     Fields(const std::vector<Record>& records, size_t index, int version)
         : records_(records), index_(index), r_(records[index]) {
         pointer();  // attributes, not read
-        if (version >= sat::kHistoryFieldsFrom && i_ < r_.fields.size() && !isPointer(r_.fields[i_].text)) {
+        if (version >= sat::kHistoryFieldsFrom && i_ < r_.count && !isPointer(r_.fields[i_].text)) {
             ++i_;
             pointer();
         }
@@ -177,13 +198,13 @@ class Fields {
     [[noreturn]] void fail(const std::string& what) const {
         throw Refused{Code::badData, "SAT: " + recordName(index_, r_.type) + " " + what};
     }
-    bool more() const { return i_ < r_.fields.size(); }
+    bool more() const { return i_ < r_.count; }
     std::string_view word() {
-        if (i_ >= r_.fields.size())
+        if (i_ >= r_.count)
             fail("has too few fields");
         return r_.fields[i_++].text;
     }
-    bool nextIsString() const { return i_ < r_.fields.size() && r_.fields[i_].string; }
+    bool nextIsString() const { return i_ < r_.count && r_.fields[i_].string; }
     int pointer() {
         const std::string_view w = word();
         if (!isPointer(w))
@@ -256,7 +277,7 @@ class Fields {
             return true;
         fail("has \"" + std::string(w) + "\" where a sense belongs");
     }
-    size_t remaining() const { return r_.fields.size() - i_; }
+    size_t remaining() const { return r_.count - i_; }
 
   private:
     static bool isPointer(std::string_view w) { return !w.empty() && w.front() == '$'; }
@@ -799,6 +820,210 @@ bool noFaults(const BRepCheck_ListOfStatus& list) {
     return true;
 }
 
+// A face's loop as pieces of lines and arcs of circles on the face, to tell how
+// many times it winds about a point.
+class Winder {
+  public:
+    // False for a loop of other curves.
+    bool load(const TopoDS_Wire& loop, const TopoDS_Face& face) {
+        for (TopoDS_Iterator e(loop); e.More(); e.Next()) {
+            if (e.Value().ShapeType() != TopAbs_EDGE)
+                return false;
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+            if (curve.IsNull() || !(last > first))
+                return false;
+            Piece piece;
+            piece.sense = edge.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0;
+            piece.a = curve->Value(first);
+            piece.b = curve->Value(last);
+            if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
+                const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
+                piece.arc = true;
+                piece.centre = circle.Location();
+                piece.radius = circle.Radius();
+                piece.direct = circle.XAxis().Direction().Crossed(circle.YAxis().Direction()) > 0;
+                piece.whole = last - first >= 2 * M_PI - 1e-12;
+                piece.middle = curve->Value(0.5 * (first + last));
+            } else if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+                return false;
+            }
+            pieces_.push_back(piece);
+        }
+        return !pieces_.empty();
+    }
+
+    // How many times the loop winds about p; nullopt for a point too near it to tell.
+    std::optional<int> around(const gp_Pnt2d& p) const {
+        double angle = 0;
+        for (const Piece& piece : pieces_) {
+            const gp_Vec2d pa(p, piece.a), pb(p, piece.b);
+            double part = std::atan2(pa.Crossed(pb), pa.Dot(pb));
+            if (piece.arc) {
+                // The arc turns as its chord does, and a whole turn more where p
+                // lies between the chord and the arc.
+                const double r = piece.radius, d = p.Distance(piece.centre);
+                const gp_Vec2d chord(piece.a, piece.b);
+                const double side = chord.Crossed(gp_Vec2d(piece.a, p));
+                const double arcSide = chord.Crossed(gp_Vec2d(piece.a, piece.middle));
+                if (std::abs(d - r) <= 1e-9 * r || (!piece.whole && std::abs(side) <= 1e-12 * r * r))
+                    return std::nullopt;
+                if (d < r && (piece.whole || (side > 0) == (arcSide > 0)))
+                    part += piece.direct ? 2 * M_PI : -2 * M_PI;
+            }
+            angle += piece.sense * part;
+        }
+        const double turns = angle / (2 * M_PI);
+        if (std::abs(turns - std::round(turns)) > 0.25)
+            return std::nullopt;
+        return static_cast<int>(std::lround(turns));
+    }
+
+  private:
+    struct Piece {
+        gp_Pnt2d a, b, centre, middle;
+        double sense = 1, radius = 0;
+        bool arc = false, direct = true, whole = false;
+    };
+    std::vector<Piece> pieces_;
+};
+
+// The box on the face of a loop whose curves are lines and arcs of circles, from
+// their ends and the points where an arc turns back in u or v; false for a loop
+// of other curves.
+bool loopBox(const TopoDS_Wire& loop, const TopoDS_Face& face, double& umin, double& vmin, double& umax,
+             double& vmax, gp_Pnt2d& start) {
+    umin = vmin = std::numeric_limits<double>::infinity();
+    umax = vmax = -umin;
+    auto add = [&](const gp_Pnt2d& p) {
+        umin = std::min(umin, p.X());
+        umax = std::max(umax, p.X());
+        vmin = std::min(vmin, p.Y());
+        vmax = std::max(vmax, p.Y());
+    };
+    for (TopoDS_Iterator e(loop); e.More(); e.Next()) {
+        if (e.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) curve =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
+        if (curve.IsNull() || !(last >= first))
+            return false;
+        const gp_Pnt2d from = curve->Value(first);
+        if (umin > umax)
+            start = from;
+        add(from);
+        if (curve->IsKind(STANDARD_TYPE(Geom2d_Circle))) {
+            const gp_Circ2d circle = static_cast<const Geom2d_Circle&>(*curve).Circ2d();
+            if (last - first >= 2 * M_PI - 1e-12) {
+                const gp_Pnt2d c = circle.Location();
+                const double r = circle.Radius();
+                add({c.X() - r, c.Y() - r});
+                add({c.X() + r, c.Y() + r});
+                continue;
+            }
+            add(curve->Value(last));
+            const gp_Dir2d x = circle.XAxis().Direction(), y = circle.YAxis().Direction();
+            // Where the arc's u (or v), cos t x + sin t y, turns back: at t = atan2(y, x) and half a turn on.
+            for (const double t0 : {std::atan2(y.X(), x.X()), std::atan2(y.Y(), x.Y())})
+                for (const double t : {t0, t0 + M_PI}) {
+                    const double at = first + std::fmod(std::fmod(t - first, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+                    if (at <= last)
+                        add(curve->Value(at));
+                }
+        } else if (curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
+            add(curve->Value(last));
+        } else {
+            return false;
+        }
+    }
+    return umin <= umax && vmin <= vmax;
+}
+
+// A face of many loops whose curves are lines and arcs whose holes lie apart
+// from each other and inside the outer loop, told in time that grows with the
+// loops' edges, not with their pairs: the loop of the largest box on the face is
+// the outer one; the boxes of the others lie strictly inside its box and apart
+// from each other (so that no two can cross or nest), and a point of each lies
+// within the outer loop. False where this cannot be told (boxes that touch or
+// overlap, a hole reaching out of the outer box, a point outside), which the
+// whole check of the face then judges.
+bool holesApart(const TopoDS_Face& face) {
+    struct Loop {
+        TopoDS_Wire wire;
+        double umin, vmin, umax, vmax;
+        gp_Pnt2d start;  // a point of the loop
+    };
+    TopoDS_Iterator second(face);
+    if (second.More())
+        second.Next();
+    if (!second.More())
+        return true;
+    std::vector<Loop> loops;
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE)
+            return false;
+        Loop loop{TopoDS::Wire(w.Value()), 0, 0, 0, 0, {}};
+        if (!loopBox(loop.wire, face, loop.umin, loop.vmin, loop.umax, loop.vmax, loop.start)) {
+            // A loop of other curves, boxed by the general means.
+            Bnd_Box2d box;
+            BRepTools::AddUVBounds(face, loop.wire, box);
+            TopoDS_Iterator e(loop.wire);
+            if (box.IsVoid() || !e.More() || e.Value().ShapeType() != TopAbs_EDGE)
+                return false;
+            box.Get(loop.umin, loop.vmin, loop.umax, loop.vmax);
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) curve =
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, first, last);
+            if (curve.IsNull())
+                return false;
+            loop.start = curve->Value(first);
+        }
+        loops.push_back(loop);
+    }
+    const auto outer = std::max_element(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) {
+        return (a.umax - a.umin) * (a.vmax - a.vmin) < (b.umax - b.umin) * (b.vmax - b.vmin);
+    });
+    const Loop out = *outer;
+    loops.erase(outer);
+    for (const Loop& l : loops)
+        if (!(l.umin > out.umin && l.vmin > out.vmin && l.umax < out.umax && l.vmax < out.vmax))
+            return false;
+    // Sweep across u: the boxes the sweep is within lie apart in v, so a new box
+    // need only be compared with the one below its top among them.
+    std::sort(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) { return a.umin < b.umin; });
+    std::multimap<double, const Loop*> across;  // by vmin
+    std::priority_queue<std::pair<double, const Loop*>, std::vector<std::pair<double, const Loop*>>,
+                        std::greater<>>
+        ending;  // by umax
+    for (const Loop& l : loops) {
+        while (!ending.empty() && ending.top().first < l.umin) {
+            const Loop* gone = ending.top().second;
+            ending.pop();
+            for (auto it = across.find(gone->vmin); it != across.end(); ++it)
+                if (it->second == gone) {
+                    across.erase(it);
+                    break;
+                }
+        }
+        auto below = across.upper_bound(l.vmax);
+        if (below != across.begin() && std::prev(below)->second->vmax >= l.vmin)
+            return false;
+        across.emplace(l.vmin, &l);
+        ending.push({l.umax, &l});
+    }
+    Winder winder;
+    if (!winder.load(out.wire, face))
+        return false;
+    for (const Loop& l : loops) {
+        const std::optional<int> around = winder.around(l.start);
+        if (!around || *around == 0)
+            return false;
+    }
+    return true;
+}
+
 // Every edge on its own and within each face it bounds, and every loop closed in
 // space and on its face: the checker's findings less those that compare the
 // loops of one face with each other. On a plane of many loops the edges and loops
@@ -813,6 +1038,8 @@ bool validByParts(const TopoDS_Shape& shape) {
             ++loops;
         const bool inFace =
             loops <= kPairwiseLoops || !BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
+        if (!inFace && !holesApart(face) && !BRepCheck_Analyzer(face).IsValid())
+            return false;
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
             BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
             if (wire.Closed() != BRepCheck_NoError || (inFace && wire.Closed2d(face) != BRepCheck_NoError))
@@ -832,62 +1059,146 @@ bool validByParts(const TopoDS_Shape& shape) {
     return true;
 }
 
-// The curves on a face on a cylinder whose edges are all circles about its axis
-// and lines along it (a drilled hole, a round between two planes), made straight
-// from the edges: a circle is a line across u at its height, a line along the
-// axis a line up v at its angle, at the same parameters as the edge's own curve;
-// the edge a loop uses twice (the seam) gets both, a turn apart. Each loop's
-// curves follow on from each other, a turn added or taken where the angle comes
-// round. False, with the face left to the fixer, for an edge of any other kind,
-// a loop of more than 64 edges or one that does not close on the surface, or a
-// placed edge or surface.
-bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
+// The curves on a face on a surface of revolution (cylinder, cone, sphere or
+// torus) whose edges are all circles about its axis, lines along it and circles
+// around it in a plane through the axis (a drilled hole, a countersink, a round
+// between two planes, a band of a sphere, a quarter of a torus), made straight
+// from the edges: a circle about the axis is a line across u at its height, the
+// others lines up v at their angle, at the same parameters as the edge's own
+// curve (a circle about the axis runs one unit of u, and the other edges one unit
+// of v, for each unit of their own parameter); the edge a loop uses twice (the
+// seam) gets both, a turn apart. The loop's curves follow on from each other, a
+// turn added or taken where an angle comes round. False, with the face left to
+// the fixer, for an edge of any other kind or off the surface, a face of more than
+// one loop, a loop of more than 64 edges, one that does not close on the surface
+// (at a pole or a cone's point, whose edge the text leaves out) or one whose next
+// edge is not the only one to follow on, or a placed edge or surface.
+bool revolvedCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     TopLoc_Location where;
-    const Handle(Geom_CylindricalSurface) surface =
-        Handle(Geom_CylindricalSurface)::DownCast(BRep_Tool::Surface(face, where));
-    if (surface.IsNull() || !where.IsIdentity())
+    const Handle(Geom_Surface)& base = BRep_Tool::Surface(face, where);
+    if (base.IsNull() || !where.IsIdentity())
         return false;
-    const gp_Ax3 frame = surface->Position();
-    const double radius = surface->Radius();
+    const Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(base);
+    const Handle(Geom_ConicalSurface) cone = Handle(Geom_ConicalSurface)::DownCast(base);
+    const Handle(Geom_SphericalSurface) sphere = Handle(Geom_SphericalSurface)::DownCast(base);
+    const Handle(Geom_ToroidalSurface) torus = Handle(Geom_ToroidalSurface)::DownCast(base);
+    gp_Ax3 frame;
+    double radius = 0, second = 0;  // the radius, and the cone's angle or the torus's tube
+    if (!cylinder.IsNull()) {
+        frame = cylinder->Position();
+        radius = cylinder->Radius();
+    } else if (!cone.IsNull()) {
+        frame = cone->Position();
+        radius = cone->RefRadius();
+        second = cone->SemiAngle();
+    } else if (!sphere.IsNull()) {
+        frame = sphere->Position();
+        radius = sphere->Radius();
+    } else if (!torus.IsNull()) {
+        frame = torus->Position();
+        radius = torus->MajorRadius();
+        second = torus->MinorRadius();
+    } else {
+        return false;
+    }
     const gp_Dir axis = frame.Direction();
     constexpr double kTurn = 2 * M_PI;
+    const bool turnsInV = !torus.IsNull();
     const double near = 1e-9 * std::max(1.0, radius);
+    auto parameters = [&](const gp_Pnt& p, double& u, double& v) {
+        if (!cylinder.IsNull())
+            ElSLib::CylinderParameters(frame, radius, p, u, v);
+        else if (!cone.IsNull())
+            ElSLib::ConeParameters(frame, radius, second, p, u, v);
+        else if (!sphere.IsNull())
+            ElSLib::SphereParameters(frame, radius, p, u, v);
+        else
+            ElSLib::TorusParameters(frame, radius, second, p, u, v);
+    };
+    auto derivatives = [&](double u, double v, gp_Pnt& p, gp_Vec& du, gp_Vec& dv) {
+        if (!cylinder.IsNull())
+            ElSLib::CylinderD1(u, v, frame, radius, p, du, dv);
+        else if (!cone.IsNull())
+            ElSLib::ConeD1(u, v, frame, radius, second, p, du, dv);
+        else if (!sphere.IsNull())
+            ElSLib::SphereD1(u, v, frame, radius, p, du, dv);
+        else
+            ElSLib::TorusD1(u, v, frame, radius, second, p, du, dv);
+    };
     struct Use {
         TopoDS_Edge edge;
         Handle(Geom2d_Curve) curve;
         double first = 0, last = 0;
     };
     // The curve of an edge on the surface at the edge's own parameters; null for
-    // an edge of another kind.
+    // an edge of another kind or off the surface.
     auto curveOf = [&](const TopoDS_Edge& edge, double& f, double& l) -> Handle(Geom2d_Curve) {
         TopLoc_Location edgeWhere;
-        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, edgeWhere, f, l);
+        const Handle(Geom_Curve)& curve = BRep_Tool::Curve(edge, edgeWhere, f, l);
         if (curve.IsNull() || !edgeWhere.IsIdentity())
             return nullptr;
         if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve); !circle.IsNull()) {
             const gp_Circ c = circle->Circ();
             const gp_Vec fromAxis(frame.Location(), c.Location());
             const gp_Vec across = fromAxis - gp_Vec(axis) * fromAxis.Dot(gp_Vec(axis));
-            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near ||
-                std::fabs(c.Radius() - radius) > near)
-                return nullptr;
+            if (!c.Axis().Direction().IsParallel(axis, 1e-12) || across.Magnitude() > near) {
+                // Around the axis in a plane through it (a sphere's or torus's
+                // meridian): at the middle of the edge on the surface, running
+                // along v at v's own speed, with its ends on the surface at the
+                // same angle about the axis.
+                if (sphere.IsNull() && torus.IsNull())
+                    return nullptr;
+                const double mid = 0.5 * (f + l);
+                double um = 0, vm = 0;
+                const gp_Pnt pm = ElCLib::Value(mid, c);
+                parameters(pm, um, vm);
+                gp_Pnt p;
+                gp_Vec du, dv;
+                derivatives(um, vm, p, du, dv);
+                const gp_Vec tangent = ElCLib::DN(mid, c, 1);
+                if (p.Distance(pm) > near || du.Magnitude() < near ||
+                    !c.Axis().Direction().IsParallel(gp_Dir(du), 1e-12) ||
+                    std::fabs(dv.Magnitude() - c.Radius()) > near || !tangent.IsParallel(dv, 1e-12))
+                    return nullptr;
+                const double sense = tangent.Dot(dv) > 0 ? 1.0 : -1.0;
+                // On a sphere the edge stays on one side of the poles.
+                if (!sphere.IsNull() &&
+                    (vm + sense * (f - mid) < -M_PI / 2 - 1e-12 ||
+                     vm + sense * (f - mid) > M_PI / 2 + 1e-12 ||
+                     vm + sense * (l - mid) < -M_PI / 2 - 1e-12 || vm + sense * (l - mid) > M_PI / 2 + 1e-12))
+                    return nullptr;
+                const Handle(Geom2d_Line) made =
+                    new Geom2d_Line(gp_Pnt2d(um, vm - sense * mid), gp_Dir2d(0, sense));
+                for (const double t : {f, l}) {
+                    const gp_Pnt2d uv = made->Value(t);
+                    if (base->Value(uv.X(), uv.Y()).Distance(ElCLib::Value(t, c)) > near)
+                        return nullptr;
+                }
+                return Handle(Geom2d_Curve)(made);
+            }
+            const gp_Pnt start = ElCLib::Value(0, c);
             double u0 = 0, v = 0;
-            ElSLib::CylinderParameters(frame, radius, ElCLib::Value(0, c), u0, v);
+            parameters(start, u0, v);
             gp_Pnt p;
             gp_Vec du, dv;
-            ElSLib::CylinderD1(u0, v, frame, radius, p, du, dv);
+            derivatives(u0, v, p, du, dv);
+            if (p.Distance(start) > near || std::fabs(du.Magnitude() - c.Radius()) > near)
+                return nullptr;
             const double sense = du.Dot(gp_Vec(c.YAxis().Direction())) > 0 ? 1.0 : -1.0;
             return new Geom2d_Line(gp_Pnt2d(u0, v), gp_Dir2d(sense, 0));
         }
         if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve); !line.IsNull()) {
+            // Through a point of the surface along its line there (of unit length).
             const gp_Lin g = line->Lin();
-            if (!g.Direction().IsParallel(axis, 1e-12))
-                return nullptr;
             double u = 0, v0 = 0;
-            ElSLib::CylinderParameters(frame, radius, g.Location(), u, v0);
-            if (ElSLib::CylinderValue(u, v0, frame, radius).Distance(g.Location()) > near)
+            parameters(g.Location(), u, v0);
+            gp_Pnt p;
+            gp_Vec du, dv;
+            derivatives(u, v0, p, du, dv);
+            if (p.Distance(g.Location()) > near || dv.Magnitude() < 0.5 ||
+                !g.Direction().IsParallel(gp_Dir(dv), 1e-12))
                 return nullptr;
-            return new Geom2d_Line(gp_Pnt2d(u, v0), gp_Dir2d(0, g.Direction().Dot(axis) > 0 ? 1.0 : -1.0));
+            return new Geom2d_Line(gp_Pnt2d(u, v0), gp_Dir2d(0, g.Direction().Dot(dv) > 0 ? 1.0 : -1.0));
         }
         return nullptr;
     };
@@ -900,14 +1211,14 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         loop.clear();
         if (edges.empty() || edges.size() > kMostEdges)
             return false;
-        std::vector<Use> uses;
-        for (const TopoDS_Edge& edge : edges) {
-            Use use{edge, nullptr, 0, 0};
-            use.curve = curveOf(edge, use.first, use.last);
-            if (use.curve.IsNull())
+        std::vector<Use> uses(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            uses[i].edge = edges[i];
+            uses[i].curve = curveOf(edges[i], uses[i].first, uses[i].last);
+            if (uses[i].curve.IsNull())
                 return false;
-            uses.push_back(use);
         }
+        loop.reserve(uses.size());
         auto startOf = [](const Use& u) {
             return u.curve->Value(u.edge.Orientation() == TopAbs_REVERSED ? u.last : u.first);
         };
@@ -916,28 +1227,32 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         };
         std::vector<char> taken(uses.size(), 0);
         taken[0] = 1;
-        loop.push_back(uses[0]);
+        loop.push_back(std::move(uses[0]));
         while (loop.size() < uses.size()) {
             const gp_Pnt2d end = endOf(loop.back());
-            bool found = false;
-            for (size_t j = 0; j < uses.size() && !found; ++j) {
+            size_t next = uses.size();
+            gp_Vec2d shift;
+            for (size_t j = 0; j < uses.size(); ++j) {
                 // Never straight back along the edge just run (the seam, whose
                 // other use starts at the same point as the edge after it).
                 if (taken[j] || uses[j].edge.IsSame(loop.back().edge))
                     continue;
-                const double turns = std::round((end.X() - startOf(uses[j]).X()) / kTurn);
-                if (turns != 0)
-                    uses[j].curve->Translate(gp_Vec2d(turns * kTurn, 0));
-                if (startOf(uses[j]).Distance(end) <= near) {
-                    taken[j] = 1;
-                    loop.push_back(uses[j]);
-                    found = true;
-                } else if (turns != 0) {
-                    uses[j].curve->Translate(gp_Vec2d(-turns * kTurn, 0));
-                }
+                const gp_Pnt2d start = startOf(uses[j]);
+                const gp_Vec2d turns(std::round((end.X() - start.X()) / kTurn) * kTurn,
+                                     turnsInV ? std::round((end.Y() - start.Y()) / kTurn) * kTurn : 0.0);
+                if (start.Translated(turns).Distance(end) > near)
+                    continue;
+                if (next != uses.size())
+                    return false;  // two edges follow on: which one is not known
+                next = j;
+                shift = turns;
             }
-            if (!found)
+            if (next == uses.size())
                 return false;
+            if (shift.Magnitude() > 0)
+                uses[next].curve->Translate(shift);
+            taken[next] = 1;
+            loop.push_back(std::move(uses[next]));
         }
         return endOf(loop.back()).Distance(startOf(loop.front())) <= near;
     };
@@ -950,7 +1265,7 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
         for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
             edges.push_back(TopoDS::Edge(e.Value()));
         std::vector<Use> loop;
-        if (!chain(edges, loop))
+        if (!loops.empty() || !chain(edges, loop))
             return false;
         loops.push_back(std::move(loop));
     }
@@ -978,28 +1293,375 @@ bool cylinderCurves(const TopoDS_Face& face, BRep_Builder& builder) {
     return true;
 }
 
+// The curve of an edge on a plane it lies in: a line, circle or ellipse is the
+// same curve in the plane's coordinates, at the same parameters (true). An edge
+// of another kind, out of the plane or placed is projected by OpenCASCADE
+// (false: the face is then checked as a whole).
+bool planeCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, const Geom_Plane& plane,
+                BRep_Builder& builder) {
+    const gp_Ax3 frame = plane.Position();
+    const gp_Dir normal = frame.Direction();
+    auto at = [&](const gp_Pnt& p) {
+        const gp_Vec d(frame.Location(), p);
+        return gp_Pnt2d(d.Dot(gp_Vec(frame.XDirection())), d.Dot(gp_Vec(frame.YDirection())));
+    };
+    auto along = [&](const gp_Dir& d) { return gp_XY(d.Dot(frame.XDirection()), d.Dot(frame.YDirection())); };
+    TopLoc_Location where;
+    double first = 0, last = 0;
+    const Handle(Geom_Curve)& curve = BRep_Tool::Curve(edge, where, first, last);
+    Handle(Geom2d_Curve) made;
+    constexpr double kFlat = 1e-12;
+    if (!curve.IsNull() && where.IsIdentity()) {
+        auto inPlane = [&](const gp_Pnt& p) {
+            return std::fabs(gp_Vec(frame.Location(), p).Dot(gp_Vec(normal))) <= kEdgeTolerance * 1e-2;
+        };
+        if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve); !line.IsNull()) {
+            const gp_Lin g = line->Lin();
+            if (std::fabs(g.Direction().Dot(normal)) <= kFlat && inPlane(g.Location()))
+                made = new Geom2d_Line(at(g.Location()), gp_Dir2d(along(g.Direction())));
+        } else if (const Handle(Geom_Conic) conic = Handle(Geom_Conic)::DownCast(curve);
+                   !conic.IsNull() && conic->Axis().Direction().IsParallel(normal, kFlat) &&
+                   inPlane(conic->Location())) {
+            const gp_Ax22d axes(at(conic->Location()), gp_Dir2d(along(conic->XAxis().Direction())),
+                                gp_Dir2d(along(conic->YAxis().Direction())));
+            if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(conic); !circle.IsNull())
+                made = new Geom2d_Circle(axes, circle->Radius());
+            else if (const Handle(Geom_Ellipse) ellipse = Handle(Geom_Ellipse)::DownCast(conic);
+                     !ellipse.IsNull())
+                made = new Geom2d_Ellipse(axes, ellipse->MajorRadius(), ellipse->MinorRadius());
+        }
+    }
+    if (made.IsNull()) {
+        BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
+        return false;
+    }
+    builder.UpdateEdge(edge, made, face, BRep_Tool::Tolerance(edge));
+    return true;
+}
+
+// A loop closed in space: at each of its vertices as many of its edges end as
+// start, and its edges all meet, one after another, in one ring.
+bool closedInSpace(const TopoDS_Wire& wire) {
+    std::vector<std::pair<const TopoDS_TShape*, int>> ends;  // vertex, +1 start, -1 end
+    std::vector<std::pair<const TopoDS_TShape*, const TopoDS_TShape*>> links;
+    for (TopoDS_Iterator e(wire); e.More(); e.Next()) {
+        if (e.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        const TopoDS_TShape* from = nullptr;
+        const TopoDS_TShape* to = nullptr;
+        for (TopoDS_Iterator v(e.Value()); v.More(); v.Next()) {
+            // The iterator turns the vertex with its edge: forward where the edge,
+            // as the loop runs it, starts.
+            const TopAbs_Orientation o = v.Value().Orientation();
+            if (o == TopAbs_FORWARD)
+                from = v.Value().TShape().get();
+            else if (o == TopAbs_REVERSED)
+                to = v.Value().TShape().get();
+        }
+        if (from == nullptr || to == nullptr)
+            return false;
+        ends.push_back({from, 1});
+        ends.push_back({to, -1});
+        links.push_back({from, to});
+    }
+    if (ends.empty())
+        return false;
+    std::sort(ends.begin(), ends.end());
+    for (size_t i = 0; i < ends.size();) {
+        int sum = 0;
+        size_t j = i;
+        for (; j < ends.size() && ends[j].first == ends[i].first; ++j)
+            sum += ends[j].second;
+        if (sum != 0) {
+            return false;
+        }
+        i = j;
+    }
+    // One ring: every vertex reached from the first edge's.
+    std::unordered_set<const TopoDS_TShape*> reached{links.front().first};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [a, b] : links) {
+            const bool hasA = reached.count(a) != 0, hasB = reached.count(b) != 0;
+            if (hasA != hasB) {
+                reached.insert(hasA ? b : a);
+                grew = true;
+            }
+        }
+    }
+    for (const auto& link : links)
+        if (reached.count(link.first) == 0)
+            return false;
+    return true;
+}
+
+// A shell whose faces agree: an edge bounds at most two of its faces, once each
+// way (an edge that one face uses both ways, its seam, bounds that face alone),
+// the faces hang together by their edges, and a shell that bounds a solid has
+// every edge bounding two faces or a face's seam.
+bool shellAgrees(const TopoDS_Shape& shell, bool bounding) {
+    struct Use {
+        int face;
+        TopAbs_Orientation sense;
+    };
+    std::unordered_map<const TopoDS_TShape*, std::vector<Use>> uses;
+    int faces = 0;
+    for (TopExp_Explorer f(shell, TopAbs_FACE); f.More(); f.Next(), ++faces)
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+            if (!BRep_Tool::Degenerated(TopoDS::Edge(e.Current())))
+                uses[e.Current().TShape().get()].push_back({faces, e.Current().Orientation()});
+    if (faces == 0)
+        return false;
+    std::vector<int> parent(static_cast<size_t>(faces));
+    for (int i = 0; i < faces; ++i)
+        parent[static_cast<size_t>(i)] = i;
+    auto root = [&](int i) {
+        while (parent[static_cast<size_t>(i)] != i)
+            i = parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+        return i;
+    };
+    for (const auto& [edge, list] : uses) {
+        if (list.size() > 2)
+            return false;
+        if (list.size() == 1) {
+            if (bounding || (list[0].sense != TopAbs_FORWARD && list[0].sense != TopAbs_REVERSED))
+                return false;
+            continue;
+        }
+        if (list[0].sense == list[1].sense ||
+            (list[0].sense != TopAbs_FORWARD && list[0].sense != TopAbs_REVERSED) ||
+            (list[1].sense != TopAbs_FORWARD && list[1].sense != TopAbs_REVERSED))
+            return false;
+        parent[static_cast<size_t>(root(list[0].face))] = root(list[1].face);
+    }
+    for (int i = 1; i < faces; ++i)
+        if (root(i) != root(0))
+            return false;
+    return true;
+}
+
+// The faces whose curves were made straight from their edges, by their shared
+// part (which a face keeps when no neighbour of it was replaced).
+using ExactFaces = std::unordered_set<const TopoDS_TShape*>;
+
+// The check of a body whose curves on planes, and on cylinders and cones of
+// circles and lines, were made straight from the edges. Those curves are exact by
+// how they were made (a plane maps its edges without distortion; on the cylinder
+// or cone each curve was placed on the surface and each loop closed on it), so
+// such a face
+// has its loops checked closed in space and its edges on their own, and its
+// loops taken as the modeller nested them. Every other face is checked as the
+// whole-body check would, within its own context. Shells that bound solids must
+// be closed, and every shell's faces agree in orientation where they meet. Each
+// edge is checked once, however many faces it bounds.
+bool validAsMade(const TopoDS_Shape& shape, const ExactFaces& exact, bool pairwise) {
+    std::unordered_set<const TopoDS_TShape*> edgesSeen;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        const bool made = exact.count(face.TShape().get()) != 0;
+        if (!made && pairwise) {
+            if (!BRepCheck_Analyzer(face).IsValid())
+                return false;
+            continue;
+        }
+        // The loops of one face against each other, which a face made from its
+        // edges otherwise takes as the modeller nested them.
+        if (made && !holesApart(face) && !BRepCheck_Analyzer(face).IsValid())
+            return false;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            if (made) {
+                if (!closedInSpace(TopoDS::Wire(w.Current())))
+                    return false;
+                continue;
+            }
+            BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
+            if (wire.Closed() != BRepCheck_NoError || wire.Closed2d(face) != BRepCheck_NoError)
+                return false;
+        }
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            const bool first = edgesSeen.insert(edge.TShape().get()).second;
+            if (!first && made)
+                continue;
+            BRepCheck_Edge check(edge);
+            if (first && !noFaults(check.Status()))
+                return false;
+            if (made)
+                continue;
+            check.InContext(face);
+            if (!noFaults(check.StatusOnShape(face)))
+                return false;
+        }
+    }
+    if (!pairwise)
+        return true;
+    std::unordered_set<const TopoDS_TShape*> inSolids;
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next())
+        for (TopoDS_Iterator shell(s.Current()); shell.More(); shell.Next())
+            inSolids.insert(shell.Value().TShape().get());
+    for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next())
+        if (!shellAgrees(s.Current(), inSolids.count(s.Current().TShape().get()) != 0))
+            return false;
+    return true;
+}
+
+// A box holding the solid: its edges (lines by their ends, circles whole), and
+// its faces on other surfaces than planes, cylinders and cones. A face on those
+// lies within its edges' box: each of its points is on a line of the surface
+// that leaves the face through its boundary on both sides.
+Bnd_Box reachOf(const TopoDS_Solid& solid) {
+    Bnd_Box box;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face);
+        if (surface.IsNull())
+            return Bnd_Box();
+        if (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+            !surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) &&
+            !surface->IsKind(STANDARD_TYPE(Geom_ConicalSurface)))
+            BRepBndLib::Add(face, box, false);
+    }
+    for (TopExp_Explorer e(solid, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        TopLoc_Location where;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, where, first, last);
+        if (curve.IsNull()) {
+            if (!BRep_Tool::Degenerated(edge))
+                BRepBndLib::Add(edge, box, false);
+            continue;
+        }
+        const double tolerance = BRep_Tool::Tolerance(edge);
+        if (curve->IsKind(STANDARD_TYPE(Geom_Line))) {
+            box.Add(curve->Value(first).Transformed(where.Transformation()));
+            box.Add(curve->Value(last).Transformed(where.Transformation()));
+        } else if (curve->IsKind(STANDARD_TYPE(Geom_Circle))) {
+            const gp_Circ circle =
+                static_cast<const Geom_Circle&>(*curve).Circ().Transformed(where.Transformation());
+            const gp_XYZ c = circle.Location().XYZ(), n = circle.Axis().Direction().XYZ();
+            const double r = circle.Radius();
+            gp_XYZ half;
+            for (int k = 1; k <= 3; ++k)
+                half.SetCoord(k, r * std::sqrt(std::max(0.0, 1 - n.Coord(k) * n.Coord(k))));
+            box.Add(gp_Pnt(c - half));
+            box.Add(gp_Pnt(c + half));
+        } else {
+            BRepBndLib::Add(edge, box, false);
+        }
+        box.Enlarge(tolerance);
+    }
+    return box;
+}
+
+// Where a closed solid's matter lies, told from a plane face on its box: all of
+// the solid lies on one side of that face's plane, so its matter does, and the
+// face's normal points away from the matter where the solid faces outward. 1 for
+// a solid facing outward, -1 for one inside out, 0 where no plane face lies on
+// the box (which a test from a point far off then tells).
+int matterSide(const TopoDS_Solid& solid) {
+    Bnd_Box box = reachOf(solid);
+    if (box.IsVoid())
+        return 0;
+    double lo[3], hi[3];
+    box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    const double slack = box.GetGap() + 1e-9 * size + Precision::Confusion();
+    if (!(size > 1000 * slack))
+        return 0;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        TopLoc_Location where;
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
+        if (surface.IsNull() || !surface->IsKind(STANDARD_TYPE(Geom_Plane)))
+            continue;
+        const gp_Pln plane =
+            static_cast<const Geom_Plane&>(*surface).Pln().Transformed(where.Transformation());
+        gp_Dir normal = plane.Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED)
+            normal.Reverse();
+        for (int k = 0; k < 3; ++k) {
+            const double along = normal.Coord(k + 1);
+            if (std::abs(along) < 1 - 1e-12)
+                continue;
+            const double at = plane.Location().Coord(k + 1);
+            if (at >= hi[k] - slack)
+                return along > 0 ? 1 : -1;
+            if (at <= lo[k] + slack)
+                return along < 0 ? 1 : -1;
+        }
+    }
+    return 0;
+}
+
+// The shape's closed solids with their matter inside, whatever the senses of
+// their faces said: an inside-out solid has its shells turned (its voids with
+// them), the solid itself kept forward.
+void orientSolids(TopoDS_Shape& shape) {
+    BRep_Builder builder;
+    auto outward = [&](const TopoDS_Solid& solid) -> TopoDS_Shape {
+        const int side = matterSide(solid);
+        if (side > 0)
+            return solid;
+        TopoDS_Solid turned = solid;
+        if (side < 0)
+            turned.Reverse();
+        else if (!BRepLib::OrientClosedSolid(turned) || turned.Orientation() == solid.Orientation())
+            return solid;
+        TopoDS_Solid made;
+        builder.MakeSolid(made);
+        for (TopoDS_Iterator shell(turned); shell.More(); shell.Next())
+            builder.Add(made, shell.Value());
+        made.Orientation(solid.Orientation());
+        return made;
+    };
+    if (shape.ShapeType() == TopAbs_SOLID) {
+        shape = outward(TopoDS::Solid(shape));
+        return;
+    }
+    if (shape.ShapeType() != TopAbs_COMPOUND)
+        return;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (TopoDS_Iterator part(shape); part.More(); part.Next())
+        builder.Add(compound, part.Value().ShapeType() == TopAbs_SOLID ? outward(TopoDS::Solid(part.Value()))
+                                                                       : part.Value());
+    shape = compound;
+}
+
 // The shape with the curves of its edges on its faces made, its loops closed
 // where a seam or pole needs it, and checked. `direct`: the curves on cylinders
-// of circles and lines are made straight from the edges (cylinderCurves), the
-// other curved faces go through the fixer; otherwise every curved face does.
+// and cones of circles and lines are made straight from the edges
+// (revolvedCurves), the
+// other curved faces go through the fixer, and the check takes the curves made
+// straight as exact (validAsMade); otherwise every curved face goes through the
+// fixer and the whole body is checked.
 Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
     const bool pairwise = mostLoops(shape) <= kPairwiseLoops;
     BRep_Builder builder;
+    ExactFaces exact;
     if (shape.ShapeType() != TopAbs_VERTEX && shape.ShapeType() != TopAbs_WIRE) {
         // The curves on planes are made straight from the edges; the other faces go
         // through the face fixer, one by one with one record of what it replaced, so
         // that neighbouring faces keep sharing their edges.
-        Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+        Handle(ShapeBuild_ReShape) context;
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());
             if (BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)) &&
                 face.Closed() == Standard_False && TopoDS_Iterator(face).More()) {
+                const auto& plane = static_cast<const Geom_Plane&>(*BRep_Tool::Surface(face));
+                bool straight = true;
                 for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
-                    BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+                    straight = planeCurve(TopoDS::Edge(e.Current()), face, plane, builder) && straight;
+                if (straight)
+                    exact.insert(face.TShape().get());
                 continue;
             }
-            if (direct && cylinderCurves(face, builder))
+            if (direct && revolvedCurves(face, builder)) {
+                exact.insert(face.TShape().get());
                 continue;
+            }
+            if (context.IsNull())
+                context = new ShapeBuild_ReShape();
             ShapeFix_Face fix;
             fix.SetContext(context);
             fix.Init(face);
@@ -1010,18 +1672,19 @@ Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber, bool direct) {
             }
             fix.Perform();
         }
-        shape = context->Apply(shape);
+        // With no face through the fixer nothing was replaced.
+        if (!context.IsNull())
+            shape = context->Apply(shape);
     }
-    // Solids face outward whatever the senses of their faces said; the test
-    // needs the faces' own curves, made by the fixer.
-    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
-        TopoDS_Solid solid = TopoDS::Solid(s.Current());
-        BRepLib::OrientClosedSolid(solid);
-    }
-    const bool valid = pairwise ? BRepCheck_Analyzer(shape).IsValid() : validByParts(shape);
+    bool valid = false;
+    if (direct)
+        valid = validAsMade(shape, exact, pairwise);
+    else
+        valid = pairwise ? BRepCheck_Analyzer(shape).IsValid() : validByParts(shape);
     if (!valid)
         return Outcome::failure(Code::badData,
                                 "SAT: body " + std::to_string(bodyNumber) + " does not make a valid body");
+    orientSolids(shape);
     return Outcome::success();
 }
 
@@ -1083,9 +1746,15 @@ Outcome readSat(const char* text, size_t size, std::vector<BodyPtr>& bodies, dou
         std::vector<Record> records;
         if (header.records > 0)
             records.reserve(static_cast<size_t>(header.records));
+        // The tokens of all records in one list, each record's fields a run of it
+        // (pointed at once the list has stopped growing).
+        std::vector<Token> tokens;
+        tokens.reserve(size / 16);
         Record r;
-        while (!scanner.atEnd() && scanner.record(records.size(), r))
+        while (!scanner.atEnd() && scanner.record(records.size(), r, tokens))
             records.push_back(r);
+        for (Record& record : records)
+            record.fields = tokens.data() + record.first;
         used = scanner.offset();
         if (header.records > 0 && static_cast<long long>(records.size()) < header.records)
             throw Refused{Code::badData, "SAT: the text is cut short: " + std::to_string(records.size()) +

@@ -23,6 +23,7 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +230,52 @@ TEST(SatText, BodiesComeBackWithTheirFacesSizesVerticesAndKinds) {
          [] {
              return made(scaleBody(*plateWithHole(), {0, 0, 0}, -1, 1, 1));
          }},
+        // Cones whose curves are made straight from their circles and lines: a
+        // countersink (the cone's face turned inward), a frustum down a slanted
+        // axis, and a frustum bored through (its seam and the bore's).
+        {"countersunk plate",
+         [] {
+             const BodyPtr plate = made(makeBlock(Frame{}, 4, 4, 1));
+             const BodyPtr sink = made(makeCylinderCone({0, 0, 0.6}, {0, 0, -0.6}, 1.2, 1.2, 0.3, {1, 0, 0}));
+             return made(subtract(*plate, *sink));
+         }},
+        {"frustum down a slanted axis",
+         [] {
+             return made(makeCylinderCone({1, 2, 3}, {0, 0, 0}, 1.5, 1.5, 0.5, {1, 0, 0}));
+         }},
+        {"bored frustum",
+         [] {
+             const BodyPtr outer = made(makeCylinderCone({0, 0, 0}, {0, 0, 3}, 2, 2, 1, {1, 0, 0}));
+             const BodyPtr bore = made(makeCylinderCone({0, 0, -1}, {0, 0, 4}, 0.5, 0.5, 0.5, {1, 0, 0}));
+             return made(subtract(*outer, *bore));
+         }},
+        // Spheres and tori whose curves are made straight from their circles: a
+        // band of a sphere (two circles about its axis and its seam), a ball with
+        // a band-shaped groove (the band's face turned inward), a half torus (two
+        // circles around the tube, and its seam about the axis) and the half torus
+        // taken out of a block.
+        {"band of a sphere",
+         [] {
+             const BodyPtr ball = made(makeSphere({1, -2, 0.5}, 2));
+             return made(intersect(*ball, *made(makeBlock(Frame{{1, -2, 0.2}}, 5, 5, 2))));
+         }},
+        {"block hollowed by a band of a sphere",
+         [] {
+             const BodyPtr ball = made(makeSphere({0, 0, 0}, 2));
+             const BodyPtr band = made(intersect(*ball, *made(makeBlock(Frame{{0, 0, 0.3}}, 5, 5, 2))));
+             return made(subtract(*made(makeBlock(Frame{}, 6, 6, 6)), *band));
+         }},
+        {"half torus",
+         [] {
+             const BodyPtr ring = made(makeTorus(Frame{{0, 0, 1}}, 3, 1));
+             return made(intersect(*ring, *made(makeBlock(Frame{{0, 2.5, 1}}, 10, 5, 4))));
+         }},
+        {"block less a half torus",
+         [] {
+             const BodyPtr ring = made(makeTorus(Frame{{0, 0, 1}}, 3, 1));
+             const BodyPtr half = made(intersect(*ring, *made(makeBlock(Frame{{0, 2.5, 1}}, 10, 5, 4))));
+             return made(subtract(*made(makeBlock(Frame{{0, 2, 1}}, 10, 6, 3)), *half));
+         }},
         {"sheet", [] { return made(sheetFromFace(*made(makeBlock(Frame{}, 2, 2, 2)), 0)); }},
     };
     for (const RoundTrip& c : cases) {
@@ -337,6 +384,34 @@ TEST(SatText, FacesOfOtherKindsAreRefusedByName) {
 }
 
 // Damaged text: each refused with the record named, no body given.
+// A square loop of side `size` at (x, y) on the plane z = 0, counter-clockwise
+// seen from +z unless `clockwise`.
+TopoDS_Wire squareLoop(double x, double y, double size, bool clockwise) {
+    BRepBuilderAPI_MakePolygon polygon;
+    const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+    for (int i = 0; i < 4; ++i)
+        polygon.Add(corners[clockwise ? 3 - i : i]);
+    polygon.Close();
+    return polygon.Wire();
+}
+
+struct Hole {
+    double x, y, size;
+};
+
+// A square sheet of side 12 with the given holes, and with a grid of sixteen
+// more holes apart from them when `many`.
+BodyPtr holedSheet(std::initializer_list<Hole> holes, bool many) {
+    BRepBuilderAPI_MakeFace make(gp_Pln(gp::XOY()), squareLoop(0, 0, 12, false));
+    if (many)
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                make.Add(squareLoop(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
+    for (const Hole& h : holes)
+        make.Add(squareLoop(h.x, h.y, h.size, true));
+    return makeBody(make.Face());
+}
+
 TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
     const BodyPtr block = made(makeBlock(Frame{}, 1, 1, 1));
     const std::string good = writeOne(*block, 7, 0);
@@ -363,6 +438,20 @@ TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
         {"huge count", replaced(good, "700 85", "700 1000000000"), "entity count 1000000000"},
         {"huge knot count", replaced(spline, "none none 2 2", "none none 1000000000 2"),
          "knot count of 1000000000"},
+        {"face turned against its neighbours", replaced(good, "forward single", "reversed single"),
+         "body 1 does not make a valid body"},
+        {"a hole outside its face", writeOne(*holedSheet({{30, 1, 0.5}}, false), 7, 0),
+         "body 1 does not make a valid body"},
+        {"two crossing holes", writeOne(*holedSheet({{9, 9, 1}, {9.5, 9.5, 1}}, false), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole crossing the outer loop", writeOne(*holedSheet({{11.7, 3, 0.5}}, false), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole outside its face among many", writeOne(*holedSheet({{30, 1, 0.5}}, true), 7, 0),
+         "body 1 does not make a valid body"},
+        {"two crossing holes among many", writeOne(*holedSheet({{9, 9, 1}, {9.5, 9.5, 1}}, true), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole crossing the outer loop among many", writeOne(*holedSheet({{11.7, 3, 0.5}}, true), 7, 0),
+         "body 1 does not make a valid body"},
         {"empty", "", "empty"},
     };
     for (const Case& c : cases) {
@@ -375,6 +464,56 @@ TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
         EXPECT_NE(read.message.find(c.says), std::string::npos) << read.message;
         EXPECT_TRUE(bodies.empty());
         EXPECT_EQ(units, -5);
+    }
+}
+
+// A closed solid comes in with its matter inside, whatever the senses of its
+// faces said; a solid's void stays a void.
+TEST(SatText, ClosedSolidsComeInWithTheirMatterInside) {
+    // Each face's sense against its surface turned the other way.
+    auto everyFaceFlipped = [](const std::string& text, int faces) {
+        std::string out;
+        int flipped = 0;
+        size_t from = 0;
+        for (size_t at = text.find(" single #"); at != std::string::npos;
+             at = text.find(" single #", at + 1)) {
+            const size_t word = text.rfind(' ', at - 1) + 1;
+            const std::string sense = text.substr(word, at - word);
+            out += text.substr(from, word - from) + (sense == "forward" ? "reversed" : "forward");
+            flipped += sense == "forward" || sense == "reversed";
+            from = at;
+        }
+        EXPECT_EQ(flipped, faces);
+        return out + text.substr(from);
+    };
+    const BodyPtr block = made(makeBlock(Frame{}, 1, 1, 1));
+    const BodyPtr big = made(makeBlock(Frame{}, 2, 2, 2));
+    const BodyPtr hollow = made(subtract(*big, *block));
+    ASSERT_NEAR(test::volumeOf(*hollow), 7.0, 1e-9);
+    // No plane face on the box: told from a point far off.
+    const BodyPtr torus = made(makeTorus(Frame{}, 3, 1));
+    const BodyPtr tilted = made(makeBlock(Frame{{0, 0, 0}, {0.6, 0.8, 0}, {-0.48, 0.36, 0.8}}, 1, 2, 3));
+    struct Case {
+        const char* name;
+        std::string text;
+        double volume;
+        int faces;
+    } cases[] = {
+        {"block", writeOne(*block, 7, 0), 1.0, 6},
+        {"block with every face flipped", everyFaceFlipped(writeOne(*block, 7, 0), 6), 1.0, 6},
+        {"block with a cavity", writeOne(*hollow, 7, 0), 7.0, 12},
+        {"block with a cavity, every face flipped", everyFaceFlipped(writeOne(*hollow, 7, 0), 12), 7.0, 12},
+        {"tilted block with every face flipped", everyFaceFlipped(writeOne(*tilted, 7, 0), 6), 6.0, 6},
+        {"torus with its face flipped", everyFaceFlipped(writeOne(*torus, 7, 0), 1), 2 * M_PI * M_PI * 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr body = readOne(c.text);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->kind(), BodyKind::solid);
+        EXPECT_EQ(body->faceCount(), c.faces);
+        EXPECT_NEAR(test::volumeOf(*body), c.volume, 1e-9);
+        EXPECT_TRUE(isValid(*body));
     }
 }
 
