@@ -200,7 +200,7 @@ int LiveDecals() {
 
 // The Render Library window's drag as its mouse events reach it while it
 // holds the mouse: a press on the item's cell, moves with the button down
-// (the first starts the drag), the release, Esc.
+// (the first starts the drag and moves it), the release, Esc.
 class LibraryDrag {
   public:
     LibraryDrag(kelRenderLibraryDlgC& window, const kelRenderSpec& item) : w_(window) {
@@ -346,8 +346,10 @@ TEST_F(ApplySession, ADraggedDecalShowsItsPreviewOnTheFaceAndItsDropIsOneDecalIn
         .Do([&] {
             ASSERT_TRUE(drag);
             stepsBefore = undo_GetCurrent()->CountUndo();
-            drag->Press();
+            // The drawing as it was before the press: the drag's first move
+            // already shows the preview.
             before = DrawingPicture();
+            drag->Press();
             drag->Move();
             look(&overFace);
         })
