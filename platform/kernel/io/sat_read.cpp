@@ -944,11 +944,11 @@ bool loopBox(const TopoDS_Wire& loop, const TopoDS_Face& face, double& umin, dou
 // A face of many loops whose curves are lines and arcs whose holes lie apart
 // from each other and inside the outer loop, told in time that grows with the
 // loops' edges, not with their pairs: the loop of the largest box on the face is
-// the outer one; the boxes of the others lie strictly inside its box and apart
-// from each other (so that no two can cross or nest), and a point of each lies
-// within the outer loop. False where this cannot be told (boxes that touch or
-// overlap, a hole reaching out of the outer box, a point outside), which the
-// whole check of the face then judges.
+// the outer one; the boxes of the others lie strictly inside its box, off the
+// boxes of its edges and apart from each other (so that no two can cross or
+// nest), and a point of each lies within the outer loop. False where this cannot
+// be told (boxes that touch or overlap, a hole reaching out of the outer box, a
+// point outside), which the whole check of the face then judges.
 bool holesApart(const TopoDS_Face& face) {
     struct Loop {
         TopoDS_Wire wire;
@@ -990,6 +990,20 @@ bool holesApart(const TopoDS_Face& face) {
     for (const Loop& l : loops)
         if (!(l.umin > out.umin && l.vmin > out.vmin && l.umax < out.umax && l.vmax < out.vmax))
             return false;
+    // A hole inside the outer box may still cross the outer loop where it turns
+    // in (a notch): each hole's box is kept off the box of every outer edge.
+    // The outer loop of most faces has few edges, so this costs little.
+    for (TopoDS_Iterator e(out.wire); e.More(); e.Next()) {
+        Bnd_Box2d edgeBox;
+        BRepTools::AddUVBounds(face, TopoDS::Edge(e.Value()), edgeBox);
+        if (edgeBox.IsVoid())
+            return false;
+        double umin = 0, vmin = 0, umax = 0, vmax = 0;
+        edgeBox.Get(umin, vmin, umax, vmax);
+        for (const Loop& l : loops)
+            if (l.umin <= umax && umin <= l.umax && l.vmin <= vmax && vmin <= l.vmax)
+                return false;
+    }
     // Sweep across u: the boxes the sweep is within lie apart in v, so a new box
     // need only be compared with the one below its top among them.
     std::sort(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) { return a.umin < b.umin; });

@@ -412,6 +412,25 @@ BodyPtr holedSheet(std::initializer_list<Hole> holes, bool many) {
     return makeBody(make.Face());
 }
 
+// An L-shaped sheet, its notch the square [0, 6] x [6, 12], with one square
+// hole across the notch's corner: the hole's box lies inside the sheet's box and
+// the hole's first corner inside the sheet, yet the hole crosses the sheet's edge.
+BodyPtr holeAcrossANotch() {
+    BRepBuilderAPI_MakePolygon outer;
+    for (const gp_Pnt& p : {gp_Pnt(0, 0, 0), gp_Pnt(12, 0, 0), gp_Pnt(12, 12, 0), gp_Pnt(6, 12, 0),
+                            gp_Pnt(6, 6, 0), gp_Pnt(0, 6, 0)})
+        outer.Add(p);
+    outer.Close();
+    BRepBuilderAPI_MakePolygon hole;
+    for (const gp_Pnt& p :
+         {gp_Pnt(6.3, 5.7, 0), gp_Pnt(5.8, 5.7, 0), gp_Pnt(5.8, 6.2, 0), gp_Pnt(6.3, 6.2, 0)})
+        hole.Add(p);
+    hole.Close();
+    BRepBuilderAPI_MakeFace make(gp_Pln(gp::XOY()), outer.Wire());
+    make.Add(hole.Wire());
+    return makeBody(make.Face());
+}
+
 TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
     const BodyPtr block = made(makeBlock(Frame{}, 1, 1, 1));
     const std::string good = writeOne(*block, 7, 0);
@@ -451,6 +470,8 @@ TEST(SatText, DamagedTextIsRefusedNamingTheRecord) {
         {"two crossing holes among many", writeOne(*holedSheet({{9, 9, 1}, {9.5, 9.5, 1}}, true), 7, 0),
          "body 1 does not make a valid body"},
         {"a hole crossing the outer loop among many", writeOne(*holedSheet({{11.7, 3, 0.5}}, true), 7, 0),
+         "body 1 does not make a valid body"},
+        {"a hole across a notch of the outer loop", writeOne(*holeAcrossANotch(), 7, 0),
          "body 1 does not make a valid body"},
         {"empty", "", "empty"},
     };
