@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <vector>
 
@@ -15,6 +17,17 @@
 #include "platform/kernel/bodies/ops.h"
 
 namespace tvk::test {
+
+// The square loop of side `size` at (x, y) on the plane z = 0, counter-clockwise
+// seen from +z unless clockwise.
+inline TopoDS_Wire squareLoop(double x, double y, double size, bool clockwise) {
+    BRepBuilderAPI_MakePolygon polygon;
+    const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+    for (int i = 0; i < 4; ++i)
+        polygon.Add(corners[clockwise ? 3 - i : i]);
+    polygon.Close();
+    return polygon.Wire();
+}
 
 // A body numbered as an entity's first body is: its faces, then its edges, take ids from the counter.
 inline BodyPtr numbered(const BodyPtr& body, IdCounter& counter) {

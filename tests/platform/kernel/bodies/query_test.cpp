@@ -803,15 +803,7 @@ TEST(Checks, AFaceWithoutItsSurfaceMakesTheBodyInvalid) {
 // such faces loop by loop, and must still find every fault the checker finds when
 // it compares the loops of a face with each other.
 TEST(Checks, FacesOfManyLoopsAreJudgedAsTheWholeCheckJudgesThem) {
-    // A square loop of side `size` at (x, y), counter-clockwise seen from +z unless reversed.
-    auto square = [](double x, double y, double size, bool clockwise) {
-        BRepBuilderAPI_MakePolygon polygon;
-        const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
-        for (int i = 0; i < 4; ++i)
-            polygon.Add(corners[clockwise ? 3 - i : i]);
-        polygon.Close();
-        return polygon.Wire();
-    };
+    const auto square = &tvk::test::squareLoop;
     struct Case {
         const char* what;
         // The last hole's corner, size and sense (the others lie apart on a grid).

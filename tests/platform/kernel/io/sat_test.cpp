@@ -384,16 +384,7 @@ TEST(SatText, FacesOfOtherKindsAreRefusedByName) {
 }
 
 // Damaged text: each refused with the record named, no body given.
-// A square loop of side `size` at (x, y) on the plane z = 0, counter-clockwise
-// seen from +z unless `clockwise`.
-TopoDS_Wire squareLoop(double x, double y, double size, bool clockwise) {
-    BRepBuilderAPI_MakePolygon polygon;
-    const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
-    for (int i = 0; i < 4; ++i)
-        polygon.Add(corners[clockwise ? 3 - i : i]);
-    polygon.Close();
-    return polygon.Wire();
-}
+using test::squareLoop;
 
 struct Hole {
     double x, y, size;

@@ -40,6 +40,7 @@
 
 #include "tests/platform/kernel/io/outside_measure.h"
 #include "tests/platform/kernel/io/outside_readers.h"
+#include "tests/platform/kernel/kernel_test_util.h"
 
 namespace torvex::outside {
 namespace {
@@ -91,16 +92,7 @@ TopoDS_Shape TurnedShaft() {
     return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
 }
 
-// The square loop of side `size` at (x, y) on the plane z = 0, counter-clockwise
-// seen from +z unless clockwise.
-TopoDS_Wire SquareLoop(double x, double y, double size, bool clockwise) {
-    BRepBuilderAPI_MakePolygon polygon;
-    const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
-    for (int i = 0; i < 4; ++i)
-        polygon.Add(corners[clockwise ? 3 - i : i]);
-    polygon.Close();
-    return polygon.Wire();
-}
+using tvk::test::squareLoop;
 
 TopoDS_Shape DrilledPlate() {
     TopTools_ListOfShape objects, tools;
@@ -118,11 +110,11 @@ TopoDS_Shape DrilledPlate() {
 }
 
 TopoDS_Shape NestedHoles() {
-    BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), SquareLoop(0, 0, 12, false));
+    BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), squareLoop(0, 0, 12, false));
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
-            face.Add(SquareLoop(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
-    face.Add(SquareLoop(1.1, 1.1, 0.2, true));
+            face.Add(squareLoop(1.0 + 2.0 * i, 1.0 + 2.0 * j, 0.5, true));
+    face.Add(squareLoop(1.1, 1.1, 0.2, true));
     return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 1)).Shape();
 }
 

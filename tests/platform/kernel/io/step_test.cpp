@@ -38,6 +38,7 @@
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/platform/kernel/io/outside_readers.h"
+#include "tests/platform/kernel/kernel_test_util.h"
 
 namespace tvk {
 namespace {
@@ -558,14 +559,7 @@ TEST_F(StepFiles, TwoBodiesOfOneShapeAreWrittenAsTwoSolids) {
 // body as OpenCASCADE's checker judges it, with faces of few loops and of many,
 // and leaves the body's edges as they were.
 TEST_F(StepFiles, ReadSlabsAreJudgedAsTheCheckerJudgesThemAndLeftAsTheyWere) {
-    auto square = [](double x, double y, double size, bool clockwise) {
-        BRepBuilderAPI_MakePolygon polygon;
-        const gp_Pnt corners[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
-        for (int i = 0; i < 4; ++i)
-            polygon.Add(corners[clockwise ? 3 - i : i]);
-        polygon.Close();
-        return polygon.Wire();
-    };
+    const auto square = &tvk::test::squareLoop;
     // How many curves each edge of a shape holds, in the shape's order.
     auto curvesOfEdges = [](const TopoDS_Shape& shape) {
         std::vector<int> counts;
