@@ -290,9 +290,9 @@ class DrawingSheetTest : public DrawingViewSheetTest {
 
     // The print that `open` starts, answered by Return in its print dialog (its title in
     // *dialogName when asked), whose file printer prints into print.pdf in the home
-    // folder; the page rendered by pdftoppm and kept as <name>.png. Failures are fatal.
+    // folder; the page rendered by pdftoppm at `dpi` and kept as <name>.png. Failures are fatal.
     void PrintPage(const std::function<void()>& open, const std::string& name, QImage* page,
-                   std::string* dialogName = nullptr) {
+                   std::string* dialogName = nullptr, int dpi = 100) {
         const std::string pdf = home_.path().string() + "/print.pdf";
         std::filesystem::remove(pdf);
         std::set<xcb_window_t> ids = WindowIds();
@@ -315,7 +315,8 @@ class DrawingSheetTest : public DrawingViewSheetTest {
         for (const std::string& stuck : AnswerNewWindows(ids))
             ADD_FAILURE() << stuck;
         const std::string stem = Scratch() + "/" + name;
-        const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
+        const std::string command =
+            "pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf + "' '" + stem + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
         *page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(page->isNull()) << "no picture of the page";

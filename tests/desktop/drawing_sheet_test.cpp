@@ -154,37 +154,11 @@ TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheVi
     std::vector<PixelBox> views;
     ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-print", &made, &views));
     // File > Print (Ctrl+P): the print dialog, whose file printer prints into the file
-    // it names in the home folder; Print.
-    const std::string pdf = home_.path().string() + "/print.pdf";
-    std::filesystem::remove(pdf);
-    std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Key("ctrl+p");
-    WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Ctrl+P opened no print dialog";
-    desktop_->Settle(1500);
-    KeepPicture(desktop_->Capture(dialog.rect), "drawingsheet-print-dialog.png");
-    desktop_->Key("Return");
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            std::error_code error;
-            return std::filesystem::file_size(pdf, error) > 1000 && !error &&
-                   !desktop_->FindWindow(dialog.name, false, nullptr);
-        },
-        20000))
-        << "Print wrote no PDF file";
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-
-    // The page, rendered by pdftoppm: landscape, the sheet's border and title-block lines
-    // (long dark runs), and four red drawings of the block.
-    const std::string stem = Scratch() + "/page";
-    const std::string command = "pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + stem + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
-    QImage page(QString::fromStdString(stem + ".png"));
-    ASSERT_FALSE(page.isNull()) << "no picture of the page";
-    page = page.convertToFormat(QImage::Format_RGB32);
-    KeepPicture(page, "drawingsheet-print-page.png");
+    // it names in the home folder; Print. The page, rendered by pdftoppm: landscape, the
+    // sheet's border and title-block lines (long dark runs), and four red drawings of the block.
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(
+        PrintPage([&] { desktop_->Key("ctrl+p"); }, "drawingsheet-print-page", &page, nullptr, 150));
     EXPECT_GT(page.width(), page.height()) << "the sheet is not printed on a landscape page";
     // Thin lines come out grey on paper; the block's red edges pale, or dark
     // where the views draw them in the sheet's visible-edge pen.
