@@ -31,6 +31,10 @@ endif()
 # them from the build tree as they are.
 add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf> $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 add_link_options(-Wl,--compress-debug-sections=zlib)
+# Each function in a section of its own, so that the program's one library can
+# lay the functions its start runs side by side (TorvexProgramLibrary.cmake);
+# linked into the per-folder libraries, the sections join as before.
+add_compile_options(-ffunction-sections)
 
 # Inline member functions (those defined in a class, and the members of class
 # templates instantiated in each library) are kept out of every library's

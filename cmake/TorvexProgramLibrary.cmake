@@ -122,6 +122,23 @@ function(_torvex_program_library_make executable library root)
   # what links the one library links what its code needs.
   target_link_libraries(${library} PUBLIC ${external})
   target_link_options(${library} PRIVATE LINKER:-Bsymbolic-functions)
+  # The functions the start runs, packed at the front of the code, in the
+  # list scripts/startup-order writes: the kernel maps a library's code in
+  # windows of several pages around each page first touched, so start-up code
+  # spread over the whole library makes most of it resident. GNU ld takes no
+  # such list; lld does (scripts/install-deps installs it). Without lld the
+  # library is linked by GNU ld, unordered: the same program, with more of its
+  # code resident.
+  find_program(TORVEX_LLD ld.lld)
+  set(order_file ${CMAKE_SOURCE_DIR}/modeling/main/startup_functions.txt)
+  if(TORVEX_LLD)
+    target_link_options(${library} PRIVATE -fuse-ld=lld LINKER:--symbol-ordering-file=${order_file}
+                        LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${library} APPEND PROPERTY LINK_DEPENDS ${order_file})
+  else()
+    message(WARNING "ld.lld was not found: the program's one library is linked without its "
+                    "start-up order, and more of its code is resident at start")
+  endif()
 
   # Every module of ours, in the form the program opens.
   foreach(module IN LISTS order)

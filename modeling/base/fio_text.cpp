@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <type_traits>
 
@@ -118,7 +119,13 @@ std::size_t FormatRealRemembered(char* out, T value) {
         char text[39];
     };
     static constexpr std::size_t kEntries = 256;
-    thread_local Entry entries[kEntries] = {};
+    // Made on a thread's first write: a table held in thread-local storage
+    // itself would be laid out and cleared in every thread the process
+    // starts, the renderer's and the toolkit's many among them, though only
+    // the threads that save ever write a real.
+    thread_local std::unique_ptr<Entry[]> entries;
+    if (!entries)
+        entries = std::make_unique<Entry[]>(kEntries);
     const Bits bits = std::bit_cast<Bits>(value);
     const uint64_t mixed = static_cast<uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
     Entry& entry = entries[mixed >> 56];

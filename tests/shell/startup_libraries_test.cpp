@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -197,3 +198,84 @@ TEST(StartupLibraries, EachFirstUseModuleRunsOnTheProgramsOneLibrary) {
 }
 
 }  // namespace
+
+// The standard output of a tool of the system run on `arguments`.
+std::string ToolOutput(const char* tool, const QStringList& arguments) {
+    QProcess run;
+    run.start(tool, arguments);
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return std::string();
+    return run.readAllStandardOutput().toStdString();
+}
+
+// The functions the start runs (the list scripts/startup-order writes) lie
+// side by side in the program's one library: the kernel maps code in windows
+// of several pages around each page first touched, so the same functions
+// spread over the library's code make most of it resident. A link without
+// the list, or a list no longer naming the library's functions, fails here.
+TEST(StartupLibraries, TheFunctionsTheStartRunsLieTogetherInTheOneLibrary) {
+    std::set<std::string> listed;
+    {
+        std::istringstream in(torvex::test::ReadFileBytes(TORVEX_STARTUP_FUNCTIONS));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                listed.insert(line);
+    }
+    ASSERT_GT(listed.size(), 1000u) << TORVEX_STARTUP_FUNCTIONS;
+
+    // "<address> <size> <kind> <name>" of every defined function.
+    const std::string symbols =
+        ToolOutput("nm", {"--defined-only", "--print-size", QString::fromStdString(TORVEX_PROGRAM_LIBRARY)});
+    ASSERT_FALSE(symbols.empty()) << "nm could not read " << TORVEX_PROGRAM_LIBRARY;
+    unsigned long long codeLow = ~0ull, codeHigh = 0, low = ~0ull, high = 0, listedBytes = 0;
+    std::set<std::string> found;
+    std::istringstream in(symbols);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string address, size, kind, name;
+        if (!(fields >> address >> size >> kind >> name) ||
+            (kind != "t" && kind != "T" && kind != "W" && kind != "w"))
+            continue;
+        const unsigned long long at = std::stoull(address, nullptr, 16);
+        const unsigned long long bytes = std::stoull(size, nullptr, 16);
+        codeLow = std::min(codeLow, at);
+        codeHigh = std::max(codeHigh, at + bytes);
+        if (!listed.count(name))
+            continue;
+        // A name local to several sources is listed once and laid out with all of them.
+        listedBytes += bytes;
+        found.insert(name);
+        low = std::min(low, at);
+        high = std::max(high, at + bytes);
+    }
+    ASSERT_GT(codeHigh, codeLow);
+    EXPECT_GE(found.size() * 10, listed.size() * 8)
+        << "only " << found.size() << " of the " << listed.size()
+        << " functions listed are in the one library: run scripts/startup-order again";
+    ASSERT_FALSE(found.empty());
+    // Packed, they take little more than their own bytes (alignment between
+    // functions); spread, they reach over most of the code.
+    EXPECT_LE(high - low, listedBytes * 3 / 2)
+        << "the start's " << found.size() << " functions (" << listedBytes << " bytes) span " << (high - low)
+        << " bytes of the library's " << (codeHigh - codeLow);
+}
+
+// Each thread the process starts gets its own copy of the one library's
+// thread-local storage, laid out and cleared when the thread starts: the
+// renderer's threads and the toolkit's are many, and write none of it. Large
+// tables a thread uses go on the heap when that thread first uses them.
+TEST(StartupLibraries, TheOneLibrarysThreadLocalStorageIsSmall) {
+    const std::string segments =
+        ToolOutput("readelf", {"-lW", QString::fromStdString(TORVEX_PROGRAM_LIBRARY)});
+    ASSERT_FALSE(segments.empty()) << "readelf could not read " << TORVEX_PROGRAM_LIBRARY;
+    std::istringstream in(segments);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string type, offset, virtualAddress, physicalAddress, fileSize, memorySize;
+        if (!(fields >> type >> offset >> virtualAddress >> physicalAddress >> fileSize >> memorySize) ||
+            type != "TLS")
+            continue;
+        EXPECT_LE(std::stoull(memorySize, nullptr, 16), 4096u) << line;
+        return;
+    }
+}
