@@ -157,6 +157,11 @@ class ProgramLayoutHost : public LayoutHost {
         WinScreenRect client;
         if (record == nullptr || !CanPlaceWindows() || !win_System().GetClientRect(record->Id(), &client))
             return;
+        // Already there (the saved place is where the program made it, as
+        // after any start whose window the user left alone): nothing moves,
+        // and the drawing is not drawn a second time.
+        if (DrawingRect(slot) == rect)
+            return;
         WinScreenRect outer;
         win_GetScreenRect(record->Id(), &outer);
         const int16_t id = record->Id();
