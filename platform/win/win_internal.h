@@ -84,6 +84,10 @@ struct Entry {
     // The geometry last reported by WM_SIZE and WM_MOVE.
     QSize reportedSize{-1, -1};
     QPoint reportedPos{INT_MIN, INT_MIN};
+    // A palette (a frameless tool window) shown on X that the server has not
+    // mapped yet: the window manager is framing it (winplace.cpp), and a place
+    // Qt learns for it meanwhile can be the new frame's, not the window's.
+    bool awaitingMap = false;
 };
 
 using EntryPtr = std::shared_ptr<Entry>;
@@ -125,8 +129,12 @@ QPoint ClientOrigin(Entry& e);
 void NotePointerOrigin(Entry& e, const QPoint& global, const QPoint& local);
 
 // Sends the size and move messages when the widgets' geometry changed since
-// the last report (wingeometry.cpp).
-void ReportGeometry(HWND hwnd);
+// the last report (wingeometry.cpp); without the position, only the size.
+void ReportGeometry(HWND hwnd, bool position = true);
+
+// Whether the layer follows the X server's maps of its top-level windows
+// (winplace.cpp): on X only, once the watch is installed.
+bool WatchesMaps();
 
 // The focus and active window the layer tracks (winregistry.cpp), brought in
 // step when Qt moves them; the messages go out only for a real change.

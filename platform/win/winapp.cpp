@@ -12,6 +12,7 @@
 #include "platform/win/winidle.h"
 #include "platform/win/wininput.h"
 #include "platform/win/winmdi.h"
+#include "platform/win/winplace.h"
 
 void qwin_Init() {
     static bool classesDone = false;
@@ -22,6 +23,7 @@ void qwin_Init() {
     }
     qwin_InstallInputFilter();
     qwin_InstallIdleAnswer();
+    qwin_InstallMapWatch();
 }
 
 namespace {

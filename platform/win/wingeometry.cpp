@@ -100,7 +100,7 @@ void NotePointerOrigin(Entry& e, const QPoint& global, const QPoint& local) {
     e.originEpoch = gGeometryEpoch;
 }
 
-void ReportGeometry(HWND hwnd) {
+void ReportGeometry(HWND hwnd, bool position) {
     EntryPtr e = Find(hwnd);
     if (!e)
         return;
@@ -134,6 +134,8 @@ void ReportGeometry(HWND hwnd) {
         if (!e)
             return;
     }
+    if (!position)
+        return;
     QPoint pos;
     if (e->client->isWindow()) {
         pos = e->client->mapToGlobal(QPoint(0, 0));

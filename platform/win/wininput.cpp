@@ -494,8 +494,16 @@ class InputFilter : public QObject {
             case QEvent::WindowStateChange:
                 GeometryChanged();
                 if (obj->isWidgetType())
-                    if (HWND h = qwin_HandleOf(static_cast<QWidget*>(obj)))
-                        ReportGeometry(h);
+                    if (HWND h = qwin_HandleOf(static_cast<QWidget*>(obj))) {
+                        // The window system's word on the place of a palette
+                        // the server has not mapped yet is the window
+                        // manager's framing at work (the frame it is made in
+                        // starts at the screen's corner): the place is reported
+                        // once the palette is mapped, where the server then
+                        // has it (winplace.cpp).
+                        const Entry* e = FindRaw(h);
+                        ReportGeometry(h, !(ev->spontaneous() && e != nullptr && e->awaitingMap));
+                    }
                 return false;
             case QEvent::WindowActivate:
             case QEvent::WindowDeactivate: {

@@ -656,6 +656,13 @@ bool ShowWindow(HWND hwnd, int command) {
         SendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
     if (!Find(hwnd))
         return wasVisible;
+    // A palette shown on X (a frameless tool window the window manager
+    // manages: the program alone places and moves it) waits for the window
+    // manager to frame and map it.
+    const Qt::WindowFlags flags = w->windowFlags();
+    if (show && !wasVisible && w->isWindow() && w->windowType() == Qt::Tool &&
+        (flags & Qt::FramelessWindowHint) && !(flags & Qt::BypassWindowManagerHint) && WatchesMaps())
+        e->awaitingMap = true;
     GeometryChanged();
     switch (command) {
         case SW_HIDE:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,8 @@ Desktop::Desktop(int width, int height) : width_(width), height_(height) {
 }
 
 Desktop::~Desktop() {
+    if (held_)
+        HoldWindowManager(false);
     if (connection_)
         xcb_disconnect(connection_);
     Stop(openbox_);
@@ -296,9 +299,7 @@ bool Desktop::SendIdleAsks(std::vector<IdleAsk>* asks) {
     return !asks->empty();
 }
 
-bool Desktop::WaitIdle(int ms) {
-    if (!connection_)
-        return false;
+void Desktop::MakeAsker() {
     if (asker_ == XCB_WINDOW_NONE) {
         asker_ = xcb_generate_id(connection_);
         // The window manager answers on the window's properties.
@@ -310,6 +311,29 @@ bool Desktop::WaitIdle(int ms) {
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     }
+}
+
+bool Desktop::WaitProgramsIdle(int ms) {
+    if (!connection_)
+        return false;
+    MakeAsker();
+    return AskPrograms(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+bool Desktop::WaitWindowManagerIdle(int ms) {
+    if (!connection_ || held_)
+        return false;
+    MakeAsker();
+    return AskWindowManager(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+bool Desktop::WaitIdle(int ms) {
+    if (!connection_)
+        return false;
+    // A held window manager answers nothing.
+    if (held_)
+        return WaitProgramsIdle(ms);
+    MakeAsker();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     // The programs take the input and do what it asked (a window mapped
     // among it); the window manager then handles what they asked of it (it
@@ -544,6 +568,84 @@ void Desktop::Type(const std::string& text) {
 
 void Desktop::Raise(xcb_window_t w) {
     Xdotool({"windowraise", std::to_string(w)});
+}
+
+void Desktop::HoldWindowManager(bool held) {
+    if (openbox_ <= 0 || held == held_)
+        return;
+    if (connection_)
+        xcb_flush(connection_);
+    kill(openbox_, held ? SIGSTOP : SIGCONT);
+    held_ = held;
+}
+
+std::vector<WindowInfo> Desktop::WaitingWindows(const std::string& name) {
+    std::vector<WindowInfo> out;
+    if (!connection_)
+        return out;
+    for (xcb_window_t w : Children(root_)) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, w), nullptr);
+        const bool waiting = a && a->map_state == XCB_MAP_STATE_UNMAPPED && !a->override_redirect &&
+                             a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        free(a);
+        if (!waiting || Property(w, XCB_ATOM_WM_NAME) != name)
+            continue;
+        WindowInfo info;
+        info.id = w;
+        info.name = name;
+        info.type = WindowType(w);
+        info.rect = ScreenRect(w);
+        out.push_back(info);
+    }
+    return out;
+}
+
+xcb_window_t Desktop::StartFraming(xcb_window_t w) {
+    if (!connection_)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t frame = xcb_generate_id(connection_);
+    // The window manager's own window: it bypasses the window manager.
+    const uint32_t bypass = 1;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, frame, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &bypass);
+    // In the frame a pixel off its corner first, then at the corner: the
+    // window hears of its configuration inside the frame.
+    xcb_reparent_window(connection_, w, frame, 1, 1);
+    const uint32_t corner[] = {0, 0, 0};
+    xcb_configure_window(connection_, w,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_BORDER_WIDTH, corner);
+    xcb_flush(connection_);
+    return frame;
+}
+
+void Desktop::FinishFraming(xcb_window_t frame, xcb_window_t w, int x, int y) {
+    if (!connection_)
+        return;
+    const Rect inside = ScreenRect(w);
+    const uint32_t place[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                              static_cast<uint32_t>(std::max(1, inside.w)),
+                              static_cast<uint32_t>(std::max(1, inside.h))};
+    xcb_configure_window(
+        connection_, frame,
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+        place);
+    xcb_map_window(connection_, w);
+    xcb_map_window(connection_, frame);
+    const uint32_t bypass = 1;
+    xcb_change_window_attributes(connection_, w, XCB_CW_OVERRIDE_REDIRECT, &bypass);
+    xcb_flush(connection_);
+}
+
+void Desktop::DropFrame(xcb_window_t frame) {
+    if (!connection_ || frame == XCB_WINDOW_NONE)
+        return;
+    for (xcb_window_t c : Children(frame)) {
+        const Rect r = ScreenRect(c);
+        xcb_reparent_window(connection_, c, root_, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y));
+    }
+    xcb_destroy_window(connection_, frame);
+    xcb_flush(connection_);
 }
 
 }  // namespace torvex::desktop

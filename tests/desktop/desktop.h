@@ -101,6 +101,34 @@ class Desktop {
     // Raises a client window through the window manager (arranging the desktop, not input).
     void Raise(xcb_window_t w);
 
+    // The window manager stopped (SIGSTOP) and let go on again (SIGCONT): a
+    // window a program shows meanwhile waits to be framed and mapped. While
+    // it is held, WaitProgramsIdle waits for the programs alone.
+    void HoldWindowManager(bool held);
+    // Waits until every program on the desktop that can tell has taken the
+    // input sent so far and done what it made it do (the programs' part of
+    // WaitIdle, without the window manager's).
+    bool WaitProgramsIdle(int ms = kIdleWaitMs);
+    // Waits until the window manager has handled what came before (its part
+    // of WaitIdle): while a program is stopped, a press it grabs first for
+    // a window it manages has been handed on to the program.
+    bool WaitWindowManagerIdle(int ms = kIdleWaitMs);
+    // The windows named `name` that a program asked to show and that wait
+    // for the window manager (the root's unmapped children that do not
+    // bypass it), as the program made them.
+    std::vector<WindowInfo> WaitingWindows(const std::string& name);
+    // The first steps of a window manager that takes a window to manage: a
+    // frame of its own made at the screen's corner, 1 by 1 pixel, and the
+    // window put in it and configured there. Returns the frame.
+    xcb_window_t StartFraming(xcb_window_t w);
+    // The last steps: the frame moved to (x, y) and sized to the window, the
+    // window and the frame mapped. The window is marked as one the window
+    // manager leaves alone, so that the manager, let go, leaves it in the
+    // frame it has (the program hears nothing of the mark).
+    void FinishFraming(xcb_window_t frame, xcb_window_t w, int x, int y);
+    // The frame gone, whatever window it still holds put back on the root first.
+    void DropFrame(xcb_window_t frame);
+
   private:
     void Xdotool(const std::vector<std::string>& args);
     std::vector<std::string> MoveArgs(int x, int y);
@@ -111,6 +139,7 @@ class Desktop {
     Rect ScreenRect(xcb_window_t w);
 
     struct IdleAsk;
+    void MakeAsker();
     bool SendIdleAsks(std::vector<IdleAsk>* asks);
     bool AskPrograms(std::chrono::steady_clock::time_point end);
     bool AskWindowManager(std::chrono::steady_clock::time_point end);
@@ -119,6 +148,7 @@ class Desktop {
     std::string display_;
     std::string home_;
     pid_t xvfb_ = -1, openbox_ = -1;
+    bool held_ = false;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     bool managed_ = false;

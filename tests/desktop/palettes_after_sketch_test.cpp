@@ -7,6 +7,7 @@
 // every other group's.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -202,6 +203,74 @@ TEST_F(PalettesAfterSketch, AfterARestartTheSolidsPaletteKeepsItsFlyoutsAndTools
     ASSERT_TRUE(QuitFromTheFileMenu()) << "File > Exit did not end the program";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     TripThroughSketchMode();
+}
+
+// A window manager frames a window it takes in steps: a frame of its own made
+// at the screen's corner, the window put in it, then the frame moved to the
+// window's place and both mapped. A program that learns the window's place
+// between those steps (it takes the window's configure event while the frame
+// is still at the corner) has the corner for it, and a manager that put the
+// window where it asked to be tells no other place. Here the window manager
+// is held when sketch mode starts and the test takes those steps for the
+// Sketch palette made again then, the program left to take each one: the
+// palette made again when sketch mode ends stands where it stood, not at the
+// corner over the File menu, and the File menu opens.
+TEST_F(PalettesAfterSketch, TheSketchPaletteFramedWhileSketchModeStartsKeepsItsPlace) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo palette;
+    ASSERT_NO_FATAL_FAILURE(OpenSketchPalette(&palette));
+    ASSERT_NE(palette.id, XCB_WINDOW_NONE) << "Window > Sketch showed no constraint palette";
+    ASSERT_GE(palette.rect.h, kSketchIdleItems * 24);
+    const Rect stood = palette.rect;
+    auto off = [&](const Rect& r) { return std::abs(r.x - stood.x) + std::abs(r.y - stood.y); };
+    const WindowInfo frame = Frame();
+    ClickAt(stood.x + 15, stood.y + stood.h - kSketchIdleItems * 24 + 12, 1500);
+
+    // Empty space for the work plane: sketch mode starts and the palette is
+    // made again with its sketch tools. The window manager takes a press on
+    // a window it manages before the program does, so the program is
+    // stopped until the window manager has handed the press on, and the
+    // window manager is held before the program takes it.
+    const int planeX = frame.rect.CentreX() + 200, planeY = frame.rect.CentreY() + 150;
+    kill(program_->Pid(), SIGSTOP);
+    desktop_->Press(planeX, planeY);
+    const bool handed = desktop_->WaitWindowManagerIdle();
+    desktop_->HoldWindowManager(true);
+    kill(program_->Pid(), SIGCONT);
+    ASSERT_TRUE(handed) << "the window manager did not take the press on the drawing";
+    desktop_->Release(planeX, planeY);
+    ASSERT_TRUE(desktop_->WaitProgramsIdle()) << "the program did not take the click on the drawing";
+    const std::vector<WindowInfo> waiting = desktop_->WaitingWindows("Sketch");
+    ASSERT_EQ(waiting.size(), 1u) << "sketch mode made the Sketch palette no new window";
+    const WindowInfo made = waiting.front();
+    EXPECT_LE(off(made.rect), 4) << "sketch mode made the palette at (" << made.rect.x << ", " << made.rect.y
+                                 << "), not where it stood at (" << stood.x << ", " << stood.y << ")";
+    const xcb_window_t framing = desktop_->StartFraming(made.id);
+    ASSERT_TRUE(desktop_->WaitProgramsIdle()) << "the program did not take the palette's framing";
+    desktop_->FinishFraming(framing, made.id, made.rect.x, made.rect.y);
+    ASSERT_TRUE(desktop_->WaitProgramsIdle()) << "the program did not take the palette's map";
+    desktop_->HoldWindowManager(false);
+    Rect badge;
+    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "the click did not enter sketch mode";
+
+    // The badge: sketch mode ends and the palette is made again where the
+    // program keeps its place.
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    desktop_->DropFrame(framing);
+    Park();
+    desktop_->Settle(2000);
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 8000))
+        << "the Sketch palette did not show after sketch mode";
+    KeepPicture(desktop_->Capture(), "sketch-palette-after-framing.png");
+    EXPECT_LE(off(palette.rect), 4) << "the Sketch palette shows at (" << palette.rect.x << ", "
+                                    << palette.rect.y << "), not where it stood at (" << stood.x << ", "
+                                    << stood.y << ")";
+    const WindowInfo file = OpenMenu(0);
+    EXPECT_FALSE(RowsOf(file).empty()) << "a click on File opened no menu";
+    CloseMenus();
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace
