@@ -4,7 +4,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/win/win_internal.h"
+#include "platform/win/win_xfilter.h"
 
 namespace qwin {
 namespace {
@@ -96,22 +96,10 @@ IdleAnswer* gAnswer = nullptr;
 using namespace qwin;
 
 void qwin_InstallIdleAnswer() {
-    if (gAnswer != nullptr)
-        return;
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    // Only on X: the offscreen platform of the tests has no other program to answer.
+    QGuiApplication* application = InstallXFilter(gAnswer);
     if (application == nullptr)
         return;
-    // Only on X: the offscreen platform of the tests has no other program to answer.
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    auto* answer = new IdleAnswer(x11->connection());
-    if (!answer->Usable()) {
-        delete answer;
-        return;
-    }
-    gAnswer = answer;
-    application->installNativeEventFilter(gAnswer);
     // Qt is about to wait: the events it had are handled and what they posted
     // (a window's repaint among them) is done. In GetMessage's wait the
     // program is idle when the queue holds nothing for it either. Any other

@@ -4,7 +4,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/win/win_internal.h"
+#include "platform/win/win_xfilter.h"
 
 namespace qwin {
 namespace {
@@ -20,7 +20,7 @@ class MapWatch : public QAbstractNativeEventFilter {
   public:
     explicit MapWatch(xcb_connection_t* connection) : connection_(connection) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        root_ = screen != nullptr ? screen->root : XCB_WINDOW_NONE;
+        root_ = screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
     }
     bool Usable() const { return root_ != XCB_WINDOW_NONE; }
 
@@ -104,19 +104,5 @@ bool WatchesMaps() {
 using namespace qwin;
 
 void qwin_InstallMapWatch() {
-    if (gWatch != nullptr)
-        return;
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (application == nullptr)
-        return;
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    auto* watch = new MapWatch(x11->connection());
-    if (!watch->Usable()) {
-        delete watch;
-        return;
-    }
-    gWatch = watch;
-    application->installNativeEventFilter(gWatch);
+    InstallXFilter(gWatch);
 }
