@@ -152,6 +152,15 @@ bool Desktop::HasFocus(xcb_window_t w) {
     return false;
 }
 
+WindowInfo Desktop::Describe(xcb_window_t w) {
+    WindowInfo info;
+    info.id = w;
+    info.name = Property(w, XCB_ATOM_WM_NAME);
+    info.type = WindowType(w);
+    info.rect = ScreenRect(w);
+    return info;
+}
+
 std::vector<WindowInfo> Desktop::Windows() {
     std::vector<WindowInfo> out;
     if (!connection_)
@@ -169,11 +178,7 @@ std::vector<WindowInfo> Desktop::Windows() {
             return;
         const bool client = !Property(w, wmState).empty();
         if (client || (depth == 0 && bypass)) {
-            WindowInfo info;
-            info.id = w;
-            info.name = Property(w, XCB_ATOM_WM_NAME);
-            info.type = WindowType(w);
-            info.rect = ScreenRect(w);
+            WindowInfo info = Describe(w);
             info.overrideRedirect = !client;
             if (!info.rect.Intersected({0, 0, width_, height_}).Empty() && info.rect.w > 4 && info.rect.h > 4)
                 out.push_back(info);
@@ -589,14 +594,11 @@ std::vector<WindowInfo> Desktop::WaitingWindows(const std::string& name) {
         const bool waiting = a && a->map_state == XCB_MAP_STATE_UNMAPPED && !a->override_redirect &&
                              a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
         free(a);
-        if (!waiting || Property(w, XCB_ATOM_WM_NAME) != name)
+        if (!waiting)
             continue;
-        WindowInfo info;
-        info.id = w;
-        info.name = name;
-        info.type = WindowType(w);
-        info.rect = ScreenRect(w);
-        out.push_back(info);
+        WindowInfo info = Describe(w);
+        if (info.name == name)
+            out.push_back(info);
     }
     return out;
 }

@@ -137,6 +137,8 @@ class Desktop {
     std::string WindowType(xcb_window_t w);
     std::vector<xcb_window_t> Children(xcb_window_t w);
     Rect ScreenRect(xcb_window_t w);
+    // A window's id, name, type and place on the screen.
+    WindowInfo Describe(xcb_window_t w);
 
     struct IdleAsk;
     void MakeAsker();
